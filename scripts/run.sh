@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs velliqor-report on a small
+# generated sample log (the window program arrives later).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)"
+
+sample=build/sample.log
+build/bench/velliqor-loggen --lines 20000 --output "$sample"
+echo "Top of the report for $sample:"
+build/src/cli/velliqor-report "$sample" | sort -t$'\t' -k3,3nr | head -n 20

@@ -1,0 +1,49 @@
+#pragma once
+// Takes the search phrase and the result offset out of a results-page
+// address found anywhere in a log line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velliqor {
+
+class TRanges;
+
+struct SearchEngine {
+    const char* Name;
+    const char* Host;        // must occur in the line; case-sensitive, anywhere
+    const char* PhraseKey;   // query key, with its "=", whose value is the phrase
+    std::int32_t PhraseKeyLength;
+    const char* PositionKey; // query key, with its "=", whose value is the offset
+    std::int32_t PositionKeyLength;
+};
+
+inline constexpr SearchEngine SearchEngineTable[] = {
+    {"Google", "google.", "q=", 2, "start=", 6},
+};
+
+// Finds the phrase and position of one line and counts them in `ranges`
+// (at most one Add). The line ends at its first zero byte.
+void ExtractPhrase(std::string_view line, TRanges& ranges);
+
+// The helpers work on positions in `line`; npos stands for "none".
+// The first occurrence of `key` at or after `start` that follows '?' or '&'
+// and begins at or before `bound`.
+std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key,
+                         std::size_t bound);
+// The bytes after the key up to the first '&' or the bound, whichever comes first.
+std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition,
+                                std::size_t bound, std::size_t keyLength);
+// URL-decodes %XX escapes and '+' into `out` (which must hold value.size()
+// bytes); stops at the first malformed escape. Returns the decoded length.
+std::size_t DecodeQueryValue(std::string_view value, char* out);
+std::string DecodeQueryValue(std::string_view value);
+// Removes the bytes of value 0x20 or less from both ends.
+std::string_view TrimBlanks(std::string_view text);
+// The integer conversion of a raw position value: optional leading spaces and
+// sign, decimal or hexadecimal ('$', 'x', '0x'); nothing may follow the digits.
+std::optional<std::int32_t> ConvertInteger(std::string_view text);
+
+}  // namespace velliqor

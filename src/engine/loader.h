@@ -1,0 +1,60 @@
+#pragma once
+// Reads a set of log files (plain or gzip, recognised per file) into the
+// phrase table, line by line, reporting progress in tenths of a percent.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+
+class TRanges;
+
+// What the caller sees of a running load. Every hook runs on the loading
+// thread, between chunks.
+class LoadObserver {
+public:
+    virtual ~LoadObserver() = default;
+    // The table was cleared and the file sizes are about to be summed.
+    virtual void Preparing() {}
+    virtual void FileStarted(const std::string& /*fileName*/) {}
+    // Called only when the figure rises; 0..1000.
+    virtual void ProgressChanged(std::int32_t /*permille*/) {}
+    // Asked once per chunk; true ends the load like a normal one, with what
+    // was read so far.
+    virtual bool StopRequested() { return false; }
+};
+
+// A file that could not be opened or read; names the file and the reason.
+class ELoadError : public std::runtime_error {
+public:
+    ELoadError(std::string fileName, const std::string& message)
+        : std::runtime_error(message), FileName(std::move(fileName)) {}
+    std::string FileName;
+};
+
+struct LoadOptions {
+    std::size_t ChunkSize = 256 * 1024;
+    // A longer line hands on its first MaxLineLength bytes and skips the rest;
+    // it is still counted once.
+    std::size_t MaxLineLength = 16 * 1024 * 1024;
+};
+
+struct LoadResult {
+    std::int64_t Lines = 0;
+    bool Stopped = false;
+};
+
+// Clears `ranges`, reads every file in order and, unless an error ends the
+// load, stores MaxHits and MaxPosition. On ELoadError the table keeps what
+// was read and the maxima of the previous load.
+LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
+                    LoadObserver& observer, const LoadOptions& options = {});
+
+// Progress in tenths of a percent of `consumed` over `total`, clamped to
+// 0..1000; a total of 0 or less counts as done.
+std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total);
+
+}  // namespace velliqor

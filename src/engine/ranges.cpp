@@ -1,0 +1,183 @@
+#include "ranges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace velliqor {
+
+namespace {
+
+constexpr unsigned char FoldAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c;
+}
+
+// FNV-1a over the folded bytes, then the position; equal keys hash equally.
+std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : phrase) {
+        h ^= FoldAscii(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    h ^= static_cast<std::uint32_t>(position);
+    h *= 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position)
+{
+    if (entry.Position != position || entry.Phrase.size() != phrase.size()) return false;
+    return ComparePhrases(entry.Phrase, phrase) == 0;
+}
+
+}  // namespace
+
+int ComparePhrases(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = FoldAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char y = FoldAscii(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+int CompareKeys(std::string_view phraseA, std::int32_t positionA,
+                std::string_view phraseB, std::int32_t positionB)
+{
+    if (const int c = ComparePhrases(phraseA, phraseB); c != 0) return c;
+    if (positionA == positionB) return 0;
+    return positionA < positionB ? -1 : 1;
+}
+
+bool IsSingleWord(std::string_view phrase)
+{
+    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    const auto first = std::find_if_not(phrase.begin(), phrase.end(), isBlank);
+    const auto last = std::find_if_not(phrase.rbegin(), phrase.rend(), isBlank).base();
+    return first >= last || std::none_of(first, last, isBlank);
+}
+
+double TRange::ComputeScore() const
+{
+    double value;
+    if (Position <= 0) {
+        value = static_cast<double>(Hits);
+    } else if (Hits <= 1) {
+        value = static_cast<double>(Position) * static_cast<double>(Owner->MaxHits);
+    } else {
+        value = static_cast<double>(Hits) * static_cast<double>(Position) *
+                static_cast<double>(Owner->MaxPosition) * static_cast<double>(Owner->MaxHits);
+    }
+    return value > 0 ? std::log(value) : value;
+}
+
+TRange& TRanges::Get(std::int32_t index)
+{
+    return const_cast<TRange&>(std::as_const(*this).Get(index));
+}
+
+const TRange& TRanges::Get(std::int32_t index) const
+{
+    if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    EnsureOrdered();
+    return entries_[order_[static_cast<std::size_t>(index)]];
+}
+
+bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const
+{
+    EnsureOrdered();
+    std::int64_t low = 0;
+    std::int64_t high = static_cast<std::int64_t>(order_.size()) - 1;
+    while (low <= high) {
+        const std::int64_t mid = (low + high) / 2;
+        const TRange& entry = entries_[order_[static_cast<std::size_t>(mid)]];
+        const int c = CompareKeys(entry.Phrase, entry.Position, phrase, position);
+        if (c < 0) {
+            low = mid + 1;
+        } else if (c > 0) {
+            high = mid - 1;
+        } else {
+            index = static_cast<std::int32_t>(mid);
+            return true;
+        }
+    }
+    index = static_cast<std::int32_t>(low);
+    return false;
+}
+
+void TRanges::Add(std::string_view phrase, std::int32_t position)
+{
+    if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size()) GrowIndex();
+    const std::uint64_t hash = HashKey(phrase, position);
+    const std::size_t slot = SlotOf(phrase, position, hash);
+    if (slots_[slot] != 0) {
+        TRange& entry = entries_[slots_[slot] - 1];
+        if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
+        return;
+    }
+    if (entries_.size() >= std::numeric_limits<std::int32_t>::max()) throw std::length_error("Too many phrases");
+    TRange& entry = entries_.emplace_back();
+    entry.Phrase.assign(phrase);
+    entry.Position = position;
+    entry.Hits = 1;
+    entry.SingleWord = IsSingleWord(phrase);
+    entry.Owner = this;
+    hashes_.push_back(hash);
+    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+}
+
+void TRanges::Clear()
+{
+    entries_.clear();
+    hashes_.clear();
+    slots_.clear();
+    order_.clear();
+}
+
+std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = slots_[slot];
+        if (held == 0) return slot;
+        if (hashes_[held - 1] == hash && SameKey(entries_[held - 1], phrase, position)) return slot;
+    }
+}
+
+void TRanges::GrowIndex()
+{
+    slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t slot = hashes_[i] & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+// Entries made since the last read are sorted on their own and merged into
+// the existing order, so alternating Add and Get stays cheap.
+void TRanges::EnsureOrdered() const
+{
+    const std::size_t ordered = order_.size();
+    if (ordered == entries_.size()) return;
+    const auto before = [this](std::uint32_t a, std::uint32_t b) {
+        const TRange& x = entries_[a];
+        const TRange& y = entries_[b];
+        return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
+    };
+    order_.reserve(entries_.size());
+    for (std::size_t i = ordered; i < entries_.size(); ++i) order_.push_back(static_cast<std::uint32_t>(i));
+    const auto middle = order_.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::sort(middle, order_.end(), before);
+    std::inplace_merge(order_.begin(), middle, order_.end(), before);
+}
+
+}  // namespace velliqor

@@ -1,0 +1,73 @@
+#pragma once
+// The phrase table: one counted entry for every distinct (phrase, position)
+// pair, read in key order (phrase with ASCII case folded, then position).
+//
+// Loading makes one hash look-up per Add; the ordered view is built (or
+// merged with the entries added since) the first time it is read, so a load
+// of N lines with D distinct keys costs N look-ups plus one D log D sort.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velliqor {
+
+class TRanges;
+
+struct TRange {
+    std::string Phrase;          // as first passed to Add; never changed
+    std::int32_t Position = -1;  // -1: the address carried no usable offset
+    std::int32_t Hits = 0;       // Add calls for this key (saturates at INT32_MAX)
+    bool SingleWord = false;     // no blank or control byte inside the phrase
+    TRanges* Owner = nullptr;    // the table holding the entry; the score reads its maxima
+
+    double ComputeScore() const;
+};
+
+// Ordinal comparison with ASCII letters folded to upper case; every other byte
+// compares by its unsigned value; a prefix sorts first.
+int ComparePhrases(std::string_view a, std::string_view b);
+// The key order: the phrase as above, then the smaller position first.
+int CompareKeys(std::string_view phraseA, std::int32_t positionA,
+                std::string_view phraseB, std::int32_t positionB);
+// True when no byte of 0x20 or less stands between the phrase's trimmed ends.
+bool IsSingleWord(std::string_view phrase);
+
+class TRanges {
+public:
+    TRanges() = default;
+    virtual ~TRanges() = default;
+    // Entries point back at their table, so it never moves.
+    TRanges(const TRanges&) = delete;
+    TRanges& operator=(const TRanges&) = delete;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    // The entry at `index` in key order; throws std::out_of_range outside 0..Count-1.
+    TRange& Get(std::int32_t index);
+    const TRange& Get(std::int32_t index) const;
+    // Binary search for the key: true and its index when found, else false and
+    // the index at which it would be inserted.
+    bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const;
+    // Counts one hit for the key, making the entry when it is new.
+    void Add(std::string_view phrase, std::int32_t position);
+    // Destroys all entries; MaxHits and MaxPosition keep their values.
+    void Clear();
+
+    // Written only by the end of a completed load; read by the score.
+    std::int32_t MaxHits = 0;
+    std::int32_t MaxPosition = 0;
+
+private:
+    void EnsureOrdered() const;
+    std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
+    void GrowIndex();
+
+    std::deque<TRange> entries_;           // in the order they were made; stable addresses
+    std::vector<std::uint64_t> hashes_;    // hash of each entry's folded key, by entry
+    std::vector<std::uint32_t> slots_;     // open addressing: entry number + 1, 0 = empty
+    mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
+};
+
+}  // namespace velliqor

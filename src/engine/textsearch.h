@@ -1,0 +1,15 @@
+#pragma once
+// Byte searches for the loader's hot path.
+
+#include <cstddef>
+#include <string_view>
+
+namespace velliqor {
+
+// The first CR or LF in [begin, end), or end.
+const char* FindLineBreak(const char* begin, const char* end);
+
+// The first occurrence of `needle` (not empty) in [begin, end), or end.
+const char* FindText(const char* begin, const char* end, std::string_view needle);
+
+}  // namespace velliqor

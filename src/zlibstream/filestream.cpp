@@ -1,0 +1,130 @@
+// Positions beyond 2 GiB need a 64-bit off_t on every platform.
+#define _FILE_OFFSET_BITS 64
+
+#include "filestream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <system_error>
+
+namespace velliqor {
+
+static_assert(sizeof(off_t) >= sizeof(std::int64_t), "64-bit file positions are required");
+
+namespace {
+
+std::string ErrorText(int error)
+{
+    // Thread-safe unlike strerror(); same text.
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] void Fail(const char* action, const std::string& fileName, const std::string& reason)
+{
+    throw EFileError(std::string("Cannot ") + action + " file \"" + fileName + "\". " + reason);
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName)
+    : fileName_(fileName)
+{
+    // O_NONBLOCK so that opening a FIFO without a writer returns at once
+    // instead of waiting; it is refused below anyway.
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        Fail("open", fileName_, ErrorText(errno));
+    }
+
+    std::string reason;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        reason = ErrorText(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        reason = ErrorText(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "Not a regular file";
+    } else {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            reason = ErrorText(errno);
+        }
+    }
+    if (!reason.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+        Fail("open", fileName_, reason);
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count)
+{
+    auto* out = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const std::size_t chunk = std::min<std::size_t>(count - total, SSIZE_MAX);
+        const ssize_t got = ::read(fd_, out + total, chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // A short count would read as end of file: the data would be
+            // silently cut instead of the failure being seen.
+            Fail("read", fileName_, ErrorText(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+std::size_t TFileStream::Write(const void*, std::size_t)
+{
+    Fail("write", fileName_, "The file is open for reading only");
+}
+
+std::int64_t TFileStream::Seek(std::int64_t offset, SeekOrigin origin)
+{
+    int whence = SEEK_SET;
+    switch (origin) {
+    case SeekOrigin::Begin:
+        whence = SEEK_SET;
+        break;
+    case SeekOrigin::Current:
+        whence = SEEK_CUR;
+        break;
+    case SeekOrigin::End:
+        whence = SEEK_END;
+        break;
+    }
+    const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
+    if (position < 0) {
+        Fail("seek in", fileName_, ErrorText(errno));
+    }
+    return static_cast<std::int64_t>(position);
+}
+
+std::int64_t FileSizeOf(const std::string& fileName)
+{
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+}  // namespace velliqor

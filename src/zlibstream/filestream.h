@@ -1,0 +1,43 @@
+#pragma once
+// A read-only file opened through POSIX with 64-bit positions.
+
+#include "stream.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace velliqor {
+
+// A file that cannot be opened or read; the message names the file and the
+// system's reason.
+class EFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TFileStream final : public TStream {
+public:
+    // Opens `fileName` for reading; throws EFileError naming the file when it
+    // cannot be opened or is not a regular file (a directory or a FIFO would
+    // read as nothing or block forever).
+    explicit TFileStream(const std::string& fileName);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
+    int fd_ = -1;
+};
+
+// The size of a file from its directory entry, without opening it; -1 when
+// there is no such file.
+std::int64_t FileSizeOf(const std::string& fileName);
+
+}  // namespace velliqor

@@ -1,0 +1,213 @@
+#include "engine/extract.h"
+#include "engine/ranges.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+struct Added {
+    std::string phrase;
+    int position;
+    int hits;
+};
+
+std::vector<Added> Entries(const TRanges& ranges)
+{
+    std::vector<Added> out;
+    for (int i = 0; i < ranges.Count(); ++i) {
+        const TRange& e = ranges.Get(i);
+        out.push_back({e.Phrase, e.Position, e.Hits});
+    }
+    return out;
+}
+
+std::string Combined(const std::string& referrer)
+{
+    return "10.0.0.1 - - [12/May/2004:10:18:00 +0200] \"GET /index.html HTTP/1.0\" 200 1043 \"" +
+           referrer + "\" \"Mozilla/4.0 (compatible)\"";
+}
+
+// One line each; nullopt: the line adds nothing.
+std::optional<Added> ExtractOne(const std::string& line)
+{
+    TRanges ranges;
+    ExtractPhrase(line, ranges);
+    if (ranges.Count() == 0) return std::nullopt;
+    EXPECT_EQ(ranges.Count(), 1);
+    return Entries(ranges)[0];
+}
+
+TEST(ExtractPhrase, TakesPhraseAndPositionFromReferrers)
+{
+    const struct {
+        std::string referrer;
+        std::optional<std::string> phrase;
+        int position;
+    } cases[] = {
+        {"search.google.example/search?hl=en&q=cheap+dog+food&start=10&sa=N", "cheap dog food", 10},
+        {"search.google.example/search?q=Cheap%20Dog%20Food&start=10", "Cheap Dog Food", 10},
+        {"images.google.example/images?q=%e4pfel+%2B+birnen", "\xE4pfel + birnen", -1},
+        {"search.google.example/search?as_q=tea&oq=tea&q=green+tea&start=x20", "green tea", 32},
+        {"search.google.example/search?q=100%25+sure%2", "100% sure", -1},
+        {"search.google.example/search?q=a%zzb&start=+0x10", "a", 16},
+        {"search.google.example/search?start=20&q=order", "order", 20},
+        {"search.google.example/search?q=+++&start=10", std::nullopt, 0},
+        {"search.google.example/search?Q=upper&start=10", std::nullopt, 0},
+        {"search.google.example/search", std::nullopt, 0},
+        {"search.google.example/search?q=&start=10", std::nullopt, 0},
+        {"search.GOOGLE.example/search?q=host+case", std::nullopt, 0},
+        {"notgoogle.example/?q=inside+a+host", "inside a host", -1},
+        {"www.google.example.org/?q=longer+host", "longer host", -1},
+        {"search.google.example/search?q=x&start=30x", "x", -1},
+        {"search.google.example/search?q=x&start=30 ", "x", -1},  // the space is inside the quotes
+        {"search.google.example/search?q=x&start=", "x", -1},
+        {"search.google.example/search?q=x&start=%31", "x", -1},
+        {"search.google.example/search?q=x&start=2147483648", "x", -1},
+        {"search.google.example/search?q=x&start= 30", "x", 30},
+        {"search.google.example/search?q=x&start=-5", "x", -5},
+        {"search.google.example/search?q=x&start=-2147483648", "x", -2147483647 - 1},
+        {"search.google.example/search?q=x&start=0X1f", "x", 31},
+        {"search.google.example/search?q=x&start=$FFFFFFFF", "x", -1},
+        {"search.google.example/search?q=x&start=$100000000", "x", -1},
+        {"search.google.example/search?q=x%00abc", std::string("x\0abc", 5), -1},
+        {"search.google.example/search?q=abc%00", "abc", -1},
+        {"search.google.example/search?q=%00abc", "abc", -1},
+        {"search.google.example/search?q=%09tab%20", "tab", -1},
+    };
+    for (const auto& c : cases) {
+        const auto added = ExtractOne(Combined(c.referrer));
+        ASSERT_EQ(added.has_value(), c.phrase.has_value()) << c.referrer;
+        if (!added) continue;
+        EXPECT_EQ(added->phrase, *c.phrase) << c.referrer;
+        EXPECT_EQ(added->position, c.position) << c.referrer;
+    }
+}
+
+TEST(ExtractPhrase, CountsCaseVariantsAsOneEntryWithTheFirstSpelling)
+{
+    TRanges ranges;
+    ExtractPhrase(Combined("search.google.example/search?hl=en&q=cheap+dog+food&start=10&sa=N"), ranges);
+    ExtractPhrase(Combined("search.google.example/search?q=Cheap%20Dog%20Food&start=10"), ranges);
+    ASSERT_EQ(ranges.Count(), 1);
+    EXPECT_EQ(ranges.Get(0).Phrase, "cheap dog food");
+    EXPECT_EQ(ranges.Get(0).Hits, 2);
+}
+
+TEST(ExtractPhrase, BoundsTheAddressByTheLineLayout)
+{
+    const struct {
+        std::string line;
+        std::optional<std::string> phrase;
+        int position;
+    } cases[] = {
+        // The host text stands in the request: the value runs across the
+        // space to the request field's closing quote.
+        {"10.0.0.1 - - [12/May/2004:10:18:00 +0200] \"GET /search-google.php?q=test HTTP/1.0\" 200 5 \"-\" \"UA\"",
+         "test HTTP/1.0", -1},
+        // No quote after the query: the next space bounds it.
+        {"2004-05-12 10:18:00 10.0.0.9 GET / - 200 search.google.example/search?q=red+shoes&start=$14 Agent/1.0",
+         "red shoes", 20},
+        // A quote anywhere after the query wins over an earlier space.
+        {"x google.example/?q=a b&start=5 y\" z", "a b", -1},  // "5 y" does not convert
+        // A q= before the question mark does not count.
+        {"q=early google.example/path?x=1&q=late", "late", -1},
+        {"google.example/q=early?x=1", std::nullopt, 0},
+        // A key after the bound is not found, even where the line has one.
+        {"\"google.example/?hl=en\" \"&q=x\"", std::nullopt, 0},
+        // An ampersand after the bound does not end the value.
+        {"\"google.example/?q=val\" &more", "val", -1},
+        {"\"google.example/?q=v&start=7\" \"&start=9\"", "v", 7},
+        // A zero byte ends the line for the extraction.
+        {std::string("google.example/?q=cut\0rest", 26), "cut", -1},
+        {std::string("ab\0google.example/?q=hidden", 27), std::nullopt, 0},
+        // The first host, then the first '?' after it.
+        {"google.nohost google.example/?q=second", "second", -1},
+    };
+    for (const auto& c : cases) {
+        const auto added = ExtractOne(c.line);
+        ASSERT_EQ(added.has_value(), c.phrase.has_value()) << c.line;
+        if (!added) continue;
+        EXPECT_EQ(added->phrase, *c.phrase) << c.line;
+        EXPECT_EQ(added->position, c.position) << c.line;
+    }
+}
+
+TEST(DecodeQueryValue, DecodesEscapesAndStopsAtTheFirstBadOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "plain"},
+        {"a+b", "a b"},
+        {"%41%62", "Ab"},
+        {"%2B%25", "+%"},          // decoded bytes are not looked at again
+        {"%2b%e4%E4", "+\xE4\xE4"},
+        {"%ff%00", std::string("\xFF\0", 2)},
+        {"ab%", "ab"},
+        {"ab%4", "ab"},
+        {"ab%4g", "ab"},
+        {"ab%g4rest", "ab"},
+        {"a%zzb", "a"},
+        {"%%41", ""},
+        {"", ""},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(DecodeQueryValue(value), expected) << value;
+}
+
+TEST(ConvertInteger, AcceptsDecimalAndHexadecimalForms)
+{
+    const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
+        {"0", 0},
+        {"007", 7},
+        {"10", 10},
+        {" 30", 30},
+        {"   +7", 7},
+        {"-5", -5},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"0000000000002147483647", 2147483647},
+        {"x20", 32},
+        {"X20", 32},
+        {"$14", 20},
+        {"0x10", 16},
+        {"+0x10", 16},
+        {"0X1f", 31},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"$7FFFFFFF", 2147483647},
+        {"-$80000000", -2147483647 - 1},
+        {"$000000000001", 1},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"- 5", std::nullopt},
+        {"\t5", std::nullopt},
+        {"30x", std::nullopt},
+        {"30 ", std::nullopt},
+        {"%31", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"21474836470", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"$1g", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ConvertInteger(text), expected) << "'" << text << "'";
+}
+
+TEST(TrimBlanks, RemovesControlBytesAndBlanksAtBothEndsOnly)
+{
+    EXPECT_EQ(TrimBlanks(std::string("\0 \t a b \r\x1F", 9)), "a b");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks("\xA0x\xA0"), "\xA0x\xA0");
+}
+
+}  // namespace
+}  // namespace velliqor

@@ -1,0 +1,231 @@
+#include "engine/loader.h"
+#include "engine/ranges.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+using test::Gzip;
+using test::TempDir;
+
+std::string Line(const std::string& referrer)
+{
+    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
+           "\" \"Mozilla/5.0\"\n";
+}
+
+const std::string kSample = Line("https://www.google.com/search?q=red+shoes&start=10") +
+                            Line("-") +
+                            Line("https://www.google.com/search?q=Red+Shoes&start=10") +
+                            Line("https://www.google.de/search?q=blue&start=20") +
+                            "\r\n  \n" +
+                            Line("https://example.org/?q=not+google") +
+                            Line("https://www.google.com/search?q=green");
+
+struct Entry {
+    std::string phrase;
+    int position;
+    int hits;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Entries(const TRanges& ranges)
+{
+    std::vector<Entry> out;
+    for (int i = 0; i < ranges.Count(); ++i) {
+        const TRange& e = ranges.Get(i);
+        out.push_back({e.Phrase, e.Position, e.Hits});
+    }
+    return out;
+}
+
+const std::vector<Entry> kSampleEntries = {{"blue", 20, 1}, {"green", -1, 1}, {"red shoes", 10, 2}};
+
+class RecordingObserver : public LoadObserver {
+public:
+    void Preparing() override { events.push_back("prepare"); }
+    void FileStarted(const std::string& name) override { events.push_back("file " + name); }
+    void ProgressChanged(std::int32_t permille) override { progress.push_back(permille); }
+    bool StopRequested() override { return ++asked > stopAfter; }
+
+    std::vector<std::string> events;
+    std::vector<std::int32_t> progress;
+    int asked = 0;
+    int stopAfter = 1 << 30;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e)
+{
+    return out << "(" << e.phrase << ", " << e.position << ", " << e.hits << ")";
+}
+
+TEST(Loader, ReadsPlainAndGzipFilesAlike)
+{
+    TempDir dir;
+    for (const std::size_t chunk : {std::size_t{256} * 1024, std::size_t{13}}) {
+        for (const bool gzip : {false, true}) {
+            const std::string path = dir.Write(gzip ? "a.log.gz" : "a.log", gzip ? Gzip(kSample) : kSample);
+            TRanges ranges;
+            RecordingObserver observer;
+            LoadOptions options;
+            options.ChunkSize = chunk;
+            const LoadResult result = LoadLogs({path}, ranges, observer, options);
+            EXPECT_EQ(result.Lines, 6) << gzip << chunk;
+            EXPECT_FALSE(result.Stopped);
+            EXPECT_EQ(Entries(ranges), kSampleEntries) << gzip << chunk;
+            EXPECT_EQ(ranges.MaxHits, 2);
+            EXPECT_EQ(ranges.MaxPosition, 20);
+            EXPECT_EQ(observer.events, (std::vector<std::string>{"prepare", "file " + path}));
+            ASSERT_FALSE(observer.progress.empty());
+            // A gzip file's 10-byte header is never counted, nor its 8-byte
+            // trailer unless a read-ahead took it (the bar does not run back).
+            const std::int64_t size = static_cast<std::int64_t>(Gzip(kSample).size());
+            EXPECT_GE(observer.progress.back(), gzip ? (size - 18) * 1000 / size : 1000);
+            EXPECT_LE(observer.progress.back(), gzip ? (size - 10) * 1000 / size : 1000);
+            for (std::size_t i = 1; i < observer.progress.size(); ++i) {
+                EXPECT_LT(observer.progress[i - 1], observer.progress[i]) << "reported only on change, rising";
+            }
+        }
+    }
+}
+
+TEST(Loader, MakesOneTableOverAllFilesAndClearsItFirst)
+{
+    TempDir dir;
+    const std::string plain = dir.Write("1.log", kSample);
+    const std::string packed = dir.Write("2.log.gz", Gzip(Line("http://google.com/?q=blue&start=20")));
+    TRanges ranges;
+    ranges.Add("left over", 1);
+    RecordingObserver observer;
+    const LoadResult result = LoadLogs({plain, packed}, ranges, observer);
+    EXPECT_EQ(result.Lines, 7);
+    EXPECT_EQ(Entries(ranges), (std::vector<Entry>{{"blue", 20, 2}, {"green", -1, 1}, {"red shoes", 10, 2}}));
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"prepare", "file " + plain, "file " + packed}));
+}
+
+TEST(Loader, ReportsProgressOnceForASmallFileAndDoneForEmptyOnes)
+{
+    TempDir dir;
+    const std::string small = dir.Write("small.log", std::string(999, 'x') + "\n");
+    RecordingObserver observer;
+    TRanges ranges;
+    LoadLogs({small}, ranges, observer);
+    EXPECT_EQ(observer.progress, (std::vector<std::int32_t>{1000}));
+
+    const std::string empty = dir.Write("empty.log", "");
+    RecordingObserver emptyObserver;
+    EXPECT_EQ(LoadLogs({empty, empty}, ranges, emptyObserver).Lines, 0);
+    EXPECT_EQ(emptyObserver.progress, (std::vector<std::int32_t>{1000}));
+}
+
+TEST(Loader, ProgressRunsOverAllFilesInFileBytes)
+{
+    TempDir dir;
+    const std::string a = dir.Write("a.log", std::string(3000, 'a') + "\n");
+    const std::string b = dir.Write("b.log", std::string(999, 'b') + "\n");
+    RecordingObserver observer;
+    TRanges ranges;
+    LoadOptions options;
+    options.ChunkSize = 1000;
+    LoadLogs({a, b}, ranges, observer, options);
+    // 4001 bytes in all: three full chunks of a, its last byte, then b.
+    EXPECT_EQ(observer.progress, (std::vector<std::int32_t>{249, 499, 749, 750, 1000}));
+}
+
+TEST(ProgressPermille, IsClampedAndDoneForAnEmptyTotal)
+{
+    const struct {
+        std::int64_t consumed, total;
+        std::int32_t permille;
+    } cases[] = {
+        {0, 1000, 0},     {1, 1000, 1},       {999, 1000, 999},     {1000, 1000, 1000},
+        {5000, 1000, 1000}, {-5, 1000, 0},    {0, 0, 1000},         {10, -1, 1000},
+        {int64_t{5} << 32, int64_t{10} << 32, 500},
+        {(int64_t{1} << 62) - 1, int64_t{1} << 62, 999},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProgressPermille(c.consumed, c.total), c.permille) << c.consumed << "/" << c.total;
+}
+
+TEST(Loader, AnUnreadableFileEndsTheLoadNamingItAndKeepsWhatWasRead)
+{
+    TempDir dir;
+    const std::string good = dir.Write("good.log", kSample);
+    const std::string missing = dir.Path() + "/missing.log";
+    TRanges ranges;
+    ranges.MaxHits = 40;
+    ranges.MaxPosition = 90;
+    RecordingObserver observer;
+    try {
+        LoadLogs({good, missing, good}, ranges, observer);
+        FAIL() << "no error";
+    } catch (const ELoadError& e) {
+        EXPECT_EQ(e.FileName, missing);
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Entries(ranges), kSampleEntries);
+    EXPECT_EQ(ranges.MaxHits, 40);
+    EXPECT_EQ(ranges.MaxPosition, 90);
+}
+
+TEST(Loader, ADamagedGzipMemberEndsTheLoadNamingIt)
+{
+    TempDir dir;
+    // A deflate block of the reserved type 3 right after a plain header.
+    const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
+    TRanges ranges;
+    RecordingObserver observer;
+    try {
+        LoadLogs({damaged}, ranges, observer);
+        FAIL() << "no error";
+    } catch (const ELoadError& e) {
+        EXPECT_EQ(e.FileName, damaged);
+        EXPECT_NE(std::string(e.what()).find(damaged), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("data error"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Loader, ACutShortGzipFileYieldsWhatItHolds)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += Line("https://www.google.com/search?q=item+" + std::to_string(i));
+    const std::string packed = Gzip(text);
+    const std::string path = dir.Write("cut.gz", packed.substr(0, packed.size() / 2));
+    TRanges ranges;
+    RecordingObserver observer;
+    const LoadResult result = LoadLogs({path}, ranges, observer);
+    EXPECT_GT(result.Lines, 100);
+    EXPECT_LT(result.Lines, 2000);
+    EXPECT_GE(ranges.Count(), result.Lines - 1);
+}
+
+TEST(Loader, AStopRequestEndsTheLoadLikeANormalOne)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += Line("https://www.google.com/search?q=p" + std::to_string(i) + "&start=" + std::to_string(i));
+    const std::string path = dir.Write("big.log", text);
+    TRanges ranges;
+    RecordingObserver observer;
+    observer.stopAfter = 2;
+    LoadOptions options;
+    options.ChunkSize = 1024;
+    const LoadResult result = LoadLogs({path, path}, ranges, observer, options);
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_EQ(observer.asked, 3);
+    EXPECT_GT(result.Lines, 0);
+    EXPECT_LT(result.Lines, 100);
+    EXPECT_EQ(ranges.Count(), result.Lines);
+    EXPECT_EQ(ranges.MaxHits, 1);
+    EXPECT_EQ(ranges.MaxPosition, result.Lines - 1);
+    EXPECT_EQ(observer.events.size(), 2u) << "the second file is not started";
+}
+
+}  // namespace
+}  // namespace velliqor

@@ -1,0 +1,201 @@
+#include "engine/ranges.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <stdexcept>
+
+namespace velliqor {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(KeyOrder, ComparesPhrasesWithAsciiCaseFolded)
+{
+    struct Case {
+        std::string a, b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Apple", "apple", 0},
+        {"ab", "abc", -1},
+        {"applepie", "apple_pie", -1},  // 'P' 0x50 is below '_' 0x5F
+        {"zebra", "[note]", -1},        // 0x5B..0x60 sort after the letters
+        {"Z", "`", -1},
+        {"z", "\x80", -1},              // high bytes after all ASCII
+        {"\xC9", "\xE9", -1},           // no folding above ASCII
+        {std::string("a\0b", 3), std::string("a\0c", 3), -1},
+        {std::string("a\0", 2), "a", 1},
+        {"", "", 0},
+        {"", "a", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sign(ComparePhrases(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(ComparePhrases(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
+    }
+    EXPECT_LT(CompareKeys("x", -1, "x", 0), 0);
+    EXPECT_LT(CompareKeys("x", 0, "x", 10), 0);
+    EXPECT_GT(CompareKeys("y", -1, "x", 10), 0);
+}
+
+TEST(SingleWord, FollowsBlanksInsideTheTrimmedPhrase)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"word", true},        {"two words", false},  {"tab\tinside", false},
+        {"nb\xA0sp", true},    {" padded ", true},    {"", true},
+        {"  \t ", true},       {std::string("a\0b", 3), false}, {"del\x7Fword", true},
+    };
+    for (const auto& [phrase, single] : cases) EXPECT_EQ(IsSingleWord(phrase), single) << phrase;
+}
+
+TEST(Ranges, AddCountsHitsAndKeepsTheFirstLetterCase)
+{
+    TRanges ranges;
+    ranges.Add("Cheap Flights", 10);
+    ranges.Add("cheap flights", 10);
+    ranges.Add("CHEAP FLIGHTS", 20);
+    ASSERT_EQ(ranges.Count(), 2);
+    EXPECT_EQ(ranges.Get(0).Phrase, "Cheap Flights");
+    EXPECT_EQ(ranges.Get(0).Hits, 2);
+    EXPECT_EQ(ranges.Get(0).Position, 10);
+    EXPECT_EQ(ranges.Get(0).Owner, &ranges);
+    EXPECT_FALSE(ranges.Get(0).SingleWord);
+    EXPECT_EQ(ranges.Get(1).Phrase, "CHEAP FLIGHTS");
+    EXPECT_EQ(ranges.Get(1).Hits, 1);
+}
+
+TEST(Ranges, OrdersPositionsOfOnePhrase)
+{
+    TRanges ranges;
+    for (const int position : {10, -1, 0}) ranges.Add("x", position);
+    ASSERT_EQ(ranges.Count(), 3);
+    EXPECT_EQ(ranges.Get(0).Position, -1);
+    EXPECT_EQ(ranges.Get(1).Position, 0);
+    EXPECT_EQ(ranges.Get(2).Position, 10);
+}
+
+TEST(Ranges, FindGivesTheIndexOrTheInsertionPoint)
+{
+    TRanges ranges;
+    std::int32_t index = -5;
+    EXPECT_FALSE(ranges.Find("a", 1, index));
+    EXPECT_EQ(index, 0);
+
+    for (const char* phrase : {"b", "d", "f"}) ranges.Add(phrase, 0);
+    const struct {
+        const char* phrase;
+        int position;
+        bool found;
+        int index;
+    } cases[] = {
+        {"a", 0, false, 0}, {"B", 0, true, 0},  {"b", 1, false, 1}, {"c", 0, false, 1},
+        {"d", 0, true, 1},  {"f", -1, false, 2}, {"F", 0, true, 2},  {"g", 0, false, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ranges.Find(c.phrase, c.position, index), c.found) << c.phrase << c.position;
+        EXPECT_EQ(index, c.index) << c.phrase << c.position;
+    }
+}
+
+TEST(Ranges, GetOutsideTheTableThrows)
+{
+    TRanges ranges;
+    EXPECT_THROW(ranges.Get(0), std::out_of_range);
+    ranges.Add("a", 1);
+    EXPECT_THROW(ranges.Get(-1), std::out_of_range);
+    EXPECT_THROW(ranges.Get(1), std::out_of_range);
+    EXPECT_NO_THROW(ranges.Get(0));
+}
+
+TEST(Ranges, ClearKeepsTheMaxima)
+{
+    TRanges ranges;
+    ranges.Add("a", 1);
+    ranges.MaxHits = 40;
+    ranges.MaxPosition = 90;
+    ranges.Clear();
+    EXPECT_EQ(ranges.Count(), 0);
+    EXPECT_EQ(ranges.MaxHits, 40);
+    EXPECT_EQ(ranges.MaxPosition, 90);
+    ranges.Add("b", 2);
+    ranges.Add("a", 1);
+    EXPECT_EQ(ranges.Count(), 2);
+    EXPECT_EQ(ranges.Get(0).Phrase, "a");
+    EXPECT_EQ(ranges.Get(0).Hits, 1);
+}
+
+// The table must agree with a plain ordered map at every point of a random
+// mix of adds and reads: order, hits, first-seen letter case, Find.
+TEST(Ranges, AgreesWithAnOrderedReferenceUnderMixedAddsAndReads)
+{
+    struct Less {
+        bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string, int>& b) const
+        {
+            return CompareKeys(a.first, a.second, b.first, b.second) < 0;
+        }
+    };
+    std::map<std::pair<std::string, int>, std::pair<std::string, int>, Less> reference;
+    TRanges ranges;
+    std::mt19937 random(7);
+    const std::string letters = "aAbB_[\x80\xE9 ";
+    for (int step = 0; step < 20000; ++step) {
+        std::string phrase;
+        const int length = static_cast<int>(random() % 4);
+        for (int i = 0; i < length; ++i) phrase += letters[random() % letters.size()];
+        const int position = static_cast<int>(random() % 4) - 1;
+        ranges.Add(phrase, position);
+        auto [it, made] = reference.try_emplace({phrase, position}, phrase, 0);
+        ++it->second.second;
+
+        if (random() % 500 == 0 || step == 19999) {
+            ASSERT_EQ(ranges.Count(), static_cast<int>(reference.size()));
+            int i = 0;
+            for (const auto& [key, value] : reference) {
+                const TRange& entry = ranges.Get(i);
+                ASSERT_EQ(entry.Phrase, value.first) << "at " << i;
+                ASSERT_EQ(entry.Position, key.second) << "at " << i;
+                ASSERT_EQ(entry.Hits, value.second) << "at " << i;
+                std::int32_t found = -1;
+                ASSERT_TRUE(ranges.Find(key.first, key.second, found));
+                ASSERT_EQ(found, i);
+                ++i;
+            }
+        }
+    }
+    std::int32_t index = -1;
+    EXPECT_FALSE(ranges.Find("zzzz", 0, index));
+    EXPECT_EQ(index, static_cast<int>(std::distance(reference.begin(), reference.lower_bound({"zzzz", 0}))));
+}
+
+TEST(Score, FollowsTheHitsPositionAndTheTableMaxima)
+{
+    TRanges table;
+    table.MaxHits = 40;
+    table.MaxPosition = 90;
+    const struct {
+        int hits, position;
+        double score;
+    } cases[] = {
+        {7, -1, 1.9459},  {1, -1, 0.0},     {3, 0, 1.0986},   {1, 20, 6.6846},
+        {1, 90, 8.1887},  {2, 10, 11.1844}, {5, 20, 12.7939}, {40, 90, 16.3774},
+    };
+    for (const auto& c : cases) {
+        TRange entry{"p", c.position, c.hits, true, &table};
+        EXPECT_NEAR(entry.ComputeScore(), c.score, 0.00005) << c.hits << " hits at " << c.position;
+    }
+    TRange oneHit{"p", -1, 1, true, &table};
+    EXPECT_EQ(oneHit.ComputeScore(), 0.0);
+    TRange first{"p", 0, 3, true, &table};
+    TRange none{"p", -1, 3, true, &table};
+    EXPECT_EQ(first.ComputeScore(), none.ComputeScore());
+    EXPECT_EQ(TRange({"p", 20, 5, true, &table}).ComputeScore(), std::log(360000.0));
+
+    TRanges unfinished;  // maxima still 0 before a load has ended
+    EXPECT_EQ(TRange({"p", 10, 2, true, &unfinished}).ComputeScore(), 0.0);
+}
+
+}  // namespace
+}  // namespace velliqor
