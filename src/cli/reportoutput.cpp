@@ -2,6 +2,7 @@
 
 #include "engine/ranges.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +12,7 @@ bool WriteReport(std::FILE* out, const TRanges& ranges)
 {
     std::string buffer;
     buffer.reserve(1 << 20);
-    char number[64];
+    char number[512];  // room for any double in fixed notation
     for (std::int32_t i = 0; i < ranges.Count(); ++i) {
         const TRange& entry = ranges.Get(i);
         buffer += std::to_string(i);
@@ -22,8 +23,10 @@ bool WriteReport(std::FILE* out, const TRanges& ranges)
         buffer += '\t';
         buffer += std::to_string(entry.Position);
         buffer += '\t';
-        const int n = std::snprintf(number, sizeof number, "%.4f", entry.ComputeScore());
-        buffer.append(number, static_cast<std::size_t>(n));
+        // Rounds exactly as printf's "%.4f" does, without its locale look-ups.
+        const auto written = std::to_chars(number, number + sizeof number, entry.ComputeScore(),
+                                           std::chars_format::fixed, 4);
+        buffer.append(number, written.ptr);
         buffer += '\n';
         if (buffer.size() >= (1 << 20) - 4096) {
             if (std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size()) return false;

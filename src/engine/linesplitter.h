@@ -2,67 +2,58 @@
 // Cuts a stream of chunks into lines. A line ends at CR or LF; the run of
 // line breaks and of leading bytes up to 0x20 before a line is skipped, so
 // every line handed on starts with a byte above 0x20 and keeps its trailing
-// blanks. A line that spans chunks is handed on whole: the buffer grows to
-// the longest line, up to a cap beyond which the line's head is handed on and
-// the rest skipped (the line still counts once).
+// blanks. A line that spans chunks is gathered and handed on whole, up to a
+// cap beyond which the line's head is handed on and the rest skipped (the
+// line still counts once).
 
 #include "textsearch.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace velliqor {
 
 class TLineSplitter {
 public:
-    TLineSplitter(std::size_t chunkSize, std::size_t maxLineLength)
-        : chunkSize_(chunkSize), maxLineLength_(maxLineLength), buffer_(chunkSize)
-    {
-    }
+    explicit TLineSplitter(std::size_t maxLineLength) : maxLineLength_(maxLineLength) {}
 
-    // Where the next chunk goes: room for ChunkSize() bytes after the kept
-    // head of an unfinished line.
-    char* ChunkSpace() { return buffer_.data() + carry_; }
-    std::size_t ChunkSize() const { return chunkSize_; }
-
-    // Cuts the `got` bytes just read into ChunkSpace(). The sink gets
-    // Data(begin, end) for the whole buffered text first, then Line(view) for
-    // every finished line in order; the views live until the next Feed.
+    // Cuts the next `size` bytes of a file. The sink gets Data(begin, end)
+    // for the text that the following lines are views into, then Line(view)
+    // for every finished line in order; the views live until the next call.
     template <class Sink>
-    void Feed(std::size_t got, Sink& sink)
+    void Feed(const char* data, std::size_t size, Sink& sink)
     {
-        char* const data = buffer_.data();
-        const char* const end = data + carry_ + got;
         const char* p = data;
-        // A kept head means a line is under way: it starts at 0, unskipped.
-        bool inLine = carry_ > 0;
-        carry_ = 0;
-        sink.Data(data, end);
-
+        const char* const end = data + size;
         if (skipping_) {
             p = FindLineBreak(p, end);
             if (p == end) return;
             skipping_ = false;
-        }
-        for (;;) {
-            const char* lineStart = p;
-            if (!inLine) {
-                while (p != end && static_cast<unsigned char>(*p) <= 0x20) ++p;
-                if (p == end) return;
-                lineStart = p;
-            }
+        } else if (!pending_.empty()) {
             p = FindLineBreak(p, end);
-            if (p == end) {
-                Keep(lineStart, end, sink);
+            pending_.append(data, std::min(static_cast<std::size_t>(p - data), maxLineLength_ - pending_.size()));
+            if (p == end && pending_.size() < maxLineLength_) return;
+            skipping_ = p == end;
+            HandOnPending(sink);
+        }
+        sink.Data(p, end);
+        for (;;) {
+            while (p != end && static_cast<unsigned char>(*p) <= 0x20) ++p;
+            if (p == end) return;
+            const char* const lineStart = p;
+            p = FindLineBreak(p, end);
+            const std::size_t length = static_cast<std::size_t>(p - lineStart);
+            if (p == end && length < maxLineLength_) {
+                pending_.assign(lineStart, length);
                 return;
             }
-            const std::size_t length = static_cast<std::size_t>(p - lineStart);
             sink.Line(std::string_view(lineStart, std::min(length, maxLineLength_)));
-            ++p;
-            inLine = false;
+            if (p == end) {
+                skipping_ = true;
+                return;
+            }
         }
     }
 
@@ -71,36 +62,22 @@ public:
     template <class Sink>
     void Finish(Sink& sink)
     {
-        if (carry_ > 0) {
-            sink.Data(buffer_.data(), buffer_.data() + carry_);
-            sink.Line(std::string_view(buffer_.data(), carry_));
-        }
-        carry_ = 0;
+        if (!pending_.empty()) HandOnPending(sink);
         skipping_ = false;
     }
 
 private:
-    // Keeps the unfinished line [lineStart, end) at the start of the buffer,
-    // with room for a full chunk after it.
     template <class Sink>
-    void Keep(const char* lineStart, const char* end, Sink& sink)
+    void HandOnPending(Sink& sink)
     {
-        const std::size_t length = static_cast<std::size_t>(end - lineStart);
-        if (length >= maxLineLength_) {
-            sink.Line(std::string_view(lineStart, maxLineLength_));
-            skipping_ = true;
-            return;
-        }
-        std::memmove(buffer_.data(), lineStart, length);
-        carry_ = length;
-        if (buffer_.size() < carry_ + chunkSize_) buffer_.resize(carry_ + chunkSize_);
+        sink.Data(pending_.data(), pending_.data() + pending_.size());
+        sink.Line(pending_);
+        pending_.clear();
     }
 
-    std::size_t chunkSize_;
     std::size_t maxLineLength_;
-    std::vector<char> buffer_;
-    std::size_t carry_ = 0;    // length of the kept head of an unfinished line
-    bool skipping_ = false;    // inside the rest of a line longer than the cap
+    std::string pending_;    // the head of a line that continues in the next chunk
+    bool skipping_ = false;  // inside the rest of a line longer than the cap
 };
 
 }  // namespace velliqor

@@ -3,6 +3,7 @@
 #include "extract.h"
 #include "linesplitter.h"
 #include "ranges.h"
+#include "readahead.h"
 #include "textsearch.h"
 #include "zlibstream/filestream.h"
 #include "zlibstream/gzipheader.h"
@@ -88,7 +89,7 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
     std::int64_t total = 0;
     for (const std::string& name : fileNames) total += FileSizeOf(name);
 
-    TLineSplitter splitter(options.ChunkSize, options.MaxLineLength);
+    TLineSplitter splitter(options.MaxLineLength);
     ExtractSink sink(ranges);
     std::int64_t consumed = 0;
     std::int32_t permille = -1;
@@ -99,31 +100,26 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
         try {
             TFileStream file(name);
             std::unique_ptr<TZLibStream> inflater;
-            TStream* input = &file;
-            if (IsGzipHeader(file)) {
-                inflater = std::make_unique<TZLibStream>(file, -15);
-                input = inflater.get();
-            }
+            if (IsGzipHeader(file)) inflater = std::make_unique<TZLibStream>(file, -15);
+            TStream& input = inflater ? static_cast<TStream&>(*inflater) : file;
             // Progress counts file bytes, so a gzip file advances by what
             // the inflater took from it.
             std::int64_t position = file.Position();
+            TReadAhead reader(input, file, options.ChunkSize);
             for (;;) {
-                const std::size_t request = splitter.ChunkSize();
-                const std::size_t got = input->Read(splitter.ChunkSpace(), request);
-                splitter.Feed(got, sink);
-                const bool ended = got < request;
-                if (ended) splitter.Finish(sink);
+                const TReadAhead::Chunk chunk = reader.Next();
+                splitter.Feed(chunk.Data, chunk.Size, sink);
+                if (chunk.Last) splitter.Finish(sink);
 
-                const std::int64_t now = file.Position();
-                consumed += now - position;
-                position = now;
+                consumed += chunk.FilePosition - position;
+                position = chunk.FilePosition;
                 // The inflater gives back read-ahead bytes at the end of its
                 // data, which moves the file position back: the bar never does.
                 if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
                     permille = p;
                     observer.ProgressChanged(permille);
                 }
-                if (ended) break;
+                if (chunk.Last) break;
                 if (observer.StopRequested()) {
                     result.Stopped = true;
                     break;

@@ -31,7 +31,22 @@ std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
 bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position)
 {
     if (entry.Position != position || entry.Phrase.size() != phrase.size()) return false;
-    return ComparePhrases(entry.Phrase, phrase) == 0;
+    // Most repeats are spelled exactly as the first one.
+    return entry.Phrase == phrase || ComparePhrases(entry.Phrase, phrase) == 0;
+}
+
+std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+
+// The first eight folded bytes, big-endian, zero-padded: when two of these
+// differ they order their phrases as ComparePhrases does.
+std::uint64_t OrderPrefix(std::string_view phrase)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix <<= 8;
+        if (i < phrase.size()) prefix |= FoldAscii(static_cast<unsigned char>(phrase[i]));
+    }
+    return prefix;
 }
 
 }  // namespace
@@ -114,11 +129,11 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
 
 void TRanges::Add(std::string_view phrase, std::int32_t position)
 {
-    if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size()) GrowIndex();
+    if ((entries_.size() + 1) * 2 > slots_.size()) GrowIndex();
     const std::uint64_t hash = HashKey(phrase, position);
     const std::size_t slot = SlotOf(phrase, position, hash);
     if (slots_[slot] != 0) {
-        TRange& entry = entries_[slots_[slot] - 1];
+        TRange& entry = entries_[(slots_[slot] & 0xFFFFFFFFu) - 1];
         if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
         return;
     }
@@ -129,14 +144,12 @@ void TRanges::Add(std::string_view phrase, std::int32_t position)
     entry.Hits = 1;
     entry.SingleWord = IsSingleWord(phrase);
     entry.Owner = this;
-    hashes_.push_back(hash);
-    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    slots_[slot] = Tag(hash) | entries_.size();
 }
 
 void TRanges::Clear()
 {
     entries_.clear();
-    hashes_.clear();
     slots_.clear();
     order_.clear();
 }
@@ -145,9 +158,9 @@ std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std:
 {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t held = slots_[slot];
+        const std::uint64_t held = slots_[slot];
         if (held == 0) return slot;
-        if (hashes_[held - 1] == hash && SameKey(entries_[held - 1], phrase, position)) return slot;
+        if (Tag(held) == Tag(hash) && SameKey(entries_[(held & 0xFFFFFFFFu) - 1], phrase, position)) return slot;
     }
 }
 
@@ -156,28 +169,41 @@ void TRanges::GrowIndex()
     slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::size_t slot = hashes_[i] & mask;
+        const std::uint64_t hash = HashKey(entries_[i].Phrase, entries_[i].Position);
+        std::size_t slot = hash & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<std::uint32_t>(i + 1);
+        slots_[slot] = Tag(hash) | (i + 1);
     }
 }
 
 // Entries made since the last read are sorted on their own and merged into
-// the existing order, so alternating Add and Get stays cheap.
+// the existing order, so alternating Add and Get stays cheap. Sorting pairs
+// of (prefix, entry) settles most comparisons without touching the phrases.
 void TRanges::EnsureOrdered() const
 {
     const std::size_t ordered = order_.size();
     if (ordered == entries_.size()) return;
-    const auto before = [this](std::uint32_t a, std::uint32_t b) {
-        const TRange& x = entries_[a];
-        const TRange& y = entries_[b];
+    struct Key {
+        std::uint64_t prefix;
+        std::uint32_t entry;
+    };
+    const auto before = [this](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const TRange& x = entries_[a.entry];
+        const TRange& y = entries_[b.entry];
         return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
     };
-    order_.reserve(entries_.size());
-    for (std::size_t i = ordered; i < entries_.size(); ++i) order_.push_back(static_cast<std::uint32_t>(i));
-    const auto middle = order_.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order_.end(), before);
-    std::inplace_merge(order_.begin(), middle, order_.end(), before);
+    std::vector<Key> keys;
+    keys.reserve(entries_.size());
+    for (const std::uint32_t entry : order_) keys.push_back({OrderPrefix(entries_[entry].Phrase), entry});
+    for (std::size_t i = ordered; i < entries_.size(); ++i) {
+        keys.push_back({OrderPrefix(entries_[i].Phrase), static_cast<std::uint32_t>(i)});
+    }
+    const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::sort(middle, keys.end(), before);
+    std::inplace_merge(keys.begin(), middle, keys.end(), before);
+    order_.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].entry;
 }
 
 }  // namespace velliqor

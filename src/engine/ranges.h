@@ -7,7 +7,6 @@
 // of N lines with D distinct keys costs N look-ups plus one D log D sort.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +63,12 @@ private:
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
     void GrowIndex();
 
-    std::deque<TRange> entries_;           // in the order they were made; stable addresses
-    std::vector<std::uint64_t> hashes_;    // hash of each entry's folded key, by entry
-    std::vector<std::uint32_t> slots_;     // open addressing: entry number + 1, 0 = empty
+    // In the order they were made. Add may move them, so references to
+    // entries hold only until the next Add or Clear.
+    std::vector<TRange> entries_;
+    // Open addressing on the folded key: entry number + 1 in the low half
+    // (0 = empty), the hash's high half as a tag in the high half.
+    std::vector<std::uint64_t> slots_;
     mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
 };
 

@@ -2,35 +2,178 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace velliqor {
 
-const char* FindLineBreak(const char* p, const char* end)
+namespace {
+
+const char* ScalarLineBreak(const char* p, const char* end)
 {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; end - p >= 16; p += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    }
-#endif
     for (; p != end; ++p) {
         if (*p == '\n' || *p == '\r') return p;
     }
     return end;
 }
 
+// Needles of two bytes or more, from p on; `lastStart` is the last place
+// a match can begin.
+const char* ScalarText(const char* p, const char* lastStart, const char* end, std::string_view needle)
+{
+    for (; p <= lastStart; ++p) {
+        if (*p == needle[0] && std::memcmp(p + 1, needle.data() + 1, needle.size() - 1) == 0) return p;
+    }
+    return end;
+}
+
+#if defined(__x86_64__)
+
+// Lines run to a few hundred bytes: each step tests 64 bytes at once and
+// looks closer only at the step that holds a break. Candidates for a needle
+// are the places where both its first and its last byte match; only those
+// are compared in full.
+
+const char* LineBreakSse2(const char* p, const char* end)
+{
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const auto breaks = [&](const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+    };
+    for (; end - p >= 64; p += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(breaks(p), breaks(p + 16)),
+                                         _mm_or_si128(breaks(p + 32), breaks(p + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    for (; end - p >= 16; p += 16) {
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(breaks(p)))) {
+            return p + __builtin_ctz(mask);
+        }
+    }
+    return ScalarLineBreak(p, end);
+}
+
+const char* TextSse2(const char* p, const char* end, std::string_view needle)
+{
+    const std::size_t n = needle.size();
+    const char* const lastStart = end - n;
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[n - 1]);
+    for (; lastStart - p >= 15; p += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        for (; mask != 0; mask &= mask - 1) {
+            const char* candidate = p + __builtin_ctz(mask);
+            if (std::memcmp(candidate + 1, needle.data() + 1, n - 2) == 0) return candidate;
+        }
+    }
+    return ScalarText(p, lastStart, end, needle);
+}
+
+// Short scans end with one more full-width step that overlaps the last
+// one, its already-tested lanes shifted out, rather than a byte loop.
+
+[[gnu::target("avx2")]] inline unsigned BreakMaskAvx2(const char* at)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    return static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')))));
+}
+
+[[gnu::target("avx2")]] const char* LineBreakAvx2(const char* begin, const char* end)
+{
+    if (end - begin < 32) return LineBreakSse2(begin, end);
+    const char* p = begin;
+    for (; end - p >= 64; p += 64) {
+        const unsigned low = BreakMaskAvx2(p);
+        const unsigned high = BreakMaskAvx2(p + 32);
+        if ((low | high) != 0) return p + (low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(high));
+    }
+    if (end - p >= 32) {
+        if (const unsigned mask = BreakMaskAvx2(p)) return p + __builtin_ctz(mask);
+        p += 32;
+    }
+    if (p == end) return end;
+    const char* const last = end - 32;
+    const unsigned mask = BreakMaskAvx2(last) >> (p - last);
+    return mask != 0 ? p + __builtin_ctz(mask) : end;
+}
+
+[[gnu::target("avx2")]] inline unsigned CandidateMaskAvx2(const char* at, std::size_t n, __m256i first, __m256i last)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n - 1));
+    return static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+}
+
+// The first candidate of `mask` (lanes from `at`) whose middle bytes match too.
+inline const char* FirstMatch(unsigned mask, const char* at, std::string_view needle)
+{
+    for (; mask != 0; mask &= mask - 1) {
+        const char* candidate = at + __builtin_ctz(mask);
+        if (std::memcmp(candidate + 1, needle.data() + 1, needle.size() - 2) == 0) return candidate;
+    }
+    return nullptr;
+}
+
+[[gnu::target("avx2")]] const char* TextAvx2(const char* begin, const char* end, std::string_view needle)
+{
+    const std::size_t n = needle.size();
+    const char* const lastStart = end - n;
+    if (lastStart - begin < 31) return TextSse2(begin, end, needle);
+    const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i last = _mm256_set1_epi8(needle[n - 1]);
+    const char* p = begin;
+    for (; lastStart - p >= 31; p += 32) {
+        if (const char* hit = FirstMatch(CandidateMaskAvx2(p, n, first, last), p, needle)) return hit;
+    }
+    if (p > lastStart) return end;
+    const char* const tail = lastStart - 31;
+    const char* hit = FirstMatch(CandidateMaskAvx2(tail, n, first, last) >> (p - tail), p, needle);
+    return hit ? hit : end;
+}
+
+bool CpuHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool hasAvx2 = CpuHasAvx2();
+
+#endif
+
+}  // namespace
+
+const char* FindLineBreak(const char* begin, const char* end)
+{
+#if defined(__x86_64__)
+    return hasAvx2 ? LineBreakAvx2(begin, end) : LineBreakSse2(begin, end);
+#else
+    return ScalarLineBreak(begin, end);
+#endif
+}
+
 const char* FindText(const char* begin, const char* end, std::string_view needle)
 {
-    if (static_cast<std::size_t>(end - begin) < needle.size()) return end;
-    const void* hit = memmem(begin, static_cast<std::size_t>(end - begin), needle.data(), needle.size());
-    return hit ? static_cast<const char*>(hit) : end;
+    const std::size_t n = needle.size();
+    if (static_cast<std::size_t>(end - begin) < n) return end;
+    if (n <= 1) {
+        if (n == 0) return begin;
+        const void* hit = std::memchr(begin, needle[0], static_cast<std::size_t>(end - begin));
+        return hit ? static_cast<const char*>(hit) : end;
+    }
+#if defined(__x86_64__)
+    return hasAvx2 ? TextAvx2(begin, end, needle) : TextSse2(begin, end, needle);
+#else
+    return ScalarText(begin, end - n, end, needle);
+#endif
 }
 
 }  // namespace velliqor

@@ -9,26 +9,34 @@
 namespace velliqor {
 namespace {
 
+// The loader searches the range given by Data for host texts, so every line
+// must lie inside the range announced last.
 struct CollectingSink {
     std::vector<std::string> lines;
-    void Data(const char*, const char*) {}
-    void Line(std::string_view line) { lines.emplace_back(line); }
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    void Data(const char* b, const char* e)
+    {
+        begin = b;
+        end = e;
+    }
+    void Line(std::string_view line)
+    {
+        EXPECT_TRUE(begin <= line.data() && line.data() + line.size() <= end) << "line outside the data range";
+        lines.emplace_back(line);
+    }
 };
 
-// Feeds `text` in reads of `chunkSize` bytes, as the loader does: a read
-// shorter than the chunk ends the data.
+// Feeds `text` in pieces of `chunkSize` bytes, as the loader does.
 std::vector<std::string> Split(const std::string& text, std::size_t chunkSize,
                                std::size_t maxLineLength = 1 << 24)
 {
-    TLineSplitter splitter(chunkSize, maxLineLength);
+    TLineSplitter splitter(maxLineLength);
     CollectingSink sink;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t got = std::min(chunkSize, text.size() - at);
-        std::copy_n(text.data() + at, got, splitter.ChunkSpace());
-        at += got;
-        splitter.Feed(got, sink);
-        if (got < chunkSize) break;
+    for (std::size_t at = 0; at < text.size(); at += chunkSize) {
+        // A copy per piece, so a view that outlives its chunk shows up under ASan.
+        const std::string piece = text.substr(at, chunkSize);
+        splitter.Feed(piece.data(), piece.size(), sink);
     }
     splitter.Finish(sink);
     return sink.lines;
@@ -74,9 +82,9 @@ TEST(LineSplitter, HandsOnLinesThatCrossChunkBoundariesWhole)
     }
     for (const std::size_t chunk : {16384, 1000, 99, 100, 101}) EXPECT_EQ(Split(text, chunk), expected) << chunk;
 
-    // Data that fills the last read exactly: the unfinished last line still comes.
+    // A break that is the first byte of a piece ends the gathered line.
     const std::string exact = std::string(16383, 'x') + "\n" + "y";
-    EXPECT_EQ(Split(exact.substr(0, 16384), 16384), (Lines{std::string(16383, 'x')}));
+    EXPECT_EQ(Split(exact, 16383), (Lines{std::string(16383, 'x'), "y"}));
     EXPECT_EQ(Split(exact, 8192), (Lines{std::string(16383, 'x'), "y"}));
 }
 
