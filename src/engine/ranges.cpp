@@ -102,7 +102,7 @@ const TRange& TRanges::Get(std::int32_t index) const
 {
     if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     EnsureOrdered();
-    return entries_[order_[static_cast<std::size_t>(index)]];
+    return Entry(order_[static_cast<std::size_t>(index)]);
 }
 
 bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const
@@ -112,7 +112,7 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
     std::int64_t high = static_cast<std::int64_t>(order_.size()) - 1;
     while (low <= high) {
         const std::int64_t mid = (low + high) / 2;
-        const TRange& entry = entries_[order_[static_cast<std::size_t>(mid)]];
+        const TRange& entry = Entry(order_[static_cast<std::size_t>(mid)]);
         const int c = CompareKeys(entry.Phrase, entry.Position, phrase, position);
         if (c < 0) {
             low = mid + 1;
@@ -129,27 +129,29 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
 
 void TRanges::Add(std::string_view phrase, std::int32_t position)
 {
-    if ((entries_.size() + 1) * 2 > slots_.size()) GrowIndex();
+    if ((count_ + 1) * 2 > slots_.size()) GrowIndex();
     const std::uint64_t hash = HashKey(phrase, position);
     const std::size_t slot = SlotOf(phrase, position, hash);
     if (slots_[slot] != 0) {
-        TRange& entry = entries_[(slots_[slot] & 0xFFFFFFFFu) - 1];
+        TRange& entry = Entry((slots_[slot] & 0xFFFFFFFFu) - 1);
         if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
         return;
     }
-    if (entries_.size() >= std::numeric_limits<std::int32_t>::max()) throw std::length_error("Too many phrases");
-    TRange& entry = entries_.emplace_back();
+    if (count_ >= std::numeric_limits<std::int32_t>::max()) throw std::length_error("Too many phrases");
+    if (count_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<TRange[]>(kBlockSize));
+    TRange& entry = Entry(count_);
     entry.Phrase.assign(phrase);
     entry.Position = position;
     entry.Hits = 1;
     entry.SingleWord = IsSingleWord(phrase);
     entry.Owner = this;
-    slots_[slot] = Tag(hash) | entries_.size();
+    slots_[slot] = Tag(hash) | ++count_;
 }
 
 void TRanges::Clear()
 {
-    entries_.clear();
+    blocks_.clear();
+    count_ = 0;
     slots_.clear();
     order_.clear();
 }
@@ -160,7 +162,7 @@ std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std:
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t held = slots_[slot];
         if (held == 0) return slot;
-        if (Tag(held) == Tag(hash) && SameKey(entries_[(held & 0xFFFFFFFFu) - 1], phrase, position)) return slot;
+        if (Tag(held) == Tag(hash) && SameKey(Entry((held & 0xFFFFFFFFu) - 1), phrase, position)) return slot;
     }
 }
 
@@ -168,8 +170,8 @@ void TRanges::GrowIndex()
 {
     slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::uint64_t hash = HashKey(entries_[i].Phrase, entries_[i].Position);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::uint64_t hash = HashKey(Entry(i).Phrase, Entry(i).Position);
         std::size_t slot = hash & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
         slots_[slot] = Tag(hash) | (i + 1);
@@ -182,22 +184,22 @@ void TRanges::GrowIndex()
 void TRanges::EnsureOrdered() const
 {
     const std::size_t ordered = order_.size();
-    if (ordered == entries_.size()) return;
+    if (ordered == count_) return;
     struct Key {
         std::uint64_t prefix;
         std::uint32_t entry;
     };
     const auto before = [this](const Key& a, const Key& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        const TRange& x = entries_[a.entry];
-        const TRange& y = entries_[b.entry];
+        const TRange& x = Entry(a.entry);
+        const TRange& y = Entry(b.entry);
         return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
     };
     std::vector<Key> keys;
-    keys.reserve(entries_.size());
-    for (const std::uint32_t entry : order_) keys.push_back({OrderPrefix(entries_[entry].Phrase), entry});
-    for (std::size_t i = ordered; i < entries_.size(); ++i) {
-        keys.push_back({OrderPrefix(entries_[i].Phrase), static_cast<std::uint32_t>(i)});
+    keys.reserve(count_);
+    for (const std::uint32_t entry : order_) keys.push_back({OrderPrefix(Entry(entry).Phrase), entry});
+    for (std::size_t i = ordered; i < count_; ++i) {
+        keys.push_back({OrderPrefix(Entry(i).Phrase), static_cast<std::uint32_t>(i)});
     }
     const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(ordered);
     std::sort(middle, keys.end(), before);

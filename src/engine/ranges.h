@@ -7,6 +7,7 @@
 // of N lines with D distinct keys costs N look-ups plus one D log D sort.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,7 @@ public:
     TRanges(const TRanges&) = delete;
     TRanges& operator=(const TRanges&) = delete;
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(count_); }
     // The entry at `index` in key order; throws std::out_of_range outside 0..Count-1.
     TRange& Get(std::int32_t index);
     const TRange& Get(std::int32_t index) const;
@@ -63,9 +64,14 @@ private:
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
     void GrowIndex();
 
-    // In the order they were made. Add may move them, so references to
-    // entries hold only until the next Add or Clear.
-    std::vector<TRange> entries_;
+    TRange& Entry(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
+    const TRange& Entry(std::size_t number) const { return blocks_[number / kBlockSize][number % kBlockSize]; }
+
+    // Entries in the order they were made, in fixed blocks: they never move
+    // (references hold until Clear), and growing never copies the table.
+    static constexpr std::size_t kBlockSize = 4096;
+    std::vector<std::unique_ptr<TRange[]>> blocks_;
+    std::size_t count_ = 0;
     // Open addressing on the folded key: entry number + 1 in the low half
     // (0 = empty), the hash's high half as a tag in the high half.
     std::vector<std::uint64_t> slots_;
