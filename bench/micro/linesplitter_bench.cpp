@@ -14,24 +14,22 @@ namespace {
 
 using velliqor::TLineSplitter;
 
-struct TCountingSink {
-    std::int64_t Lines = 0;
-    void Data(const char*, const char*) {}
-    void Line(std::string_view) { ++Lines; }
+// Wants the lines that hold the host text, as the loader does.
+struct THostLines {
+    std::int64_t Wanted = 0;
+    const char* NextMark(const char* from, const char* end) const { return velliqor::FindText(from, end, "google."); }
+    void Line(std::string_view) { ++Wanted; }
 };
 
-// Also looks for the host text in every line: the cost a loader would pay
-// without its chunk-wide search.
-struct THostPerLineSink {
-    std::int64_t Lines = 0;
-    std::int64_t WithHost = 0;
-    void Data(const char*, const char*) {}
-    void Line(std::string_view line)
+// Wants every line: the cost of cutting out each one.
+struct TAllLines {
+    std::int64_t Wanted = 0;
+    const char* NextMark(const char* from, const char* end) const
     {
-        ++Lines;
-        const char* end = line.data() + line.size();
-        WithHost += velliqor::FindText(line.data(), end, "google.") != end;
+        while (from != end && static_cast<unsigned char>(*from) <= 0x20) ++from;
+        return from;
     }
+    void Line(std::string_view) { ++Wanted; }
 };
 
 template <class Sink>
@@ -39,9 +37,9 @@ void Split(benchmark::State& state)
 {
     const std::string& log = velliqor::bench::GeneratedLog();
     const auto chunkSize = static_cast<std::size_t>(state.range(0));
-    TLineSplitter splitter(16u << 20);
     std::int64_t lines = 0;
     for (auto _ : state) {
+        TLineSplitter splitter(16u << 20);
         Sink sink;
         for (std::size_t at = 0; at < log.size();) {
             const std::size_t got = std::min(chunkSize, log.size() - at);
@@ -49,18 +47,18 @@ void Split(benchmark::State& state)
             at += got;
         }
         splitter.Finish(sink);
-        lines = sink.Lines;
-        benchmark::DoNotOptimize(lines);
+        lines = splitter.Lines();
+        benchmark::DoNotOptimize(sink.Wanted);
     }
     state.counters["lines"] = static_cast<double>(lines);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(log.size()));
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
-void BM_LineSplitter(benchmark::State& state) { Split<TCountingSink>(state); }
-void BM_LineSplitter_HostPerLine(benchmark::State& state) { Split<THostPerLineSink>(state); }
+void BM_LineSplitter_HostLines(benchmark::State& state) { Split<THostLines>(state); }
+void BM_LineSplitter_AllLines(benchmark::State& state) { Split<TAllLines>(state); }
 
 }  // namespace
 
-BENCHMARK(BM_LineSplitter)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineSplitter_HostPerLine)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineSplitter_HostLines)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineSplitter_AllLines)->Arg(256 << 10)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,19 @@
 #pragma once
 // Cuts a stream of chunks into lines. A line ends at CR or LF; the run of
 // line breaks and of leading bytes up to 0x20 before a line is skipped, so
-// every line handed on starts with a byte above 0x20 and keeps its trailing
-// blanks. A line that spans chunks is gathered and handed on whole, up to a
-// cap beyond which the line's head is handed on and the rest skipped (the
-// line still counts once).
+// every line starts with a byte above 0x20 and keeps its trailing blanks.
+//
+// Every line is counted, in bulk; only the lines that the sink marks as
+// wanted are cut out and handed on, since most log lines are of no interest.
+// A line that spans chunks is gathered and handed on whole, up to a cap
+// beyond which its head is handed on (the line still counts once).
 
+#include "linecount.h"
 #include "textsearch.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,65 +23,85 @@ class TLineSplitter {
 public:
     explicit TLineSplitter(std::size_t maxLineLength) : maxLineLength_(maxLineLength) {}
 
-    // Cuts the next `size` bytes of a file. The sink gets Data(begin, end)
-    // for the text that the following lines are views into, then Line(view)
-    // for every finished line in order; the views live until the next call.
+    // Cuts the next `size` bytes of a file. sink.NextMark(from, end) gives
+    // the first byte at or after `from`, a byte above 0x20, that makes its
+    // line wanted (or `end`); sink.Line(view) then gets each wanted line, in
+    // order. Views live until the next call.
     template <class Sink>
     void Feed(const char* data, std::size_t size, Sink& sink)
     {
-        const char* p = data;
         const char* const end = data + size;
-        if (skipping_) {
-            p = FindLineBreak(p, end);
-            if (p == end) return;
-            skipping_ = false;
-        } else if (!pending_.empty()) {
-            p = FindLineBreak(p, end);
-            pending_.append(data, std::min(static_cast<std::size_t>(p - data), maxLineLength_ - pending_.size()));
-            if (p == end && pending_.size() < maxLineLength_) return;
-            skipping_ = p == end;
-            HandOnPending(sink);
+        const bool continuesLine = !betweenLines_;
+        lines_ += CountLineStarts(data, size, betweenLines_);
+
+        const char* from = data;
+        if (continuesLine) {
+            from = FindLineBreak(data, end);
+            Gather(data, from);
+            if (from == end) return;
+            HandOnGathered(sink);
         }
-        sink.Data(p, end);
-        for (;;) {
-            while (p != end && static_cast<unsigned char>(*p) <= 0x20) ++p;
-            if (p == end) return;
-            const char* const lineStart = p;
-            p = FindLineBreak(p, end);
-            const std::size_t length = static_cast<std::size_t>(p - lineStart);
-            if (p == end && length < maxLineLength_) {
-                pending_.assign(lineStart, length);
-                return;
-            }
-            sink.Line(std::string_view(lineStart, std::min(length, maxLineLength_)));
-            if (p == end) {
-                skipping_ = true;
-                return;
-            }
+        // The line that the data ends in, when unfinished, is gathered rather
+        // than searched: its rest, and maybe its mark, come later.
+        const char* limit = end;
+        if (!betweenLines_) {
+            const char* lastBreak = FindLastLineBreak(from, end);
+            limit = lastBreak ? lastBreak + 1 : from;
+        }
+        while (from < limit) {
+            const char* mark = sink.NextMark(from, limit);
+            if (mark >= limit) break;
+            const char* lastBreak = FindLastLineBreak(from, mark);
+            const char* lineStart = lastBreak ? lastBreak + 1 : from;
+            while (static_cast<unsigned char>(*lineStart) <= 0x20) ++lineStart;
+            const char* lineEnd = FindLineBreak(mark, limit);
+            const std::size_t length = std::min(static_cast<std::size_t>(lineEnd - lineStart), maxLineLength_);
+            // A mark past the cap lies outside what would be handed on.
+            if (mark < lineStart + length) sink.Line(std::string_view(lineStart, length));
+            from = lineEnd;
+        }
+        if (!betweenLines_) {
+            const char* lineStart = limit;
+            while (static_cast<unsigned char>(*lineStart) <= 0x20) ++lineStart;
+            Gather(lineStart, end);
         }
     }
 
-    // At the end of a file's data: hands on the unfinished last line, if any,
-    // and makes ready for the next file.
+    // At the end of a file's data: hands on the unfinished last line, if it
+    // is wanted, and makes ready for the next file.
     template <class Sink>
     void Finish(Sink& sink)
     {
-        if (!pending_.empty()) HandOnPending(sink);
-        skipping_ = false;
+        if (!betweenLines_) HandOnGathered(sink);
+        betweenLines_ = true;
     }
 
+    // The data so far ends inside a line (counted, not yet handed on).
+    bool InLine() const { return !betweenLines_; }
+
+    // Lines seen so far, wanted or not.
+    std::int64_t Lines() const { return lines_; }
+
 private:
-    template <class Sink>
-    void HandOnPending(Sink& sink)
+    void Gather(const char* begin, const char* end)
     {
-        sink.Data(pending_.data(), pending_.data() + pending_.size());
-        sink.Line(pending_);
-        pending_.clear();
+        const std::size_t room = maxLineLength_ - gathered_.size();
+        gathered_.append(begin, std::min(static_cast<std::size_t>(end - begin), room));
+    }
+
+    template <class Sink>
+    void HandOnGathered(Sink& sink)
+    {
+        const char* begin = gathered_.data();
+        const char* end = begin + gathered_.size();
+        if (sink.NextMark(begin, end) < end) sink.Line(gathered_);
+        gathered_.clear();
     }
 
     std::size_t maxLineLength_;
-    std::string pending_;    // the head of a line that continues in the next chunk
-    bool skipping_ = false;  // inside the rest of a line longer than the cap
+    std::int64_t lines_ = 0;
+    bool betweenLines_ = true;  // the data so far ends after a break, or is none
+    std::string gathered_;      // the head of a line that continues in the next chunk
 };
 
 }  // namespace velliqor

@@ -1,9 +1,8 @@
 #include "loader.h"
 
 #include "extract.h"
-#include "linesplitter.h"
+#include "linefeed.h"
 #include "ranges.h"
-#include "readahead.h"
 #include "textsearch.h"
 #include "zlibstream/filestream.h"
 #include "zlibstream/gzipheader.h"
@@ -16,45 +15,14 @@ namespace velliqor {
 
 namespace {
 
-// Counts every line and hands to ExtractPhrase only the lines that hold a
-// search engine's host text; the host search runs over the whole chunk
-// rather than line by line, since most lines hold none.
-class ExtractSink {
-public:
-    explicit ExtractSink(TRanges& ranges) : ranges_(ranges) {}
-
-    void Data(const char* begin, const char* end)
-    {
-        end_ = end;
-        nextHost_ = FindAnyHost(begin);
-    }
-
-    void Line(std::string_view line)
-    {
-        ++lines_;
-        // Lines come in order; host texts hold no line break or blank, so an
-        // occurrence before this line lies in an earlier line or a skipped run.
-        if (nextHost_ < line.data()) nextHost_ = FindAnyHost(line.data());
-        if (nextHost_ < line.data() + line.size()) ExtractPhrase(line, ranges_);
-    }
-
-    std::int64_t Lines() const { return lines_; }
-
-private:
-    const char* FindAnyHost(const char* from) const
-    {
-        const char* first = end_;
-        for (const SearchEngine& engine : SearchEngineTable) {
-            first = std::min(first, FindText(from, first, engine.Host));
-        }
-        return first;
-    }
-
-    TRanges& ranges_;
-    std::int64_t lines_ = 0;
-    const char* end_ = nullptr;
-    const char* nextHost_ = nullptr;
-};
+// A line is wanted when it holds a search engine's host text. The search
+// runs over whole chunks, so a line without one costs nothing.
+const char* FindAnyHost(const char* from, const char* end)
+{
+    const char* first = end;
+    for (const SearchEngine& engine : SearchEngineTable) first = std::min(first, FindText(from, end, engine.Host));
+    return first;
+}
 
 // The largest hits and the largest positive position, as the score needs them.
 void StoreMaxima(TRanges& ranges)
@@ -89,8 +57,6 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
     std::int64_t total = 0;
     for (const std::string& name : fileNames) total += FileSizeOf(name);
 
-    TLineSplitter splitter(options.MaxLineLength);
-    ExtractSink sink(ranges);
     std::int64_t consumed = 0;
     std::int32_t permille = -1;
     LoadResult result;
@@ -105,22 +71,26 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
             // Progress counts file bytes, so a gzip file advances by what
             // the inflater took from it.
             std::int64_t position = file.Position();
-            TReadAhead reader(input, file, options.ChunkSize);
+            TLineFeed feed(input, file, options.ChunkSize, options.MaxLineLength, FindAnyHost);
             for (;;) {
-                const TReadAhead::Chunk chunk = reader.Next();
-                splitter.Feed(chunk.Data, chunk.Size, sink);
-                if (chunk.Last) splitter.Finish(sink);
+                const TLineFeed::Batch& batch = feed.Next();
+                for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges);
 
-                consumed += chunk.FilePosition - position;
-                position = chunk.FilePosition;
+                consumed += batch.FilePosition - position;
+                position = batch.FilePosition;
                 // The inflater gives back read-ahead bytes at the end of its
                 // data, which moves the file position back: the bar never does.
                 if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
                     permille = p;
                     observer.ProgressChanged(permille);
                 }
-                if (chunk.Last) break;
+                if (batch.Last) {
+                    result.Lines += batch.LinesSeen;
+                    break;
+                }
                 if (observer.StopRequested()) {
+                    // The line under way is cut off: it is neither handed on nor counted.
+                    result.Lines += batch.LinesSeen - (batch.EndsInLine ? 1 : 0);
                     result.Stopped = true;
                     break;
                 }
@@ -133,7 +103,6 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
         if (result.Stopped) break;
     }
 
-    result.Lines = sink.Lines();
     StoreMaxima(ranges);
     return result;
 }

@@ -18,6 +18,15 @@ const char* ScalarLineBreak(const char* p, const char* end)
     return end;
 }
 
+const char* ScalarLastLineBreak(const char* begin, const char* p)
+{
+    while (p != begin) {
+        --p;
+        if (*p == '\n' || *p == '\r') return p;
+    }
+    return nullptr;
+}
+
 // Needles of two bytes or more, from p on; `lastStart` is the last place
 // a match can begin.
 const char* ScalarText(const char* p, const char* lastStart, const char* end, std::string_view needle)
@@ -104,6 +113,15 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
     return mask != 0 ? p + __builtin_ctz(mask) : end;
 }
 
+[[gnu::target("avx2")]] const char* LastLineBreakAvx2(const char* begin, const char* end)
+{
+    const char* p = end;
+    for (; p - begin >= 32; p -= 32) {
+        if (const unsigned mask = BreakMaskAvx2(p - 32)) return p - 1 - __builtin_clz(mask);
+    }
+    return ScalarLastLineBreak(begin, p);
+}
+
 [[gnu::target("avx2")]] inline unsigned CandidateMaskAvx2(const char* at, std::size_t n, __m256i first, __m256i last)
 {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -158,6 +176,14 @@ const char* FindLineBreak(const char* begin, const char* end)
 #else
     return ScalarLineBreak(begin, end);
 #endif
+}
+
+const char* FindLastLineBreak(const char* begin, const char* end)
+{
+#if defined(__x86_64__)
+    if (hasAvx2) return LastLineBreakAvx2(begin, end);
+#endif
+    return ScalarLastLineBreak(begin, end);
 }
 
 const char* FindText(const char* begin, const char* end, std::string_view needle)

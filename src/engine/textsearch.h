@@ -9,6 +9,9 @@ namespace velliqor {
 // The first CR or LF in [begin, end), or end.
 const char* FindLineBreak(const char* begin, const char* end);
 
+// The last CR or LF in [begin, end), or nullptr.
+const char* FindLastLineBreak(const char* begin, const char* end);
+
 // The first occurrence of `needle` (not empty) in [begin, end), or end.
 const char* FindText(const char* begin, const char* end, std::string_view needle);
 

@@ -1,45 +1,58 @@
 #include "engine/linesplitter.h"
+#include "engine/textsearch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace velliqor {
 namespace {
 
-// The loader searches the range given by Data for host texts, so every line
-// must lie inside the range announced last.
-struct CollectingSink {
+// Wants every line: its mark is the line's first byte.
+struct AllLines {
     std::vector<std::string> lines;
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    void Data(const char* b, const char* e)
+    const char* NextMark(const char* from, const char* end) const
     {
-        begin = b;
-        end = e;
+        while (from != end && static_cast<unsigned char>(*from) <= 0x20) ++from;
+        return from;
     }
-    void Line(std::string_view line)
-    {
-        EXPECT_TRUE(begin <= line.data() && line.data() + line.size() <= end) << "line outside the data range";
-        lines.emplace_back(line);
-    }
+    void Line(std::string_view line) { lines.emplace_back(line); }
 };
 
-// Feeds `text` in pieces of `chunkSize` bytes, as the loader does.
-std::vector<std::string> Split(const std::string& text, std::size_t chunkSize,
-                               std::size_t maxLineLength = 1 << 24)
+// Wants the lines that hold a marker text, as the loader does.
+struct MarkedLines {
+    std::string marker;
+    std::vector<std::string> lines;
+    const char* NextMark(const char* from, const char* end) const { return FindText(from, end, marker); }
+    void Line(std::string_view line) { lines.emplace_back(line); }
+};
+
+// Feeds `text` in pieces of `chunkSize` bytes, as the loader does; returns the
+// lines handed on and the number of lines counted.
+template <class Sink>
+std::pair<std::vector<std::string>, std::int64_t> Cut(Sink sink, const std::string& text, std::size_t chunkSize,
+                                                     std::size_t maxLineLength = 1 << 24)
 {
     TLineSplitter splitter(maxLineLength);
-    CollectingSink sink;
     for (std::size_t at = 0; at < text.size(); at += chunkSize) {
         // A copy per piece, so a view that outlives its chunk shows up under ASan.
         const std::string piece = text.substr(at, chunkSize);
         splitter.Feed(piece.data(), piece.size(), sink);
     }
     splitter.Finish(sink);
-    return sink.lines;
+    return {sink.lines, splitter.Lines()};
+}
+
+// Every line, checking that the count agrees with the lines handed on.
+std::vector<std::string> Split(const std::string& text, std::size_t chunkSize, std::size_t maxLineLength = 1 << 24)
+{
+    auto [lines, counted] = Cut(AllLines{}, text, chunkSize, maxLineLength);
+    EXPECT_EQ(counted, static_cast<std::int64_t>(lines.size()));
+    return lines;
 }
 
 using Lines = std::vector<std::string>;
@@ -108,6 +121,54 @@ TEST(LineSplitter, HandsOnTheHeadOfALineBeyondTheCapAndCountsItOnce)
     }
     // The cap reached in the very last unfinished line.
     EXPECT_EQ(Split(std::string(150, 'T'), 64, 100), (Lines{std::string(100, 'T')}));
+}
+
+}  // namespace
+}  // namespace velliqor
+
+namespace velliqor {
+namespace {
+
+// Only the marked lines are cut out, but every line is counted: the result
+// must not depend on how the data is cut into chunks.
+TEST(LineSplitter, HandsOnMarkedLinesAndCountsAllWhateverTheChunks)
+{
+    std::mt19937 random(5);
+    const std::string pieces[] = {"a", "google.", "goo", "gle.", " ", "\t", "\n", "\r", "\r\n", std::string(1, '\0'), "xyz"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+
+        const std::vector<std::string> all = Split(text, text.size() + 1);
+        std::vector<std::string> marked;
+        for (const std::string& line : all) {
+            if (line.find("google.") != std::string::npos) marked.push_back(line);
+        }
+        for (const std::size_t chunk : {1, 2, 3, 7, 64, 100}) {
+            auto [lines, counted] = Cut(MarkedLines{"google."}, text, chunk);
+            EXPECT_EQ(lines, marked) << "chunk " << chunk << ": " << text;
+            EXPECT_EQ(counted, static_cast<std::int64_t>(all.size())) << "chunk " << chunk << ": " << text;
+            EXPECT_EQ(Split(text, chunk), all) << "chunk " << chunk << ": " << text;
+        }
+    }
+}
+
+TEST(LineSplitter, CountsLinesOfEveryShapeAlike)
+{
+    // Lines long enough to span the 64-byte blocks of the bulk count.
+    std::string text;
+    std::int64_t expected = 0;
+    std::mt19937 random(9);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string breaks[] = {"\n", "\r\n", "\n \t\n", "\r", "\n\n\n   "};
+        text += std::string(random() % 200, ' ') + std::string(1 + random() % 150, 'w') + std::string(random() % 5, ' ');
+        text += breaks[random() % std::size(breaks)];
+        ++expected;
+    }
+    for (const std::size_t chunk : {1000, 4096, 65536, 1 << 20}) {
+        EXPECT_EQ(Cut(MarkedLines{"never"}, text, chunk).second, expected) << chunk;
+    }
 }
 
 }  // namespace

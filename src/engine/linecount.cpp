@@ -1,0 +1,133 @@
+#include "linecount.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace velliqor {
+
+namespace {
+
+// The masks of one 64-byte block, bit i for byte i.
+struct BlockMasks {
+    std::uint64_t text;    // bytes above 0x20
+    std::uint64_t breaks;  // CR and LF
+};
+
+#if defined(__x86_64__)
+
+inline BlockMasks MasksSse2(const char* p)
+{
+    std::uint64_t text = 0;
+    std::uint64_t breaks = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i isText = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x21)), v);
+        const __m128i isBreak = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        text |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isText))) << (16 * i);
+        breaks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isBreak))) << (16 * i);
+    }
+    return {text, breaks};
+}
+
+[[gnu::target("avx2")]] inline BlockMasks MasksAvx2(const char* p)
+{
+    std::uint64_t text = 0;
+    std::uint64_t breaks = 0;
+    for (int i = 0; i < 2; ++i) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+        const __m256i isText = _mm256_cmpeq_epi8(_mm256_max_epu8(v, _mm256_set1_epi8(0x21)), v);
+        const __m256i isBreak =
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
+        text |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(isText))) << (32 * i);
+        breaks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(isBreak))) << (32 * i);
+    }
+    return {text, breaks};
+}
+
+#endif
+
+// A line starts at a text byte whose preceding run of other bytes holds a
+// break. Adding the break bits to the run bits carries a one through each
+// run that holds a break into the text byte after it; the carry out of the
+// block says the trailing run holds one.
+inline std::uint64_t LineStarts(const BlockMasks& masks, bool& carry)
+{
+    const std::uint64_t runs = ~masks.text;
+    std::uint64_t sum;
+    const bool carried = __builtin_add_overflow(runs, masks.breaks, &sum);
+    const bool carriedIn = __builtin_add_overflow(sum, static_cast<std::uint64_t>(carry), &sum);
+    carry = carried || carriedIn;
+    return sum & masks.text;
+}
+
+// Instantiated inside the per-CPU functions below, which inline it whole.
+template <BlockMasks (*MasksOf)(const char*)>
+inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carry)
+{
+    std::int64_t lines = 0;
+    std::size_t at = 0;
+    for (; size - at >= 64; at += 64) lines += __builtin_popcountll(LineStarts(MasksOf(data + at), carry));
+    if (at < size) {
+        // The tail, padded with a text byte whose start bit tells whether the
+        // data ends between lines.
+        const std::size_t rest = size - at;
+        char block[64];
+        std::memcpy(block, data + at, rest);
+        std::memset(block + rest, 'x', 64 - rest);
+        const std::uint64_t starts = LineStarts(MasksOf(block), carry);
+        lines += __builtin_popcountll(starts & ((std::uint64_t{1} << rest) - 1));
+        carry = (starts >> rest) & 1;
+    }
+    return lines;
+}
+
+#if defined(__x86_64__)
+
+[[gnu::target("avx2,popcnt"), gnu::flatten]] std::int64_t CountAvx2(const char* data, std::size_t size, bool& carry)
+{
+    return CountBlocks<MasksAvx2>(data, size, carry);
+}
+
+[[gnu::flatten]] std::int64_t CountSse2(const char* data, std::size_t size, bool& carry)
+{
+    return CountBlocks<MasksSse2>(data, size, carry);
+}
+
+bool CpuHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
+
+const bool hasAvx2 = CpuHasAvx2();
+
+#else
+
+BlockMasks MasksScalar(const char* p)
+{
+    BlockMasks masks{0, 0};
+    for (int i = 0; i < 64; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        masks.text |= static_cast<std::uint64_t>(c > 0x20) << i;
+        masks.breaks |= static_cast<std::uint64_t>(c == '\n' || c == '\r') << i;
+    }
+    return masks;
+}
+
+#endif
+
+}  // namespace
+
+std::int64_t CountLineStarts(const char* data, std::size_t size, bool& betweenLines)
+{
+#if defined(__x86_64__)
+    return hasAvx2 ? CountAvx2(data, size, betweenLines) : CountSse2(data, size, betweenLines);
+#else
+    return CountBlocks<MasksScalar>(data, size, betweenLines);
+#endif
+}
+
+}  // namespace velliqor

@@ -1,0 +1,106 @@
+#include "linefeed.h"
+
+#include "linesplitter.h"
+
+#include <stdexcept>
+
+namespace velliqor {
+
+namespace {
+
+// Copies each wanted line into the slot: the read buffer is reused at once.
+struct SlotSink {
+    TLineFeed::MarkFinder findMark;
+    std::string& bytes;
+    std::vector<std::pair<std::size_t, std::size_t>>& spans;
+
+    const char* NextMark(const char* from, const char* end) const { return findMark(from, end); }
+    void Line(std::string_view line)
+    {
+        spans.emplace_back(bytes.size(), line.size());
+        bytes.append(line);
+    }
+};
+
+}  // namespace
+
+TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
+                     MarkFinder findMark)
+    : input_(input), file_(file), chunkSize_(chunkSize), maxLineLength_(maxLineLength), findMark_(findMark),
+      slots_(kDepth)
+{
+    worker_ = std::thread([this] { Work(); });
+}
+
+TLineFeed::~TLineFeed()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+const TLineFeed::Batch& TLineFeed::Next()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return produced_ > taken_ || done_; });
+    if (produced_ == taken_) {
+        if (error_) std::rethrow_exception(error_);
+        throw std::logic_error("TLineFeed::Next after the last batch");
+    }
+    Slot& slot = slots_[taken_++ % kDepth];
+    lock.unlock();
+    // The batch handed out before this one goes back to the worker.
+    changed_.notify_all();
+
+    slot.batch.Lines.clear();
+    for (const auto& [offset, length] : slot.spans) slot.batch.Lines.emplace_back(slot.bytes.data() + offset, length);
+    return slot.batch;
+}
+
+void TLineFeed::Work()
+{
+    try {
+        TLineSplitter splitter(maxLineLength_);
+        std::vector<char> buffer(chunkSize_);
+        for (bool last = false; !last;) {
+            std::size_t number;
+            {
+                std::unique_lock lock(mutex_);
+                // Batch taken_ - 1 is still in the caller's hands.
+                changed_.wait(lock, [this] { return stop_ || produced_ + 1 < taken_ + kDepth; });
+                if (stop_) break;
+                number = produced_;
+            }
+            Slot& slot = slots_[number % kDepth];
+            const std::size_t size = input_.Read(buffer.data(), chunkSize_);
+            last = size < chunkSize_;
+            slot.bytes.clear();
+            slot.spans.clear();
+            SlotSink sink{findMark_, slot.bytes, slot.spans};
+            splitter.Feed(buffer.data(), size, sink);
+            if (last) splitter.Finish(sink);
+            slot.batch.LinesSeen = splitter.Lines();
+            slot.batch.EndsInLine = splitter.InLine();
+            slot.batch.FilePosition = file_.Position();
+            slot.batch.Last = last;
+            {
+                std::lock_guard lock(mutex_);
+                ++produced_;
+            }
+            changed_.notify_all();
+        }
+    } catch (...) {
+        std::lock_guard lock(mutex_);
+        error_ = std::current_exception();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    changed_.notify_all();
+}
+
+}  // namespace velliqor

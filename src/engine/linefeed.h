@@ -1,0 +1,77 @@
+#pragma once
+// Cuts one file into lines on a worker thread: reading (and inflating), the
+// line count and the search for wanted lines run there, on data still in
+// that core's cache, while the caller works on the wanted lines of the
+// chunks before.
+
+#include "zlibstream/stream.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace velliqor {
+
+class TLineFeed {
+public:
+    // The first byte at or after `from` (a byte above 0x20) that makes its
+    // line wanted, or `end`. Runs on the worker thread.
+    using MarkFinder = const char* (*)(const char* from, const char* end);
+
+    // What one chunk of the file brought.
+    struct Batch {
+        std::vector<std::string_view> Lines;  // the wanted lines, in order
+        std::int64_t LinesSeen = 0;   // lines of the file so far, the unfinished one included
+        bool EndsInLine = false;      // the data so far ends inside a line
+        std::int64_t FilePosition = 0;  // of the file right after the read, for progress
+        bool Last = false;            // the data has ended
+    };
+
+    // Reads `input` in chunks of `chunkSize` bytes until a short read; `file`
+    // is the file under it. Neither may be touched by anyone else until this
+    // object is gone.
+    TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark);
+    ~TLineFeed();
+    TLineFeed(const TLineFeed&) = delete;
+    TLineFeed& operator=(const TLineFeed&) = delete;
+
+    // The next batch in order; it stays valid until the next call. Rethrows,
+    // in order, what the worker raised.
+    const Batch& Next();
+
+private:
+    static constexpr std::size_t kDepth = 4;
+
+    struct Slot {
+        std::string bytes;  // the wanted lines, one after the other
+        std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length in `bytes`
+        Batch batch;
+    };
+
+    void Work();
+
+    TStream& input_;
+    TStream& file_;
+    std::size_t chunkSize_;
+    std::size_t maxLineLength_;
+    MarkFinder findMark_;
+    std::vector<Slot> slots_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t produced_ = 0;  // batches made so far
+    std::size_t taken_ = 0;     // batches handed to the caller
+    bool stop_ = false;
+    bool done_ = false;         // the worker has made its last batch or failed
+    std::exception_ptr error_;
+    std::thread worker_;
+};
+
+}  // namespace velliqor
