@@ -37,12 +37,13 @@ bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position
 
 std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 
-// The first eight folded bytes, big-endian, zero-padded: when two of these
-// differ they order their phrases as ComparePhrases does.
-std::uint64_t OrderPrefix(std::string_view phrase)
+// Eight folded bytes from `offset` on, big-endian, zero-padded: where two
+// of these differ (the earlier ones being equal) they order their phrases as
+// ComparePhrases does.
+std::uint64_t OrderPrefix(std::string_view phrase, std::size_t offset)
 {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = offset; i < offset + 8; ++i) {
         prefix <<= 8;
         if (i < phrase.size()) prefix |= FoldAscii(static_cast<unsigned char>(phrase[i]));
     }
@@ -145,6 +146,7 @@ void TRanges::Add(std::string_view phrase, std::int32_t position)
     entry.Hits = 1;
     entry.SingleWord = IsSingleWord(phrase);
     entry.Owner = this;
+    hashLow_.push_back(static_cast<std::uint32_t>(hash));
     slots_[slot] = Tag(hash) | ++count_;
 }
 
@@ -153,6 +155,7 @@ void TRanges::Clear()
     blocks_.clear();
     count_ = 0;
     slots_.clear();
+    hashLow_.clear();
     order_.clear();
 }
 
@@ -168,39 +171,45 @@ std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std:
 
 void TRanges::GrowIndex()
 {
-    slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    std::vector<std::uint64_t> old(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = 0; i < count_; ++i) {
-        const std::uint64_t hash = HashKey(Entry(i).Phrase, Entry(i).Position);
-        std::size_t slot = hash & mask;
+    for (const std::uint64_t held : old) {
+        if (held == 0) continue;
+        std::size_t slot = hashLow_[(held & 0xFFFFFFFFu) - 1] & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = Tag(hash) | (i + 1);
+        slots_[slot] = held;
     }
 }
 
 // Entries made since the last read are sorted on their own and merged into
-// the existing order, so alternating Add and Get stays cheap. Sorting pairs
-// of (prefix, entry) settles most comparisons without touching the phrases.
+// the existing order, so alternating Add and Get stays cheap. Sorting the
+// phrases' first sixteen folded bytes with the entry numbers settles most
+// comparisons without touching the phrases.
 void TRanges::EnsureOrdered() const
 {
     const std::size_t ordered = order_.size();
     if (ordered == count_) return;
     struct Key {
-        std::uint64_t prefix;
+        std::uint64_t head;  // folded bytes 0 to 7
+        std::uint64_t next;  // folded bytes 8 to 15
         std::uint32_t entry;
     };
     const auto before = [this](const Key& a, const Key& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (a.head != b.head) return a.head < b.head;
+        if (a.next != b.next) return a.next < b.next;
         const TRange& x = Entry(a.entry);
         const TRange& y = Entry(b.entry);
         return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
     };
+    const auto keyOf = [this](std::uint32_t entry) {
+        const std::string& phrase = Entry(entry).Phrase;
+        return Key{OrderPrefix(phrase, 0), OrderPrefix(phrase, 8), entry};
+    };
     std::vector<Key> keys;
     keys.reserve(count_);
-    for (const std::uint32_t entry : order_) keys.push_back({OrderPrefix(Entry(entry).Phrase), entry});
-    for (std::size_t i = ordered; i < count_; ++i) {
-        keys.push_back({OrderPrefix(Entry(i).Phrase), static_cast<std::uint32_t>(i)});
-    }
+    for (const std::uint32_t entry : order_) keys.push_back(keyOf(entry));
+    for (std::size_t i = ordered; i < count_; ++i) keys.push_back(keyOf(static_cast<std::uint32_t>(i)));
     const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(ordered);
     std::sort(middle, keys.end(), before);
     std::inplace_merge(keys.begin(), middle, keys.end(), before);

@@ -75,6 +75,7 @@ private:
     // Open addressing on the folded key: entry number + 1 in the low half
     // (0 = empty), the hash's high half as a tag in the high half.
     std::vector<std::uint64_t> slots_;
+    std::vector<std::uint32_t> hashLow_;  // each entry's hash, low half: growing reads no phrase
     mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
 };
 
