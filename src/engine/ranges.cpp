@@ -130,7 +130,11 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
 
 void TRanges::Add(std::string_view phrase, std::int32_t position)
 {
-    if ((count_ + 1) * 2 > slots_.size()) GrowIndex();
+    if ((count_ + 1) * 2 > slots_.size()) {
+        std::size_t slotCount = 1024;
+        while (slotCount < (count_ + 1) * 2) slotCount *= 2;
+        BuildIndex(slotCount);
+    }
     const std::uint64_t hash = HashKey(phrase, position);
     const std::size_t slot = SlotOf(phrase, position, hash);
     if (slots_[slot] != 0) {
@@ -146,7 +150,7 @@ void TRanges::Add(std::string_view phrase, std::int32_t position)
     entry.Hits = 1;
     entry.SingleWord = IsSingleWord(phrase);
     entry.Owner = this;
-    hashLow_.push_back(static_cast<std::uint32_t>(hash));
+    hashes_.push_back(hash);
     slots_[slot] = Tag(hash) | ++count_;
 }
 
@@ -155,7 +159,7 @@ void TRanges::Clear()
     blocks_.clear();
     count_ = 0;
     slots_.clear();
-    hashLow_.clear();
+    hashes_.clear();
     order_.clear();
 }
 
@@ -169,16 +173,14 @@ std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std:
     }
 }
 
-void TRanges::GrowIndex()
+void TRanges::BuildIndex(std::size_t slotCount)
 {
-    std::vector<std::uint64_t> old(std::max<std::size_t>(1024, slots_.size() * 2), 0);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const std::uint64_t held : old) {
-        if (held == 0) continue;
-        std::size_t slot = hashLow_[(held & 0xFFFFFFFFu) - 1] & mask;
+    slots_.assign(slotCount, 0);
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t i = 0; i < count_; ++i) {
+        std::size_t slot = hashes_[i] & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = held;
+        slots_[slot] = Tag(hashes_[i]) | (i + 1);
     }
 }
 
@@ -190,6 +192,7 @@ void TRanges::EnsureOrdered() const
 {
     const std::size_t ordered = order_.size();
     if (ordered == count_) return;
+    std::vector<std::uint64_t>().swap(slots_);
     struct Key {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15

@@ -62,7 +62,7 @@ public:
 private:
     void EnsureOrdered() const;
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
-    void GrowIndex();
+    void BuildIndex(std::size_t slotCount);
 
     TRange& Entry(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
     const TRange& Entry(std::size_t number) const { return blocks_[number / kBlockSize][number % kBlockSize]; }
@@ -74,8 +74,10 @@ private:
     std::size_t count_ = 0;
     // Open addressing on the folded key: entry number + 1 in the low half
     // (0 = empty), the hash's high half as a tag in the high half.
-    std::vector<std::uint64_t> slots_;
-    std::vector<std::uint32_t> hashLow_;  // each entry's hash, low half: growing reads no phrase
+    // Dropped when the order is built, since a finished load adds no more;
+    // rebuilt from `hashes_` by the next Add.
+    mutable std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t> hashes_;  // by entry: rebuilding the index reads no phrase
     mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
 };
 
