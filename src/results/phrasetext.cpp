@@ -1,0 +1,141 @@
+#include "phrasetext.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace velliqor {
+
+namespace {
+
+// Windows-1252 at 0x80..0x9F; its five unassigned bytes keep their C1 code.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t Cp1252(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : static_cast<char16_t>(byte);
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence of several bytes at `at`, or 0.
+// Overlong forms, surrogates and code points above U+10FFFF are not valid.
+std::size_t SequenceLength(std::string_view bytes, std::size_t at, char32_t& code)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+    const std::size_t left = bytes.size() - at;
+    const unsigned char lead = byte(0);
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (left < 2 || !IsContinuation(byte(1))) return 0;
+        code = (char32_t(lead & 0x1F) << 6) | (byte(1) & 0x3F);
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !IsContinuation(byte(1)) || !IsContinuation(byte(2))) return 0;
+        if (lead == 0xE0 && byte(1) < 0xA0) return 0;  // overlong
+        if (lead == 0xED && byte(1) >= 0xA0) return 0;  // surrogate
+        code = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !IsContinuation(byte(1)) || !IsContinuation(byte(2)) || !IsContinuation(byte(3))) return 0;
+        if (lead == 0xF0 && byte(1) < 0x90) return 0;  // overlong
+        if (lead == 0xF4 && byte(1) >= 0x90) return 0;  // above U+10FFFF
+        code = (char32_t(lead & 0x07) << 18) | (char32_t(byte(1) & 0x3F) << 12) |
+               (char32_t(byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        // Windows-1252 yields nothing beyond the Basic Multilingual Plane.
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string_view UpToZero(std::string_view bytes)
+{
+    const void* zero = std::memchr(bytes.data(), 0, bytes.size());
+    return zero ? bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data())) : bytes;
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    // Eight bytes at a time: most phrases are plain ASCII.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
+QString PhraseText(std::string_view bytes)
+{
+    bytes = UpToZero(bytes);
+    if (IsAscii(bytes)) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        char32_t code = 0;
+        const std::size_t length = byte < 0x80 ? 0 : SequenceLength(bytes, i, code);
+        if (length == 0) {
+            text += QChar(Cp1252(byte));
+            ++i;
+        } else {
+            if (code >= 0x10000) {
+                text += QChar(QChar::highSurrogate(code));
+                text += QChar(QChar::lowSurrogate(code));
+            } else {
+                text += QChar(static_cast<char16_t>(code));
+            }
+            i += length;
+        }
+    }
+    return text;
+}
+
+void AppendPhraseUtf8(std::string& out, std::string_view bytes)
+{
+    bytes = UpToZero(bytes);
+    std::size_t copied = 0;  // bytes before this were written already
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        if (const std::size_t length = SequenceLength(bytes, i, code)) {
+            i += length;
+            continue;
+        }
+        out.append(bytes.data() + copied, i - copied);
+        AppendUtf8(out, Cp1252(byte));
+        copied = ++i;
+    }
+    out.append(bytes.data() + copied, bytes.size() - copied);
+}
+
+}  // namespace velliqor

@@ -1,0 +1,25 @@
+#pragma once
+// Phrases are bytes; shown, matched and copied they are text: UTF-8 where the
+// bytes form valid UTF-8, Windows-1252 byte by byte where they do not (old
+// logs hold Latin-1 escapes such as %E4). A phrase ends at its first zero byte.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace velliqor {
+
+// The bytes up to the first zero byte, or all of them.
+std::string_view UpToZero(std::string_view bytes);
+
+// True when no byte is 0x80 or above.
+bool IsAscii(std::string_view bytes);
+
+// The text of a phrase (cut at its first zero byte).
+QString PhraseText(std::string_view bytes);
+
+// Appends the UTF-8 form of PhraseText(bytes): valid UTF-8 is copied as is.
+void AppendPhraseUtf8(std::string& out, std::string_view bytes);
+
+}  // namespace velliqor

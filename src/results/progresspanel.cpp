@@ -1,0 +1,26 @@
+#include "progresspanel.h"
+
+#include <algorithm>
+
+namespace velliqor {
+
+TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
+                                     const std::function<int(const QString&)>& textWidth,
+                                     const NumberSeparators& separators)
+{
+    TProgressPanel result;
+    const int width = panel.width();
+    if (width <= 0) return result;
+    permille = std::clamp<std::int32_t>(permille, 0, 1000);
+
+    result.Visible = true;
+    result.Text = QString::fromStdString(FormatNumber(permille / 10.0, 1, separators)) + u'%';
+    result.BarWidth = static_cast<int>(static_cast<std::int64_t>(width) * permille / 1000);
+    result.Bar = QRect(panel.left(), panel.top(), result.BarWidth, panel.height());
+    result.Rest = QRect(panel.left() + result.BarWidth, panel.top(), width - result.BarWidth, panel.height());
+    // Integer division truncates toward zero, also for a text wider than the panel.
+    result.TextTopLeft = QPoint(panel.left() + (width - textWidth(result.Text)) / 2, panel.top());
+    return result;
+}
+
+}  // namespace velliqor

@@ -1,0 +1,34 @@
+#pragma once
+// Where the load progress panel puts its bar and its text. The window paints
+// the bar rectangle in the highlight colour and the rest in the highlight
+// text colour, then the text at TextTopLeft twice, each pass clipped to one
+// of the two rectangles in the other colour.
+
+#include "engine/numbertext.h"
+#include "rowtexts.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace velliqor {
+
+struct TProgressPanel {
+    bool Visible = false;  // false: draw nothing (a panel of no width)
+    QString Text;          // "45.6%"
+    int BarWidth = 0;
+    QRect Bar;             // from the left edge, BarWidth wide
+    QRect Rest;            // the remainder of the panel
+    QPoint TextTopLeft;    // centred horizontally, at the panel's top
+};
+
+// permille is clamped to 0..1000, so the -1 that a load starts with shows an
+// empty bar and "0.0%". textWidth gives the width of a text in the panel's font.
+TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
+                                     const std::function<int(const QString&)>& textWidth,
+                                     const NumberSeparators& separators = LocaleSeparators());
+
+}  // namespace velliqor

@@ -1,0 +1,150 @@
+#include "visiblelist.h"
+
+#include "comparators.h"
+#include "filterset.h"
+
+#include <algorithm>
+
+namespace velliqor {
+
+namespace {
+
+// How many entries ahead the walks over the table fetch memory.
+constexpr std::int32_t kAhead = 16;
+
+// What the orders read of an entry, gathered once per sort: the score is
+// computed once instead of at every comparison, and the phrase rank stands
+// in for the phrase bytes.
+struct TSortKey {
+    double Score;
+    std::int32_t Hits;
+    std::int32_t Position;
+    std::uint32_t PhraseRank;
+    std::uint32_t Row;  // where the entry stood before the sort
+};
+
+// Each order is its comparator from comparators.h, then the position, which
+// sets apart the entries that the comparator ties (one phrase at two
+// positions with equal hits and scores), so the order is the same every run.
+bool PhraseBefore(const TSortKey& a, const TSortKey& b)
+{
+    if (a.PhraseRank != b.PhraseRank) return a.PhraseRank < b.PhraseRank;
+    if (a.Hits != b.Hits) return a.Hits < b.Hits;
+    if (a.Score != b.Score) return a.Score < b.Score;
+    return a.Position < b.Position;
+}
+
+bool HitsBefore(const TSortKey& a, const TSortKey& b)
+{
+    if (a.Hits != b.Hits) return a.Hits < b.Hits;
+    return PhraseBefore(a, b);
+}
+
+bool PositionBefore(const TSortKey& a, const TSortKey& b)
+{
+    if (a.Position != b.Position) return a.Position < b.Position;
+    return PhraseBefore(a, b);
+}
+
+bool ScoreBefore(const TSortKey& a, const TSortKey& b)
+{
+    if (a.Score != b.Score) return a.Score < b.Score;
+    return PhraseBefore(a, b);
+}
+
+template <bool (*Before)(const TSortKey&, const TSortKey&)>
+void SortKeys(std::vector<TSortKey>& keys, bool reversed)
+{
+    if (reversed) {
+        std::sort(keys.begin(), keys.end(), [](const TSortKey& a, const TSortKey& b) { return Before(b, a); });
+    } else {
+        std::sort(keys.begin(), keys.end(), Before);
+    }
+}
+
+}  // namespace
+
+const TRange* TVisibleList::At(std::int32_t row) const
+{
+    if (row < 0 || row >= Count()) return nullptr;
+    return rows_[static_cast<std::size_t>(row)].Entry;
+}
+
+std::int32_t TVisibleList::IndexOf(const TRange* entry) const
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].Entry == entry) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+void TVisibleList::Clear()
+{
+    rows_.clear();
+    rows_.shrink_to_fit();
+    totalHits_ = 0;
+    findIndex_ = -1;
+}
+
+void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
+                        bool hideSingleWords, std::int32_t sortCode, const QLocale& locale)
+{
+    const TFilterSet filterSet(filters, locale);
+    std::vector<TVisibleList::TRow> rows;
+    rows.reserve(static_cast<std::size_t>(ranges.Count()));
+    std::int64_t totalHits = 0;
+    std::uint32_t rank = 0;
+    const TRange* previous = nullptr;
+    const std::int32_t count = ranges.Count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        // Table order is not the order the entries lie in memory: fetch the
+        // entries, then their phrases, some steps ahead.
+        if (i + kAhead < count) __builtin_prefetch(&ranges.Get(i + kAhead));
+        if (i + kAhead / 2 < count) __builtin_prefetch(ranges.Get(i + kAhead / 2).Phrase.data());
+        const TRange& entry = ranges.Get(i);
+        if (hideSingleWords && entry.SingleWord) continue;
+        if (!filterSet.Passes(entry.Phrase)) continue;
+        if (previous && ComparePhrases(previous->Phrase, entry.Phrase) != 0) ++rank;
+        rows.push_back({&entry, rank});
+        totalHits += entry.Hits;
+        previous = &entry;
+    }
+    // Built aside, so a failure leaves the old list as it was.
+    list.rows_ = std::move(rows);
+    list.totalHits_ = totalHits;
+    SortVisibleList(list, sortCode);
+}
+
+void SortVisibleList(TVisibleList& list, std::int32_t code)
+{
+    list.findIndex_ = -1;
+    if (!IsSortingCode(code) || list.rows_.size() < 2) return;
+
+    std::vector<TSortKey> keys;
+    keys.reserve(list.rows_.size());
+    for (std::size_t i = 0; i < list.rows_.size(); ++i) {
+        if (i + kAhead < list.rows_.size()) __builtin_prefetch(list.rows_[i + kAhead].Entry);
+        const TVisibleList::TRow& row = list.rows_[i];
+        keys.push_back({row.Entry->ComputeScore(), row.Entry->Hits, row.Entry->Position, row.PhraseRank,
+                        static_cast<std::uint32_t>(i)});
+    }
+    // The positive code is ascending for the phrase and descending for the
+    // numbers; the negative code is the whole order reversed.
+    switch (code) {
+    case 1: SortKeys<PhraseBefore>(keys, false); break;
+    case -1: SortKeys<PhraseBefore>(keys, true); break;
+    case 2: SortKeys<HitsBefore>(keys, true); break;
+    case -2: SortKeys<HitsBefore>(keys, false); break;
+    case 3: SortKeys<PositionBefore>(keys, true); break;
+    case -3: SortKeys<PositionBefore>(keys, false); break;
+    case 4: SortKeys<ScoreBefore>(keys, true); break;
+    case -4: SortKeys<ScoreBefore>(keys, false); break;
+    }
+
+    std::vector<TVisibleList::TRow> sorted;
+    sorted.reserve(keys.size());
+    for (const TSortKey& key : keys) sorted.push_back(list.rows_[key.Row]);
+    list.rows_ = std::move(sorted);
+}
+
+}  // namespace velliqor

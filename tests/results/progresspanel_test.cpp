@@ -1,0 +1,75 @@
+#include "results/progresspanel.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+namespace velliqor {
+namespace {
+
+const NumberSeparators kPointComma{",", "."};
+
+TEST(ProgressPanel, BarAndCentredText)
+{
+    struct Case {
+        std::int32_t permille;
+        const char* text;
+        int barWidth;
+    };
+    const Case cases[] = {
+        {0, "0.0%", 0},
+        {456, "45.6%", 45},
+        {999, "99.9%", 99},    // truncated, not rounded
+        {1000, "100.0%", 100},
+        {-1, "0.0%", 0},       // the start of a load
+        {1234, "100.0%", 100}, // never past the panel
+    };
+    const QRect panel(10, 5, 100, 20);
+    for (const Case& c : cases) {
+        QString measured;
+        const TProgressPanel p = ProgressPanelGeometry(c.permille, panel, [&](const QString& text) {
+            measured = text;
+            return 30;
+        }, kPointComma);
+        EXPECT_TRUE(p.Visible) << c.permille;
+        EXPECT_EQ(p.Text.toStdString(), c.text) << c.permille;
+        EXPECT_EQ(measured, p.Text) << "the text measured is the text drawn";
+        EXPECT_EQ(p.BarWidth, c.barWidth) << c.permille;
+        EXPECT_EQ(p.Bar, QRect(10, 5, c.barWidth, 20)) << c.permille;
+        EXPECT_EQ(p.Rest, QRect(10 + c.barWidth, 5, 100 - c.barWidth, 20)) << c.permille;
+        EXPECT_EQ(p.TextTopLeft, QPoint(10 + 35, 5)) << c.permille;
+    }
+}
+
+TEST(ProgressPanel, TextPositionHalvesTowardZero)
+{
+    const QRect panel(0, 0, 100, 18);
+    const auto xFor = [&](int textWidth) {
+        return ProgressPanelGeometry(500, panel, [=](const QString&) { return textWidth; }, kPointComma).TextTopLeft.x();
+    };
+    EXPECT_EQ(xFor(31), 34);   // 69 / 2
+    EXPECT_EQ(xFor(100), 0);
+    EXPECT_EQ(xFor(131), -15); // -31 / 2, truncated toward zero
+}
+
+TEST(ProgressPanel, UsesTheLocaleSeparator)
+{
+    const TProgressPanel p = ProgressPanelGeometry(456, QRect(0, 0, 100, 18), [](const QString&) { return 0; },
+                                                   LocaleSeparators(test::German()));
+    EXPECT_EQ(p.Text, QStringLiteral("45,6%"));
+}
+
+TEST(ProgressPanel, PanelWithoutWidthDrawsNothing)
+{
+    for (const QRect& panel : {QRect(10, 0, 0, 18), QRect(10, 0, -5, 18)}) {
+        bool measured = false;
+        const TProgressPanel p = ProgressPanelGeometry(456, panel, [&](const QString&) {
+            measured = true;
+            return 10;
+        }, kPointComma);
+        EXPECT_FALSE(p.Visible);
+        EXPECT_FALSE(measured);
+    }
+}
+
+}  // namespace
+}  // namespace velliqor

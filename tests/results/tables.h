@@ -1,0 +1,31 @@
+#pragma once
+// Small phrase tables for the results tests.
+
+#include "engine/ranges.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velliqor::test {
+
+struct TEntrySpec {
+    std::string Phrase;
+    std::int32_t Position;
+    std::int32_t Hits;
+};
+
+// Adds each entry with its hits, then sets the maxima as a finished load does.
+void Fill(TRanges& ranges, const std::vector<TEntrySpec>& entries);
+
+// Comma as decimal separator, point as thousands separator.
+QLocale German();
+
+}  // namespace velliqor::test
+
+// Readable failure messages for QString values.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

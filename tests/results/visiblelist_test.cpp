@@ -1,0 +1,301 @@
+#include "results/comparators.h"
+#include "results/find.h"
+#include "results/textmatch.h"
+#include "results/visiblelist.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+using test::Fill;
+
+// Phrases in table order, as the tests read a list.
+std::vector<std::string> Phrases(const TVisibleList& list)
+{
+    std::vector<std::string> phrases;
+    for (std::int32_t i = 0; i < list.Count(); ++i) phrases.push_back(list[i].Phrase);
+    return phrases;
+}
+
+// "phrase/position" for each row.
+std::vector<std::string> Keys(const TVisibleList& list)
+{
+    std::vector<std::string> keys;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        keys.push_back(list[i].Phrase + "/" + std::to_string(list[i].Position));
+    }
+    return keys;
+}
+
+constexpr std::uint32_t kIgnoreCase = 0;
+constexpr std::uint32_t kExcludeIgnoreCase = kFilterExclude;
+constexpr std::uint32_t kCaseSensitive = kFilterCaseSensitive;
+constexpr std::uint32_t kExcludeCaseSensitive = kFilterExclude | kFilterCaseSensitive;
+
+class VisibleListFilters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fill(ranges, {{"Red SHOES", -1, 4}, {"boots", -1, 2}, {"Boots", 10, 1}, {"shoe lace", 0, 3}, {"hat", -1, 5}});
+    }
+    TRanges ranges;
+    TVisibleList list;
+};
+
+TEST_F(VisibleListFilters, IncludeThenExcludeInListOrder)
+{
+    struct Case {
+        const char* what;
+        TFilterList filters;
+        bool hideSingleWords;
+        std::vector<std::string> shown;  // in table order
+        std::int64_t totalHits;
+    };
+    const Case cases[] = {
+        {"no filters", {}, false, {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
+        {"include ignoring case or not",
+         {{"shoe", kIgnoreCase}, {"Boot", kCaseSensitive}}, false, {"Boots", "Red SHOES", "shoe lace"}, 8},
+        {"exclude only", {{"BOOT", kExcludeIgnoreCase}}, false, {"hat", "Red SHOES", "shoe lace"}, 12},
+        {"exclude with case", {{"boot", kExcludeCaseSensitive}}, false, {"Boots", "hat", "Red SHOES", "shoe lace"}, 13},
+        {"include and exclude both match", {{"shoe", kIgnoreCase}, {"lace", kExcludeIgnoreCase}}, false, {"Red SHOES"}, 4},
+        {"exclude listed first", {{"lace", kExcludeIgnoreCase}, {"shoe", kIgnoreCase}}, false, {"Red SHOES"}, 4},
+        {"empty include alone hides all", {{"", kIgnoreCase}}, false, {}, 0},
+        {"empty exclude hides nothing", {{"", kExcludeCaseSensitive}}, false,
+         {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
+        {"empty include beside another", {{"", kIgnoreCase}, {"hat", kIgnoreCase}}, false, {"hat"}, 5},
+        {"single words hidden", {}, true, {"Red SHOES", "shoe lace"}, 7},
+        {"single words hidden before the filters", {{"boot", kIgnoreCase}}, true, {}, 0},
+        {"single words hidden, then exclude", {{"red", kExcludeIgnoreCase}}, true, {"shoe lace"}, 3},
+        {"a filter that matches all", {{"", kExcludeIgnoreCase}, {"e", kIgnoreCase}, {"t", kIgnoreCase}}, false,
+         {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
+    };
+    for (const Case& c : cases) {
+        RebuildVisibleList(list, ranges, c.filters, c.hideSingleWords, 0);
+        EXPECT_EQ(Phrases(list), c.shown) << c.what;
+        EXPECT_EQ(list.TotalHits(), c.totalHits) << c.what;
+    }
+}
+
+TEST(VisibleListText, FiltersMatchBothEncodingsOfAccentedLetters)
+{
+    TRanges ranges;
+    Fill(ranges, {{"\xE4pfel", -1, 1},                  // Latin-1
+                  {"\xC3\xA4pfel gr\xC3\xBCn", -1, 1},  // UTF-8
+                  {"\xC3\x84PFEL", -1, 1},              // UTF-8, upper case
+                  {"Apfel", -1, 1},
+                  {"x\xA4y", -1, 1}});                  // a Latin-1 ¤
+    struct Case {
+        const char* text;
+        std::uint32_t flags;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"\xC3\xA4", kIgnoreCase, {"\xC3\x84PFEL", "\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
+        {"\xC4", kIgnoreCase, {"\xC3\x84PFEL", "\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
+        {"\xC3\xA4", kCaseSensitive, {"\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
+        {"\xC3\x84", kCaseSensitive, {"\xC3\x84PFEL"}},
+        {"\xA4", kCaseSensitive, {"x\xA4y"}},  // never the second byte of UTF-8 ä
+        {"PFEL", kIgnoreCase, {"Apfel", "\xC3\x84PFEL", "\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
+    };
+    TVisibleList list;
+    for (const Case& c : cases) {
+        const TFilterList filters{{c.text, c.flags}};
+        RebuildVisibleList(list, ranges, filters, false, 0, QLocale::c());
+        EXPECT_EQ(Phrases(list), c.shown) << c.text;
+    }
+}
+
+TEST(VisibleListTotals, TotalHitsDoesNotWrapAt32Bits)
+{
+    TRanges ranges;
+    Fill(ranges, {{"a", -1, 1}, {"b", -1, 1}, {"c", -1, 1}});
+    for (std::int32_t i = 0; i < 3; ++i) ranges.Get(i).Hits = INT32_MAX;
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, 4);
+    EXPECT_EQ(list.TotalHits(), 3 * static_cast<std::int64_t>(INT32_MAX));
+}
+
+// Clearing the list when the table is cleared leaves nothing that refers to
+// the released entries.
+TEST(VisibleListTotals, ClearEmptiesTheListBeforeTheTableGoes)
+{
+    TRanges ranges;
+    Fill(ranges, {{"red shoes", -1, 2}, {"shoe", 0, 1}});
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, 4);
+    ASSERT_TRUE(FindFirst(list, QStringLiteral("shoe"), 0).has_value());
+    ASSERT_EQ(list.FindIndex(), 0);
+
+    list.Clear();
+    ranges.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.TotalHits(), 0);
+    EXPECT_EQ(list.FindIndex(), -1);
+    EXPECT_EQ(list.At(0), nullptr);
+    EXPECT_FALSE(FindNext(list, QStringLiteral("shoe"), 0).has_value());
+}
+
+// MaxHits 5; scores: apple/-1 ln 3, apple/20 ln 100, Banana/0 ln 3,
+// cherry/10 ln 50, date/-1 ln 5.
+class VisibleListSort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fill(ranges, {{"apple", -1, 3}, {"apple", 20, 1}, {"Banana", 0, 3}, {"cherry", 10, 1}, {"date", -1, 5}});
+    }
+    TRanges ranges;
+    TVisibleList list;
+};
+
+TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
+{
+    const std::vector<std::string> tableOrder = {"apple/-1", "apple/20", "Banana/0", "cherry/10", "date/-1"};
+    struct Case {
+        std::int32_t code;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {1, {"apple/20", "apple/-1", "Banana/0", "cherry/10", "date/-1"}},   // equal phrases: fewer hits first
+        {-1, {"date/-1", "cherry/10", "Banana/0", "apple/-1", "apple/20"}},
+        {2, {"date/-1", "Banana/0", "apple/-1", "cherry/10", "apple/20"}},   // equal hits: Z to A
+        {-2, {"apple/20", "cherry/10", "apple/-1", "Banana/0", "date/-1"}},
+        {3, {"apple/20", "cherry/10", "Banana/0", "date/-1", "apple/-1"}},
+        {-3, {"apple/-1", "date/-1", "Banana/0", "cherry/10", "apple/20"}},
+        {4, {"apple/20", "cherry/10", "date/-1", "Banana/0", "apple/-1"}},   // equal scores: Z to A
+        {-4, {"apple/-1", "Banana/0", "date/-1", "cherry/10", "apple/20"}},
+        {0, tableOrder},
+        {5, tableOrder},
+        {7, tableOrder},
+        {-7, tableOrder},
+        {INT32_MIN, tableOrder},
+        {INT32_MAX, tableOrder},
+    };
+    for (const Case& c : cases) {
+        RebuildVisibleList(list, ranges, {}, false, c.code);
+        EXPECT_EQ(Keys(list), c.order) << "rebuild with code " << c.code;
+    }
+    // A sort starts from whatever order the list has.
+    for (const Case& from : cases) {
+        for (const Case& to : cases) {
+            RebuildVisibleList(list, ranges, {}, false, from.code);
+            SortVisibleList(list, to.code);
+            const bool sorts = to.code != 0 && to.code >= -4 && to.code <= 4;
+            EXPECT_EQ(Keys(list), sorts ? to.order : from.order) << from.code << " then " << to.code;
+        }
+    }
+}
+
+TEST_F(VisibleListSort, EverySortAndRebuildEndsTheSearch)
+{
+    for (const std::int32_t code : {0, 1, -2, 4, 7}) {
+        RebuildVisibleList(list, ranges, {}, false, 4);
+        ASSERT_TRUE(FindFirst(list, QStringLiteral("e"), 0).has_value());
+        ASSERT_GE(list.FindIndex(), 0);
+        SortVisibleList(list, code);
+        EXPECT_EQ(list.FindIndex(), -1) << code;
+
+        ASSERT_TRUE(FindFirst(list, QStringLiteral("e"), 0).has_value());
+        RebuildVisibleList(list, ranges, {}, false, code);
+        EXPECT_EQ(list.FindIndex(), -1) << code;
+    }
+}
+
+// Sorts of random tables, full of equal phrases, hits and scores, against a
+// plain sort with the comparators. Entries that the comparator ties may come
+// in any order, so rows are compared by the comparator, not by identity.
+TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
+{
+    std::mt19937 random(29);
+    const std::string letters[] = {"a", "A", "b", "B", "_", " ", "\xE4", "\xC3\xA4", "z"};
+    const std::int32_t positions[] = {-1, 0, 10, 20, 30};
+    const std::int32_t codes[] = {1, -1, 2, -2, 3, -3, 4, -4, 0, 9};
+    for (int round = 0; round < 150; ++round) {
+        TRanges ranges;
+        std::vector<test::TEntrySpec> specs;
+        const int entries = 1 + static_cast<int>(random() % 80);
+        for (int i = 0; i < entries; ++i) {
+            std::string phrase;
+            for (unsigned n = random() % 4; n > 0; --n) phrase += letters[random() % std::size(letters)];
+            specs.push_back({phrase, positions[random() % std::size(positions)], 1 + static_cast<std::int32_t>(random() % 3)});
+        }
+        Fill(ranges, specs);
+        const bool hide = random() % 3 == 0;
+        TFilterList filters;
+        if (random() % 3 == 0) filters.push_back({"b", kExcludeIgnoreCase});
+
+        TVisibleList tableOrder;
+        RebuildVisibleList(tableOrder, ranges, filters, hide, 0);
+        std::vector<const TRange*> shown;
+        for (std::int32_t i = 0; i < ranges.Count(); ++i) {
+            const TRange& entry = ranges.Get(i);
+            const bool hidden = (hide && entry.SingleWord) || (!filters.empty() && TextMatches("b", entry.Phrase, false));
+            if (!hidden) shown.push_back(&entry);
+        }
+        ASSERT_EQ(tableOrder.Count(), static_cast<std::int32_t>(shown.size()));
+        for (std::size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(&tableOrder[static_cast<std::int32_t>(i)], shown[i]);
+
+        TVisibleList list;
+        RebuildVisibleList(list, ranges, filters, hide, 0);
+        const auto rows = [&list] {
+            std::vector<const TRange*> pointers;
+            for (std::int32_t i = 0; i < list.Count(); ++i) pointers.push_back(&list[i]);
+            return pointers;
+        };
+        for (const std::int32_t code : codes) {
+            // Sorted from the previous code's order, as SetSortCode does.
+            const std::vector<const TRange*> before = rows();
+            SortVisibleList(list, code);
+            const std::vector<const TRange*> got = rows();
+            if (!IsSortingCode(code)) {
+                EXPECT_EQ(got, before) << "code " << code;
+                continue;
+            }
+            std::vector<const TRange*> expected = shown;
+            std::sort(expected.begin(), expected.end(),
+                      [code](const TRange* a, const TRange* b) { return CompareBySortCode(code, *a, *b) < 0; });
+            ASSERT_TRUE(std::is_permutation(got.begin(), got.end(), shown.begin(), shown.end())) << "code " << code;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(CompareBySortCode(code, *got[i], *expected[i]), 0) << "code " << code << ", row " << i;
+            }
+        }
+    }
+}
+
+// The reversed code runs every tie-break backwards too, down to the order of
+// entries that the comparator ties.
+TEST(VisibleListSortRandom, NegatedCodeIsTheExactReverse)
+{
+    std::mt19937 random(31);
+    for (int round = 0; round < 50; ++round) {
+        TRanges ranges;
+        std::vector<test::TEntrySpec> specs;
+        for (int i = 0; i < 60; ++i) {
+            specs.push_back({std::string(1, "aAbB"[random() % 4]), static_cast<std::int32_t>(random() % 3) - 1,
+                             1 + static_cast<std::int32_t>(random() % 2)});
+        }
+        Fill(ranges, specs);
+        for (const std::int32_t code : {1, 2, 3, 4}) {
+            TVisibleList forward;
+            TVisibleList backward;
+            RebuildVisibleList(forward, ranges, {}, false, code);
+            RebuildVisibleList(backward, ranges, {}, false, -code);
+            std::vector<const TRange*> a;
+            std::vector<const TRange*> b;
+            for (std::int32_t i = 0; i < forward.Count(); ++i) a.push_back(&forward[i]);
+            for (std::int32_t i = backward.Count(); i-- > 0;) b.push_back(&backward[i]);
+            EXPECT_EQ(a, b) << "code " << code;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velliqor
