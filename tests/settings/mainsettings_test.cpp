@@ -1,0 +1,267 @@
+// The main window's settings, the filter list and the column widths text.
+
+#include "settings/columnwidths.h"
+#include "settings/filterlist.h"
+#include "settings/mainsettings.h"
+#include "settings/registry.h"
+#include "storefolders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+using test::RegText;
+using test::TStoreFolders;
+using test::ValueLines;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+using Widths = std::vector<std::int32_t>;
+
+const std::string kUserKey = "HKEY_CURRENT_USER\\Software\\Velliqor";
+const std::string kMachineKey = "HKEY_LOCAL_MACHINE\\Software\\Velliqor";
+const std::string kUserFilters = kUserKey + "\\Filters\\.Default";
+
+bool operator==(const TMainSettings& a, const TMainSettings& b)
+{
+    return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
+           a.ColumnWidths == b.ColumnWidths && a.SortCode == b.SortCode && a.HideSingleWords == b.HideSingleWords &&
+           a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited;
+}
+
+TEST(ColumnWidths, TokensGoToTheColumnsInOrder)
+{
+    const struct {
+        std::string text;
+        Widths expected;
+    } cases[] = {
+        {"80 200", {80, 200, 50, 50, 70}},
+        {"50 x 60", {50, 300, 60, 50, 70}},
+        {"1 2 3 4 5 6", {1, 2, 3, 4, 5}},
+        {"50 300 50 50 90", {50, 300, 50, 50, 90}},
+        {"  80 \t 200\t\t7  8 \r\n9 \t", {80, 200, 7, 8, 9}},
+        {"", {50, 300, 50, 50, 70}},
+        {"   ", {50, 300, 50, 50, 70}},
+        {"-5 +6 0 +-1 --2", {-5, 6, 0, 50, 70}},
+        {"2147483647 -2147483648 2147483648 12abc 0x10", {2147483647, -2147483648, 50, 50, 70}},
+        {"1,2 3", {50, 3, 50, 50, 70}},
+    };
+    for (const auto& c : cases) {
+        Widths columns{50, 300, 50, 50, 70};
+        SetColumnWidths(c.text, columns);
+        EXPECT_EQ(columns, c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(ColumnWidths, AreWrittenWithSingleSpaces)
+{
+    EXPECT_EQ(GetColumnWidths({50, 300, 50, 50, 70}), "50 300 50 50 70");
+    EXPECT_EQ(GetColumnWidths({-1, 0}), "-1 0");
+    EXPECT_EQ(GetColumnWidths({}), "");
+}
+
+class MainSettingsTest : public testing::Test {
+protected:
+    TStoreFolders folders;
+};
+
+TEST_F(MainSettingsTest, NoKeysLeaveTheDefaults)
+{
+    TMainSettings settings;
+    TStoredFilters filters{{"stale", 1}};
+    LoadMainWindowSettings(settings, filters);
+    EXPECT_TRUE(settings == TMainSettings());
+    EXPECT_EQ(settings.SortCode, 4);
+    EXPECT_EQ(settings.ColumnWidths, (Widths{50, 300, 50, 50, 70}));
+    EXPECT_EQ(filters, (TStoredFilters{{"stale", 1}})) << "no filters key: the list is not read";
+}
+
+TEST_F(MainSettingsTest, TheTenValuesAreSavedInOrderAndComeBack)
+{
+    TMainSettings saved;
+    saved.Top = -20;
+    saved.Left = 30;
+    saved.Width = 800;
+    saved.Height = 600;
+    saved.ColumnWidths = {40, 250, 60, 60, 90};
+    saved.SortCode = -3;
+    saved.HideSingleWords = true;
+    saved.ShowPercent = true;
+    saved.FindFlags = 1;
+    saved.TabDelimited = true;
+    ASSERT_TRUE(SaveMainWindowSettings(saved, {}));
+    const std::string file = folders.ReadUser();
+    EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
+                        "\"Top\"=dword:ffffffec\n"
+                        "\"Left\"=dword:0000001e\n"
+                        "\"Width\"=dword:00000320\n"
+                        "\"Height\"=dword:00000258\n"
+                        "\"Widths\"=\"40 250 60 60 90\"\n"
+                        "\"Sorting\"=dword:fffffffd\n"
+                        "\"Hidding\"=dword:00000001\n"
+                        "\"Percent\"=dword:00000001\n"
+                        "\"FindFlag\"=dword:00000001\n"
+                        "\"TabDelim\"=dword:00000001\n\n"),
+              std::string::npos)
+        << file;
+    TMainSettings loaded;
+    TStoredFilters filters;
+    LoadMainWindowSettings(loaded, filters);
+    EXPECT_TRUE(loaded == saved);
+}
+
+TEST_F(MainSettingsTest, UserValuesOverrideMachineValuesOneByOne)
+{
+    folders.WriteMachine(RegText({"[" + kMachineKey + "]", "\"Top\"=dword:00000005", "\"Sorting\"=dword:00000002",
+                                  "\"Widths\"=\"10 20\"", "\"Percent\"=dword:00000001"}));
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Sorting\"=dword:00000001", "\"Widths\"=\"x 30 40\""}));
+    TMainSettings settings;
+    TStoredFilters filters;
+    LoadMainWindowSettings(settings, filters);
+    EXPECT_EQ(settings.Top, 5);
+    EXPECT_EQ(settings.SortCode, 1);
+    EXPECT_EQ(settings.ColumnWidths, (Widths{10, 30, 40, 50, 70}));
+    EXPECT_TRUE(settings.ShowPercent);
+}
+
+TEST_F(MainSettingsTest, AfterTheFirstExitTheUserHoldsEverything)
+{
+    folders.WriteMachine(RegText({"[" + kMachineKey + "]", "\"Hidding\"=dword:00000001", "",
+                                  "[" + kMachineKey + "\\Filters\\.Default]", "\"0\"=\"1,spam\""}));
+    TMainSettings settings;
+    TStoredFilters filters;
+    LoadMainWindowSettings(settings, filters);
+    EXPECT_TRUE(settings.HideSingleWords);
+    EXPECT_EQ(filters, (TStoredFilters{{"spam", 1}}));
+
+    ASSERT_TRUE(SaveMainWindowSettings(settings, {}));
+    const TRegDocument document = folders.UserDocument();
+    EXPECT_EQ(ValueLines(document, kUserKey).size(), 10u);
+    ASSERT_NE(document.FindKey(kUserFilters), nullptr);
+    EXPECT_TRUE(document.FindKey(kUserFilters)->Values().empty());
+
+    // The user's empty list now replaces the machine's, and its options win.
+    folders.WriteMachine(RegText({"[" + kMachineKey + "]", "\"Hidding\"=dword:00000000", "",
+                                  "[" + kMachineKey + "\\Filters\\.Default]", "\"0\"=\"1,spam\""}));
+    TMainSettings next;
+    TStoredFilters nextFilters;
+    LoadMainWindowSettings(next, nextFilters);
+    EXPECT_TRUE(next.HideSingleWords);
+    EXPECT_TRUE(nextFilters.empty());
+}
+
+TEST_F(MainSettingsTest, AValueOfTheWrongTypeIsSkippedAndTheRestLoads)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000007", "\"Widths\"=dword:00000050",
+                               "\"Sorting\"=\"2\"", "\"Hidding\"=hex:01", "\"TabDelim\"=dword:00000001", "",
+                               "[" + kUserFilters + "]", "\"0\"=dword:00000003", "\"1\"=\"2,kept\""}));
+    TMainSettings settings;
+    TStoredFilters filters;
+    CaptureStderr();
+    LoadMainWindowSettings(settings, filters);
+    const std::string warnings = GetCapturedStderr();
+    EXPECT_EQ(settings.Top, 7);
+    EXPECT_EQ(settings.ColumnWidths, (Widths{50, 300, 50, 50, 70}));
+    EXPECT_EQ(settings.SortCode, 4);
+    EXPECT_FALSE(settings.HideSingleWords);
+    EXPECT_TRUE(settings.TabDelimited);
+    EXPECT_EQ(filters, (TStoredFilters{{"kept", 2}}));
+    for (const char* name : {"\"Widths\"", "\"Sorting\"", "\"Hidding\"", "\"0\""}) {
+        EXPECT_NE(warnings.find(name), std::string::npos) << name << "\n" << warnings;
+    }
+    EXPECT_EQ(warnings.find("\"Top\""), std::string::npos) << warnings;
+}
+
+TEST_F(MainSettingsTest, FilterDataIsReadAsFlagsSeparatorText)
+{
+    std::vector<std::string> lines{"[" + kUserFilters + "]"};
+    const struct {
+        std::string data;
+        bool kept;
+        std::string text;
+        std::int32_t flags;
+    } cases[] = {
+        {"3,abc", true, "abc", 3},
+        {"3;abc", true, "abc", 3},
+        {" \t3,abc", true, "abc", 3},
+        {"2, abc", true, " abc", 2},
+        {"7", true, "", 7},
+        {"1,", true, "", 1},
+        {"0003xa,b,c ", true, "a,b,c ", 3},
+        {"2147483647,max", true, "max", 2147483647},
+        {"abc", false, "", 0},
+        {"", false, "", 0},
+        {"-1,negative", false, "", 0},
+        {"2147483648,too big", false, "", 0},
+        {"99999999999999999999,far too big", false, "", 0},
+    };
+    TStoredFilters expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        lines.push_back(std::string(1, '"').append(std::to_string(i)).append("\"=\"").append(cases[i].data).append("\""));
+        if (cases[i].kept) expected.emplace_back(cases[i].text, cases[i].flags);
+    }
+    folders.WriteUser(RegText(lines));
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kFiltersKey));
+    TStoredFilters filters{{"replaced", 0}};
+    LoadFilters(registry, filters);
+    EXPECT_EQ(filters, expected);
+    EXPECT_EQ(registry.CurrentPath(), "Software\\Velliqor\\Filters") << "back on the filters key";
+}
+
+TEST_F(MainSettingsTest, TwelveFiltersComeBackInOrder)
+{
+    TStoredFilters filters;
+    for (int i = 0; i < 12; ++i) {
+        filters.emplace_back("filter " + std::to_string(11 - i) + (i % 2 ? " \"q\" \\ \xC3\xA4" : ""), i % 4);
+    }
+    filters.emplace_back("  blanks and, commas  ", 3);
+    ASSERT_TRUE(SaveMainWindowSettings(TMainSettings(), filters));
+    const TRegDocument document = folders.UserDocument();
+    ASSERT_NE(document.FindKey(kUserFilters), nullptr);
+    std::vector<std::string> names;
+    for (const TRegValue& value : document.FindKey(kUserFilters)->Values()) names.push_back(value.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_EQ(ValueLines(document, kUserFilters).back(), "12=REG_SZ:3,  blanks and, commas  ");
+
+    TMainSettings settings;
+    TStoredFilters loaded;
+    LoadMainWindowSettings(settings, loaded);
+    EXPECT_EQ(loaded, filters);
+
+    // A shorter list leaves no trace of the longer one.
+    ASSERT_TRUE(SaveMainWindowSettings(settings, {{"only", 1}}));
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserFilters), (std::vector<std::string>{"0=REG_SZ:1,only"}));
+}
+
+TEST_F(MainSettingsTest, ADefaultValueInTheFilterKeyIsReadAndThenRemoved)
+{
+    folders.WriteUser(RegText({"[" + kUserFilters + "]", "\"0\"=\"0,first\"", "@=\"1,by hand\""}));
+    TMainSettings settings;
+    TStoredFilters filters;
+    LoadMainWindowSettings(settings, filters);
+    EXPECT_EQ(filters, (TStoredFilters{{"first", 0}, {"by hand", 1}}));
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(kFiltersKey));
+    SaveFilters(registry, filters);
+    EXPECT_EQ(registry.CurrentPath(), "Software\\Velliqor\\Filters") << "back on the filters key";
+    ASSERT_TRUE(registry.Release());
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserFilters),
+              (std::vector<std::string>{"0=REG_SZ:0,first", "1=REG_SZ:1,by hand"}));
+}
+
+TEST_F(MainSettingsTest, AFolderThatCannotBeMadeSavesNothingQuietly)
+{
+    test::WriteFileBytes(folders.Root() + "/blocker", "");
+    ::setenv("XDG_CONFIG_HOME", (folders.Root() + "/blocker/config").c_str(), 1);
+    CaptureStderr();
+    EXPECT_FALSE(SaveMainWindowSettings(TMainSettings(), {{"a", 0}}));
+    EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace velliqor

@@ -1,0 +1,377 @@
+// The registry accessor over the two root files: its operations, the commit
+// and what it does with files it cannot use.
+
+#include "settings/registry.h"
+#include "storefolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+using test::RegText;
+using test::TStoreFolders;
+using test::ValueLines;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+const std::string kUserKey = "HKEY_CURRENT_USER\\Software\\Velliqor";
+
+class RegistryTest : public testing::Test {
+protected:
+    TStoreFolders folders;
+};
+
+TEST_F(RegistryTest, ValuesOfEveryTypeSurviveTheFile)
+{
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+        registry.WriteInteger("Min", INT_MIN);
+        registry.WriteInteger("Max", INT_MAX);
+        registry.WriteInteger("Minus", -1);
+        registry.WriteBool("Yes", true);
+        registry.WriteBool("No", false);
+        registry.WriteString("Text", "a \"quoted\" C:\\path \xC3\xA4\t\r\n\x01 end");
+        registry.WriteString("Empty", "");
+        registry.WriteString("", "the default");
+        EXPECT_TRUE(registry.Release());
+    }
+    const std::string file = folders.ReadUser();
+    for (const char* line : {"\"Min\"=dword:80000000\n", "\"Max\"=dword:7fffffff\n", "\"Minus\"=dword:ffffffff\n",
+                             "\"Yes\"=dword:00000001\n", "\"No\"=dword:00000000\n", "@=\"the default\"\n"}) {
+        EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
+    }
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+    EXPECT_EQ(registry.ReadInteger("Min"), INT_MIN);
+    EXPECT_EQ(registry.ReadInteger("Max"), INT_MAX);
+    EXPECT_EQ(registry.ReadInteger("Minus"), -1);
+    EXPECT_TRUE(registry.ReadBool("Yes"));
+    EXPECT_FALSE(registry.ReadBool("No"));
+    EXPECT_EQ(registry.ReadString("Text"), "a \"quoted\" C:\\path \xC3\xA4\t\r\n\x01 end");
+    EXPECT_EQ(registry.ReadString("Empty"), "");
+    EXPECT_TRUE(registry.ValueExists("Empty"));
+    EXPECT_EQ(registry.ReadString(""), "the default");
+}
+
+TEST_F(RegistryTest, ReadsFollowTheValueTypes)
+{
+    folders.WriteUser(RegText({
+        "[" + kUserKey + "]",
+        "\"Number\"=dword:00000007",
+        "\"Bool\"=dword:fffffffe",
+        "\"Text\"=\"12\"",
+        "\"Expand\"=hex(2):41,00,e4,00,3d,d8,00,de,00,d8,42,00,00,00,5a,00",
+        "\"Zero\"=hex(1):61,62,00,63,64,00",
+        "\"Blob\"=hex:01,00,00,00",
+        "\"Word\"=hex(4):01,00",
+    }));
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly("Software\\Velliqor"));
+    EXPECT_TRUE(registry.ReadBool("Bool")) << "any value other than 0 is true";
+    // REG_EXPAND_SZ is UTF-16: a surrogate pair is one character, a lone
+    // surrogate becomes U+FFFD, and the text ends at the zero unit.
+    EXPECT_EQ(registry.ReadString("Expand"), "A\xC3\xA4\xF0\x9F\x98\x80\xEF\xBF\xBD" "B");
+    EXPECT_EQ(registry.ReadString("Zero"), "ab");
+    EXPECT_EQ(registry.ReadString("Missing"), "");
+    EXPECT_FALSE(registry.ValueExists("Missing"));
+
+    const struct {
+        const char* read;
+        std::string name;
+    } refused[] = {
+        {"integer", "Text"}, {"integer", "Expand"}, {"integer", "Blob"}, {"integer", "Word"},
+        {"integer", "Missing"}, {"bool", "Text"}, {"bool", "Missing"}, {"string", "Number"},
+        {"string", "Blob"},
+    };
+    for (const auto& c : refused) {
+        try {
+            const std::string read = c.read;
+            if (read == "integer") registry.ReadInteger(c.name);
+            if (read == "bool") registry.ReadBool(c.name);
+            if (read == "string") registry.ReadString(c.name);
+            ADD_FAILURE() << c.read << " of " << c.name << " did not raise";
+        } catch (const ERegistryError& e) {
+            EXPECT_EQ(e.ValueName, c.name);
+            EXPECT_NE(std::string(e.what()).find("\"" + c.name + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Software\\Velliqor"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(RegistryTest, KeysOpenAsTheRegistryOpensThem)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "\\Filters\\.Default]", "\"0\"=\"3,abc\""}));
+    TRegistry registry;
+    EXPECT_EQ(registry.CurrentPath(), "");
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\SOFTWARE\\velliqor\\filters\\.DEFAULT"));
+    EXPECT_EQ(registry.CurrentPath(), "SOFTWARE\\velliqor\\filters\\.DEFAULT");
+    EXPECT_EQ(registry.ReadString("0"), "3,abc");
+    // A missing key changes nothing: the open key stays.
+    EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliqor\\FindText"));
+    EXPECT_EQ(registry.CurrentPath(), "SOFTWARE\\velliqor\\filters\\.DEFAULT");
+    EXPECT_EQ(registry.ReadString("0"), "3,abc");
+    // Parents exist even without a line of their own.
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor\\Filters"));
+    EXPECT_TRUE(registry.GetValueNames().empty());
+    EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliq"));
+    // Reading never writes: the key stays read-only.
+    EXPECT_THROW(registry.WriteInteger("x", 1), ERegistryError);
+    EXPECT_FALSE(registry.DeleteValue("0"));
+}
+
+TEST_F(RegistryTest, CreatedKeysExistAfterwardsEvenWithoutValues)
+{
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor\\Filters\\.Default"));
+        EXPECT_EQ(registry.CurrentPath(), "Software\\Velliqor\\Filters\\.Default");
+        ASSERT_TRUE(registry.OpenKey("\\software\\velliqor\\FindText"));
+    }
+    // A new key keeps the spelling it was created with.
+    EXPECT_EQ(folders.ReadUser(), RegText({"[" + kUserKey + "\\Filters\\.Default]", "",
+                                           "[HKEY_CURRENT_USER\\software\\velliqor\\FindText]", ""}));
+    TRegistry registry;
+    EXPECT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor\\Filters\\.Default"));
+    EXPECT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+}
+
+TEST_F(RegistryTest, ValuesKeepTheirFirstWrittenPlace)
+{
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor\\FindText"));
+    registry.WriteString("b", "1");
+    registry.WriteString("", "default");
+    registry.WriteString("a", "2");
+    registry.WriteString("c", "3");
+    registry.WriteString("B", "rewritten");  // names ignore case as keys do
+    EXPECT_TRUE(registry.DeleteValue("a"));
+    EXPECT_FALSE(registry.DeleteValue("a"));
+    registry.WriteString("a", "back");
+    EXPECT_EQ(registry.GetValueNames(), (std::vector<std::string>{"b", "", "c", "a"}));
+    EXPECT_EQ(registry.ReadString("b"), "rewritten");
+    ASSERT_TRUE(registry.Release());
+
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor\\FindText"));
+    EXPECT_EQ(registry.GetValueNames(), (std::vector<std::string>{"b", "", "c", "a"}));
+    EXPECT_TRUE(registry.DeleteValue(""));
+    ASSERT_TRUE(registry.Release());
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey + "\\FindText"),
+              (std::vector<std::string>{"b=REG_SZ:rewritten", "c=REG_SZ:3", "a=REG_SZ:back"}));
+}
+
+TEST_F(RegistryTest, WritesReachTheFileInOneCommitAtRelease)
+{
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+        registry.WriteInteger("Top", 1);
+    }
+    const std::string before = folders.ReadUser();
+    struct stat first {};
+    ASSERT_EQ(::stat(folders.UserFile().c_str(), &first), 0);
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+    for (int i = 0; i < 10; ++i) registry.WriteInteger(std::string("v").append(std::to_string(i)), i);
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor\\Filters"));
+    registry.WriteString("0", "x");
+    EXPECT_EQ(folders.ReadUser(), before) << "nothing is written before the release";
+    {
+        TRegistry reader;
+        ASSERT_TRUE(reader.OpenKeyReadOnly("\\Software\\Velliqor"));
+        EXPECT_FALSE(reader.ValueExists("v0"));
+    }
+    EXPECT_TRUE(registry.Release());
+    struct stat second {};
+    ASSERT_EQ(::stat(folders.UserFile().c_str(), &second), 0);
+    EXPECT_NE(first.st_ino, second.st_ino) << "the file is replaced, not rewritten in place";
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey).size(), 11u);
+
+    // A release without changes leaves the file alone.
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+    registry.WriteInteger("Top", 1);
+    EXPECT_TRUE(registry.Release());
+    struct stat third {};
+    ASSERT_EQ(::stat(folders.UserFile().c_str(), &third), 0);
+    EXPECT_EQ(second.st_ino, third.st_ino);
+}
+
+TEST_F(RegistryTest, MachineRootIsReadFromTheFirstConfigFolderAndNeverWritten)
+{
+    folders.WriteMachine(RegText({"[HKEY_LOCAL_MACHINE\\Software\\Velliqor]", "\"Top\"=dword:00000005"}));
+    std::filesystem::create_directories(folders.Root() + "/etc-second/velliqor");
+    test::WriteFileBytes(folders.Root() + "/etc-second/velliqor/machine.reg",
+                         RegText({"[HKEY_LOCAL_MACHINE\\Software\\Velliqor]", "\"Top\"=dword:00000006"}));
+    folders.WriteUser(RegText({"[HKEY_CURRENT_USER\\Software\\Velliqor]", "\"Top\"=dword:00000007"}));
+    TRegistry registry(TRootKey::LocalMachine);
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+    EXPECT_EQ(registry.ReadInteger("Top"), 5);
+    EXPECT_FALSE(registry.OpenKey("\\Software\\Velliqor"));
+    EXPECT_THROW(registry.WriteInteger("Top", 1), ERegistryError);
+    registry.SetRoot(TRootKey::CurrentUser);
+    EXPECT_EQ(registry.CurrentPath(), "") << "setting the root closes the key";
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+    EXPECT_EQ(registry.ReadInteger("Top"), 7);
+}
+
+TEST_F(RegistryTest, AFolderThatCannotBeMadeFailsQuietly)
+{
+    // A file where the folder should be: no user, root included, can create
+    // folders below it.
+    test::WriteFileBytes(folders.Root() + "/blocker", "");
+    ::setenv("XDG_CONFIG_HOME", (folders.Root() + "/blocker/config").c_str(), 1);
+    CaptureStderr();
+    {
+        TRegistry registry;
+        EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+        EXPECT_FALSE(registry.OpenKey("\\Software\\Velliqor"));
+        EXPECT_THROW(registry.WriteInteger("Top", 1), ERegistryError);
+        EXPECT_TRUE(registry.Release());
+    }
+    EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+TEST_F(RegistryTest, AReadOnlyFolderFailsQuietly)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+    const std::string text = RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000001"});
+    folders.WriteUser(text);
+    ASSERT_EQ(::chmod(folders.UserFolder().c_str(), 0500), 0);
+    CaptureStderr();
+    {
+        TRegistry registry;
+        EXPECT_FALSE(registry.OpenKey("\\Software\\Velliqor"));
+        ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+        EXPECT_EQ(registry.ReadInteger("Top"), 1);
+    }
+    EXPECT_EQ(GetCapturedStderr(), "");
+    ::chmod(folders.UserFolder().c_str(), 0700);
+    EXPECT_EQ(folders.ReadUser(), text);
+}
+
+TEST_F(RegistryTest, AStoreThatIsNoFileIsNeitherReadNorReplaced)
+{
+    std::filesystem::create_directories(folders.UserFile());
+    CaptureStderr();
+    TRegistry registry;
+    EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+    EXPECT_FALSE(registry.OpenKey("\\Software\\Velliqor"));
+    const std::string warnings = GetCapturedStderr();
+    EXPECT_NE(warnings.find(folders.UserFile()), std::string::npos) << warnings;
+    EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile()));
+}
+
+TEST_F(RegistryTest, ACorruptFileIsKeptAsideNotOverwritten)
+{
+    const std::string garbage = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velliqor]\n\"Top\"=dword:zz\n\x01\x02";
+    folders.WriteUser(garbage);
+    CaptureStderr();
+    {
+        TRegistry registry;
+        EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+    }
+    std::string warnings = GetCapturedStderr();
+    EXPECT_NE(warnings.find(folders.UserFile() + " cannot be parsed (line 3"), std::string::npos) << warnings;
+    EXPECT_EQ(folders.ReadUser(), garbage) << "reading alone keeps the file";
+
+    CaptureStderr();
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+        registry.WriteInteger("Top", 3);
+        EXPECT_TRUE(registry.Release());
+    }
+    warnings = GetCapturedStderr();
+    std::vector<std::string> kept;
+    for (const std::string& name : folders.UserFolderEntries()) {
+        if (name.rfind("user.reg.corrupt-", 0) == 0) kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u) << warnings;
+    EXPECT_EQ(test::ReadFileBytes(folders.UserFolder() + "/" + kept[0]), garbage);
+    EXPECT_NE(warnings.find("kept as " + folders.UserFolder() + "/" + kept[0]), std::string::npos) << warnings;
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey), (std::vector<std::string>{"Top=REG_DWORD:3"}));
+}
+
+// Another instance commits between this accessor's first read and its
+// release: both sets of changes survive.
+TEST_F(RegistryTest, ACommitKeepsWhatOthersWroteMeanwhile)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000001", "\"Left\"=dword:00000002"}));
+    TRegistry mine;
+    ASSERT_TRUE(mine.OpenKey("\\Software\\Velliqor"));
+    {
+        TRegistry other;
+        ASSERT_TRUE(other.OpenKey("\\Software\\Velliqor"));
+        other.WriteInteger("Left", 20);
+        other.WriteInteger("Width", 30);
+        ASSERT_TRUE(other.OpenKey("\\Software\\Velliqor\\FindText"));
+        other.WriteString("0", "other");
+    }
+    mine.WriteInteger("Top", 10);
+    mine.WriteInteger("Height", 40);
+    EXPECT_TRUE(mine.DeleteValue("Left"));
+    ASSERT_TRUE(mine.Release());
+    const TRegDocument document = folders.UserDocument();
+    EXPECT_EQ(ValueLines(document, kUserKey),
+              (std::vector<std::string>{"Top=REG_DWORD:10", "Width=REG_DWORD:30", "Height=REG_DWORD:40"}));
+    EXPECT_EQ(ValueLines(document, kUserKey + "\\FindText"), (std::vector<std::string>{"0=REG_SZ:other"}));
+}
+
+// A list is written by emptying its key first; a longer list that another
+// instance committed meanwhile must not show through the shorter one.
+TEST_F(RegistryTest, EmptyingAKeyEmptiesItAtCommitToo)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "\\FindText]", "\"0\"=\"a\"", "\"1\"=\"b\""}));
+    TRegistry mine;
+    ASSERT_TRUE(mine.OpenKey("\\Software\\Velliqor\\FindText"));
+    {
+        TRegistry other;
+        ASSERT_TRUE(other.OpenKey("\\Software\\Velliqor\\FindText"));
+        for (int i = 0; i < 5; ++i) other.WriteString(std::to_string(i), "other" + std::to_string(i));
+    }
+    for (const std::string& name : mine.GetValueNames()) mine.DeleteValue(name);
+    mine.WriteString("0", "mine");
+    ASSERT_TRUE(mine.Release());
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey + "\\FindText"), (std::vector<std::string>{"0=REG_SZ:mine"}));
+}
+
+TEST_F(RegistryTest, NamesThatWouldBreakTheFileAreRefused)
+{
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+    for (const std::string& name : {std::string("two\nlines"), std::string("cr\r"), std::string("zero\0x", 6)}) {
+        EXPECT_THROW(registry.WriteString(name, "x"), ERegistryError);
+    }
+    EXPECT_FALSE(registry.OpenKey("\\Software\\Velliqor\nBad"));
+    registry.WriteString("fine", "x");
+    ASSERT_TRUE(registry.Release());
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey), (std::vector<std::string>{"fine=REG_SZ:x"}));
+}
+
+TEST_F(RegistryTest, TemporaryFilesOfKilledWritersAreCleared)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]"}));
+    test::WriteFileBytes(folders.UserFolder() + "/user.reg.tmp-AbC123", "half a file");
+    test::WriteFileBytes(folders.UserFolder() + "/unrelated.tmp-AbC123", "not ours");
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+    registry.WriteInteger("Top", 1);
+    ASSERT_TRUE(registry.Release());
+    std::vector<std::string> entries = folders.UserFolderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"unrelated.tmp-AbC123", "user.reg", "user.reg.lock"}));
+}
+
+}  // namespace
+}  // namespace velliqor
