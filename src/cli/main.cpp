@@ -6,8 +6,10 @@
 #include "progressbar.h"
 #include "reportoptions.h"
 #include "reportoutput.h"
-
-#include <QLocale>
+#include "results/rowtexts.h"
+#include "results/sortcode.h"
+#include "results/visiblelist.h"
+#include "settings/mainsettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,8 +42,35 @@ private:
     std::optional<TProgressBar> bar_;
 };
 
+// The view the window would show: its stored state when asked for, with the
+// options of the command line on top.
+struct ReportView {
+    std::int32_t SortCode = kDefaultSortCode;
+    bool HideSingleWords = false;
+    TFilterList Filters;
+};
+
+ReportView ViewOf(const ReportOptions& options)
+{
+    ReportView view;
+    if (options.FromSettings) {
+        TMainSettings settings;
+        TStoredFilters stored;
+        LoadMainWindowSettings(settings, stored);
+        view.SortCode = settings.SortCode;
+        view.HideSingleWords = settings.HideSingleWords;
+        for (const auto& [text, flags] : stored) view.Filters.push_back({text, static_cast<std::uint32_t>(flags)});
+    }
+    if (options.SortKey) view.SortCode = *options.SortKey;
+    if (options.Reverse) view.SortCode = NextSortCode(view.SortCode, view.SortCode);
+    view.HideSingleWords = view.HideSingleWords || options.HideSingleWords;
+    view.Filters.insert(view.Filters.end(), options.Filters.begin(), options.Filters.end());
+    return view;
+}
+
 int Run(const ReportOptions& options)
 {
+    const ReportView view = ViewOf(options);
     TRanges ranges;
     TerminalObserver observer(isatty(STDERR_FILENO) != 0);
     const auto start = std::chrono::steady_clock::now();
@@ -49,14 +78,13 @@ int Run(const ReportOptions& options)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
-    if (!WriteReport(stdout, ranges)) {
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, view.Filters, view.HideSingleWords, view.SortCode);
+    if (!WriteReport(stdout, list)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }
-    const QLocale locale = QLocale::system();
-    const NumberSeparators separators{locale.groupSeparator().toStdString(),
-                                      locale.decimalPoint().toStdString()};
-    std::fprintf(stderr, "%s\n", FormatLoadSummary(result.Lines, seconds, separators, ":").c_str());
+    std::fprintf(stderr, "%s\n", FormatLoadSummary(result.Lines, seconds, LocaleSeparators(), ":").c_str());
     return 0;
 }
 

@@ -1,34 +1,31 @@
 #include "reportoutput.h"
 
-#include "engine/ranges.h"
+#include "results/copytext.h"
+#include "results/visiblelist.h"
 
-#include <charconv>
-#include <cstdio>
 #include <string>
 
 namespace velliqor {
 
-bool WriteReport(std::FILE* out, const TRanges& ranges)
+bool WriteReport(std::FILE* out, const TVisibleList& list)
 {
+    constexpr std::size_t kFlushAt = 1 << 20;
     std::string buffer;
-    buffer.reserve(1 << 20);
-    char number[512];  // room for any double in fixed notation
-    for (std::int32_t i = 0; i < ranges.Count(); ++i) {
-        const TRange& entry = ranges.Get(i);
-        buffer += std::to_string(i);
+    buffer.reserve(kFlushAt + 4096);
+    for (std::int32_t row = 0; row < list.Count(); ++row) {
+        const TRange& entry = list[row];
+        buffer += std::to_string(row);
         buffer += '\t';
+        // The bytes as the log had them: a shell pipeline may want them raw.
         buffer += entry.Phrase;
         buffer += '\t';
         buffer += std::to_string(entry.Hits);
         buffer += '\t';
         buffer += std::to_string(entry.Position);
         buffer += '\t';
-        // Rounds exactly as printf's "%.4f" does, without its locale look-ups.
-        const auto written = std::to_chars(number, number + sizeof number, entry.ComputeScore(),
-                                           std::chars_format::fixed, 4);
-        buffer.append(number, written.ptr);
+        buffer += FormatCopyScore(entry.ComputeScore(), ".");
         buffer += '\n';
-        if (buffer.size() >= (1 << 20) - 4096) {
+        if (buffer.size() >= kFlushAt) {
             if (std::fwrite(buffer.data(), 1, buffer.size(), out) != buffer.size()) return false;
             buffer.clear();
         }

@@ -4,10 +4,11 @@
 
 namespace velliqor {
 
-class TRanges;
+class TVisibleList;
 
-// Writes every entry in table order: row from 0, phrase, hits, position and
-// the score with four decimals and a point, TAB-separated. False on a write error.
-bool WriteReport(std::FILE* out, const TRanges& ranges);
+// Writes every row in display order: row from 0, the phrase bytes, hits,
+// position (-1 when none) and the score with four decimals and a point,
+// TAB-separated. False on a write error.
+bool WriteReport(std::FILE* out, const TVisibleList& list);
 
 }  // namespace velliqor

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,13 +29,14 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-// Runs the report with `arguments` (already quoted for the shell).
+// Runs the report with `arguments` (already quoted for the shell), its
+// settings folders inside `dir`.
 ReportRun Report(const std::string& arguments, const velliqor::test::TempDir& dir)
 {
     const std::string out = dir.Path() + "/stdout";
     const std::string err = dir.Path() + "/stderr";
-    const std::string command =
-        std::string("'") + VELLIQOR_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = "XDG_CONFIG_HOME='" + dir.Path() + "/config' XDG_CONFIG_DIRS='" + dir.Path() +
+                                "/xdg' '" + VELLIQOR_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     ReportRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -43,6 +46,18 @@ ReportRun Report(const std::string& arguments, const velliqor::test::TempDir& di
 }
 
 const std::string kSample = std::string(VELLIQOR_FIXTURES) + "/sample.log";
+
+// The phrase column of a report, in order.
+std::vector<std::string> Phrases(const std::string& report)
+{
+    std::vector<std::string> phrases;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find('\t');
+        phrases.push_back(line.substr(first + 1, line.find('\t', first + 1) - first - 1));
+    }
+    return phrases;
+}
 
 TEST(Report, WritesTheTableAndTheSummary)
 {
@@ -91,6 +106,69 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
     const ReportRun help = Report("--help", dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: velliqor-report", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using Phrases_ = std::vector<std::string>;
+
+TEST(Report, ShowsTheViewTheOptionsAskFor)
+{
+    velliqor::test::TempDir dir;
+    const std::string apfel = "\xE4pfel";  // Latin-1 in the log
+    const struct {
+        std::string options;
+        Phrases_ phrases;
+    } cases[] = {
+        {"", {"red shoes", apfel, "green", "blue sky"}},
+        {"--sort phrase", {"blue sky", "green", "red shoes", apfel}},
+        {"--sort phrase --reverse", {apfel, "red shoes", "green", "blue sky"}},
+        {"--sort hits", {"red shoes", apfel, "green", "blue sky"}},
+        {"--sort position", {apfel, "red shoes", "blue sky", "green"}},
+        {"--sort position --reverse", {"green", "blue sky", "red shoes", apfel}},
+        {"--hide-single-words", {"red shoes", "blue sky"}},
+        {"--include SHOE", {"red shoes"}},
+        {"--include-case SHOE", {}},
+        {"--include shoe --include sky", {"red shoes", "blue sky"}},
+        {"--exclude o", {apfel, "green", "blue sky"}},
+        {"--include e --exclude-case G", {"red shoes", apfel, "green", "blue sky"}},
+        {"--include e --exclude-case g", {"red shoes", apfel, "blue sky"}},
+        {"--include '\xC3\x84'", {apfel}},  // UTF-8 upper-case A umlaut, ignoring case
+    };
+    for (const auto& c : cases) {
+        const ReportRun run = Report(c.options + " '" + kSample + "'", dir);
+        EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
+        EXPECT_EQ(Phrases(run.out), c.phrases) << c.options;
+    }
+}
+
+TEST(Report, StartsFromTheStoredViewWhenAsked)
+{
+    velliqor::test::TempDir dir;
+    const std::string folder = dir.Path() + "/config/velliqor";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/user.reg") << "REGEDIT4\n\n"
+                                           "[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
+                                           "\"Sorting\"=dword:00000001\n"
+                                           "\"Hidding\"=dword:00000001\n\n"
+                                           "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
+                                           "\"0\"=\"0,s\"\n";
+    const struct {
+        std::string options;
+        Phrases_ phrases;
+    } cases[] = {
+        {"--settings", {"blue sky", "red shoes"}},
+        {"--settings --reverse", {"red shoes", "blue sky"}},
+        {"--settings --exclude sky", {"red shoes"}},
+        {"", {"red shoes", "\xE4pfel", "green", "blue sky"}},  // stored view only when asked
+    };
+    for (const auto& c : cases) {
+        const ReportRun run = Report(c.options + " '" + kSample + "'", dir);
+        EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
+        EXPECT_EQ(Phrases(run.out), c.phrases) << c.options;
+    }
 }
 
 }  // namespace
