@@ -10,9 +10,8 @@ namespace velliqor {
 // Without the leading and trailing bytes of value 32 or less.
 std::string TrimText(std::string_view text);
 
-// Equal when the texts differ at most in letter case, by Unicode case rules.
-// The bytes are read as UTF-8 where they form valid UTF-8 and as Windows-1252
-// otherwise, as everywhere the program shows text.
+// Equal when the UTF-8 texts differ at most in letter case, by Unicode case
+// rules.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace velliqor
