@@ -9,7 +9,7 @@ namespace velliqor {
 
 bool WriteReport(std::FILE* out, const TVisibleList& list)
 {
-    constexpr std::size_t kFlushAt = 1 << 20;
+    constexpr std::size_t kFlushAt = 64 * 1024;
     std::string buffer;
     buffer.reserve(kFlushAt + 4096);
     for (std::int32_t row = 0; row < list.Count(); ++row) {

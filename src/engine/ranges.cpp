@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -145,7 +146,7 @@ void TRanges::Add(std::string_view phrase, std::int32_t position)
     if (count_ >= std::numeric_limits<std::int32_t>::max()) throw std::length_error("Too many phrases");
     if (count_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<TRange[]>(kBlockSize));
     TRange& entry = Entry(count_);
-    entry.Phrase.assign(phrase);
+    entry.Phrase = StorePhrase(phrase);
     entry.Position = position;
     entry.Hits = 1;
     entry.SingleWord = IsSingleWord(phrase);
@@ -157,6 +158,9 @@ void TRanges::Add(std::string_view phrase, std::int32_t position)
 void TRanges::Clear()
 {
     blocks_.clear();
+    phraseBlocks_.clear();
+    phraseBlock_ = nullptr;
+    phraseRoom_ = 0;
     count_ = 0;
     slots_.clear();
     hashes_.clear();
@@ -173,8 +177,32 @@ std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std:
     }
 }
 
+std::string_view TRanges::StorePhrase(std::string_view phrase)
+{
+    if (phrase.empty()) return {};
+    char* at;
+    if (phrase.size() > kPhraseBlockSize / 4) {
+        // A long phrase gets a block of its own; the current one keeps its room.
+        at = phraseBlocks_.emplace_back(std::make_unique<char[]>(phrase.size())).get();
+    } else {
+        if (phrase.size() > phraseRoom_) {
+            phraseBlock_ = phraseBlocks_.emplace_back(std::make_unique<char[]>(kPhraseBlockSize)).get();
+            phraseRoom_ = kPhraseBlockSize;
+        }
+        at = phraseBlock_ + (kPhraseBlockSize - phraseRoom_);
+        phraseRoom_ -= phrase.size();
+    }
+    std::memcpy(at, phrase.data(), phrase.size());
+    return {at, phrase.size()};
+}
+
 void TRanges::BuildIndex(std::size_t slotCount)
 {
+    if (hashes_.size() != count_) {
+        hashes_.clear();
+        hashes_.reserve(count_);
+        for (std::size_t i = 0; i < count_; ++i) hashes_.push_back(HashKey(Entry(i).Phrase, Entry(i).Position));
+    }
     slots_.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
     for (std::size_t i = 0; i < count_; ++i) {
@@ -193,6 +221,7 @@ void TRanges::EnsureOrdered() const
     const std::size_t ordered = order_.size();
     if (ordered == count_) return;
     std::vector<std::uint64_t>().swap(slots_);
+    std::vector<std::uint64_t>().swap(hashes_);
     struct Key {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15
@@ -206,7 +235,7 @@ void TRanges::EnsureOrdered() const
         return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
     };
     const auto keyOf = [this](std::uint32_t entry) {
-        const std::string& phrase = Entry(entry).Phrase;
+        const std::string_view phrase = Entry(entry).Phrase;
         return Key{OrderPrefix(phrase, 0), OrderPrefix(phrase, 8), entry};
     };
     std::vector<Key> keys;

@@ -17,7 +17,7 @@ namespace velliqor {
 class TRanges;
 
 struct TRange {
-    std::string Phrase;          // as first passed to Add; never changed
+    std::string_view Phrase;     // as first passed to Add; the bytes are the table's
     std::int32_t Position = -1;  // -1: the address carried no usable offset
     std::int32_t Hits = 0;       // Add calls for this key (saturates at INT32_MAX)
     bool SingleWord = false;     // no blank or control byte inside the phrase
@@ -74,10 +74,17 @@ private:
     std::size_t count_ = 0;
     // Open addressing on the folded key: entry number + 1 in the low half
     // (0 = empty), the hash's high half as a tag in the high half.
-    // Dropped when the order is built, since a finished load adds no more;
-    // rebuilt from `hashes_` by the next Add.
+    // Phrase bytes, packed into blocks that never move.
+    std::string_view StorePhrase(std::string_view phrase);
+    static constexpr std::size_t kPhraseBlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> phraseBlocks_;
+    char* phraseBlock_ = nullptr;  // the block that short phrases go to
+    std::size_t phraseRoom_ = 0;   // free bytes at its end
+
+    // Both dropped when the order is built, since a finished load adds no
+    // more; the next Add builds them again.
     mutable std::vector<std::uint64_t> slots_;
-    std::vector<std::uint64_t> hashes_;  // by entry: rebuilding the index reads no phrase
+    mutable std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
     mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
 };
 

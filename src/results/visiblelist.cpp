@@ -20,7 +20,7 @@ struct TSortKey {
     std::int32_t Hits;
     std::int32_t Position;
     std::uint32_t PhraseRank;
-    std::uint32_t Row;  // where the entry stood before the sort
+    const TRange* Entry;
 };
 
 // Each order is its comparator from comparators.h, then the position, which
@@ -125,8 +125,7 @@ void SortVisibleList(TVisibleList& list, std::int32_t code)
     for (std::size_t i = 0; i < list.rows_.size(); ++i) {
         if (i + kAhead < list.rows_.size()) __builtin_prefetch(list.rows_[i + kAhead].Entry);
         const TVisibleList::TRow& row = list.rows_[i];
-        keys.push_back({row.Entry->ComputeScore(), row.Entry->Hits, row.Entry->Position, row.PhraseRank,
-                        static_cast<std::uint32_t>(i)});
+        keys.push_back({row.Entry->ComputeScore(), row.Entry->Hits, row.Entry->Position, row.PhraseRank, row.Entry});
     }
     // The positive code is ascending for the phrase and descending for the
     // numbers; the negative code is the whole order reversed.
@@ -141,10 +140,8 @@ void SortVisibleList(TVisibleList& list, std::int32_t code)
     case -4: SortKeys<ScoreBefore>(keys, false); break;
     }
 
-    std::vector<TVisibleList::TRow> sorted;
-    sorted.reserve(keys.size());
-    for (const TSortKey& key : keys) sorted.push_back(list.rows_[key.Row]);
-    list.rows_ = std::move(sorted);
+    // The keys carry the rows whole, so the list is rewritten in place.
+    for (std::size_t i = 0; i < keys.size(); ++i) list.rows_[i] = {keys[i].Entry, keys[i].PhraseRank};
 }
 
 }  // namespace velliqor

@@ -21,7 +21,7 @@ std::vector<Added> Entries(const TRanges& ranges)
     std::vector<Added> out;
     for (int i = 0; i < ranges.Count(); ++i) {
         const TRange& e = ranges.Get(i);
-        out.push_back({e.Phrase, e.Position, e.Hits});
+        out.push_back({std::string(e.Phrase), e.Position, e.Hits});
     }
     return out;
 }

@@ -39,7 +39,7 @@ std::vector<Entry> Entries(const TRanges& ranges)
     std::vector<Entry> out;
     for (int i = 0; i < ranges.Count(); ++i) {
         const TRange& e = ranges.Get(i);
-        out.push_back({e.Phrase, e.Position, e.Hits});
+        out.push_back({std::string(e.Phrase), e.Position, e.Hits});
     }
     return out;
 }

@@ -85,12 +85,12 @@ TEST_F(SetSortCodeFocus, NoFocusOrAFocusOutsideTheListFocusesNothing)
 // selected by the view), and the search ends.
 TEST_F(SetSortCodeFocus, CodeZeroKeepsTheOrderAndTheFocusedRow)
 {
-    const std::vector<std::string> before = {list[0].Phrase, list[1].Phrase, list[2].Phrase, list[3].Phrase};
+    const std::vector<std::string_view> before = {list[0].Phrase, list[1].Phrase, list[2].Phrase, list[3].Phrase};
     ASSERT_TRUE(list.Count() == 4);
     EXPECT_EQ(SetSortCode(list, sortCode, 0, 3), 3);
     EXPECT_EQ(sortCode, 0);
     EXPECT_EQ(list.FindIndex(), -1);
-    const std::vector<std::string> after = {list[0].Phrase, list[1].Phrase, list[2].Phrase, list[3].Phrase};
+    const std::vector<std::string_view> after = {list[0].Phrase, list[1].Phrase, list[2].Phrase, list[3].Phrase};
     EXPECT_EQ(after, before);
 
     // The next rebuild under 0 shows table order; Reverse order keeps 0.

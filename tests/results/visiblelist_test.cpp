@@ -21,7 +21,7 @@ using test::Fill;
 std::vector<std::string> Phrases(const TVisibleList& list)
 {
     std::vector<std::string> phrases;
-    for (std::int32_t i = 0; i < list.Count(); ++i) phrases.push_back(list[i].Phrase);
+    for (std::int32_t i = 0; i < list.Count(); ++i) phrases.emplace_back(list[i].Phrase);
     return phrases;
 }
 
@@ -30,7 +30,7 @@ std::vector<std::string> Keys(const TVisibleList& list)
 {
     std::vector<std::string> keys;
     for (std::int32_t i = 0; i < list.Count(); ++i) {
-        keys.push_back(list[i].Phrase + "/" + std::to_string(list[i].Position));
+        keys.push_back(std::string(list[i].Phrase) + "/" + std::to_string(list[i].Position));
     }
     return keys;
 }
