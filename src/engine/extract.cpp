@@ -55,6 +55,7 @@ private:
 
 void ExtractPhrase(std::string_view line, TRanges& ranges)
 {
+    if (line.empty()) return;
     // A zero byte ends the line for every search below.
     if (const void* zero = std::memchr(line.data(), 0, line.size())) {
         line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));

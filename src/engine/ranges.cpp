@@ -179,7 +179,8 @@ std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std:
 
 std::string_view TRanges::StorePhrase(std::string_view phrase)
 {
-    if (phrase.empty()) return {};
+    // Never a null view: callers hand phrases to memchr and memcpy.
+    if (phrase.empty()) return std::string_view("", 0);
     char* at;
     if (phrase.size() > kPhraseBlockSize / 4) {
         // A long phrase gets a block of its own; the current one keeps its room.
