@@ -10,5 +10,5 @@ cmake --build build -j "$(nproc)"
 
 sample=build/sample.log
 build/bench/velliqor-loggen --lines 20000 --output "$sample"
-echo "Top of the report for $sample:"
-build/src/cli/velliqor-report "$sample" | sort -t$'\t' -k3,3nr | head -n 20
+echo "The twenty highest scores in $sample:"
+build/src/cli/velliqor-report "$sample" | head -n 20
