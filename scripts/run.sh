@@ -10,5 +10,6 @@ cmake --build build -j "$(nproc)"
 
 sample=build/sample.log
 build/bench/velliqor-loggen --lines 20000 --output "$sample"
+build/src/cli/velliqor-report "$sample" > build/sample.report
 echo "The twenty highest scores in $sample:"
-build/src/cli/velliqor-report "$sample" | head -n 20
+head -n 20 build/sample.report
