@@ -1,0 +1,28 @@
+#include "ui/common/messageboxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velliqor {
+
+void ShowMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QString::fromLatin1(kMessageBoxName));
+    box.exec();
+}
+
+bool Confirm(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kConfirmTitle), text, QMessageBox::NoButton, parent);
+    box.setObjectName(QString::fromLatin1(kConfirmBoxName));
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+}  // namespace velliqor

@@ -1,0 +1,169 @@
+#include "ui/filter/filterform.h"
+
+#include "results/phrasetext.h"
+#include "ui/common/messageboxes.h"
+#include "ui/filteredit/filtereditform.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velliqor {
+
+QString FilterRowText(const TFilter& filter)
+{
+    QString text = filter.Excludes() ? QStringLiteral("Exclude") : QStringLiteral("Include");
+    text += QStringLiteral(", ");
+    text += filter.CaseSensitive() ? QStringLiteral("case sensitive") : QStringLiteral("ignore case");
+    text += QStringLiteral(": ");
+    text += PhraseText(filter.Text);
+    return text;
+}
+
+namespace {
+
+// A button that shows and triggers an action, as the form's buttons do.
+QPushButton* ActionButton(QAction* action, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(action->text(), parent);
+    button->setObjectName(name);
+    // Enter belongs to OK, whichever button has the focus.
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setEnabled(action->isEnabled()); });
+    button->setEnabled(action->isEnabled());
+    return button;
+}
+
+}  // namespace
+
+TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
+    : QDialog(owner)
+    , filters_(filters)
+    , ListBox(new QListWidget(this))
+    , AddAction(new QAction(QStringLiteral("Add..."), this))
+    , EditAction(new QAction(QStringLiteral("Edit..."), this))
+    , DelAction(new QAction(QStringLiteral("Delete..."), this))
+    , ClrAction(new QAction(QStringLiteral("Clear all..."), this))
+    , AddButton(ActionButton(AddAction, QStringLiteral("AddButton"), this))
+    , EditButton(ActionButton(EditAction, QStringLiteral("EditButton"), this))
+    , DelButton(ActionButton(DelAction, QStringLiteral("DelButton"), this))
+    , ClrButton(ActionButton(ClrAction, QStringLiteral("ClrButton"), this))
+    , OKButton(new QPushButton(QStringLiteral("OK"), this))
+    , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QStringLiteral("FilterForm"));
+    setWindowTitle(QStringLiteral("Filters"));
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    AddAction->setObjectName(QStringLiteral("AddAction"));
+    EditAction->setObjectName(QStringLiteral("EditAction"));
+    DelAction->setObjectName(QStringLiteral("DelAction"));
+    ClrAction->setObjectName(QStringLiteral("ClrAction"));
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+
+    ListBox->setMinimumSize(281, 281);
+    ListBox->setUniformItemSizes(true);
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AddAction, &QAction::triggered, this, &TFilterForm::AddActionExecute);
+    connect(EditAction, &QAction::triggered, this, &TFilterForm::EditActionExecute);
+    connect(DelAction, &QAction::triggered, this, &TFilterForm::DelActionExecute);
+    connect(ClrAction, &QAction::triggered, this, &TFilterForm::ClrActionExecute);
+    connect(ListBox, &QListWidget::currentRowChanged, this, &TFilterForm::UpdateActions);
+    connect(ListBox, &QListWidget::itemDoubleClicked, EditAction, &QAction::trigger);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(AddButton);
+    side->addWidget(EditButton);
+    side->addWidget(DelButton);
+    side->addWidget(ClrButton);
+    side->addStretch(1);
+    side->addWidget(OKButton);
+    side->addWidget(CancelButton);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(ListBox, 1);
+    layout->addLayout(side);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ShowRows();
+    // No row is current when the dialog opens; the focus starts on OK so that
+    // the list does not make its first row current on its own.
+    ListBox->setCurrentRow(-1);
+    OKButton->setFocus();
+    UpdateActions();
+}
+
+TFilterForm::~TFilterForm() = default;
+
+const TFilterList& TFilterForm::Filters() const
+{
+    return filters_;
+}
+
+void TFilterForm::ShowRows()
+{
+    const int current = ListBox->currentRow();
+    ListBox->clear();
+    for (const TFilter& filter : filters_) ListBox->addItem(FilterRowText(filter));
+    if (current >= 0 && current < ListBox->count()) ListBox->setCurrentRow(current);
+    UpdateActions();
+}
+
+void TFilterForm::UpdateActions()
+{
+    const int current = ListBox->currentRow();
+    const bool rowCurrent = current >= 0 && current < ListBox->count();
+    EditAction->setEnabled(rowCurrent);
+    DelAction->setEnabled(rowCurrent);
+    ClrAction->setEnabled(ListBox->count() > 0);
+}
+
+void TFilterForm::AddActionExecute()
+{
+    TFilterEditForm edit(this);
+    if (edit.exec() != QDialog::Accepted) return;
+    filters_.push_back(edit.Filter());
+    ListBox->addItem(FilterRowText(filters_.back()));
+    UpdateActions();
+}
+
+void TFilterForm::EditActionExecute()
+{
+    const int row = ListBox->currentRow();
+    if (row < 0 || row >= static_cast<int>(filters_.size())) return;
+    TFilterEditForm edit(this);
+    edit.SetFilter(filters_[static_cast<std::size_t>(row)]);
+    if (edit.exec() != QDialog::Accepted) return;
+    filters_[static_cast<std::size_t>(row)] = edit.Filter();
+    ListBox->item(row)->setText(FilterRowText(filters_[static_cast<std::size_t>(row)]));
+    ListBox->setCurrentRow(row);
+}
+
+void TFilterForm::DelActionExecute()
+{
+    const int row = ListBox->currentRow();
+    if (row < 0 || row >= static_cast<int>(filters_.size())) return;
+    if (!Confirm(this, QString::fromLatin1(kDeleteFilterQuestion))) return;
+    filters_.erase(filters_.begin() + row);
+    delete ListBox->takeItem(row);
+    // As after any removal, no row is current until the user picks one.
+    ListBox->setCurrentRow(-1);
+    UpdateActions();
+}
+
+void TFilterForm::ClrActionExecute()
+{
+    if (filters_.empty()) return;
+    if (!Confirm(this, QString::fromLatin1(kClearFiltersQuestion))) return;
+    filters_.clear();
+    ListBox->clear();
+    UpdateActions();
+}
+
+}  // namespace velliqor

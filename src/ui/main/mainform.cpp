@@ -1,0 +1,466 @@
+#include "mainform.h"
+
+#include "actionicons.h"
+#include "progresswidget.h"
+#include "resultsmodel.h"
+
+#include "results/find.h"
+#include "results/rowtexts.h"
+#include "results/sortcode.h"
+#include "settings/mainsettings.h"
+#include "ui/about/version.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace velliqor {
+
+namespace {
+
+struct TActionSpec {
+    TMainAction Action;
+    const char* Name;
+    const char* Category;
+    const char* Caption;
+    const char* Hint;
+    QKeySequence Shortcut;
+    std::optional<TActionImage> Image;
+    bool Checkable;
+};
+
+const TActionSpec kActionSpecs[kMainActionCount] = {
+    {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
+     TActionImage::Open, false},
+    // The first update replaces this hint; its designed text lacked a blank.
+    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "Set the include orexclude filters", {},
+     TActionImage::Filter, false},
+    {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),
+     TActionImage::Exit, false},
+    {TMainAction::Copy, "CopyAction", "Edit", "Copy", "Copy selected lines into clipboard",
+     QKeySequence(Qt::CTRL | Qt::Key_C), TActionImage::Copy, false},
+    {TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", "Select all lines",
+     QKeySequence(Qt::CTRL | Qt::Key_A), TActionImage::SelectAll, false},
+    {TMainAction::Find, "FindAction", "Edit", "Find...", "Find text", QKeySequence(Qt::CTRL | Qt::Key_F),
+     TActionImage::Find, false},
+    {TMainAction::More, "MoreAction", "Edit", "Find again...", "Find next occurence",
+     QKeySequence(Qt::CTRL | Qt::Key_G), TActionImage::FindAgain, false},
+    {TMainAction::Word, "WordAction", "View", "&Hide single words", "Hide one word search phrases", {},
+     TActionImage::HideWords, true},
+    {TMainAction::Perc, "PercAction", "View", "Sho&w percents", "Show hits as percent", {},
+     TActionImage::ShowPercent, true},
+    {TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", "Sort by Phrase", {}, std::nullopt, true},
+    {TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", "Sort by Hits", {}, std::nullopt, true},
+    {TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", "Sort by Position", {}, std::nullopt, true},
+    {TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", "Sort by Perspectivity rating factor", {},
+     std::nullopt, true},
+    {TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", "Sort by reverse order", {}, std::nullopt, true},
+    {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", {}, std::nullopt, true},
+    {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
+     TActionImage::About, false},
+};
+
+const int kDesignedColumnWidths[kColumnCount] = {50, 300, 50, 50, 70};
+
+QStringList ChooseLogFiles(QWidget* parent)
+{
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(),
+                                         QStringLiteral("Log files (log*.* *.log *.gz);;All files (*)"));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fileChooser_(ChooseLogFiles)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateListView();
+    CreateStatusBar();
+    resize(592, 354);
+    setMinimumSize(300, 250);
+
+    setWindowTitle(QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false));
+    LoadSettings();
+
+    // The update handlers run whenever the event loop is about to wait.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::UpdateActions);
+    UpdateActions();
+}
+
+TMainForm::~TMainForm()
+{
+    SaveSettings();
+    // The view and the model read the visible list: both go before it does.
+    delete listView_;
+    delete model_;
+}
+
+void TMainForm::CreateActions()
+{
+    for (const TActionSpec& spec : kActionSpecs) {
+        auto* action = new QAction(QString::fromLatin1(spec.Caption), this);
+        action->setObjectName(QString::fromLatin1(spec.Name));
+        action->setProperty("category", QString::fromLatin1(spec.Category));
+        const QString hint = QString::fromLatin1(spec.Hint);
+        action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
+        action->setStatusTip(hint);
+        if (!spec.Shortcut.isEmpty()) action->setShortcut(spec.Shortcut);
+        if (spec.Image) action->setIcon(ActionIcon(*spec.Image));
+        action->setCheckable(spec.Checkable);
+        actions_[static_cast<int>(spec.Action)] = action;
+        addAction(action);
+    }
+    // The four keys are radio entries; a code outside them checks none.
+    sortGroup_ = new QActionGroup(this);
+    sortGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (TMainAction key : {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat})
+        sortGroup_->addAction(Action(key));
+
+    stopAction_ = new QAction(QStringLiteral("Stop loading"), this);
+    stopAction_->setObjectName(QStringLiteral("StopAction"));
+    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction_->setEnabled(false);
+    addAction(stopAction_);
+
+    connect(Action(TMainAction::Open), &QAction::triggered, this, &TMainForm::OpenActionExecute);
+    connect(Action(TMainAction::Filter), &QAction::triggered, this, &TMainForm::FilterActionExecute);
+    connect(Action(TMainAction::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(Action(TMainAction::Copy), &QAction::triggered, this, &TMainForm::CopyActionExecute);
+    connect(Action(TMainAction::SelectAll), &QAction::triggered, this, &TMainForm::SelectAllActionExecute);
+    connect(Action(TMainAction::Find), &QAction::triggered, this, &TMainForm::FindActionExecute);
+    connect(Action(TMainAction::More), &QAction::triggered, this, &TMainForm::MoreActionExecute);
+    connect(Action(TMainAction::Word), &QAction::triggered, this, &TMainForm::WordActionExecute);
+    connect(Action(TMainAction::Perc), &QAction::triggered, this, &TMainForm::PercActionExecute);
+    connect(Action(TMainAction::ByPh), &QAction::triggered, this, [this] { SetSortCode(1); });
+    connect(Action(TMainAction::ByHit), &QAction::triggered, this, [this] { SetSortCode(2); });
+    connect(Action(TMainAction::ByPos), &QAction::triggered, this, [this] { SetSortCode(3); });
+    connect(Action(TMainAction::ByRat), &QAction::triggered, this, [this] { SetSortCode(4); });
+    connect(Action(TMainAction::ByRev), &QAction::triggered, this, [this] { SetSortCode(sortCode_); });
+    connect(Action(TMainAction::OptsTabDelim), &QAction::triggered, this, [this] { tabDelimited_ = !tabDelimited_; });
+    connect(Action(TMainAction::About), &QAction::triggered, this, &TMainForm::AboutActionExecute);
+    connect(stopAction_, &QAction::triggered, this, &TMainForm::RequestStop);
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenuItem"));
+    file->addAction(Action(TMainAction::Open));
+    file->addAction(Action(TMainAction::Filter));
+    file->addSeparator();
+    file->addAction(Action(TMainAction::Exit));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("EditMenuItem"));
+    edit->addAction(Action(TMainAction::Copy));
+    edit->addSeparator();
+    edit->addAction(Action(TMainAction::Find));
+    edit->addAction(Action(TMainAction::More));
+    edit->addSeparator();
+    edit->addAction(Action(TMainAction::SelectAll));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("ViewMenuItem"));
+    for (TMainAction a : {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat,
+                          TMainAction::ByRev})
+        view->addAction(Action(a));
+    view->addSeparator();
+    view->addAction(Action(TMainAction::Word));
+    view->addAction(Action(TMainAction::Perc));
+
+    QMenu* opts = menuBar()->addMenu(QStringLiteral("&Options"));
+    opts->setObjectName(QStringLiteral("OptsMenuItem"));
+    opts->addAction(Action(TMainAction::OptsTabDelim));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenuItem"));
+    help->addAction(Action(TMainAction::About));
+
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
+    popupMenu_->addAction(Action(TMainAction::Copy));
+    popupMenu_->addAction(Action(TMainAction::SelectAll));
+}
+
+void TMainForm::CreateToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("ToolBar"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(20, 20));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->toggleViewAction()->setEnabled(false);
+    const std::optional<TMainAction> buttons[] = {
+        std::nullopt,           TMainAction::Open, TMainAction::Filter, std::nullopt,     TMainAction::SelectAll,
+        TMainAction::Copy,      std::nullopt,      TMainAction::Find,   TMainAction::More, std::nullopt,
+        TMainAction::Word,      TMainAction::Perc, std::nullopt,        TMainAction::Exit, std::nullopt,
+        TMainAction::About,
+    };
+    for (const auto& button : buttons) {
+        if (button)
+            bar->addAction(Action(*button));
+        else
+            bar->addSeparator();
+    }
+}
+
+void TMainForm::CreateListView()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("MainPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(8, 11, 8, 5);
+
+    model_ = new TResultsModel(visibleList_, this);
+    listView_ = new QTableView(panel);
+    listView_->setObjectName(QStringLiteral("ListView"));
+    listView_->setModel(model_);
+    listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView_->setSortingEnabled(false);
+    listView_->setShowGrid(false);
+    listView_->setWordWrap(false);
+    listView_->setAlternatingRowColors(false);
+    // Millions of rows: one fixed height, nothing measured per row.
+    listView_->verticalHeader()->hide();
+    listView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    listView_->verticalHeader()->setDefaultSectionSize(listView_->fontMetrics().height() + 4);
+    QHeaderView* header = listView_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < kColumnCount; ++column) header->resizeSection(column, kDesignedColumnWidths[column]);
+    connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
+
+    listView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popupMenu_->popup(listView_->viewport()->mapToGlobal(at));
+    });
+
+    layout->addWidget(listView_);
+    setCentralWidget(panel);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    progressPanel_ = new TProgressWidget(bar);
+    statusLabel_ = new QLabel(bar);
+    statusLabel_->setObjectName(QStringLiteral("StatusPanel1"));
+    bar->addWidget(progressPanel_, 0);
+    bar->addWidget(statusLabel_, 1);
+}
+
+QString TMainForm::StatusText() const { return statusLabel_->text(); }
+
+bool TMainForm::ShowPercent() const { return model_->ShowPercent(); }
+
+void TMainForm::LoadSettings()
+{
+    TMainSettings settings;
+    settings.Width = width();
+    settings.Height = height();
+    TStoredFilters stored;
+    LoadMainWindowSettings(settings, stored);
+    // The system places the window; only its size is restored.
+    resize(settings.Width, settings.Height);
+    QHeaderView* header = listView_->horizontalHeader();
+    for (int column = 0; column < kColumnCount && column < static_cast<int>(settings.ColumnWidths.size()); ++column)
+        header->resizeSection(column, settings.ColumnWidths[static_cast<std::size_t>(column)]);
+    sortCode_ = settings.SortCode;
+    hideSingleWords_ = settings.HideSingleWords;
+    model_->SetShowPercent(settings.ShowPercent);
+    findFlags_ = static_cast<std::uint32_t>(settings.FindFlags);
+    tabDelimited_ = settings.TabDelimited;
+    filters_.clear();
+    for (const auto& [text, flags] : stored) filters_.push_back({text, static_cast<std::uint32_t>(flags)});
+}
+
+void TMainForm::SaveSettings() const
+{
+    TMainSettings settings;
+    settings.Left = x();
+    settings.Top = y();
+    settings.Width = width();
+    settings.Height = height();
+    const QHeaderView* header = listView_->horizontalHeader();
+    settings.ColumnWidths.clear();
+    for (int column = 0; column < kColumnCount; ++column) settings.ColumnWidths.push_back(header->sectionSize(column));
+    settings.SortCode = sortCode_;
+    settings.HideSingleWords = hideSingleWords_;
+    settings.ShowPercent = model_->ShowPercent();
+    settings.FindFlags = static_cast<std::int32_t>(findFlags_);
+    settings.TabDelimited = tabDelimited_;
+    TStoredFilters stored;
+    for (const TFilter& filter : filters_) stored.emplace_back(filter.Text, static_cast<std::int32_t>(filter.Flags));
+    SaveMainWindowSettings(settings, stored);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // A load in progress holds the table: stop it, and close once it has ended.
+    if (loading_) {
+        closePending_ = true;
+        stopRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::UpdateActions()
+{
+    // While a load runs, nothing that reads or changes the table or the view
+    // may start, nor a second load.
+    const bool idle = !loading_;
+    const bool hasTable = idle && ranges_.Count() > 0;
+
+    Action(TMainAction::Open)->setEnabled(idle);
+
+    QAction* filter = Action(TMainAction::Filter);
+    filter->setEnabled(idle);
+    const bool hasFilters = !filters_.empty();
+    const QString filterHint = hasFilters ? QStringLiteral("Change or remove filters") : QStringLiteral("Apply filters");
+    if (filter->toolTip() != filterHint) {
+        filter->setIcon(ActionIcon(hasFilters ? TActionImage::FilterSet : TActionImage::Filter));
+        filter->setToolTip(filterHint);
+        filter->setStatusTip(filterHint);
+    }
+
+    const std::int64_t selected = idle ? SelectedRowCount() : 0;
+    Action(TMainAction::Copy)->setEnabled(selected > 0);
+    Action(TMainAction::SelectAll)->setEnabled(idle && selected < model_->rowCount());
+    Action(TMainAction::Find)->setEnabled(idle && !visibleList_.Empty());
+    Action(TMainAction::More)->setEnabled(idle && CanFindAgain(visibleList_));
+
+    Action(TMainAction::Word)->setEnabled(hasTable);
+    Action(TMainAction::Word)->setChecked(hideSingleWords_);
+    Action(TMainAction::Perc)->setEnabled(hasTable);
+    Action(TMainAction::Perc)->setChecked(model_->ShowPercent());
+    const TMainAction keys[] = {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat};
+    for (int key = 1; key <= 4; ++key) {
+        QAction* action = Action(keys[key - 1]);
+        action->setEnabled(hasTable);
+        action->setChecked(IsSortKeyChecked(sortCode_, key));
+    }
+    Action(TMainAction::ByRev)->setEnabled(hasTable);
+    Action(TMainAction::ByRev)->setChecked(IsReverseChecked(sortCode_));
+    Action(TMainAction::OptsTabDelim)->setChecked(tabDelimited_);
+    // A modal box opened from inside the load's message processing would hold
+    // the load until it closed.
+    Action(TMainAction::About)->setEnabled(idle);
+    stopAction_->setEnabled(loading_);
+}
+
+std::vector<TRowSpan> TMainForm::SelectedSpans() const
+{
+    std::vector<TRowSpan> spans;
+    for (const QItemSelectionRange& range : listView_->selectionModel()->selection())
+        spans.push_back({range.top(), range.bottom()});
+    return spans;
+}
+
+std::int64_t TMainForm::SelectedRowCount() const
+{
+    std::vector<TRowSpan> spans = SelectedSpans();
+    std::sort(spans.begin(), spans.end(), [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
+    std::int64_t count = 0;
+    std::int64_t coveredUpTo = -1;  // rows up to here are counted
+    for (const TRowSpan& span : spans) {
+        const std::int64_t first = std::max<std::int64_t>(span.First, coveredUpTo + 1);
+        if (span.Last >= first) {
+            count += span.Last - first + 1;
+            coveredUpTo = span.Last;
+        }
+    }
+    return count;
+}
+
+void TMainForm::CopyActionExecute()
+{
+    if (loading_) return;
+    const std::vector<TRowSpan> spans = SelectedSpans();
+    if (spans.empty()) return;
+    QApplication::clipboard()->setText(CopyText(visibleList_, spans, tabDelimited_));
+}
+
+void TMainForm::SelectAllActionExecute()
+{
+    if (loading_ || model_->rowCount() == 0) return;
+    // One request for every row.
+    const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, kColumnCount - 1));
+    listView_->selectionModel()->select(all, QItemSelectionModel::Select);
+}
+
+void TMainForm::WordActionExecute()
+{
+    if (loading_) return;
+    hideSingleWords_ = !hideSingleWords_;
+    RebuildVisibleList();
+}
+
+void TMainForm::PercActionExecute()
+{
+    if (loading_) return;
+    model_->SetShowPercent(!model_->ShowPercent());
+}
+
+void TMainForm::ListViewColumnClick(int column)
+{
+    if (loading_) return;
+    // The column tags are the column numbers.
+    SetSortCode(column);
+}
+
+void TMainForm::SetSortCode(std::int32_t code)
+{
+    if (loading_) return;
+    const QModelIndex current = listView_->currentIndex();
+    const std::int32_t focusedRow = current.isValid() ? current.row() : -1;
+    std::int32_t row = -1;
+    model_->Reorder([&] { row = velliqor::SetSortCode(visibleList_, sortCode_, code, focusedRow); });
+    listView_->viewport()->update();
+    if (row >= 0) FocusRow(row, true);
+}
+
+void TMainForm::RebuildVisibleList()
+{
+    model_->Reset([this] { velliqor::RebuildVisibleList(visibleList_, ranges_, filters_, hideSingleWords_, sortCode_); });
+}
+
+void TMainForm::FocusRow(std::int32_t row, bool select)
+{
+    const QModelIndex current = listView_->currentIndex();
+    const QModelIndex index = model_->index(row, current.isValid() ? current.column() : 0);
+    listView_->selectionModel()->setCurrentIndex(
+        index, select ? QItemSelectionModel::Select | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+    listView_->scrollTo(index, QAbstractItemView::EnsureVisible);
+    listView_->viewport()->update();
+}
+
+}  // namespace velliqor

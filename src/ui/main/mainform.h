@@ -1,0 +1,143 @@
+#pragma once
+// The main window: the results table, the sixteen commands with their menus,
+// tool bar and shortcuts, the status bar, and the load of log files.
+// The work behind each command lives in the results, engine and settings
+// libraries; this class wires it to widgets.
+
+#include "engine/loader.h"
+#include "engine/ranges.h"
+#include "results/copytext.h"
+#include "results/filter.h"
+#include "results/visiblelist.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QTableView;
+
+namespace velliqor {
+
+class TProgressWidget;
+class TResultsModel;
+
+// The window's commands; each QAction's object name is its command name
+// ("OpenAction", "ByHitAction", ...).
+enum class TMainAction {
+    Open,
+    Filter,
+    Exit,
+    Copy,
+    SelectAll,
+    Find,
+    More,
+    Word,
+    Perc,
+    ByPh,
+    ByHit,
+    ByPos,
+    ByRat,
+    ByRev,
+    OptsTabDelim,
+    About,
+};
+inline constexpr int kMainActionCount = 16;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Asks the user for the log files to open; an empty list cancels.
+    using TFileChooser = std::function<QStringList(QWidget* parent)>;
+
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void SetFileChooser(TFileChooser chooser) { fileChooser_ = std::move(chooser); }
+    void SetLoadOptions(const LoadOptions& options) { loadOptions_ = options; }
+
+    QAction* Action(TMainAction action) const { return actions_[static_cast<int>(action)]; }
+    QTableView* ListView() const { return listView_; }
+    TResultsModel* Model() const { return model_; }
+    TProgressWidget* ProgressPanel() const { return progressPanel_; }
+    QString StatusText() const;
+
+    const TVisibleList& VisibleList() const { return visibleList_; }
+    std::int32_t SortCode() const { return sortCode_; }
+    bool HideSingleWords() const { return hideSingleWords_; }
+    bool ShowPercent() const;
+    bool TabDelimited() const { return tabDelimited_; }
+    bool Loading() const { return loading_; }
+
+    // The update handlers of every command; they run whenever the event loop
+    // is about to wait.
+    void UpdateActions();
+    // Escape during a load: the load ends like a normal one with what it read.
+    void RequestStop() { stopRequested_ = true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class TLoadObserver;
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateListView();
+    void CreateStatusBar();
+    void LoadSettings();
+    void SaveSettings() const;
+
+    void OpenActionExecute();
+    void FilterActionExecute();
+    void CopyActionExecute();
+    void SelectAllActionExecute();
+    void FindActionExecute();
+    void MoreActionExecute();
+    void WordActionExecute();
+    void PercActionExecute();
+    void AboutActionExecute();
+    void ListViewColumnClick(int column);
+    void SetSortCode(std::int32_t code);
+    void RebuildVisibleList();
+    void FindNext();
+    void FocusRow(std::int32_t row, bool select);
+
+    std::vector<TRowSpan> SelectedSpans() const;
+    std::int64_t SelectedRowCount() const;
+
+    // Owned in this order; released in the reverse one (list, filters, table).
+    TRanges ranges_;
+    TFilterList filters_;
+    TVisibleList visibleList_;
+
+    std::int32_t sortCode_ = 4;
+    bool hideSingleWords_ = false;
+    bool tabDelimited_ = false;
+    QString findText_;
+    std::uint32_t findFlags_ = 0;
+
+    bool loading_ = false;
+    bool stopRequested_ = false;
+    bool closePending_ = false;
+    TFileChooser fileChooser_;
+    LoadOptions loadOptions_;
+
+    QAction* actions_[kMainActionCount] = {};
+    QAction* stopAction_ = nullptr;
+    QActionGroup* sortGroup_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QTableView* listView_ = nullptr;
+    TResultsModel* model_ = nullptr;
+    TProgressWidget* progressPanel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+};
+
+}  // namespace velliqor

@@ -1,0 +1,59 @@
+#include "progresswidget.h"
+
+#include "results/progresspanel.h"
+#include "results/rowtexts.h"
+
+#include <QPainter>
+
+namespace velliqor {
+
+TProgressWidget::TProgressWidget(QWidget* parent)
+    : QWidget(parent), text_(QStringLiteral(" Ready")), separators_(LocaleSeparators())
+{
+    setObjectName(QStringLiteral("ProgressPanel"));
+    setFixedWidth(kProgressPanelWidth);
+}
+
+void TProgressWidget::ShowProgress(std::int32_t permille)
+{
+    showsProgress_ = true;
+    permille_ = permille;
+    update();
+}
+
+void TProgressWidget::ShowText()
+{
+    showsProgress_ = false;
+    update();
+}
+
+QSize TProgressWidget::sizeHint() const { return {kProgressPanelWidth, fontMetrics().height() + 2}; }
+
+void TProgressWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!showsProgress_) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);
+        return;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    const TProgressPanel panel = ProgressPanelGeometry(
+        permille_, rect(), [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, separators_);
+    if (!panel.Visible) return;
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor highlightedText = palette().color(QPalette::HighlightedText);
+    const QRect textRect(panel.TextTopLeft, QSize(metrics.horizontalAdvance(panel.Text), rect().height()));
+    // The same text twice, each pass clipped to one part in the other part's colour.
+    painter.fillRect(panel.Bar, highlight);
+    painter.fillRect(panel.Rest, highlightedText);
+    if (panel.Text.isEmpty()) return;
+    painter.setClipRect(panel.Bar);
+    painter.setPen(highlightedText);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, panel.Text);
+    painter.setClipRect(panel.Rest);
+    painter.setPen(highlight);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, panel.Text);
+}
+
+}  // namespace velliqor

@@ -1,0 +1,714 @@
+#include "ui/main/mainform.h"
+#include "ui/main/progresswidget.h"
+#include "ui/main/resultsmodel.h"
+
+#include "engine/ranges.h"
+#include "engine/testfiles.h"
+#include "results/rowtexts.h"
+#include "ui/about/version.h"
+#include "ui/find/findform.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <QEventLoop>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace velliqor;
+
+namespace {
+
+std::string LogLine(const std::string& referrer)
+{
+    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
+           "\" \"Mozilla/5.0\"\n";
+}
+
+std::string Search(const std::string& query) { return LogLine("https://www.google.com/search?q=" + query); }
+
+// Three phrases at known counts among lines that carry none.
+struct TSample {
+    std::string Bytes;
+    std::int64_t Lines = 0;
+    std::map<QString, std::pair<QString, QString>> Rows;  // phrase -> hits, position texts
+};
+
+TSample SmallSample()
+{
+    TSample s;
+    for (int i = 0; i < 3; ++i) s.Bytes += Search("red+shoes&start=10");
+    s.Bytes += Search("blue&start=20");
+    s.Bytes += LogLine("-");
+    s.Bytes += "\r\n  \n";
+    for (int i = 0; i < 2; ++i) s.Bytes += Search("green+tea");
+    s.Bytes += LogLine("https://example.org/?q=not+google");
+    s.Lines = 8;
+    s.Rows = {{"red shoes", {"3", "10"}}, {"blue", {"1", "20"}}, {"green tea", {"2", ""}}};
+    return s;
+}
+
+// Many chunks' worth of distinct phrases, so a load lets events run often.
+std::string BigLog(int phrases)
+{
+    std::string bytes;
+    for (int i = 0; i < phrases; ++i) bytes += Search("phrase+" + std::to_string(i));
+    return bytes;
+}
+
+QString Cell(const TMainForm& form, int row, int column)
+{
+    return form.Model()->data(form.Model()->index(row, column)).toString();
+}
+
+// Handles the next modal dialog as soon as it shows, keeping a message box's
+// text; by default it rejects the dialog.
+class TModalCloser : public QObject {
+public:
+    explicit TModalCloser(std::function<void(QDialog*)> handle = [](QDialog* dialog) { dialog->reject(); })
+    {
+        connect(&timer_, &QTimer::timeout, this, [this, handle] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) Text = box->text();
+            Closed = true;
+            timer_.stop();
+            handle(dialog);
+        });
+        timer_.start(10);
+    }
+    QString Text;
+    bool Closed = false;
+
+private:
+    QTimer timer_;
+};
+
+// Runs a real event loop (one that waits, as the program's does) until the
+// condition holds or five seconds pass. QTest's waits never block, so the
+// idle updates would not run under them.
+bool RunEventsUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition()) loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    check.start(20);
+    loop.exec();
+    return condition();
+}
+
+}  // namespace
+
+class TMainFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<test::TempDir> logs_;
+
+    std::unique_ptr<TMainForm> MakeForm()
+    {
+        auto form = std::make_unique<TMainForm>();
+        form->show();
+        return form;
+    }
+
+    static void Load(TMainForm& form, const QStringList& files)
+    {
+        form.SetFileChooser([files](QWidget*) { return files; });
+        form.Action(TMainAction::Open)->trigger();
+    }
+
+    QString WriteLog(const std::string& name, const std::string& bytes)
+    {
+        return QString::fromStdString(logs_->Write(name, bytes));
+    }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
+
+    // Each test starts from no stored settings.
+    void init()
+    {
+        config_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(config_->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+        logs_ = std::make_unique<test::TempDir>();
+    }
+
+    void cleanup()
+    {
+        logs_.reset();
+        config_.reset();
+    }
+
+    void startsWithTitleColumnsAndSize()
+    {
+        auto form = MakeForm();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Velliqor ") + GetVersionString(false));
+        QCOMPARE(form->size(), QSize(592, 354));
+        QVERIFY(form->minimumSize() == QSize(300, 250));
+        const QStringList captions = {"N", "Search phrase", "Hits", "Position", "Score"};
+        const int widths[] = {50, 300, 50, 50, 70};
+        QCOMPARE(form->Model()->columnCount(), captions.size());
+        for (int column = 0; column < captions.size(); ++column) {
+            QCOMPARE(form->Model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
+            QCOMPARE(form->ListView()->horizontalHeader()->sectionSize(column), widths[column]);
+        }
+        QCOMPARE(form->ProgressPanel()->Text(), QStringLiteral(" Ready"));
+        QCOMPARE(form->ProgressPanel()->width(), 100);
+        QCOMPARE(form->SortCode(), 4);
+    }
+
+    void actionDefinitions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("hasImage");
+        auto row = [](TMainAction a, const char* name, const char* category, const char* caption, QKeySequence key,
+                      bool image) {
+            QTest::newRow(name) << static_cast<int>(a) << name << category << caption << key << image;
+        };
+        row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true);
+        row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true);
+        row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true);
+        row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true);
+        row(TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", QKeySequence("Ctrl+A"), true);
+        row(TMainAction::Find, "FindAction", "Edit", "Find...", QKeySequence("Ctrl+F"), true);
+        row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true);
+        row(TMainAction::Word, "WordAction", "View", "&Hide single words", {}, true);
+        row(TMainAction::Perc, "PercAction", "View", "Sho&w percents", {}, true);
+        row(TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", {}, false);
+        row(TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", {}, false);
+        row(TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", {}, false);
+        row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false);
+        row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false);
+        row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false);
+        row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true);
+    }
+
+    void actionDefinitions()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, name);
+        QFETCH(QString, category);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, hasImage);
+        auto form = MakeForm();
+        QAction* a = form->Action(static_cast<TMainAction>(action));
+        QCOMPARE(a, form->findChild<QAction*>(name));
+        QCOMPARE(a->property("category").toString(), category);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut(), shortcut);
+        QCOMPARE(!a->icon().isNull(), hasImage);
+        if (hasImage) QVERIFY(!a->icon().pixmap(20, 20).isNull());
+    }
+
+    void toolBarAndMenus()
+    {
+        auto form = MakeForm();
+        auto* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+        QVERIFY(bar);
+        const QList<QAction*> items = bar->actions();
+        QStringList names;
+        for (QAction* item : items) names << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+        QCOMPARE(names, QStringList({"-", "OpenAction", "FilterAction", "-", "SelectAllAction", "CopyAction", "-",
+                                     "FindAction", "MoreAction", "-", "WordAction", "PercAction", "-", "ExitAction",
+                                     "-", "AboutAction"}));
+        QStringList menus;
+        for (QAction* menu : form->menuBar()->actions()) {
+            QStringList entries;
+            for (QAction* entry : menu->menu()->actions())
+                entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
+            menus << menu->text() + ": " + entries.join(' ');
+        }
+        QCOMPARE(menus, QStringList({"&File: OpenAction FilterAction - ExitAction",
+                                     "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
+                                     "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByRevAction - WordAction "
+                                     "PercAction",
+                                     "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
+        auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
+        QVERIFY(popup);
+        QCOMPARE(popup->actions(), QList<QAction*>({form->Action(TMainAction::Copy),
+                                                    form->Action(TMainAction::SelectAll)}));
+    }
+
+    void enableRulesBeforeAndAfterLoad_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("after");
+        auto row = [](const char* name, TMainAction a, bool before, bool after) {
+            QTest::newRow(name) << static_cast<int>(a) << before << after;
+        };
+        row("open", TMainAction::Open, true, true);
+        row("filter", TMainAction::Filter, true, true);
+        row("exit", TMainAction::Exit, true, true);
+        row("about", TMainAction::About, true, true);
+        row("tab-delimited", TMainAction::OptsTabDelim, true, true);
+        row("copy (nothing selected)", TMainAction::Copy, false, false);
+        row("select all", TMainAction::SelectAll, false, true);
+        row("find", TMainAction::Find, false, true);
+        row("find again (no search)", TMainAction::More, false, false);
+        row("hide single words", TMainAction::Word, false, true);
+        row("percent", TMainAction::Perc, false, true);
+        row("by phrase", TMainAction::ByPh, false, true);
+        row("by hits", TMainAction::ByHit, false, true);
+        row("by position", TMainAction::ByPos, false, true);
+        row("by rating", TMainAction::ByRat, false, true);
+        row("reverse", TMainAction::ByRev, false, true);
+    }
+
+    void enableRulesBeforeAndAfterLoad()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        auto form = MakeForm();
+        QAction* a = form->Action(static_cast<TMainAction>(action));
+        form->UpdateActions();
+        QCOMPARE(a->isEnabled(), before);
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        form->UpdateActions();
+        QCOMPARE(a->isEnabled(), after);
+    }
+
+    // The update handlers run on their own once the event loop waits.
+    void updatesRunWhenIdle()
+    {
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        QAction* copy = form->Action(TMainAction::Copy);
+        QAction* selectAll = form->Action(TMainAction::SelectAll);
+        QVERIFY(!copy->isEnabled());
+        form->Action(TMainAction::SelectAll)->trigger();
+        QVERIFY(RunEventsUntil([&] { return copy->isEnabled() && !selectAll->isEnabled(); }));
+        form->ListView()->selectionModel()->select(form->Model()->index(1, 0),
+                                                   QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        QVERIFY(RunEventsUntil([&] { return selectAll->isEnabled(); }));
+    }
+
+    void loadsPlainAndGzipLogs_data()
+    {
+        QTest::addColumn<bool>("gzip");
+        QTest::newRow("plain") << false;
+        QTest::newRow("gzip") << true;
+    }
+
+    void loadsPlainAndGzipLogs()
+    {
+        QFETCH(bool, gzip);
+        const TSample sample = SmallSample();
+        const QString path = WriteLog(gzip ? "access.log.gz" : "access.log", gzip ? test::Gzip(sample.Bytes)
+                                                                                   : sample.Bytes);
+        auto form = MakeForm();
+        const QString title = form->windowTitle();
+        Load(*form, {path});
+        QCOMPARE(form->Model()->rowCount(), static_cast<int>(sample.Rows.size()));
+        for (int row = 0; row < form->Model()->rowCount(); ++row) {
+            QCOMPARE(Cell(*form, row, kColumnNumber), QString::number(row + 1));
+            const QString phrase = Cell(*form, row, kColumnPhrase);
+            QVERIFY2(sample.Rows.count(phrase), qPrintable(phrase));
+            QCOMPARE(Cell(*form, row, kColumnHits), sample.Rows.at(phrase).first);
+            QCOMPARE(Cell(*form, row, kColumnPosition), sample.Rows.at(phrase).second);
+        }
+        QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed %1 lines for ").arg(sample.Lines)),
+                 qPrintable(form->StatusText()));
+        QCOMPARE(form->windowTitle(), title);
+        QVERIFY(!form->ProgressPanel()->ShowsProgress());
+        QVERIFY(!form->Loading());
+    }
+
+    // Several files make one table; a second load replaces the first.
+    void loadsSeveralFilesAsOneTable()
+    {
+        const TSample sample = SmallSample();
+        auto form = MakeForm();
+        Load(*form, {WriteLog("a.log", sample.Bytes), WriteLog("b.log.gz", test::Gzip(sample.Bytes))});
+        QCOMPARE(form->Model()->rowCount(), static_cast<int>(sample.Rows.size()));
+        for (int row = 0; row < form->Model()->rowCount(); ++row) {
+            const QString phrase = Cell(*form, row, kColumnPhrase);
+            QCOMPARE(Cell(*form, row, kColumnHits), QString::number(2 * sample.Rows.at(phrase).first.toInt()));
+        }
+        QVERIFY(form->StatusText().startsWith(QStringLiteral(" Parsed %1 lines").arg(2 * sample.Lines)));
+        Load(*form, {WriteLog("c.log", Search("purple"))});
+        QCOMPARE(form->Model()->rowCount(), 1);
+        QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("purple"));
+    }
+
+    void failedLoadLeavesWindowUsable_data()
+    {
+        QTest::addColumn<bool>("goodFileFirst");
+        QTest::newRow("missing file alone") << false;
+        QTest::newRow("after a good file") << true;
+    }
+
+    void failedLoadLeavesWindowUsable()
+    {
+        QFETCH(bool, goodFileFirst);
+        auto form = MakeForm();
+        Load(*form, {WriteLog("old.log", SmallSample().Bytes)});
+        QVERIFY(form->Model()->rowCount() > 0);
+        const QString title = form->windowTitle();
+        const QString missing = QString::fromStdString(logs_->Path()) + QStringLiteral("/missing.log");
+        QStringList files;
+        if (goodFileFirst) files << WriteLog("good.log", SmallSample().Bytes);
+        files << missing;
+
+        TModalCloser closer;
+        Load(*form, files);
+        QVERIFY(closer.Closed);
+        QVERIFY2(closer.Text.contains(missing), qPrintable(closer.Text));
+        QCOMPARE(form->Model()->rowCount(), 0);
+        QVERIFY(form->VisibleList().Empty());
+        QCOMPARE(form->StatusText(), QString());
+        QCOMPARE(form->windowTitle(), title);
+        QVERIFY(!form->ProgressPanel()->ShowsProgress());
+        form->UpdateActions();
+        QVERIFY(form->Action(TMainAction::Open)->isEnabled());
+        QVERIFY(!form->Action(TMainAction::Find)->isEnabled());
+        QVERIFY(!form->Action(TMainAction::SelectAll)->isEnabled());
+        // The window goes on working: the next load shows its rows.
+        Load(*form, {WriteLog("next.log", SmallSample().Bytes)});
+        QCOMPARE(form->Model()->rowCount(), static_cast<int>(SmallSample().Rows.size()));
+    }
+
+    void headerClickSortsAndKeepsFocusedEntry_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("code");
+        QTest::newRow("N leaves the order") << 0 << 0;
+        QTest::newRow("phrase") << 1 << 1;
+        QTest::newRow("hits") << 2 << 2;
+        QTest::newRow("position") << 3 << 3;
+        QTest::newRow("score again reverses") << 4 << -4;
+    }
+
+    void headerClickSortsAndKeepsFocusedEntry()
+    {
+        QFETCH(int, column);
+        QFETCH(int, code);
+        std::string bytes;
+        const char* phrases[] = {"alpha", "bravo+one", "charlie", "delta+two", "echo"};
+        for (int i = 0; i < 5; ++i)
+            for (int hit = 0; hit <= (i * 3) % 5; ++hit)
+                bytes += Search(std::string(phrases[i]) + "&start=" + std::to_string(10 * ((i * 2) % 5)));
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        QTableView* view = form->ListView();
+        const int focusedRow = 1;
+        view->selectionModel()->setCurrentIndex(form->Model()->index(focusedRow, 0), QItemSelectionModel::NoUpdate);
+        const QString focusedPhrase = Cell(*form, focusedRow, kColumnPhrase);
+        QStringList before;
+        for (int row = 0; row < form->Model()->rowCount(); ++row) before << Cell(*form, row, kColumnPhrase);
+
+        QHeaderView* header = view->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(form->SortCode(), code);
+
+        const QModelIndex current = view->currentIndex();
+        QVERIFY(current.isValid());
+        QCOMPARE(Cell(*form, current.row(), kColumnPhrase), focusedPhrase);
+        QVERIFY(view->selectionModel()->isRowSelected(current.row(), {}));
+        QVERIFY(view->viewport()->rect().intersects(view->visualRect(current)));
+
+        const TVisibleList& list = form->VisibleList();
+        for (int row = 1; row < list.Count(); ++row) {
+            const TRange& a = list[row - 1];
+            const TRange& b = list[row];
+            switch (code) {
+            case 0: QCOMPARE(Cell(*form, row, kColumnPhrase), before[row]); break;
+            case 1: QVERIFY(ComparePhrases(a.Phrase, b.Phrase) <= 0); break;
+            case 2: QVERIFY(a.Hits >= b.Hits); break;
+            case 3: QVERIFY(a.Position >= b.Position); break;
+            case -4: QVERIFY(a.ComputeScore() <= b.ComputeScore()); break;
+            }
+        }
+        form->UpdateActions();
+        const TMainAction keys[] = {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat};
+        for (int key = 1; key <= 4; ++key)
+            QCOMPARE(form->Action(keys[key - 1])->isChecked(), key == std::abs(code));
+        QCOMPARE(form->Action(TMainAction::ByRev)->isChecked(), code < 0);
+    }
+
+    void viewActions()
+    {
+        std::string bytes = Search("one") + Search("one") + Search("two+words") + Search("three+more+words") +
+                            Search("three+more+words") + Search("three+more+words") + Search("four");
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        QCOMPARE(form->Model()->rowCount(), 4);
+
+        form->Action(TMainAction::Word)->trigger();
+        QVERIFY(form->HideSingleWords());
+        QCOMPARE(form->Model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) QVERIFY(Cell(*form, row, kColumnPhrase).contains(' '));
+
+        // Percent of the visible total: 3 of 4 and 1 of 4.
+        form->Action(TMainAction::Perc)->trigger();
+        QVERIFY(form->ShowPercent());
+        QStringList shares;
+        for (int row = 0; row < 2; ++row) shares << Cell(*form, row, kColumnHits);
+        shares.sort();
+        QCOMPARE(shares, QStringList({"25%", "75%"}));
+
+        form->Action(TMainAction::ByHit)->trigger();
+        QCOMPARE(form->SortCode(), 2);
+        QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("three more words"));
+        form->Action(TMainAction::ByRev)->trigger();
+        QCOMPARE(form->SortCode(), -2);
+        QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("two words"));
+
+        form->Action(TMainAction::Word)->trigger();
+        form->Action(TMainAction::Perc)->trigger();
+        QCOMPARE(form->Model()->rowCount(), 4);
+        QCOMPARE(Cell(*form, 0, kColumnHits), QStringLiteral("1"));
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::Word)->isChecked());
+        QVERIFY(!form->Action(TMainAction::Perc)->isChecked());
+        QVERIFY(form->Action(TMainAction::ByHit)->isChecked());
+        QVERIFY(form->Action(TMainAction::ByRev)->isChecked());
+    }
+
+    void copiesSelectedRows_data()
+    {
+        QTest::addColumn<bool>("tabDelimited");
+        QTest::newRow("blank-delimited") << false;
+        QTest::newRow("TAB-delimited") << true;
+    }
+
+    void copiesSelectedRows()
+    {
+        QFETCH(bool, tabDelimited);
+        std::string bytes = Search("say+%22hi%22&start=5") + Search("alpha") + Search("alpha") + Search("beta");
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        if (tabDelimited) form->Action(TMainAction::OptsTabDelim)->trigger();
+        QCOMPARE(form->TabDelimited(), tabDelimited);
+        QTableView* view = form->ListView();
+        QItemSelectionModel* selection = view->selectionModel();
+        // Selected in reverse order; a focused row that is not selected is not copied.
+        selection->select(form->Model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(form->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(form->Model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        form->UpdateActions();
+        QVERIFY(form->Action(TMainAction::Copy)->isEnabled());
+        form->Action(TMainAction::Copy)->trigger();
+
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+        const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2);
+        const QChar separator = tabDelimited ? QLatin1Char('\t') : QLatin1Char(' ');
+        const int rows[] = {0, 2};
+        for (int i = 0; i < 2; ++i) {
+            const int row = rows[i];
+            const QString phrase = Cell(*form, row, kColumnPhrase);
+            QString field = phrase;
+            if (!tabDelimited) field = '"' + QString(phrase).replace('"', QStringLiteral("\"\"")) + '"';
+            const TRange& entry = form->VisibleList()[row];
+            const QString expected = QStringList({QString::number(row), field, QString::number(entry.Hits),
+                                                  QString::number(entry.Position),
+                                                  QString::number(entry.ComputeScore(), 'f', 4)})
+                                         .join(separator);
+            QCOMPARE(lines[i], expected);
+        }
+
+        // Select all, then every row is copied once, in row order.
+        form->Action(TMainAction::SelectAll)->trigger();
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::SelectAll)->isEnabled());
+        form->Action(TMainAction::Copy)->trigger();
+        const QStringList all = QApplication::clipboard()->text().chopped(2).split(QStringLiteral("\r\n"));
+        QCOMPARE(all.size(), form->Model()->rowCount());
+        for (int row = 0; row < all.size(); ++row) QVERIFY(all[row].startsWith(QString::number(row) + separator));
+    }
+
+    void findAndFindAgain()
+    {
+        std::string bytes = Search("red+shoes") + Search("red+shoes") + Search("blue") + Search("SHOE+lace");
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        form->Action(TMainAction::ByPh)->trigger();  // blue, red shoes, SHOE lace
+        {
+            TModalCloser typing([](QDialog* dialog) {
+                auto* find = qobject_cast<TFindForm*>(dialog);
+                QVERIFY(find);
+                QCOMPARE(find->FindText(), QString());
+                find->SetFindText(QStringLiteral("shoe"));
+                find->SetCaseSensitive(false);
+                find->accept();
+            });
+            form->Action(TMainAction::Find)->trigger();
+            QVERIFY(typing.Closed);
+        }
+        QTableView* view = form->ListView();
+        QCOMPARE(view->currentIndex().row(), 1);
+        QVERIFY(!view->selectionModel()->isRowSelected(1, {}));
+        form->UpdateActions();
+        QVERIFY(form->Action(TMainAction::More)->isEnabled());
+        form->Action(TMainAction::More)->trigger();
+        QCOMPARE(view->currentIndex().row(), 2);
+        {
+            TModalCloser notFound;
+            form->Action(TMainAction::More)->trigger();
+            QCOMPARE(notFound.Text, QStringLiteral("Search string \"shoe\" not found"));
+        }
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::More)->isEnabled());
+    }
+
+    void settingsRoundTrip()
+    {
+        const QList<int> widths = {60, 250, 55, 65, 80};
+        {
+            auto form = MakeForm();
+            Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+            form->Action(TMainAction::ByHit)->trigger();
+            form->Action(TMainAction::ByRev)->trigger();
+            form->Action(TMainAction::Word)->trigger();
+            form->Action(TMainAction::Perc)->trigger();
+            form->Action(TMainAction::OptsTabDelim)->trigger();
+            for (int column = 0; column < widths.size(); ++column)
+                form->ListView()->horizontalHeader()->resizeSection(column, widths[column]);
+            form->resize(640, 420);
+        }
+        QVERIFY(QFile::exists(config_->filePath(QStringLiteral("user/velliqor/user.reg"))));
+        auto form = MakeForm();
+        QCOMPARE(form->SortCode(), -2);
+        QVERIFY(form->HideSingleWords());
+        QVERIFY(form->ShowPercent());
+        QVERIFY(form->TabDelimited());
+        QCOMPARE(form->size(), QSize(640, 420));
+        for (int column = 0; column < widths.size(); ++column)
+            QCOMPARE(form->ListView()->horizontalHeader()->sectionSize(column), widths[column]);
+        form->UpdateActions();
+        QVERIFY(form->Action(TMainAction::OptsTabDelim)->isChecked());
+        QVERIFY(form->Action(TMainAction::ByRev)->isChecked());
+    }
+
+    void modelUnderTester()
+    {
+        auto form = MakeForm();
+        QAbstractItemModelTester tester(form->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        QVERIFY(form->Model()->rowCount() > 0);
+        QCOMPARE(form->Model()->rowCount(form->Model()->index(0, 0)), 0);
+        QCOMPARE(form->Model()->data(form->Model()->index(0, 0), Qt::EditRole), QVariant());
+        form->Action(TMainAction::ByPh)->trigger();
+        form->Action(TMainAction::Perc)->trigger();
+        form->Action(TMainAction::Word)->trigger();
+        form->Action(TMainAction::Word)->trigger();
+        Load(*form, {WriteLog("other.log", BigLog(50))});
+        QCOMPARE(form->Model()->rowCount(), 50);
+    }
+
+    void progressPanelPaintsBar()
+    {
+        TProgressWidget panel;
+        panel.resize(100, 20);
+        panel.ShowProgress(500);
+        QImage image(panel.size(), QImage::Format_ARGB32);
+        panel.render(&image);
+        const QColor highlight = panel.palette().color(QPalette::Highlight);
+        const QColor highlightedText = panel.palette().color(QPalette::HighlightedText);
+        QCOMPARE(image.pixelColor(1, 1), highlight);
+        QCOMPARE(image.pixelColor(98, 1), highlightedText);
+        panel.ShowProgress(0);
+        panel.render(&image);
+        QCOMPARE(image.pixelColor(1, 1), highlightedText);
+    }
+
+    // A load stops at Escape or at a close, and ends like a normal load;
+    // meanwhile no command that touches the table or the view can start.
+    void stopDuringLoad_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("escape") << false;
+        QTest::newRow("close") << true;
+    }
+
+    void stopDuringLoad()
+    {
+        QFETCH(bool, byClose);
+        const int phrases = 3000;
+        const QString path = WriteLog("big.log", BigLog(phrases));
+        auto form = MakeForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        LoadOptions options;
+        options.ChunkSize = 4096;
+        form->SetLoadOptions(options);
+        int chooserCalls = 0;
+        form->SetFileChooser([&](QWidget*) {
+            ++chooserCalls;
+            return QStringList{path};
+        });
+        QMap<QString, bool> enabledDuringLoad;
+        QString titleDuringLoad;
+        QMetaObject::invokeMethod(
+            form.get(),
+            [&] {
+                for (QAction* action : form->findChildren<QAction*>())
+                    if (!action->objectName().isEmpty()) enabledDuringLoad[action->objectName()] = action->isEnabled();
+                titleDuringLoad = form->windowTitle();
+                form->Action(TMainAction::Open)->trigger();  // a second load cannot start
+                if (byClose)
+                    form->close();
+                else
+                    QTest::keyClick(form.get(), Qt::Key_Escape);
+            },
+            Qt::QueuedConnection);
+        form->Action(TMainAction::Open)->trigger();
+
+        QCOMPARE(chooserCalls, 1);
+        QVERIFY(!form->Loading());
+        QVERIFY(titleDuringLoad.endsWith('%'));
+        for (const char* name : {"OpenAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction",
+                                 "MoreAction", "WordAction", "PercAction", "ByPhAction", "ByHitAction", "ByPosAction",
+                                 "ByRatAction", "ByRevAction", "AboutAction"})
+            QVERIFY2(!enabledDuringLoad.value(name), name);
+        QVERIFY(enabledDuringLoad.value("ExitAction"));
+        QVERIFY(enabledDuringLoad.value("StopAction"));
+        QVERIFY(form->Model()->rowCount() > 0);
+        QVERIFY(form->Model()->rowCount() < phrases);
+        QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed ")), qPrintable(form->StatusText()));
+        if (byClose) {
+            QTRY_VERIFY(!form->isVisible());
+            form.reset();
+            QVERIFY(QFile::exists(config_->filePath(QStringLiteral("user/velliqor/user.reg"))));
+        } else {
+            QVERIFY(form->isVisible());
+            form->UpdateActions();
+            QVERIFY(form->Action(TMainAction::Open)->isEnabled());
+            QVERIFY(form->Action(TMainAction::Find)->isEnabled());
+        }
+    }
+};
+
+QTEST_MAIN(TMainFormTest)
+#include "mainform_test.moc"
