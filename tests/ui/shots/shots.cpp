@@ -1,0 +1,64 @@
+// Takes pictures of the main window with a log loaded, of the Filters dialog
+// and of the About box, so a person can look at them: velliqor-shots LOG DIR.
+// The file dialog is the only thing replaced: the log comes from the command
+// line.
+
+#include "results/filter.h"
+#include "ui/about/aboutform.h"
+#include "ui/filter/filterform.h"
+#include "ui/main/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTableView>
+
+#include <cstdio>
+
+using namespace velliqor;
+
+namespace {
+
+bool Save(QWidget& widget, const QString& path)
+{
+    widget.show();
+    widget.raise();
+    QApplication::processEvents();
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "velliqor-shots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velliqor");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: velliqor-shots LOG DIR\n");
+        return 2;
+    }
+    const QString log = QString::fromLocal8Bit(argv[1]);
+    const QDir folder(QString::fromLocal8Bit(argv[2]));
+
+    TMainForm window;
+    window.SetFileChooser([log](QWidget*) { return QStringList{log}; });
+    window.show();
+    window.Action(TMainAction::Open)->trigger();
+    window.ListView()->selectRow(2);
+    bool ok = Save(window, folder.filePath("main-window.png"));
+
+    TFilterForm filters(&window, TFilterList{{"shoe", 0}, {"Boot", kFilterCaseSensitive}, {"free", kFilterExclude},
+                                              {"DIY", kFilterExclude | kFilterCaseSensitive}});
+    ok = Save(filters, folder.filePath("filters-dialog.png")) && ok;
+    filters.hide();
+
+    TAboutForm about(&window);
+    ok = Save(about, folder.filePath("about-box.png")) && ok;
+    return ok ? 0 : 1;
+}
