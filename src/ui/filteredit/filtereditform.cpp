@@ -85,7 +85,7 @@ TFilterEditForm::TFilterEditForm(QWidget* owner)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The tab order of the original design: mode, the buttons, case, text.
+    // Tab order: mode, the buttons, case, text.
     setTabOrder(IncludeButton, OkButton);
     setTabOrder(OkButton, CancelButton);
     setTabOrder(CancelButton, CaseBox);
