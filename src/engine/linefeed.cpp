@@ -42,13 +42,19 @@ TLineFeed::~TLineFeed()
     worker_.join();
 }
 
-const TLineFeed::Batch& TLineFeed::Next()
+const TLineFeed::Batch* TLineFeed::TryNext(std::chrono::milliseconds wait)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return produced_ > taken_ || done_; });
+    if (!changed_.wait_for(lock, wait, [this] { return produced_ > taken_ || done_; })) return nullptr;
+    return &Take(lock);
+}
+
+// With a batch made, or the worker done: hands out the next batch.
+const TLineFeed::Batch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
+{
     if (produced_ == taken_) {
         if (error_) std::rethrow_exception(error_);
-        throw std::logic_error("TLineFeed::Next after the last batch");
+        throw std::logic_error("TLineFeed::TryNext after the last batch");
     }
     Slot& slot = slots_[taken_++ % kDepth];
     lock.unlock();

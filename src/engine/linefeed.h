@@ -6,6 +6,7 @@
 
 #include "zlibstream/stream.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -42,9 +43,11 @@ public:
     TLineFeed(const TLineFeed&) = delete;
     TLineFeed& operator=(const TLineFeed&) = delete;
 
-    // The next batch in order; it stays valid until the next call. Rethrows,
-    // in order, what the worker raised.
-    const Batch& Next();
+    // The next batch in order, valid until the next call; nullptr when none
+    // came within `wait` (a busy disk, a network share), so the caller can
+    // serve its own events and ask again. Rethrows, in order, what the
+    // worker raised.
+    const Batch* TryNext(std::chrono::milliseconds wait);
 
 private:
     static constexpr std::size_t kDepth = 4;
@@ -56,6 +59,7 @@ private:
     };
 
     void Work();
+    const Batch& Take(std::unique_lock<std::mutex>& lock);
 
     TStream& input_;
     TStream& file_;

@@ -9,6 +9,7 @@
 #include "zlibstream/zlibstream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace velliqor {
@@ -72,9 +73,28 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
             // the inflater took from it.
             std::int64_t position = file.Position();
             TLineFeed feed(input, file, options.ChunkSize, options.MaxLineLength, FindAnyHost);
+            // What the batches taken so far counted, for a stop in between.
+            std::int64_t linesSeen = 0;
+            bool endsInLine = false;
+            const auto stop = [&] {
+                // The line under way is cut off: it is neither handed on nor counted.
+                result.Lines += linesSeen - (endsInLine ? 1 : 0);
+                result.Stopped = true;
+            };
             for (;;) {
-                const TLineFeed::Batch& batch = feed.Next();
+                const TLineFeed::Batch* waited;
+                while (!(waited = feed.TryNext(std::chrono::milliseconds(50)))) {
+                    observer.Waiting();
+                    if (observer.StopRequested()) break;
+                }
+                if (!waited) {
+                    stop();
+                    break;
+                }
+                const TLineFeed::Batch& batch = *waited;
                 for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges);
+                linesSeen = batch.LinesSeen;
+                endsInLine = batch.EndsInLine;
 
                 consumed += batch.FilePosition - position;
                 position = batch.FilePosition;
@@ -89,9 +109,7 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
                     break;
                 }
                 if (observer.StopRequested()) {
-                    // The line under way is cut off: it is neither handed on nor counted.
-                    result.Lines += batch.LinesSeen - (batch.EndsInLine ? 1 : 0);
-                    result.Stopped = true;
+                    stop();
                     break;
                 }
             }

@@ -22,6 +22,9 @@ public:
     virtual void FileStarted(const std::string& /*fileName*/) {}
     // Called only when the figure rises; 0..1000.
     virtual void ProgressChanged(std::int32_t /*permille*/) {}
+    // Called about every 50 ms while the data is slow to come, so the caller
+    // stays responsive; StopRequested is asked after each call.
+    virtual void Waiting() {}
     // Asked once per chunk; true ends the load like a normal one, with what
     // was read so far.
     virtual bool StopRequested() { return false; }

@@ -39,6 +39,9 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Slow data (a network share) must not freeze the window either.
+    void Waiting() override { QCoreApplication::processEvents(); }
+
     bool StopRequested() override { return form_.stopRequested_; }
 
 private:

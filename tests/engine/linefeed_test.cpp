@@ -1,0 +1,89 @@
+#include "engine/linefeed.h"
+#include "engine/textsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace velliqor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A file whose first read waits until the test opens the gate, as a slow
+// network share would; then it reads like a small file, or fails.
+class TGatedStream final : public TStream {
+public:
+    explicit TGatedStream(std::string data, bool fail = false) : data_(std::move(data)), fail_(fail) {}
+
+    void Open()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+    std::size_t Read(void* buffer, std::size_t count) override
+    {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+        if (fail_) throw std::runtime_error("read failed");
+        const std::size_t n = std::min(count, data_.size() - at_);
+        std::memcpy(buffer, data_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+    std::size_t Write(const void*, std::size_t) override { throw std::logic_error("read only"); }
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    {
+        std::lock_guard lock(mutex_);
+        if (origin == SeekOrigin::Begin) at_ = static_cast<std::size_t>(offset);
+        if (origin == SeekOrigin::Current) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(at_) + offset);
+        if (origin == SeekOrigin::End) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(data_.size()) + offset);
+        return static_cast<std::int64_t>(at_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::string data_;
+    bool fail_;
+    std::size_t at_ = 0;
+};
+
+const char* FindMarker(const char* from, const char* end) { return FindText(from, end, "google."); }
+
+TEST(LineFeed, GivesUpWhileTheDataIsSlowAndDeliversItOnceItComes)
+{
+    TGatedStream file("a\nwww.google.com/?q=x\nb\nc");
+    TLineFeed feed(file, file, 64, 1 << 20, FindMarker);
+    EXPECT_EQ(feed.TryNext(20ms), nullptr);
+    EXPECT_EQ(feed.TryNext(20ms), nullptr);
+    file.Open();
+    const TLineFeed::Batch* batch = feed.TryNext(10s);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_TRUE(batch->Last);
+    EXPECT_EQ(batch->LinesSeen, 4);
+    ASSERT_EQ(batch->Lines.size(), 1u);
+    EXPECT_EQ(batch->Lines[0], "www.google.com/?q=x");
+    EXPECT_EQ(batch->FilePosition, 25);
+}
+
+TEST(LineFeed, HandsOnTheWorkersErrorInOrder)
+{
+    TGatedStream file("never read", true);
+    TLineFeed feed(file, file, 64, 1 << 20, FindMarker);
+    EXPECT_EQ(feed.TryNext(10ms), nullptr);
+    file.Open();
+    EXPECT_THROW(feed.TryNext(10s), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace velliqor
