@@ -47,7 +47,7 @@ struct TActionSpec {
 const TActionSpec kActionSpecs[kMainActionCount] = {
     {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
      TActionImage::Open, false},
-    // The first update replaces this hint; its designed text lacked a blank.
+    // The first update replaces this hint.
     {TMainAction::Filter, "FilterAction", "File", "&Filter...", "Set the include orexclude filters", {},
      TActionImage::Filter, false},
     {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),

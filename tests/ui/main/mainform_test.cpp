@@ -188,26 +188,27 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<bool>("hasImage");
+        QTest::addColumn<QString>("hint");
         auto row = [](TMainAction a, const char* name, const char* category, const char* caption, QKeySequence key,
-                      bool image) {
-            QTest::newRow(name) << static_cast<int>(a) << name << category << caption << key << image;
+                      bool image, const char* hint) {
+            QTest::newRow(name) << static_cast<int>(a) << name << category << caption << key << image << hint;
         };
-        row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true);
-        row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true);
-        row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true);
-        row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true);
-        row(TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", QKeySequence("Ctrl+A"), true);
-        row(TMainAction::Find, "FindAction", "Edit", "Find...", QKeySequence("Ctrl+F"), true);
-        row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true);
-        row(TMainAction::Word, "WordAction", "View", "&Hide single words", {}, true);
-        row(TMainAction::Perc, "PercAction", "View", "Sho&w percents", {}, true);
-        row(TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", {}, false);
-        row(TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", {}, false);
-        row(TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", {}, false);
-        row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false);
-        row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false);
-        row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false);
-        row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true);
+        row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true, "Open the log files");
+        row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true, "");
+        row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true, "Quit program");
+        row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true, "Copy selected lines into clipboard");
+        row(TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", QKeySequence("Ctrl+A"), true, "Select all lines");
+        row(TMainAction::Find, "FindAction", "Edit", "Find...", QKeySequence("Ctrl+F"), true, "Find text");
+        row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true, "Find next occurence");
+        row(TMainAction::Word, "WordAction", "View", "&Hide single words", {}, true, "Hide one word search phrases");
+        row(TMainAction::Perc, "PercAction", "View", "Sho&w percents", {}, true, "Show hits as percent");
+        row(TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", {}, false, "Sort by Phrase");
+        row(TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", {}, false, "Sort by Hits");
+        row(TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", {}, false, "Sort by Position");
+        row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false, "Sort by Perspectivity rating factor");
+        row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false, "Sort by reverse order");
+        row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false, "");
+        row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true, "About program");
     }
 
     void actionDefinitions()
@@ -218,6 +219,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QKeySequence, shortcut);
         QFETCH(bool, hasImage);
+        QFETCH(QString, hint);
         auto form = MakeForm();
         QAction* a = form->Action(static_cast<TMainAction>(action));
         QCOMPARE(a, form->findChild<QAction*>(name));
@@ -226,6 +228,9 @@ private slots:
         QCOMPARE(a->shortcut(), shortcut);
         QCOMPARE(!a->icon().isNull(), hasImage);
         if (hasImage) QVERIFY(!a->icon().pixmap(20, 20).isNull());
+        // The system's own texts, slips included; the filter hint follows
+        // the filters and is checked with them.
+        if (name != QLatin1String("FilterAction")) QCOMPARE(a->statusTip(), hint);
     }
 
     void toolBarAndMenus()
