@@ -1,7 +1,5 @@
 #include "linefeed.h"
 
-#include "linesplitter.h"
-
 #include <stdexcept>
 
 namespace velliqor {
@@ -25,10 +23,13 @@ struct SlotSink {
 }  // namespace
 
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
-                     MarkFinder findMark)
+                     MarkFinder findMark, TScanSide scanSide)
     : input_(input), file_(file), chunkSize_(chunkSize), maxLineLength_(maxLineLength), findMark_(findMark),
-      slots_(kDepth)
+      scanSide_(scanSide), splitter_(maxLineLength), slots_(kDepth)
 {
+    if (scanSide_ == TScanSide::Caller) {
+        for (Slot& slot : slots_) slot.data.resize(chunkSize_);
+    }
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -61,16 +62,28 @@ const TLineFeed::Batch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
     // The batch handed out before this one goes back to the worker.
     changed_.notify_all();
 
+    if (scanSide_ == TScanSide::Caller) Scan(slot, slot.data.data(), slot.size, slot.batch.Last);
+
     slot.batch.Lines.clear();
     for (const auto& [offset, length] : slot.spans) slot.batch.Lines.emplace_back(slot.bytes.data() + offset, length);
     return slot.batch;
 }
 
+void TLineFeed::Scan(Slot& slot, const char* data, std::size_t size, bool last)
+{
+    slot.bytes.clear();
+    slot.spans.clear();
+    SlotSink sink{findMark_, slot.bytes, slot.spans};
+    splitter_.Feed(data, size, sink);
+    if (last) splitter_.Finish(sink);
+    slot.batch.LinesSeen = splitter_.Lines();
+    slot.batch.EndsInLine = splitter_.InLine();
+}
+
 void TLineFeed::Work()
 {
     try {
-        TLineSplitter splitter(maxLineLength_);
-        std::vector<char> buffer(chunkSize_);
+        std::vector<char> buffer(scanSide_ == TScanSide::Worker ? chunkSize_ : 0);
         for (bool last = false; !last;) {
             std::size_t number;
             {
@@ -81,17 +94,12 @@ void TLineFeed::Work()
                 number = produced_;
             }
             Slot& slot = slots_[number % kDepth];
-            const std::size_t size = input_.Read(buffer.data(), chunkSize_);
-            last = size < chunkSize_;
-            slot.bytes.clear();
-            slot.spans.clear();
-            SlotSink sink{findMark_, slot.bytes, slot.spans};
-            splitter.Feed(buffer.data(), size, sink);
-            if (last) splitter.Finish(sink);
-            slot.batch.LinesSeen = splitter.Lines();
-            slot.batch.EndsInLine = splitter.InLine();
+            char* const target = scanSide_ == TScanSide::Worker ? buffer.data() : slot.data.data();
+            slot.size = input_.Read(target, chunkSize_);
+            last = slot.size < chunkSize_;
             slot.batch.FilePosition = file_.Position();
             slot.batch.Last = last;
+            if (scanSide_ == TScanSide::Worker) Scan(slot, target, slot.size, last);
             {
                 std::lock_guard lock(mutex_);
                 ++produced_;

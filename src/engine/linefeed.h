@@ -4,6 +4,7 @@
 // that core's cache, while the caller works on the wanted lines of the
 // chunks before.
 
+#include "linesplitter.h"
 #include "zlibstream/stream.h"
 
 #include <chrono>
@@ -35,10 +36,16 @@ public:
         bool Last = false;            // the data has ended
     };
 
+    // Where the lines are counted and the wanted ones cut out: beside the
+    // reading, where the data is still in the cache, or, when reading is the
+    // slow part (inflating), on the calling thread, so that the two overlap.
+    enum class TScanSide { Worker, Caller };
+
     // Reads `input` in chunks of `chunkSize` bytes until a short read; `file`
     // is the file under it. Neither may be touched by anyone else until this
     // object is gone.
-    TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark);
+    TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
+              TScanSide scanSide);
     ~TLineFeed();
     TLineFeed(const TLineFeed&) = delete;
     TLineFeed& operator=(const TLineFeed&) = delete;
@@ -53,6 +60,8 @@ private:
     static constexpr std::size_t kDepth = 4;
 
     struct Slot {
+        std::vector<char> data;  // the chunk read, when the caller scans it
+        std::size_t size = 0;
         std::string bytes;  // the wanted lines, one after the other
         std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length in `bytes`
         Batch batch;
@@ -60,12 +69,15 @@ private:
 
     void Work();
     const Batch& Take(std::unique_lock<std::mutex>& lock);
+    void Scan(Slot& slot, const char* data, std::size_t size, bool last);
 
     TStream& input_;
     TStream& file_;
     std::size_t chunkSize_;
     std::size_t maxLineLength_;
     MarkFinder findMark_;
+    TScanSide scanSide_;
+    TLineSplitter splitter_;  // used by the scanning side alone
     std::vector<Slot> slots_;
 
     std::mutex mutex_;

@@ -72,7 +72,10 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
             // Progress counts file bytes, so a gzip file advances by what
             // the inflater took from it.
             std::int64_t position = file.Position();
-            TLineFeed feed(input, file, options.ChunkSize, options.MaxLineLength, FindAnyHost);
+            // Inflating is the slow part: scanning beside it, on this thread,
+            // lets the two overlap.
+            TLineFeed feed(input, file, options.ChunkSize, options.MaxLineLength, FindAnyHost,
+                           inflater ? TLineFeed::TScanSide::Caller : TLineFeed::TScanSide::Worker);
             // What the batches taken so far counted, for a stop in between.
             std::int64_t linesSeen = 0;
             bool endsInLine = false;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velliqor {
 namespace {
@@ -60,29 +61,61 @@ private:
 
 const char* FindMarker(const char* from, const char* end) { return FindText(from, end, "google."); }
 
+constexpr TLineFeed::TScanSide kSides[] = {TLineFeed::TScanSide::Worker, TLineFeed::TScanSide::Caller};
+
 TEST(LineFeed, GivesUpWhileTheDataIsSlowAndDeliversItOnceItComes)
 {
-    TGatedStream file("a\nwww.google.com/?q=x\nb\nc");
-    TLineFeed feed(file, file, 64, 1 << 20, FindMarker);
-    EXPECT_EQ(feed.TryNext(20ms), nullptr);
-    EXPECT_EQ(feed.TryNext(20ms), nullptr);
-    file.Open();
-    const TLineFeed::Batch* batch = feed.TryNext(10s);
-    ASSERT_NE(batch, nullptr);
-    EXPECT_TRUE(batch->Last);
-    EXPECT_EQ(batch->LinesSeen, 4);
-    ASSERT_EQ(batch->Lines.size(), 1u);
-    EXPECT_EQ(batch->Lines[0], "www.google.com/?q=x");
-    EXPECT_EQ(batch->FilePosition, 25);
+    for (const TLineFeed::TScanSide side : kSides) {
+        TGatedStream file("a\nwww.google.com/?q=x\nb\nc");
+        TLineFeed feed(file, file, 64, 1 << 20, FindMarker, side);
+        EXPECT_EQ(feed.TryNext(20ms), nullptr);
+        EXPECT_EQ(feed.TryNext(20ms), nullptr);
+        file.Open();
+        const TLineFeed::Batch* batch = feed.TryNext(10s);
+        ASSERT_NE(batch, nullptr);
+        EXPECT_TRUE(batch->Last);
+        EXPECT_EQ(batch->LinesSeen, 4);
+        ASSERT_EQ(batch->Lines.size(), 1u);
+        EXPECT_EQ(batch->Lines[0], "www.google.com/?q=x");
+        EXPECT_EQ(batch->FilePosition, 25);
+    }
+}
+
+// Either side cuts the same lines from the same chunks, a line spanning
+// chunks included.
+TEST(LineFeed, BothSidesCutTheSameLines)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += (i % 3 ? "plain line " : "www.google.com/?q=") + std::to_string(i) + "\n";
+    std::vector<std::string> lines[2];
+    std::int64_t seen[2] = {};
+    for (int s = 0; s < 2; ++s) {
+        TGatedStream file(text);
+        file.Open();
+        TLineFeed feed(file, file, 100, 1 << 20, FindMarker, kSides[s]);
+        for (;;) {
+            const TLineFeed::Batch* batch = feed.TryNext(10s);
+            ASSERT_NE(batch, nullptr);
+            for (const std::string_view line : batch->Lines) lines[s].emplace_back(line);
+            seen[s] = batch->LinesSeen;
+            if (batch->Last) break;
+        }
+    }
+    EXPECT_EQ(lines[0].size(), 100u);
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(seen[0], 300);
+    EXPECT_EQ(seen[1], 300);
 }
 
 TEST(LineFeed, HandsOnTheWorkersErrorInOrder)
 {
-    TGatedStream file("never read", true);
-    TLineFeed feed(file, file, 64, 1 << 20, FindMarker);
-    EXPECT_EQ(feed.TryNext(10ms), nullptr);
-    file.Open();
-    EXPECT_THROW(feed.TryNext(10s), std::runtime_error);
+    for (const TLineFeed::TScanSide side : kSides) {
+        TGatedStream file("never read", true);
+        TLineFeed feed(file, file, 64, 1 << 20, FindMarker, side);
+        EXPECT_EQ(feed.TryNext(10ms), nullptr);
+        file.Open();
+        EXPECT_THROW(feed.TryNext(10s), std::runtime_error);
+    }
 }
 
 }  // namespace
