@@ -1,5 +1,6 @@
 #include "find.h"
 
+#include "phrasetext.h"
 #include "textmatch.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace velliqor {
 
 bool IsFindTextAcceptable(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 32; });
+    return !IsBlankText(text);
 }
 
 QString FindNotFoundMessage(const QString& findText)

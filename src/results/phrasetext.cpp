@@ -1,5 +1,6 @@
 #include "phrasetext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -68,6 +69,11 @@ void AppendUtf8(std::string& out, char32_t code)
 }
 
 }  // namespace
+
+bool IsBlankText(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 32; });
+}
 
 std::string_view UpToZero(std::string_view bytes)
 {

@@ -10,6 +10,10 @@
 
 namespace velliqor {
 
+// True when nothing is left once the characters up to U+0020 are trimmed
+// from both ends: the rule of every text a dialog asks for.
+bool IsBlankText(const QString& text);
+
 // The bytes up to the first zero byte, or all of them.
 std::string_view UpToZero(std::string_view bytes);
 

@@ -27,6 +27,12 @@ void ShowHistoryInBox(QComboBox& box, const TComboHistory& history)
     box.setEditText(QString::fromStdString(history.Text));
 }
 
+void PrepareHistoryBox(QComboBox& box)
+{
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+}
+
 void LoadBoxHistory(const char* keyPath, QComboBox& box)
 {
     TComboHistory history = HistoryOfBox(box);

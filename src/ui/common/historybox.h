@@ -14,6 +14,10 @@ TComboHistory HistoryOfBox(const QComboBox& box);
 // overwrite the text.
 void ShowHistoryInBox(QComboBox& box, const TComboHistory& history);
 
+// Makes the box an editable history box whose list grows only through
+// AddBoxHistory (on OK), never by pressing Enter in it.
+void PrepareHistoryBox(QComboBox& box);
+
 // The machine's history, then the user's, from the key into the box.
 void LoadBoxHistory(const char* keyPath, QComboBox& box);
 // The box's items under the user's key. Never throws: it runs while a dialog

@@ -17,19 +17,6 @@
 
 namespace velliqor {
 
-namespace {
-
-// Blank means nothing is left once the characters up to U+0020 are trimmed
-// from both ends.
-bool IsBlank(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 32) return false;
-    return true;
-}
-
-}  // namespace
-
 TFilterEditForm::TFilterEditForm(QWidget* owner)
     : QDialog(owner)
     , Mode(new QGroupBox(QStringLiteral(" &Mode "), this))
@@ -61,9 +48,7 @@ TFilterEditForm::TFilterEditForm(QWidget* owner)
     modeLayout->addWidget(IncludeButton, 1);
     modeLayout->addWidget(ExcludeButton, 1);
 
-    Edit->setEditable(true);
-    // The history grows only through OK, never by pressing Enter in the box.
-    Edit->setInsertPolicy(QComboBox::NoInsert);
+    PrepareHistoryBox(*Edit);
     Edit->setMinimumWidth(336);
     EditLabel->setBuddy(Edit);
     OkButton->setDefault(true);
@@ -164,7 +149,7 @@ void TFilterEditForm::done(int result)
             Mode->setFocus();
             return;
         }
-        if (IsBlank(Edit->currentText())) {
+        if (IsBlankText(Edit->currentText())) {
             ShowMessage(this, QString::fromLatin1(kFilterTextMissingMessage));
             Edit->setFocus();
             return;

@@ -30,9 +30,7 @@ TFindForm::TFindForm(QWidget* owner)
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
-    Edit->setEditable(true);
-    // The history grows only through OK, never by pressing Enter in the box.
-    Edit->setInsertPolicy(QComboBox::NoInsert);
+    PrepareHistoryBox(*Edit);
     Edit->setMinimumWidth(296);
     EditLabel->setBuddy(Edit);
     OKButton->setDefault(true);
