@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need;
-# does nothing when they are all there already.
+# Installs the Debian packages that building, running and testing need,
+# and any named on the command line; does nothing when they are all there.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev qt6-base-dev
   libgtest-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()

@@ -24,7 +24,7 @@ struct SlotSink {
 
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
                      MarkFinder findMark, TScanSide scanSide)
-    : input_(input), file_(file), chunkSize_(chunkSize), maxLineLength_(maxLineLength), findMark_(findMark),
+    : input_(input), file_(file), chunkSize_(chunkSize), findMark_(findMark),
       scanSide_(scanSide), splitter_(maxLineLength), slots_(kDepth)
 {
     if (scanSide_ == TScanSide::Caller) {

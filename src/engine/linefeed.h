@@ -74,7 +74,6 @@ private:
     TStream& input_;
     TStream& file_;
     std::size_t chunkSize_;
-    std::size_t maxLineLength_;
     MarkFinder findMark_;
     TScanSide scanSide_;
     TLineSplitter splitter_;  // used by the scanning side alone

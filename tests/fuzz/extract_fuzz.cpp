@@ -1,0 +1,97 @@
+// ExtractPhrase over the lines of the input into one table, and Add of raw
+// phrases into another kept beside a plain ordered reference. The table's
+// order and counts are checked between lines too, since reading it orders
+// the entries and later adds must merge into that order.
+
+#include "engine/extract.h"
+#include "engine/ranges.h"
+#include "fuzzcheck.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+using velliqor::TRange;
+using velliqor::TRanges;
+
+std::int64_t CheckTable(TRanges& ranges)
+{
+    std::int64_t hits = 0;
+    for (std::int32_t i = 0; i < ranges.Count(); ++i) {
+        const TRange& entry = ranges.Get(i);
+        FUZZ_CHECK(entry.Owner == &ranges);
+        FUZZ_CHECK(entry.Hits >= 1);
+        FUZZ_CHECK(entry.SingleWord == velliqor::IsSingleWord(entry.Phrase));
+        if (i > 0) {
+            const TRange& before = ranges.Get(i - 1);
+            FUZZ_CHECK(velliqor::CompareKeys(before.Phrase, before.Position, entry.Phrase, entry.Position) < 0);
+        }
+        std::int32_t found = -1;
+        FUZZ_CHECK(ranges.Find(entry.Phrase, entry.Position, found) && found == i);
+        hits += entry.Hits;
+    }
+    return hits;
+}
+
+std::string Folded(std::string_view phrase)
+{
+    std::string key(phrase);
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    velliqor::fuzz::TInput input(data, size);
+    const std::uint8_t checkEvery = static_cast<std::uint8_t>(input.Byte() % 8 + 1);
+    const std::string_view text = input.Rest();
+
+    TRanges extracted;
+    TRanges added;
+    // Folded phrase and position -> the first spelling and the hits.
+    std::map<std::pair<std::string, std::int32_t>, std::pair<std::string, std::int32_t>> reference;
+    std::int64_t hits = 0;
+    std::size_t lineNumber = 0;
+    for (std::size_t begin = 0; begin <= text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+
+        velliqor::ExtractPhrase(line, extracted);
+        // The raw line as a phrase too, with a position from its length, so
+        // that equal keys in other letter cases meet.
+        const auto position = static_cast<std::int32_t>(line.size() % 5) - 1;
+        added.Add(line, position);
+        auto [place, isNew] = reference.try_emplace({Folded(line), position}, std::string(line), 0);
+        ++place->second.second;
+
+        if (++lineNumber % checkEvery == 0) {
+            const std::int64_t now = CheckTable(extracted);
+            // One line adds at most one hit.
+            FUZZ_CHECK(now >= hits && now - hits <= static_cast<std::int64_t>(checkEvery));
+            hits = now;
+            CheckTable(added);
+        }
+    }
+    const std::int64_t now = CheckTable(extracted);
+    FUZZ_CHECK(now >= hits && now <= static_cast<std::int64_t>(lineNumber));
+    CheckTable(added);
+
+    FUZZ_CHECK(added.Count() == static_cast<std::int32_t>(reference.size()));
+    std::int32_t i = 0;
+    for (const auto& [key, value] : reference) {
+        const TRange& entry = added.Get(i++);
+        FUZZ_CHECK(entry.Phrase == value.first);
+        FUZZ_CHECK(entry.Position == key.second);
+        FUZZ_CHECK(entry.Hits == value.second);
+    }
+    return 0;
+}
