@@ -4,7 +4,8 @@
 #   bash scripts/fuzz.sh                 every target, 10 minutes each
 #   bash scripts/fuzz.sh loader 60       one target for 60 seconds
 # Each target starts from its saved inputs in tests/corpus/<target>; what it
-# learns goes to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/.
+# learns goes to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/,
+# the whole output to build-fuzz/logs/.
 # A finding, once fixed, is copied into tests/corpus/<target> so that the
 # test command replays it from then on.
 set -euo pipefail
@@ -23,13 +24,14 @@ status=0
 for target in "${targets[@]}"; do
   work=build-fuzz/corpus/$target
   findings=build-fuzz/findings/$target
-  mkdir -p "$work" "$findings"
+  mkdir -p "$work" "$findings" build-fuzz/logs
   echo "== $target: $seconds s"
   # Warnings of the settings code would flood the log; libFuzzer keeps its
   # own reports on a copy of standard error.
   UBSAN_OPTIONS=print_stacktrace=1 "build-fuzz/tests/fuzz/fuzz_$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
     -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$work" "tests/corpus/$target" 2>&1 | tail -n 15 || status=1
+    "$work" "tests/corpus/$target" > "build-fuzz/logs/$target.log" 2>&1 || status=1
+  tail -n 12 "build-fuzz/logs/$target.log"
 done
 exit $status
