@@ -5,6 +5,7 @@
 
 #include "engine/loader.h"
 #include "engine/ranges.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +20,12 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELLIQOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELLIQOR_ASAN 1
-#endif
-#endif
-
 namespace velliqor {
 namespace {
 
-using Table = std::map<std::pair<std::string, int>, std::int64_t>;
+using test::LogLine;
 
-std::string Line(const std::string& referrer)
-{
-    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
-           "\" \"Mozilla/5.0\"\n";
-}
+using Table = std::map<std::pair<std::string, int>, std::int64_t>;
 
 // Removes the file however the test ends.
 class TempFile {
@@ -95,7 +84,7 @@ Block MakeBlock()
     Block block;
     for (int i = 0; block.bytes.size() < 300 * 1000; ++i, ++block.lines) {
         if (i % 5 != 0) {
-            block.bytes += Line(i % 2 ? "-" : "https://example.org/page?q=not+counted");
+            block.bytes += LogLine(i % 2 ? "-" : "https://example.org/page?q=not+counted");
             continue;
         }
         const int n = i / 5;
@@ -103,7 +92,7 @@ Block MakeBlock()
         const int position = n % 3 == 2 ? -1 : 10 * (n % 3);
         std::string address = "https://www.google.com/search?q=huge+phrase+" + std::to_string(n % 7);
         if (position >= 0) address += "&start=" + std::to_string(position);
-        block.bytes += Line(address);
+        block.bytes += LogLine(address);
         ++block.hits[{phrase, position}];
     }
     return block;
@@ -139,8 +128,8 @@ TEST(LoaderHuge, ReadsAPlainFileBeyondFourGiB)
     // across the 4 GiB mark; then blocks again, and a wanted last line
     // without a line break at the very end.
     std::int64_t repeats = 0;
-    const std::string across = Line("https://www.google.com/search?q=across+four+gib&start=40");
-    const std::string last = Line("https://www.google.com/search?q=beyond+four+gib&start=50");
+    const std::string across = LogLine("https://www.google.com/search?q=across+four+gib&start=40");
+    const std::string last = LogLine("https://www.google.com/search?q=beyond+four+gib&start=50");
     while (file.Size() + static_cast<std::int64_t>(block.bytes.size()) < kFourGiB - 1000) {
         ASSERT_TRUE(file.Append(block.bytes));
         ++repeats;

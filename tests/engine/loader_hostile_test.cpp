@@ -31,27 +31,14 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELLIQOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELLIQOR_ASAN 1
-#endif
-#endif
-
 namespace velliqor {
 namespace {
 
 using test::Gzip;
+using test::LogLine;
 using test::TempDir;
 
-std::string Line(const std::string& referrer)
-{
-    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
-           "\" \"Mozilla/5.0\"\n";
-}
-
-std::string GoogleLine(const std::string& query) { return Line("https://www.google.com/search?" + query); }
+std::string GoogleLine(const std::string& query) { return LogLine("https://www.google.com/search?" + query); }
 
 using Table = std::map<std::pair<std::string, int>, int>;
 
@@ -105,7 +92,7 @@ void ExpectRisingWithinRange(const std::vector<std::int32_t>& progress)
     }
 }
 
-const std::string kGoodLines = GoogleLine("q=kept&start=10") + Line("-");
+const std::string kGoodLines = GoogleLine("q=kept&start=10") + LogLine("-");
 const Table kGoodTable = {{{"kept", 10}, 1}};
 
 // Loads {good, victim, good}: the load must stop at the victim with an error
@@ -471,7 +458,7 @@ TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
         std::string text = GoogleLine("q=phrase+" + std::to_string(i % kPhrases) + "&start=" + std::to_string(10 * (i % 4))) +
-                           Line("-");
+                           LogLine("-");
         // Some end inside their last line: it must still be counted and cut.
         if (i % 3 == 0) text.pop_back();
         const bool packed = i % 10 == 0;

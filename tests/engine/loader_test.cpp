@@ -11,21 +11,16 @@ namespace velliqor {
 namespace {
 
 using test::Gzip;
+using test::LogLine;
 using test::TempDir;
 
-std::string Line(const std::string& referrer)
-{
-    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
-           "\" \"Mozilla/5.0\"\n";
-}
-
-const std::string kSample = Line("https://www.google.com/search?q=red+shoes&start=10") +
-                            Line("-") +
-                            Line("https://www.google.com/search?q=Red+Shoes&start=10") +
-                            Line("https://www.google.de/search?q=blue&start=20") +
+const std::string kSample = LogLine("https://www.google.com/search?q=red+shoes&start=10") +
+                            LogLine("-") +
+                            LogLine("https://www.google.com/search?q=Red+Shoes&start=10") +
+                            LogLine("https://www.google.de/search?q=blue&start=20") +
                             "\r\n  \n" +
-                            Line("https://example.org/?q=not+google") +
-                            Line("https://www.google.com/search?q=green");
+                            LogLine("https://example.org/?q=not+google") +
+                            LogLine("https://www.google.com/search?q=green");
 
 struct Entry {
     std::string phrase;
@@ -98,7 +93,7 @@ TEST(Loader, MakesOneTableOverAllFilesAndClearsItFirst)
 {
     TempDir dir;
     const std::string plain = dir.Write("1.log", kSample);
-    const std::string packed = dir.Write("2.log.gz", Gzip(Line("http://google.com/?q=blue&start=20")));
+    const std::string packed = dir.Write("2.log.gz", Gzip(LogLine("http://google.com/?q=blue&start=20")));
     TRanges ranges;
     ranges.Add("left over", 1);
     RecordingObserver observer;
@@ -194,7 +189,7 @@ TEST(Loader, ACutShortGzipFileYieldsWhatItHolds)
 {
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 2000; ++i) text += Line("https://www.google.com/search?q=item+" + std::to_string(i));
+    for (int i = 0; i < 2000; ++i) text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i));
     const std::string packed = Gzip(text);
     const std::string path = dir.Write("cut.gz", packed.substr(0, packed.size() / 2));
     TRanges ranges;
@@ -209,7 +204,7 @@ TEST(Loader, AStopRequestEndsTheLoadLikeANormalOne)
 {
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 100; ++i) text += Line("https://www.google.com/search?q=p" + std::to_string(i) + "&start=" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) text += LogLine("https://www.google.com/search?q=p" + std::to_string(i) + "&start=" + std::to_string(i));
     const std::string path = dir.Write("big.log", text);
     TRanges ranges;
     RecordingObserver observer;

@@ -22,6 +22,12 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string LogLine(const std::string& referrer)
+{
+    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
+           "\" \"Mozilla/5.0\"\n";
+}
+
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const
 {
     const std::string path = path_ + "/" + name;

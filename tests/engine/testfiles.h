@@ -3,6 +3,16 @@
 
 #include <string>
 
+// Set in builds with AddressSanitizer, whose quarantine keeps freed memory
+// resident and which makes very long tests too slow.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLIQOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLIQOR_ASAN 1
+#endif
+#endif
+
 namespace velliqor::test {
 
 class TempDir {
@@ -19,6 +29,9 @@ public:
 private:
     std::string path_;
 };
+
+// One combined-format access log line with this referrer, ending in LF.
+std::string LogLine(const std::string& referrer);
 
 // A complete gzip file (header, deflate data, trailer) holding `data`.
 std::string Gzip(const std::string& data);

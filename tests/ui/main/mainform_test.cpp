@@ -35,11 +35,7 @@ using namespace velliqor;
 
 namespace {
 
-std::string LogLine(const std::string& referrer)
-{
-    return "10.0.0.1 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
-           "\" \"Mozilla/5.0\"\n";
-}
+using test::LogLine;
 
 std::string Search(const std::string& query) { return LogLine("https://www.google.com/search?q=" + query); }
 
