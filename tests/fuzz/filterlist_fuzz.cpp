@@ -49,7 +49,16 @@ bool ReferenceFilter(const TRegValue& value, velliqor::TStoredFilters& list)
             units[i] = static_cast<char16_t>(static_cast<unsigned char>(value.Data[2 * i]) |
                                              static_cast<unsigned char>(value.Data[2 * i + 1]) << 8);
         }
-        data = QString::fromStdU16String(units.substr(0, units.find(u'\0'))).toStdString();
+        QString text = QString::fromStdU16String(units.substr(0, units.find(u'\0')));
+        // A surrogate out of its pair reads as the replacement character.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (text[i].isSurrogate()) {
+                text[i] = QChar::ReplacementCharacter;
+            }
+        }
+        data = text.toStdString();
     } else {
         return false;
     }
