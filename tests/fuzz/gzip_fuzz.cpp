@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Both stop at the cap on a bomb; compare what both read.
     const std::size_t common = std::min({small.Bytes.size(), large.Bytes.size(), reference.Bytes.size()});
-    if (common == kOutputCap || std::max({small.Bytes.size(), large.Bytes.size()}) >= kOutputCap) {
+    if (std::max({small.Bytes.size(), large.Bytes.size(), reference.Bytes.size()}) >= kOutputCap) {
         FUZZ_CHECK(small.Bytes.compare(0, common, reference.Bytes, 0, common) == 0);
         FUZZ_CHECK(large.Bytes.compare(0, common, reference.Bytes, 0, common) == 0);
         return 0;

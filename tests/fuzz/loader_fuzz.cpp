@@ -161,9 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Data that happens to start like gzip is read as gzip: only the
     // chunking is compared then.
-    bool plainText = true;
-    for (const std::string& content : contents) plainText = plainText && !LooksLikeGzip(flags & 2 ? std::string_view() : content);
-    if (!plainText) return 0;
+    if (!(flags & 2)) {
+        for (const std::string_view part : parts) {
+            if (LooksLikeGzip(part)) return 0;
+        }
+    }
     FUZZ_CHECK(!chunked.Failed);
     TRanges reference;
     std::int64_t lines = 0;
