@@ -39,24 +39,28 @@ void StoreMaxima(TRanges& ranges)
     ranges.MaxPosition = maxPosition;
 }
 
-}  // namespace
-
-std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)
+// The sizes for the progress, each file checked to open on the way: a file
+// that cannot be read fails the load before any is read, not after the
+// others were.
+std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames)
 {
-    if (total <= 0 || consumed >= total) return 1000;
-    if (consumed <= 0) return 0;
-    // Wide enough that 1000 x consumed cannot overflow for any 64-bit size.
-    __extension__ using Wide = __int128;
-    return static_cast<std::int32_t>(static_cast<Wide>(consumed) * 1000 / total);
+    std::int64_t total = 0;
+    for (const std::string& name : fileNames) {
+        try {
+            TFileStream probe(name);
+        } catch (const EFileError& e) {
+            throw ELoadError(name, e.what());
+        }
+        total += FileSizeOf(name);
+    }
+    return total;
 }
 
-LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
-                    LoadObserver& observer, const LoadOptions& options)
+LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
+                   const LoadOptions& options)
 {
-    ranges.Clear();
     observer.Preparing();
-    std::int64_t total = 0;
-    for (const std::string& name : fileNames) total += FileSizeOf(name);
+    const std::int64_t total = SumSizesCheckingEachOpens(fileNames);
 
     std::int64_t consumed = 0;
     std::int32_t permille = -1;
@@ -123,9 +127,35 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
         }
         if (result.Stopped) break;
     }
+    return result;
+}
 
+}  // namespace
+
+LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
+                    LoadObserver& observer, const LoadOptions& options)
+{
+    ranges.Clear();
+    LoadResult result;
+    try {
+        result = ReadAll(fileNames, ranges, observer, options);
+    } catch (...) {
+        // Half a table with maxima never computed would score every entry 0
+        // and reappear at the next rebuild of the view.
+        ranges.Clear();
+        throw;
+    }
     StoreMaxima(ranges);
     return result;
+}
+
+std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)
+{
+    if (total <= 0 || consumed >= total) return 1000;
+    if (consumed <= 0) return 0;
+    // Wide enough that 1000 x consumed cannot overflow for any 64-bit size.
+    __extension__ using Wide = __int128;
+    return static_cast<std::int32_t>(static_cast<Wide>(consumed) * 1000 / total);
 }
 
 }  // namespace velliqor

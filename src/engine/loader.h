@@ -51,8 +51,9 @@ struct LoadResult {
 };
 
 // Clears `ranges`, reads every file in order and, unless an error ends the
-// load, stores MaxHits and MaxPosition. On ELoadError the table keeps what
-// was read and the maxima of the previous load.
+// load, stores MaxHits and MaxPosition. Every file is checked to open before
+// any is read. On any error the table is left empty (the maxima are those of
+// the previous load).
 LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
                     LoadObserver& observer, const LoadOptions& options = {});
 

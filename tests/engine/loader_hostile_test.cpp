@@ -93,10 +93,9 @@ void ExpectRisingWithinRange(const std::vector<std::int32_t>& progress)
 }
 
 const std::string kGoodLines = GoogleLine("q=kept&start=10") + LogLine("-");
-const Table kGoodTable = {{{"kept", 10}, 1}};
 
 // Loads {good, victim, good}: the load must stop at the victim with an error
-// naming it and the reason, keeping what the first file gave.
+// naming it and the reason, leaving nothing of the first file behind.
 void ExpectRefused(const std::string& good, const std::string& victim, const std::string& reason,
                    HookObserver& observer)
 {
@@ -110,7 +109,7 @@ void ExpectRefused(const std::string& good, const std::string& victim, const std
         EXPECT_NE(what.find("\"" + victim + "\""), std::string::npos) << what;
         EXPECT_NE(what.find(reason), std::string::npos) << what;
     }
-    EXPECT_EQ(TableOf(ranges), kGoodTable) << "what the first file gave is kept";
+    EXPECT_EQ(TableOf(ranges), Table{}) << "nothing of a failed load is kept";
 }
 
 // A regression that opened a FIFO blocking, or read from one, would hang the
@@ -209,11 +208,15 @@ TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
         ASSERT_TRUE(std::filesystem::exists(victim.path));
 
         HookObserver observer;
+        int started = 0;
         observer.onFileStarted = [&](const std::string& name) {
+            ++started;
             if (c.vanishes && name == good) ::unlink(victim.path.c_str());
         };
         FifoWatchdog watchdog(victim.path, victim.fifoWriter);
         ExpectRefused(good, victim.path, c.reason, observer);
+        // Only a file that was there when the load began gets as far as reading.
+        EXPECT_EQ(started, c.vanishes ? 2 : 0);
         EXPECT_FALSE(watchdog.Finish()) << "the load blocked";
         EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << "a descriptor leaked";
     }

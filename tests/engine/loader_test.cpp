@@ -146,7 +146,7 @@ TEST(ProgressPermille, IsClampedAndDoneForAnEmptyTotal)
     for (const auto& c : cases) EXPECT_EQ(ProgressPermille(c.consumed, c.total), c.permille) << c.consumed << "/" << c.total;
 }
 
-TEST(Loader, AnUnreadableFileEndsTheLoadNamingItAndKeepsWhatWasRead)
+TEST(Loader, AFileThatCannotBeOpenedFailsTheLoadBeforeAnyIsRead)
 {
     TempDir dir;
     const std::string good = dir.Write("good.log", kSample);
@@ -156,16 +156,35 @@ TEST(Loader, AnUnreadableFileEndsTheLoadNamingItAndKeepsWhatWasRead)
     ranges.MaxPosition = 90;
     RecordingObserver observer;
     try {
-        LoadLogs({good, missing, good}, ranges, observer);
+        LoadLogs({good, good, missing}, ranges, observer);
         FAIL() << "no error";
     } catch (const ELoadError& e) {
         EXPECT_EQ(e.FileName, missing);
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Entries(ranges), kSampleEntries);
+    EXPECT_EQ(observer.events, std::vector<std::string>{"prepare"}) << "no file was started";
+    EXPECT_EQ(ranges.Count(), 0);
     EXPECT_EQ(ranges.MaxHits, 40);
     EXPECT_EQ(ranges.MaxPosition, 90);
+}
+
+// What the files before the failing one gave must not survive: with maxima
+// never computed, a later rebuild of the view would show it all scored 0.
+TEST(Loader, AFailedLoadLeavesTheTableEmpty)
+{
+    TempDir dir;
+    const std::string good = dir.Write("good.log", kSample);
+    const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
+    TRanges ranges;
+    RecordingObserver observer;
+    EXPECT_THROW(LoadLogs({good, damaged}, ranges, observer), ELoadError);
+    EXPECT_EQ(observer.events.size(), 3u) << "both files were started";
+    EXPECT_EQ(ranges.Count(), 0);
+
+    // The table is usable afterwards.
+    LoadLogs({good}, ranges, observer);
+    EXPECT_EQ(Entries(ranges), kSampleEntries);
 }
 
 TEST(Loader, ADamagedGzipMemberEndsTheLoadNamingIt)

@@ -364,28 +364,38 @@ private slots:
     void failedLoadLeavesWindowUsable_data()
     {
         QTest::addColumn<bool>("goodFileFirst");
-        QTest::newRow("missing file alone") << false;
-        QTest::newRow("after a good file") << true;
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("missing file alone") << false << false;
+        QTest::newRow("missing file after a good file") << true << false;
+        QTest::newRow("damaged gzip after a good file") << true << true;
     }
 
     void failedLoadLeavesWindowUsable()
     {
         QFETCH(bool, goodFileFirst);
+        QFETCH(bool, damaged);
         auto form = MakeForm();
         Load(*form, {WriteLog("old.log", SmallSample().Bytes)});
         QVERIFY(form->Model()->rowCount() > 0);
         const QString title = form->windowTitle();
-        const QString missing = QString::fromStdString(logs_->Path()) + QStringLiteral("/missing.log");
+        // A deflate block of the reserved type fails once the good file is read.
+        const QString victim = damaged ? WriteLog("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15))
+                                       : QString::fromStdString(logs_->Path()) + QStringLiteral("/missing.log");
         QStringList files;
         if (goodFileFirst) files << WriteLog("good.log", SmallSample().Bytes);
-        files << missing;
+        files << victim;
 
         TModalCloser closer;
         Load(*form, files);
         QVERIFY(closer.Closed);
-        QVERIFY2(closer.Text.contains(missing), qPrintable(closer.Text));
+        QVERIFY2(closer.Text.contains(victim), qPrintable(closer.Text));
         QCOMPARE(form->Model()->rowCount(), 0);
         QVERIFY(form->VisibleList().Empty());
+        // Nothing of the failed load comes back through a rebuild of the view.
+        form->UpdateActions();
+        form->Action(TMainAction::Word)->trigger();
+        QCOMPARE(form->Model()->rowCount(), 0);
+        QVERIFY(!form->Action(TMainAction::Word)->isEnabled());
         QCOMPARE(form->StatusText(), QString());
         QCOMPARE(form->windowTitle(), title);
         QVERIFY(!form->ProgressPanel()->ShowsProgress());
