@@ -80,7 +80,8 @@ int Run(const ReportOptions& options)
 
     TVisibleList list;
     RebuildVisibleList(list, ranges, view.Filters, view.HideSingleWords, view.SortCode);
-    if (!WriteReport(stdout, list)) {
+    const TPhraseBytes phraseBytes = isatty(STDOUT_FILENO) ? TPhraseBytes::Escaped : TPhraseBytes::Exact;
+    if (!WriteReport(stdout, list, phraseBytes)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }

@@ -23,7 +23,11 @@ const char* const ReportUsage =
     "                        option and filters; the options above add to them\n"
     "  -h, --help            show this text\n"
     "  --                    end of options\n"
-    "Filters may be given many times; they apply in the order given.\n";
+    "Filters may be given many times; they apply in the order given.\n"
+    "\n"
+    "Written to a pipe or a file, phrases are the exact bytes of the logs. On a\n"
+    "terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and \\\\\n"
+    "for a backslash), so that a log line cannot drive the terminal.\n";
 
 namespace {
 

@@ -7,7 +7,38 @@
 
 namespace velliqor {
 
-bool WriteReport(std::FILE* out, const TVisibleList& list)
+void AppendEscaped(std::string& out, std::string_view phrase)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto hex = [&out](unsigned char byte) {
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    };
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(phrase[i]);
+        switch (byte) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                hex(byte);
+            } else if (byte == 0xC2 && i + 1 < phrase.size() && static_cast<unsigned char>(phrase[i + 1]) <= 0x9F &&
+                       static_cast<unsigned char>(phrase[i + 1]) >= 0x80) {
+                // The C1 controls in UTF-8: a UTF-8 terminal may take U+009B
+                // as the start of an escape sequence.
+                hex(byte);
+                hex(static_cast<unsigned char>(phrase[++i]));
+            } else {
+                out += phrase[i];
+            }
+        }
+    }
+}
+
+bool WriteReport(std::FILE* out, const TVisibleList& list, TPhraseBytes phraseBytes)
 {
     constexpr std::size_t kFlushAt = 64 * 1024;
     std::string buffer;
@@ -16,8 +47,12 @@ bool WriteReport(std::FILE* out, const TVisibleList& list)
         const TRange& entry = list[row];
         buffer += std::to_string(row);
         buffer += '\t';
-        // The bytes as the log had them: a shell pipeline may want them raw.
-        buffer += entry.Phrase;
+        // A shell pipeline may want the bytes as the log had them.
+        if (phraseBytes == TPhraseBytes::Escaped) {
+            AppendEscaped(buffer, entry.Phrase);
+        } else {
+            buffer += entry.Phrase;
+        }
         buffer += '\t';
         buffer += std::to_string(entry.Hits);
         buffer += '\t';

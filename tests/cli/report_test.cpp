@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +113,61 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
     EXPECT_EQ(help.out.rfind("Usage: velliqor-report", 0), 0u);
 }
 
+
+// Runs the report on `log` with standard output on a pseudo-terminal in raw
+// mode (no line-end translation), and returns what the terminal received.
+std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempDir& dir)
+{
+    int master = -1;
+    int slave = -1;
+    termios raw {};
+    cfmakeraw(&raw);
+    if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return {};
+    }
+    const std::string config = dir.Path() + "/config";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(slave, STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::execl(VELLIQOR_REPORT, VELLIQOR_REPORT, log.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string received;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // EIO once the child has closed the terminal
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return received;
+}
+
+TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
+{
+    velliqor::test::TempDir dir;
+    // ESC [31m, BEL, a backslash, a TAB, a CR, DEL, and the C1 control U+009B
+    // as UTF-8, each decoded from the address into the phrase.
+    const std::string log = dir.Write(
+        "hostile.log", velliqor::test::LogLine("https://www.google.com/search?q=red%1B%5B31m%07a%5Cb%09c%0Dd%7Fe%C2%9Bf+%C3%A4"));
+    const std::string exact = "red\x1B[31m\x07" "a\\b\tc\rd\x7F" "e\xC2\x9B" "f \xC3\xA4";
+    const std::string escaped = "red\\x1B[31m\\x07a\\\\b\\tc\\rd\\x7Fe\\xC2\\x9Bf \xC3\xA4";
+
+    const ReportRun piped = Report("'" + log + "'", dir);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "0\t" + exact + "\t1\t-1\t0.0000\n");
+
+    EXPECT_EQ(ReportOnTerminal(log, dir), "0\t" + escaped + "\t1\t-1\t0.0000\n");
+}
 }  // namespace
 
 namespace {
