@@ -4,31 +4,14 @@
 
 namespace velliqor {
 
-namespace {
-
-// Copies each wanted line into the slot: the read buffer is reused at once.
-struct SlotSink {
-    TLineFeed::MarkFinder findMark;
-    std::string& bytes;
-    std::vector<std::pair<std::size_t, std::size_t>>& spans;
-
-    const char* NextMark(const char* from, const char* end) const { return findMark(from, end); }
-    void Line(std::string_view line)
-    {
-        spans.emplace_back(bytes.size(), line.size());
-        bytes.append(line);
-    }
-};
-
-}  // namespace
-
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
                      MarkFinder findMark, TScanSide scanSide)
     : input_(input), file_(file), chunkSize_(chunkSize), findMark_(findMark),
       scanSide_(scanSide), splitter_(maxLineLength), slots_(kDepth)
 {
-    if (scanSide_ == TScanSide::Caller) {
-        for (Slot& slot : slots_) slot.data.resize(chunkSize_);
+    for (Slot& slot : slots_) {
+        slot.cut.FindMark = findMark_;
+        if (scanSide_ == TScanSide::Caller) slot.data.resize(chunkSize_);
     }
     worker_ = std::thread([this] { Work(); });
 }
@@ -43,7 +26,7 @@ TLineFeed::~TLineFeed()
     worker_.join();
 }
 
-const TLineFeed::Batch* TLineFeed::TryNext(std::chrono::milliseconds wait)
+const TLineBatch* TLineFeed::TryNext(std::chrono::milliseconds wait)
 {
     std::unique_lock lock(mutex_);
     if (!changed_.wait_for(lock, wait, [this] { return produced_ > taken_ || done_; })) return nullptr;
@@ -51,7 +34,7 @@ const TLineFeed::Batch* TLineFeed::TryNext(std::chrono::milliseconds wait)
 }
 
 // With a batch made, or the worker done: hands out the next batch.
-const TLineFeed::Batch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
+const TLineBatch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
 {
     if (produced_ == taken_) {
         if (error_) std::rethrow_exception(error_);
@@ -64,18 +47,15 @@ const TLineFeed::Batch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
 
     if (scanSide_ == TScanSide::Caller) Scan(slot, slot.data.data(), slot.size, slot.batch.Last);
 
-    slot.batch.Lines.clear();
-    for (const auto& [offset, length] : slot.spans) slot.batch.Lines.emplace_back(slot.bytes.data() + offset, length);
+    slot.cut.ViewsInto(slot.batch.Lines);
     return slot.batch;
 }
 
 void TLineFeed::Scan(Slot& slot, const char* data, std::size_t size, bool last)
 {
-    slot.bytes.clear();
-    slot.spans.clear();
-    SlotSink sink{findMark_, slot.bytes, slot.spans};
-    splitter_.Feed(data, size, sink);
-    if (last) splitter_.Finish(sink);
+    slot.cut.Clear();
+    splitter_.Feed(data, size, slot.cut);
+    if (last) splitter_.Finish(slot.cut);
     slot.batch.LinesSeen = splitter_.Lines();
     slot.batch.EndsInLine = splitter_.InLine();
 }
@@ -95,7 +75,15 @@ void TLineFeed::Work()
             }
             Slot& slot = slots_[number % kDepth];
             char* const target = scanSide_ == TScanSide::Worker ? buffer.data() : slot.data.data();
-            slot.size = input_.Read(target, chunkSize_);
+            // A stream that ends early (a gzip file cut short) says so only
+            // at the read after its last bytes: a chunk is short only where
+            // a read gives nothing.
+            slot.size = 0;
+            while (slot.size < chunkSize_) {
+                const std::size_t got = input_.Read(target + slot.size, chunkSize_ - slot.size);
+                if (got == 0) break;
+                slot.size += got;
+            }
             last = slot.size < chunkSize_;
             slot.batch.FilePosition = file_.Position();
             slot.batch.Last = last;

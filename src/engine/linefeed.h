@@ -4,6 +4,7 @@
 // that core's cache, while the caller works on the wanted lines of the
 // chunks before.
 
+#include "linebatch.h"
 #include "linesplitter.h"
 #include "zlibstream/stream.h"
 
@@ -21,21 +22,8 @@
 
 namespace velliqor {
 
-class TLineFeed {
+class TLineFeed final : public TLineSource {
 public:
-    // The first byte at or after `from` (a byte above 0x20) that makes its
-    // line wanted, or `end`. Runs on the worker thread.
-    using MarkFinder = const char* (*)(const char* from, const char* end);
-
-    // What one chunk of the file brought.
-    struct Batch {
-        std::vector<std::string_view> Lines;  // the wanted lines, in order
-        std::int64_t LinesSeen = 0;   // lines of the file so far, the unfinished one included
-        bool EndsInLine = false;      // the data so far ends inside a line
-        std::int64_t FilePosition = 0;  // of the file right after the read, for progress
-        bool Last = false;            // the data has ended
-    };
-
     // Where the lines are counted and the wanted ones cut out: beside the
     // reading, where the data is still in the cache, or, when reading is the
     // slow part (inflating), on the calling thread, so that the two overlap.
@@ -46,15 +34,11 @@ public:
     // object is gone.
     TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
               TScanSide scanSide);
-    ~TLineFeed();
+    ~TLineFeed() override;
     TLineFeed(const TLineFeed&) = delete;
     TLineFeed& operator=(const TLineFeed&) = delete;
 
-    // The next batch in order, valid until the next call; nullptr when none
-    // came within `wait` (a busy disk, a network share), so the caller can
-    // serve its own events and ask again. Rethrows, in order, what the
-    // worker raised.
-    const Batch* TryNext(std::chrono::milliseconds wait);
+    const TLineBatch* TryNext(std::chrono::milliseconds wait) override;
 
 private:
     static constexpr std::size_t kDepth = 4;
@@ -62,13 +46,12 @@ private:
     struct Slot {
         std::vector<char> data;  // the chunk read, when the caller scans it
         std::size_t size = 0;
-        std::string bytes;  // the wanted lines, one after the other
-        std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length in `bytes`
-        Batch batch;
+        TCutLines cut;
+        TLineBatch batch;
     };
 
     void Work();
-    const Batch& Take(std::unique_lock<std::mutex>& lock);
+    const TLineBatch& Take(std::unique_lock<std::mutex>& lock);
     void Scan(Slot& slot, const char* data, std::size_t size, bool last);
 
     TStream& input_;

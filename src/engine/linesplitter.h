@@ -79,6 +79,9 @@ public:
     // The data so far ends inside a line (counted, not yet handed on).
     bool InLine() const { return !betweenLines_; }
 
+    // The unfinished line holds as much as will ever be handed on of it.
+    bool GatheredFull() const { return gathered_.size() >= maxLineLength_; }
+
     // Lines seen so far, wanted or not.
     std::int64_t Lines() const { return lines_; }
 

@@ -2,6 +2,7 @@
 
 #include "extract.h"
 #include "linefeed.h"
+#include "rangefeed.h"
 #include "ranges.h"
 #include "textsearch.h"
 #include "zlibstream/filestream.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 namespace velliqor {
 
@@ -72,14 +74,19 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
             TFileStream file(name);
             std::unique_ptr<TZLibStream> inflater;
             if (IsGzipHeader(file)) inflater = std::make_unique<TZLibStream>(file, -15);
-            TStream& input = inflater ? static_cast<TStream&>(*inflater) : file;
             // Progress counts file bytes, so a gzip file advances by what
             // the inflater took from it.
             std::int64_t position = file.Position();
-            // Inflating is the slow part: scanning beside it, on this thread,
-            // lets the two overlap.
-            TLineFeed feed(input, file, options.ChunkSize, options.MaxLineLength, FindAnyHost,
-                           inflater ? TLineFeed::TScanSide::Caller : TLineFeed::TScanSide::Worker);
+            std::unique_ptr<TLineSource> feed;
+            if (inflater) {
+                // Inflating is the slow part: scanning beside it, on this
+                // thread, lets the two overlap.
+                feed = std::make_unique<TLineFeed>(*inflater, file, options.ChunkSize, options.MaxLineLength,
+                                                   FindAnyHost, TLineFeed::TScanSide::Caller);
+            } else {
+                feed = std::make_unique<TRangeFeed>(file, options.ChunkSize, options.MaxLineLength, FindAnyHost,
+                                                    options.ScanThreads);
+            }
             // What the batches taken so far counted, for a stop in between.
             std::int64_t linesSeen = 0;
             bool endsInLine = false;
@@ -89,8 +96,8 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
                 result.Stopped = true;
             };
             for (;;) {
-                const TLineFeed::Batch* waited;
-                while (!(waited = feed.TryNext(std::chrono::milliseconds(50)))) {
+                const TLineBatch* waited;
+                while (!(waited = feed->TryNext(std::chrono::milliseconds(50)))) {
                     observer.Waiting();
                     if (observer.StopRequested()) break;
                 }
@@ -98,7 +105,7 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
                     stop();
                     break;
                 }
-                const TLineFeed::Batch& batch = *waited;
+                const TLineBatch& batch = *waited;
                 for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges);
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
@@ -147,6 +154,11 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
     }
     StoreMaxima(ranges);
     return result;
+}
+
+unsigned DefaultScanThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
 }
 
 std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)

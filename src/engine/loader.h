@@ -38,11 +38,17 @@ public:
     std::string FileName;
 };
 
+// One per core, up to four.
+unsigned DefaultScanThreads();
+
 struct LoadOptions {
     std::size_t ChunkSize = 256 * 1024;
     // A longer line hands on its first MaxLineLength bytes and skips the rest;
     // it is still counted once.
     std::size_t MaxLineLength = 16 * 1024 * 1024;
+    // Threads that count and search the lines of a plain file; the table
+    // still receives them in file order.
+    unsigned ScanThreads = DefaultScanThreads();
 };
 
 struct LoadResult {

@@ -31,6 +31,30 @@ std::string ErrorText(int error)
 
 }  // namespace
 
+// Repeats `readSome(out, n, done)` until `count` bytes are in or the file
+// ends. A failed read throws: a short count would read as the end of the
+// file, and the data would be silently cut instead of the failure seen.
+template <class ReadSome>
+std::size_t TFileStream::ReadFully(void* buffer, std::size_t count, ReadSome readSome) const
+{
+    auto* out = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = readSome(out + total, std::min<std::size_t>(count - total, SSIZE_MAX), total);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("read", fileName_, ErrorText(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
 TFileStream::TFileStream(const std::string& fileName)
     : fileName_(fileName)
 {
@@ -71,25 +95,14 @@ TFileStream::~TFileStream()
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count)
 {
-    auto* out = static_cast<char*>(buffer);
-    std::size_t total = 0;
-    while (total < count) {
-        const std::size_t chunk = std::min<std::size_t>(count - total, SSIZE_MAX);
-        const ssize_t got = ::read(fd_, out + total, chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            // A short count would read as end of file: the data would be
-            // silently cut instead of the failure being seen.
-            Fail("read", fileName_, ErrorText(errno));
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<std::size_t>(got);
-    }
-    return total;
+    return ReadFully(buffer, count, [this](char* out, std::size_t n, std::size_t) { return ::read(fd_, out, n); });
+}
+
+std::size_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const
+{
+    return ReadFully(buffer, count, [this, offset](char* out, std::size_t n, std::size_t done) {
+        return ::pread(fd_, out, n, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    });
 }
 
 std::size_t TFileStream::Write(const void*, std::size_t)

@@ -29,9 +29,16 @@ public:
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
 
+    // Reads up to `count` bytes at `offset` without moving the position;
+    // several threads may call it at once. Fewer than asked: the file ends.
+    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
+
     const std::string& FileName() const { return fileName_; }
 
 private:
+    template <class ReadSome>
+    std::size_t ReadFully(void* buffer, std::size_t count, ReadSome readSome) const;
+
     std::string fileName_;
     int fd_ = -1;
 };

@@ -71,7 +71,7 @@ TEST(LineFeed, GivesUpWhileTheDataIsSlowAndDeliversItOnceItComes)
         EXPECT_EQ(feed.TryNext(20ms), nullptr);
         EXPECT_EQ(feed.TryNext(20ms), nullptr);
         file.Open();
-        const TLineFeed::Batch* batch = feed.TryNext(10s);
+        const TLineBatch* batch = feed.TryNext(10s);
         ASSERT_NE(batch, nullptr);
         EXPECT_TRUE(batch->Last);
         EXPECT_EQ(batch->LinesSeen, 4);
@@ -94,7 +94,7 @@ TEST(LineFeed, BothSidesCutTheSameLines)
         file.Open();
         TLineFeed feed(file, file, 100, 1 << 20, FindMarker, kSides[s]);
         for (;;) {
-            const TLineFeed::Batch* batch = feed.TryNext(10s);
+            const TLineBatch* batch = feed.TryNext(10s);
             ASSERT_NE(batch, nullptr);
             for (const std::string_view line : batch->Lines) lines[s].emplace_back(line);
             seen[s] = batch->LinesSeen;

@@ -1,0 +1,63 @@
+#pragma once
+// What a line source hands the loader, one chunk of a file at a time: the
+// wanted lines cut out of it, the line count so far and the file position.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velliqor {
+
+// The first byte at or after `from` (a byte above 0x20) that makes its line
+// wanted, or `end`. Runs on the scanning threads.
+using MarkFinder = const char* (*)(const char* from, const char* end);
+
+struct TLineBatch {
+    std::vector<std::string_view> Lines;  // the wanted lines, in order
+    std::int64_t LinesSeen = 0;     // lines of the file so far, the unfinished one included
+    bool EndsInLine = false;        // the data so far ends inside a line not yet handed on
+    std::int64_t FilePosition = 0;  // of the file right after the chunk, for progress
+    bool Last = false;              // the data has ended
+};
+
+class TLineSource {
+public:
+    virtual ~TLineSource() = default;
+    // The next batch in order, valid until the next call; nullptr when none
+    // came within `wait` (a busy disk, a network share), so the caller can
+    // serve its own events and ask again. Rethrows, in order, what the
+    // reading raised.
+    virtual const TLineBatch* TryNext(std::chrono::milliseconds wait) = 0;
+};
+
+// The wanted lines of one chunk, copied out: the read buffer is reused at
+// once. Serves as the line splitter's sink.
+struct TCutLines {
+    MarkFinder FindMark = nullptr;
+    std::string Bytes;  // the wanted lines, one after the other
+    std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
+
+    const char* NextMark(const char* from, const char* end) const { return FindMark(from, end); }
+    void Line(std::string_view line)
+    {
+        Spans.emplace_back(Bytes.size(), line.size());
+        Bytes.append(line);
+    }
+    void Clear()
+    {
+        Bytes.clear();
+        Spans.clear();
+    }
+    // Views into Bytes, valid while it is left alone.
+    void ViewsInto(std::vector<std::string_view>& lines) const
+    {
+        lines.clear();
+        for (const auto& [offset, length] : Spans) lines.emplace_back(Bytes.data() + offset, length);
+    }
+};
+
+}  // namespace velliqor

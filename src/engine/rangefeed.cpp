@@ -1,0 +1,142 @@
+#include "rangefeed.h"
+
+#include "linesplitter.h"
+#include "textsearch.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velliqor {
+
+namespace {
+
+// Room for the rest of a typical line that runs past its chunk, read with
+// the chunk; a longer one is read on in further steps.
+constexpr std::size_t kLookAhead = 16 * 1024;
+
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
+
+}  // namespace
+
+TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
+                       unsigned threads)
+    : file_(file), origin_(file.Position()), chunkSize_(chunkSize), maxLineLength_(maxLineLength),
+      threads_(std::max(threads, 1u)), slots_(2 * threads_ + 2)
+{
+    for (Slot& slot : slots_) slot.cut.FindMark = findMark;
+    for (unsigned first = 0; first < threads_; ++first) workers_.emplace_back([this, first] { Work(first); });
+}
+
+TRangeFeed::~TRangeFeed()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_);
+    if (taken_ > lastChunk_) throw std::logic_error("TRangeFeed::TryNext after the last batch");
+    Slot& slot = slots_[taken_ % slots_.size()];
+    if (!changed_.wait_for(lock, wait, [&] { return slot.ready; })) return nullptr;
+    slot.ready = false;
+    ++taken_;
+    lock.unlock();
+    // The batch handed out before this one goes back to the workers.
+    changed_.notify_all();
+
+    if (slot.error) std::rethrow_exception(slot.error);
+    linesSeen_ += slot.lineStarts;
+    slot.batch.LinesSeen = linesSeen_;
+    slot.cut.ViewsInto(slot.batch.Lines);
+    return &slot.batch;
+}
+
+void TRangeFeed::Work(unsigned first)
+{
+    std::vector<char> buffer(chunkSize_ + kLookAhead);
+    for (std::size_t number = first;; number += threads_) {
+        Slot* slot;
+        {
+            std::unique_lock lock(mutex_);
+            // Batch taken_ - 1 is still in the caller's hands.
+            changed_.wait(lock, [&] { return stop_ || number > lastChunk_ || number + 1 < taken_ + slots_.size(); });
+            if (stop_ || number > lastChunk_) return;
+            slot = &slots_[number % slots_.size()];
+        }
+        slot->error = nullptr;
+        try {
+            ScanChunk(number, buffer, *slot);
+        } catch (...) {
+            slot->error = std::current_exception();
+            slot->batch.Last = true;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            slot->ready = true;
+            if (slot->batch.Last) lastChunk_ = std::min(lastChunk_, number);
+        }
+        changed_.notify_all();
+    }
+}
+
+// Whether a line starts at the first text byte at or after `at`: the bytes
+// before it, back to the last text byte, hold a line break, or the data
+// begins there.
+bool TRangeFeed::StartsBetweenLines(std::int64_t at) const
+{
+    char before[64];
+    while (at > origin_) {
+        const auto step = static_cast<std::size_t>(std::min<std::int64_t>(sizeof before, at - origin_));
+        at -= static_cast<std::int64_t>(step);
+        const std::size_t got = file_.ReadAt(at, before, step);
+        for (std::size_t i = std::min(got, step); i-- > 0;) {
+            if (IsLineBreak(before[i])) return true;
+            if (IsText(before[i])) return false;
+        }
+    }
+    return true;
+}
+
+void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& slot) const
+{
+    const std::int64_t begin = origin_ + static_cast<std::int64_t>(number * chunkSize_);
+    const std::size_t got = file_.ReadAt(begin, buffer.data(), buffer.size());
+    const std::size_t size = std::min(got, chunkSize_);
+    const char* const data = buffer.data();
+    const char* const end = data + size;
+
+    slot.cut.Clear();
+    TLineSplitter splitter(maxLineLength_);
+    // The head of a line that began in an earlier chunk is that chunk's.
+    const char* from = data;
+    if (!StartsBetweenLines(begin)) from = FindLineBreak(data, end);
+    splitter.Feed(from, static_cast<std::size_t>(end - from), slot.cut);
+    slot.lineStarts = splitter.Lines();
+
+    // The last line runs past the chunk: read on to its break, or until as
+    // much of it is gathered as the cap lets be handed on.
+    std::size_t ahead = got - size;
+    std::int64_t next = begin + static_cast<std::int64_t>(got);
+    const char* piece = end;
+    while (splitter.InLine() && !splitter.GatheredFull() && ahead > 0) {
+        const char* stop = FindLineBreak(piece, piece + ahead);
+        splitter.Feed(piece, static_cast<std::size_t>(stop - piece), slot.cut);
+        if (stop < piece + ahead) break;
+        ahead = file_.ReadAt(next, buffer.data(), kLookAhead);
+        next += static_cast<std::int64_t>(ahead);
+        piece = buffer.data();
+    }
+    splitter.Finish(slot.cut);
+
+    slot.batch.EndsInLine = false;
+    slot.batch.FilePosition = begin + static_cast<std::int64_t>(size);
+    slot.batch.Last = size < chunkSize_;
+}
+
+}  // namespace velliqor

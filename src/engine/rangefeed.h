@@ -1,0 +1,66 @@
+#pragma once
+// Cuts a plain file into lines on several threads. The file is split into
+// chunks that the threads take in turn; each chunk is scanned on its own
+// (line count, host search, wanted lines cut out), since a chunk's lines
+// depend only on the bytes before it, which a thread can read back itself.
+// The batches reach the caller in file order, so the table sees the lines
+// as a single reader would hand them on.
+
+#include "linebatch.h"
+#include "zlibstream/filestream.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velliqor {
+
+class TRangeFeed final : public TLineSource {
+public:
+    // Reads `file` from its current position to its end in chunks of
+    // `chunkSize` bytes on `threads` threads (at least one). A chunk owns the
+    // lines that start in it and reads on past its end for the last one.
+    TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
+               unsigned threads);
+    ~TRangeFeed() override;
+    TRangeFeed(const TRangeFeed&) = delete;
+    TRangeFeed& operator=(const TRangeFeed&) = delete;
+
+    const TLineBatch* TryNext(std::chrono::milliseconds wait) override;
+
+private:
+    struct Slot {
+        bool ready = false;
+        std::int64_t lineStarts = 0;  // lines that start in the chunk
+        TCutLines cut;
+        TLineBatch batch;
+        std::exception_ptr error;
+    };
+
+    void Work(unsigned first);
+    void ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& slot) const;
+    bool StartsBetweenLines(std::int64_t at) const;
+
+    const TFileStream& file_;
+    std::int64_t origin_;
+    std::size_t chunkSize_;
+    std::size_t maxLineLength_;
+    unsigned threads_;
+    std::vector<Slot> slots_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t taken_ = 0;             // batches handed to the caller
+    std::size_t lastChunk_ = std::numeric_limits<std::size_t>::max();  // the first chunk found short
+    std::int64_t linesSeen_ = 0;        // over the batches taken
+    bool stop_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace velliqor
