@@ -43,7 +43,7 @@ build=${VELLIQOR_BUILD_DIR:-build}
 out=bench/out
 mkdir -p "$out"
 
-for tool in /usr/bin/time cc; do
+for tool in /usr/bin/time cc xz bzip2 zstd; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing" >&2; exit 1; }
 done
 if [ "$skip_goaccess" -eq 0 ] && ! command -v goaccess >/dev/null; then
@@ -65,14 +65,20 @@ cmake --build "$build" --target velliqor-report velliqor-loggen
 report=$build/src/cli/velliqor-report
 loggen=$build/bench/velliqor-loggen
 
-yard_a=$out/yardstick-linecount
-yard_b=$out/yardstick-inflate
-if [ ! -x "$yard_a" ] || [ bench/yardstick/linecount.c -nt "$yard_a" ]; then
-  cc -O2 -o "$yard_a" bench/yardstick/linecount.c
-fi
-if [ ! -x "$yard_b" ] || [ bench/yardstick/inflatecount.c -nt "$yard_b" ]; then
-  cc -O2 -o "$yard_b" bench/yardstick/inflatecount.c -lz
-fi
+# yardstick SOURCE LIBRARY -> prints the path of the built yardstick
+yardstick() {
+  local source=bench/yardstick/$1.c binary=$out/yardstick-$1
+  if [ ! -x "$binary" ] || [ "$source" -nt "$binary" ]; then
+    cc -O2 -o "$binary" "$source" ${2:+"$2"}
+  fi
+  echo "$binary"
+}
+yard_a=$(yardstick linecount)
+yard_b=$(yardstick inflatecount -lz)
+yard_isal=$(yardstick isalinflatecount -lisal)
+yard_xz=$(yardstick xzcount -llzma)
+yard_bz2=$(yardstick bzip2count -lbz2)
+yard_zst=$(yardstick zstdcount -lzstd)
 
 # --- logs --------------------------------------------------------------------
 seed=1
@@ -98,11 +104,30 @@ make_log() {  # phrases gzip(0|1) -> prints the path
   echo "$path"
 }
 
+# The plain log compressed by a tool at its default level, written once.
+compress_log() {  # plain-log tool suffix -> prints the path
+  local plain=$1 tool=$2 suffix=$3
+  local path="$plain.$suffix"
+  if [ ! -s "$path" ]; then
+    echo "  compressing with $tool: $path" >&2
+    local start=$EPOCHREALTIME
+    "$tool" -q -c "$plain" >"$path.partial"
+    mv "$path.partial" "$path"
+    awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "    %.1f s\n", e - s }' >&2
+  fi
+  echo "$path"
+}
+
 echo "== logs ($lines lines each)"
 log50k=$(make_log 50000 0)
 log50k_gz=$(make_log 50000 1)
 log2m=$(make_log 2000000 0)
-for log in "$log50k" "$log50k_gz" "$log2m"; do printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"; done
+log50k_xz=$(compress_log "$log50k" xz xz)
+log50k_bz2=$(compress_log "$log50k" bzip2 bz2)
+log50k_zst=$(compress_log "$log50k" zstd zst)
+for log in "$log50k" "$log50k_gz" "$log2m" "$log50k_xz" "$log50k_bz2" "$log50k_zst"; do
+  printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
+done
 
 # --- timing ------------------------------------------------------------------
 declare -A WALL RSS NLINES NBYTES CMD
@@ -153,6 +178,13 @@ measure wc-l "$lines" "$(size_of "$log50k")" wc -l "$log50k"
 measure yardstick-a "$lines" "$(size_of "$log50k")" "$yard_a" "$log50k"
 measure velliqor-gzip "$lines" "$(size_of "$log50k_gz")" "$report" "$log50k_gz"
 measure yardstick-b "$lines" "$(size_of "$log50k_gz")" "$yard_b" "$log50k_gz"
+measure yardstick-isal "$lines" "$(size_of "$log50k_gz")" "$yard_isal" "$log50k_gz"
+measure velliqor-xz "$lines" "$(size_of "$log50k_xz")" "$report" "$log50k_xz"
+measure yardstick-xz "$lines" "$(size_of "$log50k_xz")" "$yard_xz" "$log50k_xz"
+measure velliqor-bz2 "$lines" "$(size_of "$log50k_bz2")" "$report" "$log50k_bz2"
+measure yardstick-bz2 "$lines" "$(size_of "$log50k_bz2")" "$yard_bz2" "$log50k_bz2"
+measure velliqor-zst "$lines" "$(size_of "$log50k_zst")" "$report" "$log50k_zst"
+measure yardstick-zst "$lines" "$(size_of "$log50k_zst")" "$yard_zst" "$log50k_zst"
 measure velliqor-2M "$lines" "$(size_of "$log2m")" "$report" "$log2m"
 if [ "$skip_goaccess" -eq 0 ]; then
   measure goaccess "$lines" "$(size_of "$log50k")" goaccess "$log50k" --log-format=COMBINED \
@@ -179,11 +211,22 @@ report_hits() { awk -F'\t' '{ s += $3 } END { printf "%.0f\n", s }' "$out/$1.out
 check "wc -l lines" "$lines" "$(awk '{ print $1 }' "$out/wc-l.out")"
 check "yardstick-a lines" "$lines" "$(awk '/^lines/ { print $2 }' "$out/yardstick-a.out")"
 check "yardstick-b inflated bytes" "$(size_of "$log50k")" "$(awk '/^inflated/ { print $2 }' "$out/yardstick-b.out")"
+check "yardstick-isal inflated bytes" "$(size_of "$log50k")" "$(awk '/^inflated/ { print $2 }' "$out/yardstick-isal.out")"
+for name in yardstick-xz yardstick-bz2 yardstick-zst; do
+  check "$name decoded bytes" "$(size_of "$log50k")" "$(awk '/^decoded/ { print $2 }' "$out/$name.out")"
+done
 for run in velliqor-50k:$log50k velliqor-gzip:$log50k_gz velliqor-2M:$log2m; do
   name=${run%%:*}
   log=${run#*:}
   check "$name keys" "$(stat_value "$log" 'distinct (phrase, offset)')" "$(report_keys "$name")"
   check "$name hits" "$(stat_value "$log" 'search lines')" "$(report_hits "$name")"
+done
+# Every compressed form must give the plain log's table and line count.
+parsed_lines() { sed -n 's/^ Parsed \([0-9,.]*\) lines.*/\1/p' "$out/$1.err"; }
+for name in velliqor-gzip velliqor-xz velliqor-bz2 velliqor-zst; do
+  if cmp -s "$out/velliqor-50k.out" "$out/$name.out"; then same=same; else same=different; fi
+  check "$name table as the plain log's" same "$same"
+  check "$name lines as the plain log's" "$(parsed_lines velliqor-50k)" "$(parsed_lines "$name")"
 done
 echo "  velliqor-50k says: $(tail -n 1 "$out/velliqor-50k.err")"
 
@@ -205,10 +248,18 @@ ratio() {  # label value target-op target
   }'
 }
 w() { echo "${WALL[$1]}"; }
-ratio "velliqor / yardstick-a (wall)" "$(awk -v a="$(w velliqor-50k)" -v b="$(w yardstick-a)" 'BEGIN { print a / b }')" "<=" 1.25
-ratio "velliqor-gzip / yardstick-b (wall)" "$(awk -v a="$(w velliqor-gzip)" -v b="$(w yardstick-b)" 'BEGIN { print a / b }')" "<=" 1.1
-ratio "velliqor-2M / velliqor-50k (lines/s)" "$(awk -v a="$(w velliqor-50k)" -v b="$(w velliqor-2M)" 'BEGIN { print a / b }')" ">=" 0.5
-ratio "velliqor peak MiB on the 50k log" "$(awk -v r="${RSS[velliqor-50k]}" 'BEGIN { print r / 1024 }')" "<=" 30
+over() { awk -v a="$(w "$1")" -v b="$(w "$2")" 'BEGIN { print a / b }'; }
+ratio "velliqor / yardstick-a (wall)" "$(over velliqor-50k yardstick-a)" "<=" 0.6
+ratio "velliqor-gzip / yardstick-b (wall)" "$(over velliqor-gzip yardstick-b)" "<=" 0.5
+ratio "velliqor-xz / yardstick-xz (wall)" "$(over velliqor-xz yardstick-xz)" "<=" 1.1
+ratio "velliqor-bz2 / yardstick-bz2 (wall)" "$(over velliqor-bz2 yardstick-bz2)" "<=" 1.1
+ratio "velliqor-zst / yardstick-zst (wall)" "$(over velliqor-zst yardstick-zst)" "<=" 1.1
+ratio "velliqor-2M / velliqor-50k (lines/s)" "$(over velliqor-50k velliqor-2M)" ">=" 0.5
+for name in velliqor-50k velliqor-gzip velliqor-xz velliqor-bz2 velliqor-zst; do
+  ratio "$name peak MiB" "$(awk -v r="${RSS[$name]}" 'BEGIN { print r / 1024 }')" "<=" 32
+done
+awk -v v="$(over velliqor-gzip yardstick-isal)" \
+  'BEGIN { printf "  %-44s %8.3f   (ISA-L inflating alone, one core)\n", "velliqor-gzip / yardstick-isal (wall)", v }'
 if [ "$skip_goaccess" -eq 0 ]; then
   awk -v a="$(w goaccess)" -v b="$(w velliqor-50k)" \
     'BEGIN { printf "  %-44s %8.1f   (how many times longer GoAccess takes)\n", "goaccess / velliqor (wall)", a / b }'

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  zlib1g-dev qt6-base-dev
+  zlib1g-dev libisal-dev liblzma-dev libbz2-dev libzstd-dev qt6-base-dev
+  xz-utils bzip2 zstd
   libgtest-dev libbenchmark-dev
   "$@"
 )
