@@ -1,8 +1,10 @@
 #include "zlibstream.h"
 
+#include "gzipheader.h"
+
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <string>
 
 namespace velliqor {
 
@@ -10,7 +12,7 @@ namespace {
 
 // zlib's own texts, kept here because zError() indexes a table without a
 // range check and an unknown code would read past its end.
-const char* ErrorText(int code)
+std::string ErrorText(int code)
 {
     switch (code) {
     case Z_ERRNO:
@@ -26,8 +28,14 @@ const char* ErrorText(int code)
     case Z_VERSION_ERROR:
         return "incompatible version";
     default:
-        return nullptr;
+        return "unknown zlib error " + std::to_string(code);
     }
+}
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 [[noreturn]] void InvalidOperation()
@@ -39,21 +47,16 @@ const char* ErrorText(int code)
 
 int ZLibCheck(int code)
 {
-    if (code >= 0) {
-        return code;
+    if (code < 0) {
+        throw EZLibError(ErrorText(code));
     }
-    if (const char* text = ErrorText(code)) {
-        throw EZLibError(text);
-    }
-    throw EZLibError("unknown zlib error " + std::to_string(code));
+    return code;
 }
 
 TZLibStream::TZLibStream(TStream& source, int windowBits)
-    : source_(source)
-    , sourcePosition_(source.Position())
+    : input_(source)
+    , gzipMembers_(windowBits < 0)
 {
-    zstream_.next_in = input_.data();
-    zstream_.avail_in = 0;
     // A failing inflateInit2 frees what it allocated, and the destructor
     // does not run, so nothing is left to end.
     ZLibCheck(inflateInit2(&zstream_, windowBits));
@@ -67,17 +70,18 @@ TZLibStream::~TZLibStream()
 int TZLibStream::InflateInto(Bytef*& out, std::size_t& remaining)
 {
     // avail_out is an uInt; larger requests are served in several calls.
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(remaining, UINT_MAX));
+    const auto room = static_cast<uInt>(std::min<std::size_t>(remaining, UINT_MAX));
+    zstream_.next_in = const_cast<Bytef*>(input_.Data());
+    zstream_.avail_in = static_cast<uInt>(input_.Size());
     zstream_.next_out = out;
-    zstream_.avail_out = chunk;
+    zstream_.avail_out = room;
     const int code = inflate(&zstream_, Z_NO_FLUSH);
-    const std::size_t produced = chunk - zstream_.avail_out;
+    input_.Consume(input_.Size() - zstream_.avail_in);
+    const uInt produced = room - zstream_.avail_out;
+    // While the bytes are still in the cache.
+    crc_ = crc32(crc_, out, produced);
     out += produced;
     remaining -= produced;
-    if (code == Z_NEED_DICT) {
-        // No dictionary can be supplied; asking again would never progress.
-        throw EZLibError("need dictionary");
-    }
     return code;
 }
 
@@ -85,48 +89,63 @@ std::size_t TZLibStream::Read(void* buffer, std::size_t count)
 {
     auto* out = static_cast<Bytef*>(buffer);
     std::size_t remaining = count;
-
-    // The source is shared; someone else may have moved it since.
-    if (source_.Position() != sourcePosition_) {
-        source_.SetPosition(sourcePosition_);
+    while (remaining > 0 && !ended_ && error_.empty()) {
+        // At the end of the source zlib may still hold output decoded from
+        // input it has already taken (the rest of a long match): it comes
+        // out before the end is noticed.
+        input_.Fill();
+        const int code = InflateInto(out, remaining);
+        if (code == Z_STREAM_END) {
+            EndMember();
+        } else if (code == Z_BUF_ERROR) {
+            // No progress with room to spare: the input has run out.
+            error_ = "unexpected end of file";
+        } else if (code == Z_NEED_DICT) {
+            // No dictionary can be supplied; asking again would never progress.
+            error_ = "need dictionary";
+        } else if (code < 0) {
+            error_ = ErrorText(code);
+        }
     }
-
-    while (remaining > 0 && !ended_) {
-        if (zstream_.avail_in == 0) {
-            const std::size_t got = source_.Read(input_.data(), input_.size());
-            zstream_.next_in = input_.data();
-            zstream_.avail_in = static_cast<uInt>(got);
-            if (got == 0) {
-                // The data is cut short. zlib may still hold output decoded
-                // from input it has already taken (the rest of a long match);
-                // deliver that before reporting the end.
-                const std::size_t before = remaining;
-                const int code = InflateInto(out, remaining);
-                if (code == Z_BUF_ERROR) {
-                    break;
-                }
-                if (ZLibCheck(code) == Z_STREAM_END) {
-                    ended_ = true;
-                } else if (remaining == before) {
-                    break;
-                }
-                continue;
-            }
-            sourcePosition_ = source_.Position();
-        }
-
-        if (ZLibCheck(InflateInto(out, remaining)) == Z_STREAM_END) {
-            ended_ = true;
-            // Give back what follows the deflate data (the gzip trailer) so
-            // the source stands on it.
-            if (zstream_.avail_in > 0) {
-                sourcePosition_ =
-                    source_.Seek(-static_cast<std::int64_t>(zstream_.avail_in), SeekOrigin::Current);
-                zstream_.avail_in = 0;
-            }
-        }
+    if (!error_.empty() && remaining == count && count > 0) {
+        throw EZLibError(error_);
     }
     return count - remaining;
+}
+
+void TZLibStream::EndMember()
+{
+    if (!gzipMembers_) {
+        ended_ = true;
+        return;
+    }
+    std::array<std::uint8_t, 8> trailer;
+    if (!input_.Read(trailer.data(), trailer.size())) {
+        error_ = "unexpected end of file";
+    } else if (LittleEndian32(trailer.data()) != static_cast<std::uint32_t>(crc_)) {
+        error_ = "incorrect data check";
+    } else if (LittleEndian32(trailer.data() + 4) != static_cast<std::uint32_t>(zstream_.total_out)) {
+        error_ = "incorrect length check";
+    } else {
+        StartNextMember();
+    }
+}
+
+void TZLibStream::StartNextMember()
+{
+    std::array<std::uint8_t, kGzipFixedHeaderSize> header;
+    const std::size_t magic = 3;
+    if (!input_.Read(header.data(), magic) || !IsGzipMemberStart(header.data())) {
+        ended_ = true;
+        return;
+    }
+    if (!input_.Read(header.data() + magic, header.size() - magic) || !SkipGzipHeaderFields(header[3], input_)) {
+        error_ = "unexpected end of file";
+        return;
+    }
+    // Raw mode again, so every member's header is read by the rules above.
+    ZLibCheck(inflateReset(&zstream_));
+    crc_ = crc32(0, Z_NULL, 0);
 }
 
 std::size_t TZLibStream::Write(const void*, std::size_t)

@@ -137,4 +137,15 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
+// A whole member: header, deflate data, trailer.
+inline Bytes GzipMember(const Bytes& data, const TGzipFields& fields = {})
+{
+    return Concat({GzipHeader(fields), RawDeflate(data), GzipTrailer(data)});
+}
+
+inline Bytes Prefix(const Bytes& bytes, std::size_t size)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
 }  // namespace velliqor::test

@@ -3,6 +3,7 @@
 #include "zlibstream/gzipheader.h"
 
 #include "deflatefixtures.h"
+#include "inflateoutcome.h"
 #include "zlibstream/filestream.h"
 #include "zlibstream/zlibstream.h"
 
@@ -45,13 +46,14 @@ TEST(IsGzipHeader, RejectsWithoutMovingTheStream)
     }
 }
 
-TEST(IsGzipHeader, BareFourByteHeaderLeavesNothingToInflate)
+TEST(IsGzipHeader, BareFourByteHeaderIsAFileCutShort)
 {
     TMemoryStream stream({0x1F, 0x8B, 0x08, 0x00});
     ASSERT_TRUE(IsGzipHeader(stream));
     TZLibStream inflater(stream, -15);
-    char buffer[16];
-    EXPECT_EQ(inflater.Read(buffer, sizeof buffer), 0u);
+    const TInflateOutcome outcome = ReadUntilError(inflater, 16);
+    EXPECT_TRUE(outcome.data.empty());
+    EXPECT_EQ(outcome.error, "unexpected end of file");
 }
 
 struct TFieldsCase {
@@ -99,7 +101,8 @@ struct TTruncatedCase {
 };
 
 // Each file ends inside its optional fields. The answer is still "gzip",
-// reading stops at the end of the file, and there is nothing to inflate.
+// reading stops at the end of the file, and the inflater finds the member
+// cut short.
 Bytes HeaderCutAfter(const TGzipFields& fields, std::size_t keep)
 {
     Bytes header = GzipHeader(fields);
@@ -135,8 +138,9 @@ TEST(IsGzipHeader, StopsAtTheEndOfATruncatedHeader)
         ASSERT_TRUE(IsGzipHeader(stream));
         EXPECT_GE(stream.Position(), static_cast<std::int64_t>(c.data.size()));
         TZLibStream inflater(stream, -15);
-        char buffer[64];
-        EXPECT_EQ(inflater.Read(buffer, sizeof buffer), 0u);
+        const TInflateOutcome outcome = ReadUntilError(inflater, 64);
+        EXPECT_TRUE(outcome.data.empty());
+        EXPECT_EQ(outcome.error, "unexpected end of file");
     }
 }
 
@@ -149,8 +153,9 @@ TEST(IsGzipHeader, StopsAtTheEndOfATruncatedHeaderInAFile)
         ASSERT_TRUE(IsGzipHeader(file));
         EXPECT_GE(file.Position(), static_cast<std::int64_t>(c.data.size()));
         TZLibStream inflater(file, -15);
-        char buffer[64];
-        EXPECT_EQ(inflater.Read(buffer, sizeof buffer), 0u);
+        const TInflateOutcome outcome = ReadUntilError(inflater, 64);
+        EXPECT_TRUE(outcome.data.empty());
+        EXPECT_EQ(outcome.error, "unexpected end of file");
     }
 }
 

@@ -137,11 +137,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Reads with `chunk`-sized requests until a Read gives 0. A short Read
-// followed by more data is a fault: callers take a short Read as the end.
-inline Bytes ReadAll(TStream& stream, std::size_t chunk, std::size_t limit = std::size_t{1} << 28)
+// Reads with `chunk`-sized requests until a Read gives 0, appending to
+// `all` as it goes. A short Read followed by more data is a fault: callers
+// take a short Read as the end.
+inline void ReadAllInto(Bytes& all, TStream& stream, std::size_t chunk, std::size_t limit = std::size_t{1} << 28)
 {
-    Bytes all;
     Bytes buffer(chunk);
     bool shortRead = false;
     for (;;) {
@@ -158,6 +158,12 @@ inline Bytes ReadAll(TStream& stream, std::size_t chunk, std::size_t limit = std
             break;
         }
     }
+}
+
+inline Bytes ReadAll(TStream& stream, std::size_t chunk, std::size_t limit = std::size_t{1} << 28)
+{
+    Bytes all;
+    ReadAllInto(all, stream, chunk, limit);
     return all;
 }
 

@@ -3,12 +3,17 @@
 #include "zlibstream/zlibstream.h"
 
 #include "deflatefixtures.h"
+#include "inflateoutcome.h"
 #include "zlibstream/gzipheader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace velliqor::test {
 namespace {
@@ -69,9 +74,9 @@ TEST(TZLibStream, InflatesExactlyTheDataThenNothing)
         {"empty", {}, {1, 4096}},
     };
     for (const auto& c : cases) {
-        const Bytes deflated = RawDeflate(c.data);
-        // Bytes after the deflate data must neither be inflated nor consumed.
-        const Bytes file = Concat({deflated, GzipTrailer(c.data)});
+        // The trailer is checked, never inflated, and nothing is given back:
+        // the source ends up at the end of the file.
+        const Bytes file = Concat({RawDeflate(c.data), GzipTrailer(c.data)});
         for (const std::size_t readSize : c.readSizes) {
             SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(readSize));
             TMemoryStream source(file, c.sourceMaxRead);
@@ -79,47 +84,112 @@ TEST(TZLibStream, InflatesExactlyTheDataThenNothing)
             EXPECT_TRUE(ReadAll(inflater, readSize) == c.data);
             char buffer[16];
             EXPECT_EQ(inflater.Read(buffer, sizeof buffer), 0u);
-            EXPECT_EQ(source.Position(), static_cast<std::int64_t>(deflated.size()));
+            EXPECT_EQ(source.Position(), static_cast<std::int64_t>(file.size()));
         }
     }
 }
 
-struct TMembersCase {
+struct TFileCase {
     const char* name;
-    Bytes first;
-    Bytes second;
+    Bytes file;         // a whole file, the first member's header included
+    Bytes expected;     // all that is delivered
+    std::string error;  // raised after it; empty at a clean end
 };
 
-TEST(TZLibStream, StopsAtTheEndOfTheFirstMember)
+Bytes WithFlippedBit(Bytes bytes, std::size_t fromEnd)
 {
-    const TMembersCase cases[] = {
-        {"small members", LogLines(2000), LogLines(3000)},
-        {"first member spans several source reads", RandomBytes(300000), LogLines(1000)},
+    bytes[bytes.size() - fromEnd] ^= 1;
+    return bytes;
+}
+
+std::vector<TFileCase> FileCases()
+{
+    const Bytes a = LogLines(3000);
+    // Spans several blocks of the stream's input.
+    const Bytes b = RandomBytes(300000, 2);
+    const Bytes c = LogLines(20000);
+    const Bytes ma = GzipMember(a);
+    const Bytes mb = GzipMember(b);
+    const Bytes mc = GzipMember(c);
+    const Bytes empty = GzipMember({});
+    const Bytes text{'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P', '/', '1', '.', '1', '\r', '\n'};
+    const Bytes deflatedB = RawDeflate(b);
+    const Bytes halfB = Prefix(deflatedB, deflatedB.size() / 2);
+    const TGzipFields allFields{
+        .extra = Bytes{0x41, 0x70, 0x00, 0x1F}, .name = "access.log.1", .comment = "rotated", .headerCrc = true};
+    const TGzipFields named{.name = "access.log"};
+    const std::string cut = "unexpected end of file";
+    return {
+        {"one member", ma, a, ""},
+        {"two members", Concat({ma, mb}), Concat({a, b}), ""},
+        {"three members", Concat({ma, mb, mc}), Concat({a, b, c}), ""},
+        {"an empty member between others", Concat({ma, empty, mc}), Concat({a, c}), ""},
+        {"empty members only", Concat({empty, empty}), {}, ""},
+        {"members with header fields",
+         Concat({GzipMember(a, allFields), GzipMember(b, named),
+                 GzipMember(c, {.extraFlags = 0x01 | 0xE0, .extra = Bytes(300, 0)})}),
+         Concat({a, b, c}), ""},
+
+        {"zeros after the last member", Concat({ma, mb, Bytes(1000, 0)}), Concat({a, b}), ""},
+        {"text after the last member", Concat({ma, text}), a, ""},
+        {"a lone 1F after the last member", Concat({ma, {0x1F}}), a, ""},
+        {"1F 8B after the last member", Concat({ma, {0x1F, 0x8B}}), a, ""},
+        {"1F 8B 09 after the last member", Concat({ma, {0x1F, 0x8B, 0x09}, Bytes(20, 0)}), a, ""},
+        {"no member is looked for after other bytes", Concat({ma, text, mc}), a, ""},
+
+        {"bad CRC in the first member", Concat({WithFlippedBit(ma, 8), mb}), a, "incorrect data check"},
+        {"bad CRC in the second member", Concat({ma, WithFlippedBit(mb, 8), mc}), Concat({a, b}),
+         "incorrect data check"},
+        {"bad length", Concat({ma, WithFlippedBit(mb, 4)}), Concat({a, b}), "incorrect length check"},
+        {"bad CRC and length: the CRC is checked first", Concat({ma, WithFlippedBit(WithFlippedBit(mb, 8), 4)}),
+         Concat({a, b}), "incorrect data check"},
+        {"damaged deflate data in the second member", Concat({ma, GzipHeader(), {0x07, 0, 0, 0}}), a,
+         "data error"},
+
+        {"cut inside the first header, fixed part", {0x1F, 0x8B, 0x08, 0x00}, {}, cut},
+        {"cut inside the first header, name", Prefix(GzipHeader(named), 14), {}, cut},
+        {"cut inside the first member's trailer", Prefix(ma, ma.size() - 1), a, cut},
+        {"cut after the second member's magic", Concat({ma, {0x1F, 0x8B, 0x08}}), a, cut},
+        {"cut inside the second member's fixed header", Concat({ma, Prefix(GzipHeader(), 6)}), a, cut},
+        {"cut inside the second member's extra field",
+         Concat({ma, Prefix(GzipHeader({.extra = Bytes(100, 0x55)}), 50)}), a, cut},
+        {"cut inside the second member's name", Concat({ma, Prefix(GzipHeader(named), 14)}), a, cut},
+        {"cut inside the second member's header CRC",
+         Concat({ma, Prefix(GzipHeader({.headerCrc = true}), 11)}), a, cut},
+        {"cut after the second member's header", Concat({ma, GzipHeader()}), a, cut},
+        {"cut inside the second member's deflate data", Concat({ma, GzipHeader(), halfB}),
+         Concat({a, ReferenceInflate(halfB, b.size())}), cut},
+        {"cut before the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 8),
+         Concat({a, b}), cut},
+        {"cut inside the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 3),
+         Concat({a, b}), cut},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Bytes header = GzipHeader({.name = "access.log"});
-        const Bytes deflated = RawDeflate(c.first);
-        const Bytes trailer = GzipTrailer(c.first);
-        TMemoryStream source(
-            Concat({header, deflated, trailer, GzipHeader(), RawDeflate(c.second), GzipTrailer(c.second)}));
-        ASSERT_TRUE(IsGzipHeader(source));
-        TZLibStream inflater(source, -15);
+}
 
-        EXPECT_TRUE(ReadAll(inflater, 4096) == c.first);
-        const auto trailerAt = static_cast<std::int64_t>(header.size() + deflated.size());
-        EXPECT_EQ(source.Position(), trailerAt);
-
-        // Later reads deliver nothing and put the source back on the trailer.
-        for (int i = 0; i < 3; ++i) {
-            source.SetPosition(0);
-            char buffer[64];
-            EXPECT_EQ(inflater.Read(buffer, sizeof buffer), 0u);
-            EXPECT_EQ(source.Position(), trailerAt);
+// Every member is read in turn and its trailer checked. What comes before
+// an error is all that was inflated before it, whatever the read sizes and
+// however the source splits its data; the error then stays.
+TEST(TZLibStream, ReadsEveryMemberAndChecksEachTrailer)
+{
+    for (const auto& c : FileCases()) {
+        // IsGzipHeader reads like a file; the members after the first one
+        // are also read from a source that hands out a byte at a time.
+        TMemoryStream probe(c.file);
+        ASSERT_TRUE(IsGzipHeader(probe)) << c.name;
+        for (const std::size_t sourceMaxRead : {std::numeric_limits<std::size_t>::max(), std::size_t{1}}) {
+            for (const std::size_t readSize : {std::size_t{7}, std::size_t{4096}, std::size_t{65537}, c.file.size()}) {
+                SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(readSize) +
+                             ", source pieces of at most " + std::to_string(sourceMaxRead));
+                TMemoryStream source(c.file, sourceMaxRead);
+                source.SetPosition(probe.Position());
+                TZLibStream inflater(source, -15);
+                const TInflateOutcome outcome = ReadUntilError(inflater, readSize);
+                EXPECT_EQ(outcome.data.size(), c.expected.size());
+                EXPECT_TRUE(outcome.data == c.expected);
+                EXPECT_EQ(outcome.error, c.error);
+                EXPECT_EQ(ReadUntilError(inflater, readSize).error, c.error) << "a later read";
+            }
         }
-        Bytes read(trailer.size());
-        source.Read(read.data(), read.size());
-        EXPECT_EQ(read, trailer);
     }
 }
 
@@ -130,10 +200,10 @@ struct TCutCase {
     std::vector<std::size_t> readSizes;
 };
 
-// A cut-short member delivers every byte zlib can decode from what is there,
-// then ends without an error. A long run makes zlib hold decoded output
-// that it only hands over on a later call, after the input has run out.
-TEST(TZLibStream, CutShortDataDeliversAllItCan)
+// A cut-short member delivers every byte zlib can decode from what is
+// there, then fails. A long run makes zlib hold decoded output that it only
+// hands over on a later call, after the input has run out.
+TEST(TZLibStream, CutShortDataDeliversAllItCanThenFails)
 {
     const Bytes random = RandomBytes(200000);
     const Bytes run(1 << 20, 'a');
@@ -146,7 +216,7 @@ TEST(TZLibStream, CutShortDataDeliversAllItCan)
     for (const auto& c : cases) {
         const Bytes deflated = RawDeflate(c.data);
         for (const std::size_t keep : c.keep) {
-            const Bytes cut(deflated.begin(), deflated.begin() + static_cast<std::ptrdiff_t>(keep));
+            const Bytes cut = Prefix(deflated, keep);
             const Bytes expected = ReferenceInflate(cut, c.data.size() + 1);
             ASSERT_LT(expected.size(), c.data.size());
             ASSERT_TRUE(std::equal(expected.begin(), expected.end(), c.data.begin()));
@@ -155,29 +225,35 @@ TEST(TZLibStream, CutShortDataDeliversAllItCan)
                              std::to_string(readSize));
                 TMemoryStream source(cut);
                 TZLibStream inflater(source, -15);
-                const Bytes got = ReadAll(inflater, readSize);
-                EXPECT_EQ(got.size(), expected.size());
-                EXPECT_TRUE(got == expected);
-                char buffer[16];
-                EXPECT_EQ(inflater.Read(buffer, sizeof buffer), 0u);
+                const TInflateOutcome outcome = ReadUntilError(inflater, readSize);
+                EXPECT_EQ(outcome.data.size(), expected.size());
+                EXPECT_TRUE(outcome.data == expected);
+                EXPECT_EQ(outcome.error, "unexpected end of file");
             }
         }
     }
 }
 
+// What was inflated before the damage is delivered first.
 TEST(TZLibStream, DamagedDataIsADataError)
 {
-    const std::pair<const char*, Bytes> cases[] = {
-        {"reserved block type, last block", {0x07, 0x00, 0x00, 0x00}},
-        {"reserved block type, not last", {0x06, 0x00, 0x00, 0x00}},
-        {"stored block with a wrong length check", {0x01, 0x05, 0x00, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e'}},
-        {"reserved block type after a good block", {0x00, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c', 0x07, 0x00}},
+    const std::tuple<const char*, Bytes, Bytes> cases[] = {
+        {"reserved block type, last block", {0x07, 0x00, 0x00, 0x00}, {}},
+        {"reserved block type, not last", {0x06, 0x00, 0x00, 0x00}, {}},
+        {"stored block with a wrong length check", {0x01, 0x05, 0x00, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e'}, {}},
+        {"reserved block type after a good block",
+         {0x00, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c', 0x07, 0x00},
+         {'a', 'b', 'c'}},
     };
-    for (const auto& [name, data] : cases) {
-        SCOPED_TRACE(name);
-        TMemoryStream source(data);
-        TZLibStream inflater(source, -15);
-        ExpectZLibError([&inflater] { ReadAll(inflater, 4096); }, "data error");
+    for (const auto& [name, data, before] : cases) {
+        for (const std::size_t readSize : {1, 2, 4096}) {
+            SCOPED_TRACE(std::string(name) + ", reads of " + std::to_string(readSize));
+            TMemoryStream source(data);
+            TZLibStream inflater(source, -15);
+            const TInflateOutcome outcome = ReadUntilError(inflater, readSize);
+            EXPECT_EQ(outcome.data, before);
+            EXPECT_EQ(outcome.error, "data error");
+        }
     }
 }
 
@@ -227,8 +303,10 @@ TEST(TZLibStream, CannotSeekWriteOrTellPosition)
 
 TEST(TZLibStream, OthersMovingTheSourceDoNotDisturbIt)
 {
-    const Bytes data = RandomBytes(300000);
-    TMemoryStream source(RawDeflate(data));
+    const Bytes first = RandomBytes(300000);
+    const Bytes second = LogLines(100000);
+    TMemoryStream source(Concat({RawDeflate(first), GzipTrailer(first), GzipMember(second)}));
+    const Bytes data = Concat({first, second});
     TZLibStream inflater(source, -15);
     Bytes got;
     Bytes buffer(4096);
@@ -256,10 +334,10 @@ TEST(TZLibStream, OthersMovingTheSourceDoNotDisturbIt)
 TEST(TZLibStream, KeepsSourcePositionsBeyondFourGiB)
 {
     const Bytes first = RandomBytes(200000);
-    const Bytes header = GzipHeader();
-    const Bytes deflated = RawDeflate(first);
-    TMemoryStream inner(
-        Concat({header, deflated, GzipTrailer(first), GzipHeader(), RawDeflate(LogLines(500))}));
+    const Bytes second = LogLines(500);
+    const Bytes file = Concat({GzipMember(first), GzipMember(second)});
+    const Bytes data = Concat({first, second});
+    TMemoryStream inner(file);
     TOffsetStream source(inner);
     ASSERT_TRUE(IsGzipHeader(source));
     TZLibStream inflater(source, -15);
@@ -273,11 +351,9 @@ TEST(TZLibStream, KeepsSourcePositionsBeyondFourGiB)
             break;
         }
         got.insert(got.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-        ASSERT_LE(got.size(), first.size());
+        ASSERT_LE(got.size(), data.size());
     }
-    EXPECT_TRUE(got == first);
-    const auto trailerAt = static_cast<std::int64_t>(header.size() + deflated.size());
-    EXPECT_EQ(source.Position(), TOffsetStream::kOffset + trailerAt);
+    EXPECT_TRUE(got == data);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#include "inputbuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velliqor {
+
+TInputBuffer::TInputBuffer(TStream& source)
+    : source_(source)
+    , sourcePosition_(source.Position())
+{
+}
+
+bool TInputBuffer::Fill()
+{
+    if (size_ > 0) {
+        return true;
+    }
+    if (source_.Position() != sourcePosition_) {
+        source_.SetPosition(sourcePosition_);
+    }
+    size_ = source_.Read(block_.data(), block_.size());
+    next_ = block_.data();
+    sourcePosition_ += static_cast<std::int64_t>(size_);
+    return size_ > 0;
+}
+
+bool TInputBuffer::Read(std::uint8_t* bytes, std::size_t count)
+{
+    while (count > 0) {
+        if (!Fill()) {
+            return false;
+        }
+        const std::size_t n = std::min(count, size_);
+        std::memcpy(bytes, next_, n);
+        Consume(n);
+        bytes += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool TInputBuffer::Skip(std::size_t count)
+{
+    while (count > 0) {
+        if (!Fill()) {
+            return false;
+        }
+        const std::size_t n = std::min(count, size_);
+        Consume(n);
+        count -= n;
+    }
+    return true;
+}
+
+bool TInputBuffer::SkipThroughZero()
+{
+    for (;;) {
+        if (!Fill()) {
+            return false;
+        }
+        const auto* zero = static_cast<const std::uint8_t*>(std::memchr(next_, 0, size_));
+        if (zero != nullptr) {
+            Consume(static_cast<std::size_t>(zero - next_) + 1);
+            return true;
+        }
+        Consume(size_);
+    }
+}
+
+}  // namespace velliqor

@@ -1,0 +1,52 @@
+#pragma once
+// The inflater's input: a source stream read in large blocks and handed out
+// in any sizes, to zlib and to the gzip member header parser alike. Nothing
+// is ever given back to the source, so it never has to seek backwards.
+
+#include "stream.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace velliqor {
+
+class TInputBuffer {
+public:
+    // `source` stands on the first byte to hand out and must outlive this
+    // buffer.
+    explicit TInputBuffer(TStream& source);
+    TInputBuffer(const TInputBuffer&) = delete;
+    TInputBuffer& operator=(const TInputBuffer&) = delete;
+
+    // The bytes read and not yet used.
+    const std::uint8_t* Data() const { return next_; }
+    std::size_t Size() const { return size_; }
+    void Consume(std::size_t count)
+    {
+        next_ += count;
+        size_ -= count;
+    }
+
+    // Reads the next block once the last one is used up; false when the
+    // source has ended.
+    bool Fill();
+
+    // Each takes bytes off the front, reading blocks as needed; false when
+    // the source ends first (all it had is used then).
+    bool Read(std::uint8_t* bytes, std::size_t count);
+    bool Skip(std::size_t count);
+    bool SkipThroughZero();
+
+private:
+    static constexpr std::size_t kBlockSize = 65536;
+
+    TStream& source_;
+    // The source may be shared: others may move it between our reads.
+    std::int64_t sourcePosition_;
+    std::array<std::uint8_t, kBlockSize> block_;
+    const std::uint8_t* next_ = block_.data();
+    std::size_t size_ = 0;
+};
+
+}  // namespace velliqor
