@@ -1,5 +1,6 @@
 #include "zlibstream.h"
 
+#include "crc32.h"
 #include "gzipheader.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ int TZLibStream::InflateInto(Bytef*& out, std::size_t& remaining)
     input_.Consume(input_.Size() - zstream_.avail_in);
     const uInt produced = room - zstream_.avail_out;
     // While the bytes are still in the cache.
-    crc_ = crc32(crc_, out, produced);
+    crc_ = Crc32(crc_, out, produced);
     out += produced;
     remaining -= produced;
     return code;
@@ -122,7 +123,7 @@ void TZLibStream::EndMember()
     std::array<std::uint8_t, 8> trailer;
     if (!input_.Read(trailer.data(), trailer.size())) {
         error_ = "unexpected end of file";
-    } else if (LittleEndian32(trailer.data()) != static_cast<std::uint32_t>(crc_)) {
+    } else if (LittleEndian32(trailer.data()) != crc_) {
         error_ = "incorrect data check";
     } else if (LittleEndian32(trailer.data() + 4) != static_cast<std::uint32_t>(zstream_.total_out)) {
         error_ = "incorrect length check";
@@ -145,7 +146,7 @@ void TZLibStream::StartNextMember()
     }
     // Raw mode again, so every member's header is read by the rules above.
     ZLibCheck(inflateReset(&zstream_));
-    crc_ = crc32(0, Z_NULL, 0);
+    crc_ = 0;
 }
 
 std::size_t TZLibStream::Write(const void*, std::size_t)

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -64,8 +65,8 @@ private:
     // Raw deflate is the body of a gzip member: a trailer and perhaps more
     // members follow it.
     bool gzipMembers_;
-    // Of the member's bytes inflated so far.
-    uLong crc_ = crc32(0, Z_NULL, 0);
+    // CRC-32 of the member's bytes inflated so far.
+    std::uint32_t crc_ = 0;
     // Set once the data has ended; later reads deliver nothing.
     bool ended_ = false;
     // Once set, the text of the error every later Read raises.
