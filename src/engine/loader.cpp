@@ -112,8 +112,7 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
 
                 consumed += batch.FilePosition - position;
                 position = batch.FilePosition;
-                // The inflater gives back read-ahead bytes at the end of its
-                // data, which moves the file position back: the bar never does.
+                // Only a rising figure is reported.
                 if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
                     permille = p;
                     observer.ProgressChanged(permille);

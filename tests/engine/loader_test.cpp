@@ -204,19 +204,57 @@ TEST(Loader, ADamagedGzipMemberEndsTheLoadNamingIt)
     }
 }
 
-TEST(Loader, ACutShortGzipFileYieldsWhatItHolds)
+TEST(Loader, ReadsEveryMemberOfAGzipFile)
 {
     TempDir dir;
-    std::string text;
-    for (int i = 0; i < 2000; ++i) text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i));
-    const std::string packed = Gzip(text);
-    const std::string path = dir.Write("cut.gz", packed.substr(0, packed.size() / 2));
+    const std::string first = LogLine("https://www.google.com/search?q=red+shoes&start=10") + LogLine("-");
+    const std::string second = LogLine("https://www.google.de/search?q=blue&start=20") +
+                               LogLine("https://www.google.com/search?q=Red+Shoes&start=10");
+    const std::string packed = Gzip(first) + Gzip(second);
+    const std::string path = dir.Write("two.log.gz", packed);
     TRanges ranges;
     RecordingObserver observer;
     const LoadResult result = LoadLogs({path}, ranges, observer);
-    EXPECT_GT(result.Lines, 100);
-    EXPECT_LT(result.Lines, 2000);
-    EXPECT_GE(ranges.Count(), result.Lines - 1);
+    EXPECT_EQ(result.Lines, 4);
+    EXPECT_EQ(Entries(ranges), (std::vector<Entry>{{"blue", 20, 1}, {"red shoes", 10, 2}}));
+    // Every byte but the first member's header counts.
+    const auto size = static_cast<std::int64_t>(packed.size());
+    ASSERT_FALSE(observer.progress.empty());
+    EXPECT_EQ(observer.progress.back(), (size - 10) * 1000 / size);
+}
+
+TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i));
+    const std::string packed = Gzip(text);
+    std::string badCrc = packed;
+    badCrc[badCrc.size() - 8] ^= 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut in the deflate data", packed.substr(0, packed.size() / 2), "unexpected end of file"},
+        {"cut in the trailer", packed.substr(0, packed.size() - 3), "unexpected end of file"},
+        {"cut in the second member", packed + packed.substr(0, packed.size() / 2), "unexpected end of file"},
+        {"bad CRC", badCrc, "incorrect data check"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("damaged.log.gz", c.bytes);
+        TRanges ranges;
+        RecordingObserver observer;
+        try {
+            LoadLogs({path}, ranges, observer);
+            ADD_FAILURE() << "no error";
+        } catch (const ELoadError& e) {
+            EXPECT_EQ(e.FileName, path);
+            EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path + "\": " + c.reason);
+        }
+        EXPECT_EQ(ranges.Count(), 0);
+    }
 }
 
 TEST(Loader, AStopRequestEndsTheLoadLikeANormalOne)
