@@ -60,17 +60,19 @@ void BM_SaveMainWindowSettings(benchmark::State& state)
 {
     const TConfigHome home;
     if (!home.Made()) return state.SkipWithError("no temporary folder");
-    TStoredFilters filters = MakeFilters(state.range(0));
+    // Two lists that differ in one filter; each close finds the other one
+    // stored, as its window read it when it was built.
     const TMainSettings settings;
-    if (!SaveMainWindowSettings(settings, filters)) return state.SkipWithError("the store cannot be written");
-    std::string& changed = filters[filters.size() / 2].first;
-    const std::string original = changed;
+    const TAppliedSettings first{settings, MakeFilters(state.range(0))};
+    TAppliedSettings second = first;
+    second.Filters[second.Filters.size() / 2].first += " (edited)";
+    if (!SaveMainWindowSettings(settings, first.Filters, {})) return state.SkipWithError("the store cannot be written");
     bool flip = false;
     for (auto _ : state) {
-        // Each close finds one filter different from the stored list.
         flip = !flip;
-        changed = flip ? original + " (edited)" : original;
-        if (!SaveMainWindowSettings(settings, filters)) return state.SkipWithError("the save failed");
+        const TAppliedSettings& stored = flip ? first : second;
+        const TAppliedSettings& edited = flip ? second : first;
+        if (!SaveMainWindowSettings(settings, edited.Filters, stored)) return state.SkipWithError("the save failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -79,7 +81,7 @@ void BM_LoadMainWindowSettings(benchmark::State& state)
 {
     const TConfigHome home;
     if (!home.Made()) return state.SkipWithError("no temporary folder");
-    if (!SaveMainWindowSettings(TMainSettings(), MakeFilters(state.range(0)))) {
+    if (!SaveMainWindowSettings(TMainSettings(), MakeFilters(state.range(0)), {})) {
         return state.SkipWithError("the store cannot be written");
     }
     for (auto _ : state) {

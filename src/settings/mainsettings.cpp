@@ -19,6 +19,26 @@ void LoadBool(const TRegistry& registry, const char* name, bool& field)
     if (registry.ValueExists(name)) ReadOrSkip([&] { field = registry.ReadBool(name); });
 }
 
+// True when the open key holds the value as its reader expects it.
+template <typename Read>
+bool Readable(Read&& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const ERegistryError&) {
+        return false;
+    }
+}
+
+// A value that cannot be read is as good as missing: writing it mends the
+// store, which would otherwise warn at every start. A flag is the integer 1
+// or 0.
+void SaveInteger(TRegistry& registry, const char* name, std::int32_t value, std::int32_t applied)
+{
+    if (value != applied || !Readable([&] { registry.ReadInteger(name); })) registry.WriteInteger(name, value);
+}
+
 void LoadGroups(TRegistry& registry, TMainSettings& settings, TStoredFilters& filters)
 {
     if (registry.OpenKeyReadOnly(kSettingsKey)) LoadSettings(registry, settings);
@@ -46,18 +66,20 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
     LoadBool(registry, "TabDelim", settings.TabDelimited);
 }
 
-void SaveSettings(TRegistry& registry, const TMainSettings& settings)
+void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)
 {
-    registry.WriteInteger("Top", settings.Top);
-    registry.WriteInteger("Left", settings.Left);
-    registry.WriteInteger("Width", settings.Width);
-    registry.WriteInteger("Height", settings.Height);
-    registry.WriteString("Widths", GetColumnWidths(settings.ColumnWidths));
-    registry.WriteInteger("Sorting", settings.SortCode);
-    registry.WriteBool("Hidding", settings.HideSingleWords);
-    registry.WriteBool("Percent", settings.ShowPercent);
-    registry.WriteInteger("FindFlag", settings.FindFlags);
-    registry.WriteBool("TabDelim", settings.TabDelimited);
+    SaveInteger(registry, "Top", settings.Top, applied.Top);
+    SaveInteger(registry, "Left", settings.Left, applied.Left);
+    SaveInteger(registry, "Width", settings.Width, applied.Width);
+    SaveInteger(registry, "Height", settings.Height, applied.Height);
+    const bool widthsReadable = registry.ValueExists("Widths") && Readable([&] { registry.ReadString("Widths"); });
+    if (settings.ColumnWidths != applied.ColumnWidths || !widthsReadable)
+        registry.WriteString("Widths", GetColumnWidths(settings.ColumnWidths));
+    SaveInteger(registry, "Sorting", settings.SortCode, applied.SortCode);
+    SaveInteger(registry, "Hidding", settings.HideSingleWords, applied.HideSingleWords);
+    SaveInteger(registry, "Percent", settings.ShowPercent, applied.ShowPercent);
+    SaveInteger(registry, "FindFlag", settings.FindFlags, applied.FindFlags);
+    SaveInteger(registry, "TabDelim", settings.TabDelimited, applied.TabDelimited);
 }
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)
@@ -68,20 +90,25 @@ void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)
     LoadGroups(registry, settings, filters);
 }
 
-bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters)
+bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters,
+                            const TAppliedSettings& applied)
 {
     TRegistry registry(TRootKey::CurrentUser);
     bool complete = true;
     try {
+        // The subkey that SaveFilters writes.
+        const bool listStored = registry.OpenKeyReadOnly(std::string(kFiltersKey) + "\\.Default");
         if (registry.OpenKey(kSettingsKey)) {
-            SaveSettings(registry, settings);
+            SaveSettings(registry, settings, applied.Settings);
         } else {
             complete = false;
         }
-        if (registry.OpenKey(kFiltersKey)) {
-            SaveFilters(registry, filters);
-        } else {
-            complete = false;
+        if (filters != applied.Filters || !listStored) {
+            if (registry.OpenKey(kFiltersKey)) {
+                SaveFilters(registry, filters);
+            } else {
+                complete = false;
+            }
         }
     } catch (const ERegistryError& e) {
         // Runs while the window is destroyed, where nothing may throw; what

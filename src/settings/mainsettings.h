@@ -1,7 +1,7 @@
 #pragma once
 // The main window's stored settings: the ten values of "\Software\Velliqor",
 // and the two call sequences that load them with the filter list when the
-// window is built and save them when it is destroyed.
+// window is built and save what it changed when it is destroyed.
 
 #include "filterlist.h"
 
@@ -34,14 +34,28 @@ struct TMainSettings {
 // stored (no range checks). A value of the wrong type is skipped with a
 // warning naming it; its field keeps what it had.
 void LoadSettings(TRegistry& registry, TMainSettings& settings);
-// Writes all ten values, in their fixed order.
-void SaveSettings(TRegistry& registry, const TMainSettings& settings);
+// Writes, in their fixed order, each of the ten values that differs from
+// `applied` or that the open key lacks or holds with another type; a value
+// already in the key keeps its place there.
+void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied);
+
+// What a window applied when it was built: its settings as it showed them
+// (sizes fitted to the screen) and the filter list as read. At close it writes
+// only what differs from these, so that of two windows on one store the one
+// closed last keeps what the other changed.
+struct TAppliedSettings {
+    TMainSettings Settings;
+    TStoredFilters Filters;
+};
 
 // The window's construction: settings and filters under HKEY_LOCAL_MACHINE,
 // then under HKEY_CURRENT_USER, whose values override.
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters);
-// The window's destruction: both groups under HKEY_CURRENT_USER, one commit.
-// False when something was not saved; never throws.
-bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters);
+// The window's destruction, under HKEY_CURRENT_USER in one commit: the values
+// as SaveSettings writes them, and the filter list when it differs from the
+// applied one or the user's store has none. False when something was not
+// saved; never throws.
+bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters,
+                            const TAppliedSettings& applied);
 
 }  // namespace velliqor

@@ -4,10 +4,13 @@
 #include "settings/filterlist.h"
 #include "settings/mainsettings.h"
 #include "settings/registry.h"
+#include "settings/screenfit.h"
+#include "settings/warning.h"
 #include "storefolders.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -92,7 +95,7 @@ TEST_F(MainSettingsTest, TheTenValuesAreSavedInOrderAndComeBack)
     saved.ShowPercent = true;
     saved.FindFlags = 1;
     saved.TabDelimited = true;
-    ASSERT_TRUE(SaveMainWindowSettings(saved, {}));
+    ASSERT_TRUE(SaveMainWindowSettings(saved, {}, {}));
     const std::string file = folders.ReadUser();
     EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
                         "\"Top\"=dword:ffffffec\n"
@@ -137,7 +140,7 @@ TEST_F(MainSettingsTest, AfterTheFirstExitTheUserHoldsEverything)
     EXPECT_TRUE(settings.HideSingleWords);
     EXPECT_EQ(filters, (TStoredFilters{{"spam", 1}}));
 
-    ASSERT_TRUE(SaveMainWindowSettings(settings, {}));
+    ASSERT_TRUE(SaveMainWindowSettings(settings, {}, {}));
     const TRegDocument document = folders.UserDocument();
     EXPECT_EQ(ValueLines(document, kUserKey).size(), 10u);
     ASSERT_NE(document.FindKey(kUserFilters), nullptr);
@@ -219,7 +222,7 @@ TEST_F(MainSettingsTest, TwelveFiltersComeBackInOrder)
         filters.emplace_back("filter " + std::to_string(11 - i) + (i % 2 ? " \"q\" \\ \xC3\xA4" : ""), i % 4);
     }
     filters.emplace_back("  blanks and, commas  ", 3);
-    ASSERT_TRUE(SaveMainWindowSettings(TMainSettings(), filters));
+    ASSERT_TRUE(SaveMainWindowSettings(TMainSettings(), filters, {}));
     const TRegDocument document = folders.UserDocument();
     ASSERT_NE(document.FindKey(kUserFilters), nullptr);
     std::vector<std::string> names;
@@ -233,7 +236,7 @@ TEST_F(MainSettingsTest, TwelveFiltersComeBackInOrder)
     EXPECT_EQ(loaded, filters);
 
     // A shorter list leaves no trace of the longer one.
-    ASSERT_TRUE(SaveMainWindowSettings(settings, {{"only", 1}}));
+    ASSERT_TRUE(SaveMainWindowSettings(settings, {{"only", 1}}, {}));
     EXPECT_EQ(ValueLines(folders.UserDocument(), kUserFilters), (std::vector<std::string>{"0=REG_SZ:1,only"}));
 }
 
@@ -254,12 +257,132 @@ TEST_F(MainSettingsTest, ADefaultValueInTheFilterKeyIsReadAndThenRemoved)
               (std::vector<std::string>{"0=REG_SZ:0,first", "1=REG_SZ:1,by hand"}));
 }
 
+// Another window closed first and left its values; this one read the store
+// before that, and changed only Percent.
+TEST_F(MainSettingsTest, ASaveWritesOnlyWhatChangedOrIsMissing)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Sorting\"=dword:00000002", "\"Width\"=dword:00000320",
+                               "\"Top\"=dword:00000005", "\"Widths\"=dword:00000050",
+                               "\"Percent\"=dword:00000000", "\"Hidding\"=\"yes\""}));
+    const TAppliedSettings applied;
+    TMainSettings settings = applied.Settings;
+    settings.ShowPercent = true;
+    ASSERT_TRUE(SaveMainWindowSettings(settings, {}, applied));
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey),
+              (std::vector<std::string>{"Sorting=REG_DWORD:2", "Width=REG_DWORD:800", "Top=REG_DWORD:5",
+                                        // Of the wrong type: mended in their places.
+                                        "Widths=REG_SZ:50 300 50 50 70", "Percent=REG_DWORD:1", "Hidding=REG_DWORD:0",
+                                        // Missing: added in their fixed order.
+                                        "Left=REG_DWORD:0", "Height=REG_DWORD:354", "FindFlag=REG_DWORD:0",
+                                        "TabDelim=REG_DWORD:0"}));
+}
+
+TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)
+{
+    const TStoredFilters read{{"car", 0}, {"spam", 1}};
+    const std::string machineList = "[" + kMachineKey + "\\Filters\\.Default]";
+    const struct {
+        const char* name;
+        std::vector<std::string> user;
+        TStoredFilters saved;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"stored by another window, unchanged here", {"[" + kUserFilters + "]", "\"0\"=\"0,car\""}, read,
+         {"0=REG_SZ:0,car"}},
+        {"stored by another window, changed here", {"[" + kUserFilters + "]", "\"0\"=\"0,car\""},
+         {{"bike", 2}}, {"0=REG_SZ:2,bike"}},
+        {"an empty list stored, unchanged here", {"[" + kUserFilters + "]"}, read, {}},
+        {"missing for the user", {"[" + kUserKey + "]"}, read, {"0=REG_SZ:0,car", "1=REG_SZ:1,spam"}},
+    };
+    for (const auto& c : cases) {
+        folders.WriteMachine(RegText({machineList, "\"0\"=\"0,car\"", "\"1\"=\"1,spam\""}));
+        folders.WriteUser(RegText(c.user));
+        TAppliedSettings applied;
+        applied.Filters = read;
+        EXPECT_TRUE(SaveMainWindowSettings(applied.Settings, c.saved, applied)) << c.name;
+        EXPECT_EQ(ValueLines(folders.UserDocument(), kUserFilters), c.expected) << c.name;
+        ASSERT_NE(folders.UserDocument().FindKey(kUserFilters), nullptr) << c.name;
+    }
+}
+
+TEST(FitToScreen, ColumnsAndWindowAreBroughtIntoRange)
+{
+    const TPixelSize minimum{300, 250};
+    const TPixelSize screen{1920, 1040};
+    const struct {
+        const char* name;
+        Widths columns;
+        TPixelSize window;
+        TPixelSize available;
+        Widths shownColumns;
+        TPixelSize shownWindow;
+    } cases[] = {
+        {"in range", {50, 300, 50, 50, 70}, {592, 354}, screen, {50, 300, 50, 50, 70}, {592, 354}},
+        {"narrow columns",
+         {0, -5, kMinColumnWidth - 1, kMinColumnWidth, INT32_MIN},
+         {592, 354},
+         screen,
+         {kMinColumnWidth, kMinColumnWidth, kMinColumnWidth, kMinColumnWidth, kMinColumnWidth},
+         {592, 354}},
+        {"wider than the screen", {}, {5000, 354}, screen, {}, {1920, 354}},
+        {"taller than the screen", {}, {592, 100000}, screen, {}, {592, 1040}},
+        {"larger both ways", {}, {INT32_MAX, INT32_MAX}, screen, {}, {1920, 1040}},
+        {"exactly the screen", {}, {1920, 1040}, screen, {}, {1920, 1040}},
+        {"below the minimum", {}, {0, -7}, screen, {}, {300, 250}},
+        {"screen below the minimum", {}, {1000, 1000}, {200, 100}, {}, {300, 250}},
+        {"no screen known", {}, {5000, 4000}, {0, 0}, {}, {5000, 4000}},
+        {"a screen without height", {}, {5000, 4000}, {1920, 0}, {}, {5000, 4000}},
+    };
+    for (const auto& c : cases) {
+        TMainSettings stored;
+        stored.ColumnWidths = c.columns;
+        stored.Width = c.window.Width;
+        stored.Height = c.window.Height;
+        const TMainSettings shown = FitToScreen(stored, minimum, c.available);
+        EXPECT_EQ(shown.ColumnWidths, c.shownColumns) << c.name;
+        EXPECT_EQ(shown.Width, c.shownWindow.Width) << c.name;
+        EXPECT_EQ(shown.Height, c.shownWindow.Height) << c.name;
+    }
+}
+
+TEST_F(MainSettingsTest, WarningsOfTheLoadAreCollectedForTheWindow)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Width\"=\"abc\"", "\"Top\"=dword:00000001",
+                               "\"Sorting\"=\"2\""}));
+    TMainSettings settings;
+    TStoredFilters filters;
+    CaptureStderr();
+    SettingsWarning("said before the collector");
+    TWarningCollector warnings;
+    LoadMainWindowSettings(settings, filters);
+    const std::string stderrText = GetCapturedStderr();
+    const std::vector<std::string> texts = warnings.Take();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("\"Width\""), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("\"Sorting\""), std::string::npos) << texts[1];
+    for (const std::string& text : texts) {
+        EXPECT_NE(stderrText.find("velliqor: warning: " + text + "\n"), std::string::npos) << "also on standard error";
+    }
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>()) << "taken once";
+    CaptureStderr();
+    SettingsWarning("later");
+    GetCapturedStderr();
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>{"later"});
+}
+
+TEST(WarningNote, JoinsTheTextsOnOneLine)
+{
+    EXPECT_EQ(WarningNote({}), "");
+    EXPECT_EQ(WarningNote({"one"}), "Settings: one");
+    EXPECT_EQ(WarningNote({"one", "two; it is skipped", "three"}), "Settings: one | two; it is skipped | three");
+}
+
 TEST_F(MainSettingsTest, AFolderThatCannotBeMadeSavesNothingQuietly)
 {
     test::WriteFileBytes(folders.Root() + "/blocker", "");
     ::setenv("XDG_CONFIG_HOME", (folders.Root() + "/blocker/config").c_str(), 1);
     CaptureStderr();
-    EXPECT_FALSE(SaveMainWindowSettings(TMainSettings(), {{"a", 0}}));
+    EXPECT_FALSE(SaveMainWindowSettings(TMainSettings(), {{"a", 0}}, {}));
     EXPECT_EQ(GetCapturedStderr(), "");
 }
 

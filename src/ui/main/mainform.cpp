@@ -8,6 +8,8 @@
 #include "results/rowtexts.h"
 #include "results/sortcode.h"
 #include "settings/mainsettings.h"
+#include "settings/screenfit.h"
+#include "settings/warning.h"
 #include "ui/about/version.h"
 
 #include <QAbstractEventDispatcher>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -252,6 +255,8 @@ void TMainForm::CreateListView()
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The same floor for stored widths and for dragging, not the style's.
+    header->setMinimumSectionSize(kMinColumnWidth);
     for (int column = 0; column < kColumnCount; ++column) header->resizeSection(column, kDesignedColumnWidths[column]);
     connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
 
@@ -282,26 +287,42 @@ bool TMainForm::ShowPercent() const { return model_->ShowPercent(); }
 
 void TMainForm::LoadSettings()
 {
-    TMainSettings settings;
-    settings.Width = width();
-    settings.Height = height();
-    TStoredFilters stored;
-    LoadMainWindowSettings(settings, stored);
+    TWarningCollector warnings;
+    TMainSettings stored;
+    stored.Width = width();
+    stored.Height = height();
+    TStoredFilters storedFilters;
+    LoadMainWindowSettings(stored, storedFilters);
+
+    const QScreen* screen = this->screen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    const TMainSettings shown =
+        FitToScreen(stored, {minimumWidth(), minimumHeight()}, {available.width(), available.height()});
     // The system places the window; only its size is restored.
-    resize(settings.Width, settings.Height);
+    resize(shown.Width, shown.Height);
     QHeaderView* header = listView_->horizontalHeader();
-    for (int column = 0; column < kColumnCount && column < static_cast<int>(settings.ColumnWidths.size()); ++column)
-        header->resizeSection(column, settings.ColumnWidths[static_cast<std::size_t>(column)]);
-    sortCode_ = settings.SortCode;
-    hideSingleWords_ = settings.HideSingleWords;
-    model_->SetShowPercent(settings.ShowPercent);
-    findFlags_ = static_cast<std::uint32_t>(settings.FindFlags);
-    tabDelimited_ = settings.TabDelimited;
+    for (int column = 0; column < kColumnCount && column < static_cast<int>(shown.ColumnWidths.size()); ++column)
+        header->resizeSection(column, shown.ColumnWidths[static_cast<std::size_t>(column)]);
+    sortCode_ = shown.SortCode;
+    hideSingleWords_ = shown.HideSingleWords;
+    model_->SetShowPercent(shown.ShowPercent);
+    findFlags_ = static_cast<std::uint32_t>(shown.FindFlags);
+    tabDelimited_ = shown.TabDelimited;
     filters_.clear();
-    for (const auto& [text, flags] : stored) filters_.push_back({text, static_cast<std::uint32_t>(flags)});
+    for (const auto& [text, flags] : storedFilters) filters_.push_back({text, static_cast<std::uint32_t>(flags)});
+
+    // A size the user leaves as shown is not written back; the place was
+    // not applied, so it compares with the stored one.
+    applied_ = {CurrentSettings(), storedFilters};
+    applied_.Settings.Top = stored.Top;
+    applied_.Settings.Left = stored.Left;
+
+    // Shown until the first load replaces it; standard error has them too.
+    const std::string note = WarningNote(warnings.Take());
+    if (!note.empty()) statusLabel_->setText(QLatin1Char(' ') + QString::fromStdString(note));
 }
 
-void TMainForm::SaveSettings() const
+TMainSettings TMainForm::CurrentSettings() const
 {
     TMainSettings settings;
     settings.Left = x();
@@ -316,9 +337,14 @@ void TMainForm::SaveSettings() const
     settings.ShowPercent = model_->ShowPercent();
     settings.FindFlags = static_cast<std::int32_t>(findFlags_);
     settings.TabDelimited = tabDelimited_;
+    return settings;
+}
+
+void TMainForm::SaveSettings() const
+{
     TStoredFilters stored;
     for (const TFilter& filter : filters_) stored.emplace_back(filter.Text, static_cast<std::int32_t>(filter.Flags));
-    SaveMainWindowSettings(settings, stored);
+    SaveMainWindowSettings(CurrentSettings(), stored, applied_);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -9,6 +9,7 @@
 #include "results/copytext.h"
 #include "results/filter.h"
 #include "results/visiblelist.h"
+#include "settings/mainsettings.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -94,6 +95,8 @@ private:
     void CreateStatusBar();
     void LoadSettings();
     void SaveSettings() const;
+    // The settings as the window shows them now.
+    TMainSettings CurrentSettings() const;
 
     void OpenActionExecute();
     void FilterActionExecute();
@@ -123,6 +126,8 @@ private:
     bool tabDelimited_ = false;
     QString findText_;
     std::uint32_t findFlags_ = 0;
+    // What LoadSettings applied, so that the close writes only what changed.
+    TAppliedSettings applied_;
 
     bool loading_ = false;
     bool stopRequested_ = false;

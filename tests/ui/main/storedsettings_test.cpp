@@ -1,0 +1,267 @@
+// The window and its stored settings over several starts: of two windows on
+// one store, the one closed last keeps what the other changed; warnings about
+// the store are noted in the status bar; sizes out of range are shown fitted
+// but stay stored as they were until the user changes them.
+
+#include "ui/main/mainform.h"
+
+#include "engine/testfiles.h"
+#include "settings/mainsettings.h"
+#include "settings/screenfit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace velliqor;
+
+namespace {
+
+const QByteArray kStoreHead =
+    "REGEDIT4\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Velliqor]\n";
+
+// Every value present, so that a close writes only what it changed.
+const QByteArray kCompleteStore = kStoreHead +
+                                  "\"Top\"=dword:00000000\n"
+                                  "\"Left\"=dword:00000000\n"
+                                  "\"Width\"=dword:00000250\n"
+                                  "\"Height\"=dword:00000162\n"
+                                  "\"Widths\"=\"50 300 50 50 70\"\n"
+                                  "\"Sorting\"=dword:00000004\n"
+                                  "\"Hidding\"=dword:00000000\n"
+                                  "\"Percent\"=dword:00000000\n"
+                                  "\"FindFlag\"=dword:00000000\n"
+                                  "\"TabDelim\"=dword:00000000\n"
+                                  "\n"
+                                  "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
+                                  "\"0\"=\"0,car\"\n"
+                                  "\"1\"=\"1,spam\"\n";
+
+// Answers the modal dialogs as they open, one step per dialog, each step for
+// the dialog of its object name. A step that opens another dialog must queue
+// the command that does, so that the next step can run.
+class TDialogScript : public QObject {
+public:
+    struct TStep {
+        QString DialogName;
+        std::function<void(QWidget*)> Answer;
+    };
+
+    explicit TDialogScript(std::vector<TStep> steps) : steps_(std::move(steps))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (next_ >= steps_.size() || !dialog || dialog->objectName() != steps_[next_].DialogName) return;
+            steps_[next_++].Answer(dialog);
+        });
+        timer_.start(10);
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<TStep> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+void ClickColumn(TMainForm& form, int column)
+{
+    QHeaderView* header = form.ListView()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Deletes the filter of that row through the filter dialog, answering Yes.
+bool DeleteFilter(TMainForm& form, int row)
+{
+    TDialogScript script({
+        {QStringLiteral("FilterForm"),
+         [row](QWidget* dialog) {
+             dialog->findChild<QListWidget*>(QStringLiteral("ListBox"))->setCurrentRow(row);
+             QMetaObject::invokeMethod(dialog->findChild<QAction*>(QStringLiteral("DelAction")), &QAction::trigger,
+                                       Qt::QueuedConnection);
+         }},
+        {QStringLiteral("ConfirmBox"),
+         [](QWidget* box) { static_cast<QMessageBox*>(box)->defaultButton()->click(); }},
+        {QStringLiteral("FilterForm"),
+         [](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click(); }},
+    });
+    form.Action(TMainAction::Filter)->trigger();
+    return script.Done();
+}
+
+struct TStored {
+    TMainSettings Settings;
+    TStoredFilters Filters;
+};
+
+TStored ReadStored()
+{
+    TStored stored;
+    LoadMainWindowSettings(stored.Settings, stored.Filters);
+    return stored;
+}
+
+}  // namespace
+
+class TStoredSettingsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<test::TempDir> logs_;
+
+    bool WriteStore(const QByteArray& text) const
+    {
+        const QString folder = config_->filePath(QStringLiteral("user/velliqor"));
+        QFile file(folder + QStringLiteral("/user.reg"));
+        return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+
+    // A table, so that the view commands are enabled.
+    void LoadSomething(TMainForm& form) const
+    {
+        const QString log = QString::fromStdString(
+            logs_->Write("access.log", test::LogLine("https://www.google.com/search?q=red+shoes")));
+        form.SetFileChooser([log](QWidget*) { return QStringList{log}; });
+        form.Action(TMainAction::Open)->trigger();
+    }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
+
+    void init()
+    {
+        config_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(config_->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+        logs_ = std::make_unique<test::TempDir>();
+    }
+
+    void cleanup()
+    {
+        logs_.reset();
+        config_.reset();
+    }
+
+    void lastClosedWindowKeepsTheOthersChanges_data()
+    {
+        QTest::addColumn<bool>("lastChangesPercent");
+        QTest::newRow("last changed nothing") << false;
+        QTest::newRow("last changed Percent") << true;
+    }
+
+    void lastClosedWindowKeepsTheOthersChanges()
+    {
+        QFETCH(bool, lastChangesPercent);
+        QVERIFY(WriteStore(kCompleteStore));
+        auto first = std::make_unique<TMainForm>();
+        auto last = std::make_unique<TMainForm>();
+        first->show();
+        last->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(last.get()));
+
+        ClickColumn(*first, 2);
+        QCOMPARE(first->SortCode(), 2);
+        QVERIFY(DeleteFilter(*first, 1));
+        first.reset();
+        QCOMPARE(ReadStored().Settings.SortCode, 2);
+
+        if (lastChangesPercent) {
+            LoadSomething(*last);
+            last->UpdateActions();
+            last->Action(TMainAction::Perc)->trigger();
+            QVERIFY(last->ShowPercent());
+        }
+        last.reset();
+
+        const TStored stored = ReadStored();
+        QCOMPARE(stored.Settings.SortCode, 2);
+        QVERIFY(stored.Filters == (TStoredFilters{{"car", 0}}));
+        QCOMPARE(stored.Settings.ShowPercent, lastChangesPercent);
+    }
+
+    void storeWarningsAreNotedAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("clean") << kCompleteStore << QStringList();
+        QTest::newRow("one of the wrong type") << kStoreHead + "\"Width\"=\"abc\"\n" << QStringList{"\"Width\""};
+        QTest::newRow("two of the wrong type") << kStoreHead + "\"Width\"=\"abc\"\n\"Sorting\"=\"1\"\n"
+                                               << QStringList{"\"Width\"", "\"Sorting\""};
+    }
+
+    void storeWarningsAreNotedAtStart()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(QStringList, named);
+        QVERIFY(WriteStore(store));
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (named.isEmpty()) QCOMPARE(form.StatusText(), QString());
+        for (const QString& name : named) QVERIFY2(form.StatusText().contains(name), qPrintable(form.StatusText()));
+    }
+
+    void sizesOutOfRangeAreShownFittedAndStayStored_data()
+    {
+        QTest::addColumn<bool>("userResizes");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("user resizes") << true;
+    }
+
+    void sizesOutOfRangeAreShownFittedAndStayStored()
+    {
+        QFETCH(bool, userResizes);
+        QByteArray store = kCompleteStore;
+        store.replace("\"Width\"=dword:00000250", "\"Width\"=dword:000186a0");
+        store.replace("\"Height\"=dword:00000162", "\"Height\"=dword:000186a0");
+        store.replace("\"Widths\"=\"50 300 50 50 70\"", "\"Widths\"=\"0 300 -5 2 70\"");
+        QVERIFY(WriteStore(store));
+        {
+            TMainForm form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCOMPARE(form.size(), form.screen()->availableGeometry().size());
+            QHeaderView* header = form.ListView()->horizontalHeader();
+            const int shown[] = {kMinColumnWidth, 300, kMinColumnWidth, kMinColumnWidth, 70};
+            for (int column = 0; column < 5; ++column) QCOMPARE(header->sectionSize(column), shown[column]);
+            if (userResizes) {
+                header->resizeSection(1, 120);
+                form.resize(500, 300);
+            }
+        }
+        const TMainSettings stored = ReadStored().Settings;
+        if (userResizes) {
+            QVERIFY(stored.ColumnWidths == (std::vector<std::int32_t>{8, 120, 8, 8, 70}));
+            QCOMPARE(stored.Width, 500);
+            QCOMPARE(stored.Height, 300);
+        } else {
+            QVERIFY(stored.ColumnWidths == (std::vector<std::int32_t>{0, 300, -5, 2, 70}));
+            QCOMPARE(stored.Width, 100000);
+            QCOMPARE(stored.Height, 100000);
+        }
+    }
+};
+
+QTEST_MAIN(TStoredSettingsTest)
+
+#include "storedsettings_test.moc"
