@@ -1,6 +1,7 @@
 // The gzip header check and the inflating stream over arbitrary bytes, read
-// in arbitrary sizes: the bytes delivered must not depend on the read sizes
-// and must be what zlib itself inflates from the same data.
+// in arbitrary sizes: what is delivered, and the error that ends it, must not
+// depend on the read sizes and must be what zlib's own gzip decoding gives
+// for the same file, member after member.
 
 #include "fuzzcheck.h"
 #include "zlibstream/gzipheader.h"
@@ -48,12 +49,14 @@ private:
 // Enough for any input the fuzzer makes; a bomb is cut off here.
 constexpr std::size_t kOutputCap = 4 << 20;
 
+const std::string kCut = "unexpected end of file";
+
 struct TOutcome {
     std::string Bytes;
-    bool Failed = false;
+    std::string Error;  // empty at a clean end
 };
 
-// Reads the member through TZLibStream with read sizes from `sizes` (cycled).
+// Reads the file through TZLibStream with read sizes from `sizes` (cycled).
 TOutcome ReadThroughStream(std::string_view file, const std::vector<std::size_t>& sizes, bool& isGzip,
                            std::size_t& dataStart)
 {
@@ -63,56 +66,84 @@ TOutcome ReadThroughStream(std::string_view file, const std::vector<std::size_t>
     FUZZ_CHECK(isGzip || dataStart == 0);
     TOutcome outcome;
     if (!isGzip) return outcome;
+    velliqor::TZLibStream inflater(source, -15);
+    std::vector<char> buffer;
     try {
-        velliqor::TZLibStream inflater(source, -15);
-        std::vector<char> buffer;
+        bool shortRead = false;
         for (std::size_t turn = 0; outcome.Bytes.size() < kOutputCap; ++turn) {
             const std::size_t want = sizes[turn % sizes.size()];
             buffer.assign(want, '\0');
             const std::size_t got = inflater.Read(buffer.data(), want);
             FUZZ_CHECK(got <= want);
+            // Fewer than asked means the end: later reads deliver nothing,
+            // or raise the reason it came early.
+            FUZZ_CHECK(!shortRead || got == 0);
+            if (got == 0) break;
             outcome.Bytes.append(buffer.data(), got);
-            if (got < want) {
-                // Fewer than asked means the end: later reads stay empty.
-                FUZZ_CHECK(inflater.Read(buffer.data(), want) == 0);
-                break;
-            }
+            shortRead = got < want;
         }
-    } catch (const velliqor::EZLibError&) {
-        outcome.Failed = true;
+    } catch (const velliqor::EZLibError& error) {
+        outcome.Error = error.what();
+        FUZZ_CHECK(!outcome.Error.empty());
+    }
+    if (!outcome.Error.empty()) {
+        // The error stays.
+        try {
+            inflater.Read(buffer.data(), 1);
+            FUZZ_CHECK(false);
+        } catch (const velliqor::EZLibError& error) {
+            FUZZ_CHECK(outcome.Error == error.what());
+        }
     }
     return outcome;
 }
 
-// zlib on the whole data at once, giving out what it can before an error
-// or the end of the input.
-TOutcome InflateAtOnce(std::string_view deflated)
+// zlib's own gzip decoding, which checks each trailer, member after member
+// while what follows a member starts like one. `comparable` turns false
+// where zlib differs by design: it verifies the header CRC and refuses
+// reserved flag bits, which we skip and ignore.
+TOutcome GunzipWithZLib(std::string_view file, bool& comparable)
 {
     TOutcome outcome;
     z_stream stream{};
-    FUZZ_CHECK(inflateInit2(&stream, -15) == Z_OK);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
-    stream.avail_in = static_cast<uInt>(deflated.size());
+    FUZZ_CHECK(inflateInit2(&stream, 16 + 15) == Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.data()));
+    stream.avail_in = static_cast<uInt>(file.size());
     std::vector<char> buffer(1 << 16);
-    for (;;) {
+    while (outcome.Bytes.size() < kOutputCap) {
         stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
         stream.avail_out = static_cast<uInt>(buffer.size());
         const int code = inflate(&stream, Z_NO_FLUSH);
         outcome.Bytes.append(buffer.data(), buffer.size() - stream.avail_out);
-        if (code == Z_STREAM_END || outcome.Bytes.size() >= kOutputCap) break;
-        if (code == Z_BUF_ERROR && stream.avail_in == 0) break;  // cut short
-        if (code != Z_OK) {
-            outcome.Failed = true;
+        if (code == Z_OK) continue;
+        if (code == Z_STREAM_END) {
+            if (stream.avail_in < 3 || !velliqor::IsGzipMemberStart(stream.next_in)) break;
+            FUZZ_CHECK(inflateReset(&stream) == Z_OK);
+            continue;
+        }
+        // No progress with room to spare: the input has run out.
+        if (code == Z_BUF_ERROR && stream.avail_in == 0) {
+            outcome.Error = kCut;
             break;
         }
+        FUZZ_CHECK(code == Z_DATA_ERROR);
+        const std::string message = stream.msg ? stream.msg : "";
+        if (message == "header crc mismatch" || message == "unknown header flags set") {
+            comparable = false;
+        } else if (message == "incorrect data check" || message == "incorrect length check") {
+            outcome.Error = message;
+        } else {
+            outcome.Error = "data error";
+        }
+        break;
     }
     inflateEnd(&stream);
     return outcome;
 }
 
-bool IsPrefix(const std::string& a, const std::string& b)
+bool SamePrefix(const std::string& a, const std::string& b, std::size_t length)
 {
-    return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
+    return a.compare(0, length, b, 0, length) == 0;
 }
 
 }  // namespace
@@ -132,24 +163,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t startAgain = 0;
     const TOutcome large = ReadThroughStream(file, {1 << 16}, again, startAgain);
     FUZZ_CHECK(again && startAgain == dataStart);
-    // A header cut short leaves the position past the end: no data follows.
-    const TOutcome reference = InflateAtOnce(file.substr(std::min(dataStart, file.size())));
 
-    // Both stop at the cap on a bomb; compare what both read.
-    const std::size_t common = std::min({small.Bytes.size(), large.Bytes.size(), reference.Bytes.size()});
+    bool comparable = true;
+    const TOutcome reference = GunzipWithZLib(file, comparable);
+    if (!comparable) return 0;
+
+    // On a bomb all stop at the cap: compare what all of them read.
     if (std::max({small.Bytes.size(), large.Bytes.size(), reference.Bytes.size()}) >= kOutputCap) {
-        FUZZ_CHECK(small.Bytes.compare(0, common, reference.Bytes, 0, common) == 0);
-        FUZZ_CHECK(large.Bytes.compare(0, common, reference.Bytes, 0, common) == 0);
+        const std::size_t common = std::min({small.Bytes.size(), large.Bytes.size(), reference.Bytes.size()});
+        FUZZ_CHECK(SamePrefix(small.Bytes, reference.Bytes, common));
+        FUZZ_CHECK(SamePrefix(large.Bytes, reference.Bytes, common));
         return 0;
     }
-    FUZZ_CHECK(small.Failed == reference.Failed && large.Failed == reference.Failed);
-    if (reference.Failed) {
-        // Where a damaged stream is noticed depends on the output room given.
-        FUZZ_CHECK(IsPrefix(small.Bytes, reference.Bytes) || IsPrefix(reference.Bytes, small.Bytes));
-        FUZZ_CHECK(IsPrefix(large.Bytes, reference.Bytes) || IsPrefix(reference.Bytes, large.Bytes));
-    } else {
-        FUZZ_CHECK(small.Bytes == reference.Bytes);
-        FUZZ_CHECK(large.Bytes == reference.Bytes);
-    }
+    // Before an error comes exactly what was inflated before it.
+    FUZZ_CHECK(small.Error == reference.Error && large.Error == reference.Error);
+    FUZZ_CHECK(small.Bytes == reference.Bytes);
+    FUZZ_CHECK(large.Bytes == reference.Bytes);
     return 0;
 }
