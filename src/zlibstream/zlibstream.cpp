@@ -120,12 +120,16 @@ void TZLibStream::EndMember()
         ended_ = true;
         return;
     }
-    std::array<std::uint8_t, 8> trailer;
-    if (!input_.Read(trailer.data(), trailer.size())) {
+    // Each field is checked as soon as it is in: a wrong CRC is reported
+    // even when the file ends inside the length after it.
+    std::array<std::uint8_t, 4> field;
+    if (!input_.Read(field.data(), field.size())) {
         error_ = "unexpected end of file";
-    } else if (LittleEndian32(trailer.data()) != crc_) {
+    } else if (LittleEndian32(field.data()) != crc_) {
         error_ = "incorrect data check";
-    } else if (LittleEndian32(trailer.data() + 4) != static_cast<std::uint32_t>(zstream_.total_out)) {
+    } else if (!input_.Read(field.data(), field.size())) {
+        error_ = "unexpected end of file";
+    } else if (LittleEndian32(field.data()) != static_cast<std::uint32_t>(zstream_.total_out)) {
         error_ = "incorrect length check";
     } else {
         StartNextMember();

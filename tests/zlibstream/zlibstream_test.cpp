@@ -163,6 +163,9 @@ std::vector<TFileCase> FileCases()
          Concat({a, b}), cut},
         {"cut inside the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 3),
          Concat({a, b}), cut},
+        {"cut inside the length after a bad CRC",
+         Prefix(Concat({ma, WithFlippedBit(mb, 8)}), ma.size() + mb.size() - 3), Concat({a, b}),
+         "incorrect data check"},
     };
 }
 
