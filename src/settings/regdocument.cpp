@@ -105,12 +105,30 @@ public:
         ++number_;
         return true;
     }
+    bool Peek(std::string_view& line) const { return TLineReader(*this).Next(line); }
     int Number() const { return number_; }
 
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int number_ = 0;
+};
+
+bool EndsWithBackslash(std::string_view line) { return !line.empty() && line.back() == '\\'; }
+
+// A blank line, and one that starts a key, a value or a comment, never
+// carries data on from the line before.
+bool CarriesData(std::string_view trimmedLine)
+{
+    return !trimmedLine.empty() && std::string_view("[\"@;").find(trimmedLine.front()) == std::string_view::npos;
+}
+
+// A value line and the lines that carry its hex data on: each line but the
+// last ends with a backslash.
+struct TValueLines {
+    std::string_view First;  // trimmed, its backslash kept
+    std::string Rest;        // the following lines, trimmed, backslashes dropped
+    bool Unfinished = false; // the last line ends with a backslash
 };
 
 class TParser {
@@ -127,12 +145,17 @@ public:
             line = TrimBlanks(line);
             if (line.empty() || line.front() == ';') continue;
             if (!headerSeen) {
-                if (line != kHeader) return Fail("the file does not start with " + std::string(kHeader));
+                if (line != kHeader) {
+                    result.ErrorLine = lines_.Number();
+                    result.Error = "the file does not start with " + std::string(kHeader);
+                    return result;
+                }
                 headerSeen = true;
                 continue;
             }
-            const bool ok = line.front() == '[' ? KeyLine(line) : ValueLine(line);
-            if (!ok) return Fail(error_);
+            const int number = lines_.Number();
+            const bool ok = line.front() == '[' ? KeyLine(line, number) : ValueLine(ReadValueLines(line));
+            if (!ok) result.Skipped.push_back({number, std::move(error_)});
         }
         result.Ok = true;
         result.Document = std::move(document_);
@@ -140,22 +163,37 @@ public:
     }
 
 private:
-    TRegParseResult Fail(const std::string& error)
-    {
-        TRegParseResult result;
-        result.ErrorLine = lines_.Number();
-        result.Error = error;
-        return result;
-    }
-
     bool Error(std::string text)
     {
         error_ = std::move(text);
         return false;
     }
 
-    bool KeyLine(std::string_view line)
+    // Only hex data goes on over lines, but the lines that go on with any
+    // value ending in a backslash belong to it: a broken value is skipped
+    // whole.
+    TValueLines ReadValueLines(std::string_view first)
     {
+        TValueLines value{first};
+        std::string_view last = first;
+        while (EndsWithBackslash(last)) {
+            std::string_view next;
+            if (!lines_.Peek(next) || !CarriesData(TrimBlanks(next))) {
+                value.Unfinished = true;
+                break;
+            }
+            lines_.Next(next);
+            last = TrimBlanks(next);
+            value.Rest.append(EndsWithBackslash(last) ? last.substr(0, last.size() - 1) : last);
+        }
+        return value;
+    }
+
+    bool KeyLine(std::string_view line, int number)
+    {
+        // The values after a key line that is skipped have no key to go to.
+        key_ = nullptr;
+        orphanReason_ = "a value of the skipped key line " + std::to_string(number);
         if (line.size() < 2 || line.back() != ']') return Error("a key line does not end with ]");
         const std::string path = NormaliseKeyPath(line.substr(1, line.size() - 2));
         if (path.empty()) return Error("a key line names no key");
@@ -165,26 +203,25 @@ private:
         return true;
     }
 
-    bool ValueLine(std::string_view line)
+    bool ValueLine(const TValueLines& lines)
     {
-        if (!key_) return Error("a value comes before the first key");
+        std::string_view line = lines.First;
+        if (line.front() != '@' && line.front() != '"') return Error("the line is neither a key nor a value");
+        if (!key_) return Error(orphanReason_);
         TRegValue value;
         if (line.front() == '@') {
             line.remove_prefix(1);
-        } else if (line.front() == '"') {
-            if (!ParseQuoted(line, value.Name)) return Error("a value name has no closing quote");
-        } else {
-            return Error("the line is neither a key nor a value");
+        } else if (!ParseQuoted(line, value.Name)) {
+            return Error("a value name has no closing quote");
         }
         line = TrimBlanks(line);
         if (line.empty() || line.front() != '=') return Error("a value name is not followed by =");
-        line = TrimBlanks(line.substr(1));
-        if (!ValueData(line, value)) return false;
+        if (!ValueData(TrimBlanks(line.substr(1)), lines, value)) return false;
         key_->Set(value);
         return true;
     }
 
-    bool ValueData(std::string_view data, TRegValue& value)
+    bool ValueData(std::string_view data, const TValueLines& lines, TRegValue& value)
     {
         if (!data.empty() && data.front() == '"') {
             value.Type = kRegSz;
@@ -200,7 +237,7 @@ private:
             value.Data = DwordData(v);
             return true;
         }
-        if (!StartsWithIgnoringCase(data, "hex")) return Error("unknown value data");
+        if (!StartsWithIgnoringCase(data, "hex")) return Error("the data is no quoted text, dword: or hex:");
         data.remove_prefix(3);
         value.Type = kRegBinary;
         if (!data.empty() && data.front() == '(') {
@@ -211,20 +248,10 @@ private:
             data.remove_prefix(close + 1);
         }
         if (data.empty() || data.front() != ':') return Error("hex data does not start with :");
+        if (lines.Unfinished) return Error("hex data ends with a backslash, but no line goes on with it");
         data.remove_prefix(1);
-        // Long data goes on over lines that end with a backslash.
-        std::string joined;
-        std::string_view rest = TrimBlanks(data);
-        while (!rest.empty() && rest.back() == '\\') {
-            joined.append(rest.substr(0, rest.size() - 1));
-            std::string_view next;
-            if (!lines_.Next(next)) {
-                rest = {};
-                break;
-            }
-            rest = TrimBlanks(next);
-        }
-        joined.append(rest);
+        std::string joined(EndsWithBackslash(data) ? data.substr(0, data.size() - 1) : data);
+        joined += lines.Rest;
         if (!ParseHexBytes(joined, value.Data)) return Error("hex data is not comma-separated bytes");
         // A text in hex form carries its terminating zero.
         if (value.Type == kRegSz && !value.Data.empty() && value.Data.back() == '\0') value.Data.pop_back();
@@ -234,6 +261,7 @@ private:
     TLineReader lines_;
     TRegDocument document_;
     TRegKey* key_ = nullptr;
+    std::string orphanReason_ = "a value comes before the first key";
     std::string error_;
 };
 
@@ -340,6 +368,12 @@ std::string FoldName(std::string_view name)
 
 TRegKey::TRegKey(std::string path) : path_(std::move(path)) {}
 
+const std::vector<TRegValue>& TRegKey::Values() const
+{
+    CloseGaps();
+    return values_;
+}
+
 const TRegValue* TRegKey::Find(std::string_view name) const
 {
     const auto it = index_.find(FoldName(name));
@@ -348,9 +382,10 @@ const TRegValue* TRegKey::Find(std::string_view name) const
 
 void TRegKey::Set(const TRegValue& value)
 {
-    const auto [it, added] = index_.emplace(FoldName(value.Name), values_.size());
+    const auto [it, added] = index_.try_emplace(FoldName(value.Name), values_.size());
     if (added) {
         values_.push_back(value);
+        removed_.push_back(false);
         return;
     }
     TRegValue& stored = values_[it->second];
@@ -362,19 +397,35 @@ bool TRegKey::Remove(std::string_view name)
 {
     const auto it = index_.find(FoldName(name));
     if (it == index_.end()) return false;
-    const std::size_t place = it->second;
-    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(place));
+    removed_[it->second] = true;
+    ++gaps_;
     index_.erase(it);
-    for (auto& entry : index_) {
-        if (entry.second > place) --entry.second;
-    }
     return true;
 }
 
 void TRegKey::Clear()
 {
     values_.clear();
+    removed_.clear();
+    gaps_ = 0;
     index_.clear();
+}
+
+void TRegKey::CloseGaps() const
+{
+    if (gaps_ == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t place = 0; place < values_.size(); ++place) {
+        if (removed_[place]) continue;
+        if (kept != place) {
+            values_[kept] = std::move(values_[place]);
+            index_[FoldName(values_[kept].Name)] = kept;
+        }
+        ++kept;
+    }
+    values_.resize(kept);
+    removed_.assign(kept, false);
+    gaps_ = 0;
 }
 
 TRegKey* TRegDocument::FindKey(std::string_view path)
@@ -401,7 +452,7 @@ bool TRegDocument::KeyExists(std::string_view path) const
 
 TRegKey& TRegDocument::AddKey(std::string_view path)
 {
-    const auto [it, added] = index_.emplace(FoldName(path), keys_.size());
+    const auto [it, added] = index_.try_emplace(FoldName(path), keys_.size());
     if (added) keys_.emplace_back(std::string(path));
     return keys_[it->second];
 }

@@ -45,7 +45,8 @@ public:
 
     // The full path with the root's name, components joined by one backslash.
     const std::string& Path() const { return path_; }
-    const std::vector<TRegValue>& Values() const { return values_; }
+    const std::vector<TRegValue>& Values() const;
+    bool Empty() const { return index_.empty(); }
 
     const TRegValue* Find(std::string_view name) const;
     // Replaces the data and type of a value in its place (keeping the stored
@@ -56,13 +57,20 @@ public:
 
     bool operator==(const TRegKey& other) const
     {
-        return path_ == other.path_ && values_ == other.values_;
+        return path_ == other.path_ && Values() == other.Values();
     }
 
 private:
+    // A removed value leaves a gap that the next look at the whole list
+    // closes, so that emptying a key of n values one by one costs O(n), not
+    // O(n^2). Only that look changes the members below while the key is const.
+    void CloseGaps() const;
+
     std::string path_;
-    std::vector<TRegValue> values_;
-    std::unordered_map<std::string, std::size_t> index_;  // folded name -> place
+    mutable std::vector<TRegValue> values_;
+    mutable std::vector<bool> removed_;  // parallel to values_: the gaps
+    mutable std::size_t gaps_ = 0;
+    mutable std::unordered_map<std::string, std::size_t> index_;  // folded name -> place
 };
 
 class TRegDocument {
@@ -89,17 +97,31 @@ private:
 // trailing or doubled backslashes) dropped; empty when none remain.
 std::string NormaliseKeyPath(std::string_view path);
 
+// A line of a registry file that cannot be read, left out of the document.
+// Hex data continued over several lines is one, named by its first line.
+struct TRegSkippedLine {
+    int Line = 0;  // 1-based
+    std::string Reason;
+
+    bool operator==(const TRegSkippedLine&) const = default;
+};
+
 struct TRegParseResult {
+    // False when the text is no registry file at all: it does not start with
+    // the REGEDIT4 line. The document is then empty.
     bool Ok = false;
     TRegDocument Document;
     int ErrorLine = 0;  // 1-based, when not Ok
     std::string Error;
+    // The lines of a registry file that were skipped, in file order; the
+    // document holds nothing of them, and a value line after a skipped key
+    // line is skipped too.
+    std::vector<TRegSkippedLine> Skipped;
 };
 
-// Reads REGEDIT4 text. Any bytes are accepted as input; text that is not a
-// registry file comes back as not Ok with the line and the reason, never as a
-// partial document. Text that does parse comes back identical after
-// FormatRegText and a second parse.
+// Reads REGEDIT4 text. Any bytes are accepted as input. A document that is
+// formatted with FormatRegText and parsed again comes back identical, with no
+// line skipped.
 TRegParseResult ParseRegText(std::string_view text);
 
 // The REGEDIT4 text of a document, LF line ends.

@@ -86,6 +86,7 @@ TRegistry::TRootState& TRegistry::LoadedRoot()
     TStoreSnapshot snapshot = ReadStore(state.FileName);
     state.State = snapshot.State;
     state.Document = std::move(snapshot.Document);
+    WarnSkippedLines(state.FileName, snapshot.Skipped);
     if (snapshot.State == TStoreState::Corrupt) {
         SettingsWarning(state.FileName + " cannot be parsed (" + snapshot.Problem +
                         "); its settings are not used");
@@ -234,7 +235,7 @@ bool TRegistry::DeleteValue(const std::string& name)
     TRegKey* key = state.Document.FindKey(full);
     if (!key || !key->Remove(name)) return false;
     using TKind = TStoreChange::TKind;
-    state.Changes.push_back({key->Values().empty() ? TKind::ClearKey : TKind::DeleteValue, full, {name, kRegNone, {}}});
+    state.Changes.push_back({key->Empty() ? TKind::ClearKey : TKind::DeleteValue, full, {name, kRegNone, {}}});
     return true;
 }
 

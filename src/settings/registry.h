@@ -26,7 +26,9 @@ public:
 // accessor's own writes. Writes reach the file in one commit when the
 // accessor lets go of its key (Release, SetRoot or destruction), so a save of
 // many values rewrites the file once, merged with what other instances wrote
-// meanwhile. Paths are below the root; the leading backslash is optional.
+// meanwhile. A line of the file that cannot be parsed is skipped with a
+// warning naming it; a file that is no registry file is not used at all.
+// Paths are below the root; the leading backslash is optional.
 class TRegistry {
 public:
     explicit TRegistry(TRootKey root = TRootKey::CurrentUser);

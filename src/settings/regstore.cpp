@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -124,7 +126,54 @@ TStoreSnapshot Parse(const TRawStore& raw)
         return snapshot;
     }
     snapshot.Document = std::move(parsed.Document);
+    snapshot.Skipped = std::move(parsed.Skipped);
     return snapshot;
+}
+
+// Enough to find a typo; a file full of bad lines would bury the other
+// warnings.
+constexpr std::size_t kNamedSkippedLines = 10;
+
+// "line 3" or "lines 3, 8 and 12", the first few.
+std::string LineNumbers(const std::vector<TRegSkippedLine>& skipped)
+{
+    std::string text = skipped.size() == 1 ? "line " : "lines ";
+    const std::size_t named = std::min(skipped.size(), kNamedSkippedLines);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) text += i + 1 == skipped.size() ? " and " : ", ";
+        text += std::to_string(skipped[i].Line);
+    }
+    if (named < skipped.size()) text += " and " + std::to_string(skipped.size() - named) + " more";
+    return text;
+}
+
+// The file a store's name stands for: symbolic links followed to the end, a
+// relative target taken from its link's folder. A name that does not exist
+// (a dangling link's end too) is the file to create. False with the reason
+// when the links go round or cannot be read.
+bool ResolveLinks(const std::string& fileName, std::string& target, std::string& error)
+{
+    constexpr int kMaxLinks = 40;  // as the kernel allows
+    target = fileName;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) return true;
+            error = target + ": " + SystemError(errno);
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) return true;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof link) {
+            error = target + ": " + SystemError(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string next(link, static_cast<std::size_t>(n));
+        target = next.front() == '/' ? next : ParentFolder(target) + "/" + next;
+    }
+    error = fileName + ": " + SystemError(ELOOP);
+    return false;
 }
 
 // The lock lives in its own file: the store itself is replaced on every
@@ -134,9 +183,11 @@ public:
     explicit TStoreLock(const std::string& fileName)
     {
         const std::string lockName = fileName + ".lock";
-        fd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+        // A link here could make the lock create or lock any file the user
+        // may write, or let two names of one store take different locks.
+        fd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
         if (fd_ < 0) {
-            error_ = lockName + ": " + SystemError(errno);
+            error_ = lockName + (errno == ELOOP ? std::string(" is a symbolic link") : ": " + SystemError(errno));
             return;
         }
         while (::flock(fd_, LOCK_EX) != 0) {
@@ -190,8 +241,9 @@ std::string Timestamp()
     return text;
 }
 
-// Copies the bytes of a file that cannot be parsed to a name of its own, never
-// replacing another file; the copy is synced before the original may go.
+// Copies the bytes of a file that cannot be parsed, whole or in part, to a
+// name of its own, never replacing another file; the copy is synced before
+// the original may go.
 bool KeepAside(const std::string& fileName, const std::string& bytes, std::string& keptName,
                std::string& error)
 {
@@ -283,6 +335,19 @@ TStoreSnapshot ReadStore(const std::string& fileName)
     return Parse(ReadRaw(fileName));
 }
 
+void WarnSkippedLines(const std::string& fileName, const std::vector<TRegSkippedLine>& skipped)
+{
+    const std::size_t named = std::min(skipped.size(), kNamedSkippedLines);
+    for (std::size_t i = 0; i < named; ++i) {
+        SettingsWarning(fileName + " line " + std::to_string(skipped[i].Line) + " cannot be parsed (" +
+                        skipped[i].Reason + "); it is skipped");
+    }
+    if (named < skipped.size()) {
+        SettingsWarning(fileName + ": " + std::to_string(skipped.size() - named) +
+                        " more lines cannot be parsed; they are skipped");
+    }
+}
+
 void ApplyChanges(TRegDocument& document, const std::vector<TStoreChange>& changes)
 {
     using TKind = TStoreChange::TKind;
@@ -318,14 +383,22 @@ bool CommitStore(const std::string& fileName, const std::vector<TStoreChange>& c
         SettingsWarning(failure + "its folder cannot be created or written");
         return false;
     }
-    const TStoreLock lock(fileName);
+    // Everything below works on the link's target: a rename over the link
+    // would replace it by a plain file.
+    std::string target;
+    std::string error;
+    if (!ResolveLinks(fileName, target, error)) {
+        SettingsWarning(failure + error);
+        return false;
+    }
+    const TStoreLock lock(target);
     if (!lock.Held()) {
         SettingsWarning(failure + lock.Error());
         return false;
     }
-    RemoveStaleTemporaries(fileName);
+    RemoveStaleTemporaries(target);
 
-    const TRawStore raw = ReadRaw(fileName);
+    const TRawStore raw = ReadRaw(target);
     TStoreSnapshot current = Parse(raw);
     if (current.State == TStoreState::Unreadable) {
         SettingsWarning(failure + current.Problem);
@@ -334,20 +407,22 @@ bool CommitStore(const std::string& fileName, const std::vector<TStoreChange>& c
     TRegDocument document = std::move(current.Document);
     ApplyChanges(document, changes);
     const std::string text = FormatRegText(document);
-    if (current.State == TStoreState::Loaded && text == raw.Bytes) return true;
-    if (current.State == TStoreState::Corrupt) {
+    const bool damaged = current.State == TStoreState::Corrupt || !current.Skipped.empty();
+    if (!damaged && current.State == TStoreState::Loaded && text == raw.Bytes) return true;
+    if (damaged) {
+        const bool whole = current.State == TStoreState::Corrupt;
+        const std::string what = whole ? "it cannot be parsed (" + current.Problem + ")"
+                                       : "its " + LineNumbers(current.Skipped) + " cannot be parsed";
         std::string keptName;
-        std::string error;
-        if (!KeepAside(fileName, raw.Bytes, keptName, error)) {
-            SettingsWarning(failure + "it cannot be parsed (" + current.Problem +
-                            ") and cannot be kept aside: " + error);
+        if (!KeepAside(target, raw.Bytes, keptName, error)) {
+            SettingsWarning(failure + what + " and it cannot be kept aside: " + error);
             return false;
         }
-        SettingsWarning(fileName + " cannot be parsed (" + current.Problem + "); it is kept as " +
-                        keptName + " and a new one is written");
+        SettingsWarning(target + ": " + what + "; it is kept as " + keptName + " and " +
+                        (whole ? "a new one is written"
+                               : std::string("written without ") + (current.Skipped.size() == 1 ? "that line" : "those lines")));
     }
-    std::string error;
-    if (!ReplaceFile(fileName, text, raw.Mode, error)) {
+    if (!ReplaceFile(target, text, raw.Mode, error)) {
         SettingsWarning(failure + error);
         return false;
     }

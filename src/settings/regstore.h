@@ -32,9 +32,16 @@ struct TStoreSnapshot {
     TStoreState State = TStoreState::Missing;
     TRegDocument Document;  // empty unless Loaded
     std::string Problem;    // why it is Corrupt or Unreadable
+    // Lines of a Loaded file that cannot be parsed: the document holds the
+    // rest.
+    std::vector<TRegSkippedLine> Skipped;
 };
 
 TStoreSnapshot ReadStore(const std::string& fileName);
+
+// One warning for each skipped line, naming the file, the line and the
+// reason; beyond the first few, one more that counts the rest.
+void WarnSkippedLines(const std::string& fileName, const std::vector<TRegSkippedLine>& skipped);
 
 // One change of a session, replayed onto the file as it is at commit time.
 struct TStoreChange {
@@ -61,10 +68,14 @@ bool PrepareStoreFolder(const std::string& fileName);
 // Under an exclusive lock on "<file>.lock": re-reads the file, replays
 // `changes` onto it and, when that alters it, writes a temporary file in the
 // same folder, syncs it and renames it over the file, so that readers and a
-// crash only ever see the old or the new file. A file that cannot be parsed is
-// first kept as "<file>.corrupt-<YYYYMMDD-HHMMSS>" and a warning names it.
-// Temporary files that killed writers left behind are removed. False (with a
-// warning) when the file cannot be read or written; it is then as before.
+// crash only ever see the old or the new file. A file that is a symbolic link
+// is written through it: "<file>" is then the link's final target (a dangling
+// link's target is created), and the link stays. A file that cannot be
+// parsed, or holds lines that cannot, is first kept as
+// "<file>.corrupt-<YYYYMMDD-HHMMSS>" and a warning names it; the new file
+// holds no skipped line. Temporary files that killed writers left behind are
+// removed. False (with a warning) when the file cannot be read or written, or
+// the lock's name is a symbolic link; the file is then as before.
 bool CommitStore(const std::string& fileName, const std::vector<TStoreChange>& changes);
 
 }  // namespace velliqor

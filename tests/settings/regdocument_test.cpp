@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ TRegDocument MustParse(const std::string& text)
 {
     TRegParseResult parsed = ParseRegText(text);
     EXPECT_TRUE(parsed.Ok) << "line " << parsed.ErrorLine << ": " << parsed.Error << "\n" << text;
+    EXPECT_TRUE(parsed.Skipped.empty()) << "line " << parsed.Skipped[0].Line << ": " << parsed.Skipped[0].Reason;
     return std::move(parsed.Document);
 }
 
@@ -31,8 +33,26 @@ void ExpectFixedPoint(const TRegDocument& document)
     const std::string text = FormatRegText(document);
     const TRegParseResult again = ParseRegText(text);
     ASSERT_TRUE(again.Ok) << "line " << again.ErrorLine << ": " << again.Error << "\n" << text;
+    EXPECT_TRUE(again.Skipped.empty()) << text;
     EXPECT_TRUE(again.Document == document) << text;
     EXPECT_EQ(FormatRegText(again.Document), text);
+}
+
+// The text without the skipped lines (their first lines: what follows a
+// skipped value's first line is then a stray line, skipped too).
+std::string WithoutSkippedLines(const std::string& text, const std::vector<TRegSkippedLine>& skipped)
+{
+    std::string kept;
+    std::size_t start = 0;
+    std::size_t next = 0;
+    for (int number = 1; start < text.size(); ++number, start = next) {
+        const std::size_t end = text.find('\n', start);
+        next = end == std::string::npos ? text.size() : end + 1;
+        const bool skip = std::any_of(skipped.begin(), skipped.end(),
+                                      [&](const TRegSkippedLine& line) { return line.Line == number; });
+        if (!skip) kept.append(text, start, next - start);
+    }
+    return kept;
 }
 
 TEST(RegText, EveryTypeComesBackAsWritten)
@@ -183,37 +203,85 @@ TEST(RegText, RefusesWhatIsNoRegistryFile)
         std::string text;
         int line;
     } cases[] = {
-        {"Windows Registry Editor Version 5.00\n", 1},
-        {"[HKEY_CURRENT_USER\\Software]\n", 1},
-        {"REGEDIT4\n\"a\"=\"b\"\n", 2},
-        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software\n", 2},
-        {"REGEDIT4\n[]\n", 2},
-        {"REGEDIT4\n[\\\\]\n", 2},
-        {"REGEDIT4\n[-HKEY_CURRENT_USER\\Software]\n", 2},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=-\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a=\"b\"\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=\"b\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=\"b\"c\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"\"b\"\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=dword:123456789\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=dword:\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=dword:12x\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex:0g\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex:123\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex:01,,02\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex(2:01\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex(123456789):01\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=hex:01,\\\n  02,\\\n  zz\n", 5},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n\"a\"=text\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\n@x=\"b\"\n", 3},
-        {"REGEDIT4\n[HKEY_CURRENT_USER]\nTop=dword:1\n", 3},
-        {std::string("REGEDIT4\n[HKEY_CURRENT_USER]\n\0\n", 31), 3},
+        {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software]\n", 1},
+        {"[HKEY_CURRENT_USER\\Software]\nREGEDIT4\n", 1},
+        {"; settings\n\nREGEDIT 4\n", 3},
+        {std::string("R\0E\0G\0E\0D\0I\0T\0" "4\0\n\0", 18), 1},
+        {"\x89PNG\r\n\x1A\n", 1},
     };
     for (const auto& c : cases) {
         const TRegParseResult parsed = ParseRegText(c.text);
         EXPECT_FALSE(parsed.Ok) << c.text;
         EXPECT_EQ(parsed.ErrorLine, c.line) << c.text;
         EXPECT_FALSE(parsed.Error.empty()) << c.text;
+        EXPECT_TRUE(parsed.Document.Keys().empty()) << c.text;
+    }
+}
+
+// A line typed wrong by hand costs that line alone: the values around it are
+// read, and a value continued over lines is skipped whole.
+TEST(RegText, SkipsTheLinesItCannotRead)
+{
+    const std::string key = "[" + kKey + "]";
+    // Line 5 is the bad one, between two good values.
+    const auto badValue = [&](const std::string& line) {
+        return std::vector<std::string>{key, "\"before\"=\"1\"", line, "\"after\"=\"2\""};
+    };
+    // Line 5 is a bad key line; the value under it has no key to go to.
+    const auto badKey = [&](const std::string& line) {
+        return std::vector<std::string>{key, "\"before\"=\"1\"", line, "\"orphan\"=\"x\"", key, "\"after\"=\"2\""};
+    };
+    const struct {
+        std::vector<std::string> lines;  // from line 3, after REGEDIT4 and a blank line
+        std::vector<int> skipped;
+    } cases[] = {
+        {badValue("\"Width\"=dwrod:00000250"), {5}},
+        {badValue("\"a\"=-"), {5}},
+        {badValue("\"a=\"b\""), {5}},
+        {badValue("\"a\"=\"b"), {5}},
+        {badValue("\"a\"=\"b\"c"), {5}},
+        {badValue("\"a\"\"b\""), {5}},
+        {badValue("\"a\"=dword:123456789"), {5}},
+        {badValue("\"a\"=dword:"), {5}},
+        {badValue("\"a\"=dword:12x"), {5}},
+        {badValue("\"a\"=hex:0g"), {5}},
+        {badValue("\"a\"=hex:123"), {5}},
+        {badValue("\"a\"=hex:01,,02"), {5}},
+        {badValue("\"a\"=hex(2:01"), {5}},
+        {badValue("\"a\"=hex(123456789):01"), {5}},
+        {badValue("\"a\"=text"), {5}},
+        {badValue("@x=\"b\""), {5}},
+        {badValue("Top=dword:1"), {5}},
+        {badValue("a stray line of text"), {5}},
+        {badValue(std::string("\0", 1)), {5}},
+        // Continued hex data: broken on its last line, broken in its head,
+        // or with the lines that should go on with it missing.
+        {badValue("\"a\"=hex:01,\\\n  02,\\\n  zz"), {5}},
+        {badValue("\"a\"=hex(2:01,\\\n  02,\\\n  03"), {5}},
+        {badValue("\"a\"=hex:01,\\"), {5}},
+        {badValue("\"a\"=hex:01,\\\n"), {5}},
+        // A broken text ending in a backslash does not swallow the next value.
+        {badValue("\"a\"=\"C:\\Temp\\"), {5}},
+        {badKey("[" + kKey), {5, 6}},
+        {badKey("[]"), {5, 6}},
+        {badKey("[\\\\]"), {5, 6}},
+        {badKey("[-" + kKey + "]"), {5, 6}},
+        {{"\"orphan\"=\"x\"", key, "\"before\"=\"1\"", "\"after\"=\"2\""}, {3}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = RegText(c.lines);
+        const TRegParseResult parsed = ParseRegText(text);
+        ASSERT_TRUE(parsed.Ok) << parsed.Error << "\n" << text;
+        std::vector<int> skipped;
+        for (const TRegSkippedLine& line : parsed.Skipped) {
+            skipped.push_back(line.Line);
+            EXPECT_FALSE(line.Reason.empty()) << text;
+        }
+        EXPECT_EQ(skipped, c.skipped) << text;
+        EXPECT_EQ(test::ValueLines(parsed.Document, kKey),
+                  (std::vector<std::string>{"before=REG_SZ:1", "after=REG_SZ:2"}))
+            << text;
+        ExpectFixedPoint(parsed.Document);
     }
 }
 
@@ -239,8 +307,8 @@ TEST(RegText, LongHexDataIsWrappedAndReadBack)
 }
 
 // Mutated registry files and random bytes: whatever parses must come back
-// unchanged through writing and parsing again, and whatever does not must
-// say where.
+// unchanged through writing and parsing again, what was skipped must have
+// added nothing, and a text that is refused must say where.
 TEST(RegText, WritingWhatWasReadIsAFixedPoint)
 {
     const std::string seed = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velliqor]\n@=\"d\"\n"
@@ -271,9 +339,12 @@ TEST(RegText, WritingWhatWasReadIsAFixedPoint)
         if (!result.Ok) {
             EXPECT_GE(result.ErrorLine, 1) << text;
             EXPECT_FALSE(result.Error.empty()) << text;
+            EXPECT_TRUE(result.Document.Keys().empty()) << text;
             continue;
         }
         ++parsed;
+        // A skipped line adds nothing: without it the document is the same.
+        EXPECT_TRUE(ParseRegText(WithoutSkippedLines(text, result.Skipped)).Document == result.Document) << text;
         ExpectFixedPoint(result.Document);
         if (HasFailure()) {
             ADD_FAILURE() << "from the input:\n" << text;

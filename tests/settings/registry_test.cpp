@@ -170,6 +170,42 @@ TEST_F(RegistryTest, ValuesKeepTheirFirstWrittenPlace)
               (std::vector<std::string>{"b=REG_SZ:rewritten", "c=REG_SZ:3", "a=REG_SZ:back"}));
 }
 
+// Many deletions between writes and reads, in the session and replayed at
+// the commit: every value stays where it was first written.
+TEST_F(RegistryTest, ValuesKeepTheirPlacesThroughManyDeletions)
+{
+    constexpr int kValues = 10000;
+    std::vector<std::string> lines{"[" + kUserKey + "\\FindText]", "@=\"default\""};
+    for (int i = 0; i < kValues; ++i) {
+        const std::string n = std::to_string(i);
+        lines.push_back(std::string(1, '"').append(n).append("\"=\"old ").append(n).append("\""));
+    }
+    folders.WriteUser(RegText(lines));
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor\\FindText"));
+    for (int i = 1; i < kValues; i += 2) ASSERT_TRUE(registry.DeleteValue(std::to_string(i)));
+    EXPECT_FALSE(registry.DeleteValue("1"));
+    ASSERT_EQ(registry.GetValueNames().size(), 1u + kValues / 2);
+    registry.WriteString("10", "rewritten");
+    registry.WriteString("1", "back");
+    EXPECT_EQ(registry.ReadString("12"), "old 12");
+    EXPECT_EQ(registry.ReadString("9998"), "old 9998");
+    EXPECT_FALSE(registry.ValueExists("9999"));
+    EXPECT_TRUE(registry.DeleteValue(""));
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kValues; i += 2) {
+        expected.push_back(std::to_string(i) + "=REG_SZ:" + (i == 10 ? "rewritten" : "old " + std::to_string(i)));
+    }
+    expected.push_back("1=REG_SZ:back");
+    std::vector<std::string> names;
+    for (const std::string& line : expected) names.push_back(line.substr(0, line.find('=')));
+    EXPECT_EQ(registry.GetValueNames(), names);
+    ASSERT_TRUE(registry.Release());
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey + "\\FindText"), expected);
+}
+
 TEST_F(RegistryTest, WritesReachTheFileInOneCommitAtRelease)
 {
     {
@@ -272,9 +308,19 @@ TEST_F(RegistryTest, AStoreThatIsNoFileIsNeitherReadNorReplaced)
     EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile()));
 }
 
-TEST_F(RegistryTest, ACorruptFileIsKeptAsideNotOverwritten)
+// Kept aside, whole or for a skipped line: the names of the copies.
+std::vector<std::string> KeptCopies(const std::vector<std::string>& entries)
 {
-    const std::string garbage = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Velliqor]\n\"Top\"=dword:zz\n\x01\x02";
+    std::vector<std::string> kept;
+    for (const std::string& name : entries) {
+        if (name.rfind("user.reg.corrupt-", 0) == 0) kept.push_back(name);
+    }
+    return kept;
+}
+
+TEST_F(RegistryTest, AFileThatIsNoRegistryFileIsKeptAsideNotOverwritten)
+{
+    const std::string garbage = "REGEDIT 4\n[HKEY_CURRENT_USER\\Software\\Velliqor]\n\"Top\"=dword:00000001\n\x01\x02";
     folders.WriteUser(garbage);
     CaptureStderr();
     {
@@ -282,7 +328,7 @@ TEST_F(RegistryTest, ACorruptFileIsKeptAsideNotOverwritten)
         EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
     }
     std::string warnings = GetCapturedStderr();
-    EXPECT_NE(warnings.find(folders.UserFile() + " cannot be parsed (line 3"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(folders.UserFile() + " cannot be parsed (line 1"), std::string::npos) << warnings;
     EXPECT_EQ(folders.ReadUser(), garbage) << "reading alone keeps the file";
 
     CaptureStderr();
@@ -293,14 +339,145 @@ TEST_F(RegistryTest, ACorruptFileIsKeptAsideNotOverwritten)
         EXPECT_TRUE(registry.Release());
     }
     warnings = GetCapturedStderr();
-    std::vector<std::string> kept;
-    for (const std::string& name : folders.UserFolderEntries()) {
-        if (name.rfind("user.reg.corrupt-", 0) == 0) kept.push_back(name);
-    }
+    const std::vector<std::string> kept = KeptCopies(folders.UserFolderEntries());
     ASSERT_EQ(kept.size(), 1u) << warnings;
     EXPECT_EQ(test::ReadFileBytes(folders.UserFolder() + "/" + kept[0]), garbage);
     EXPECT_NE(warnings.find("kept as " + folders.UserFolder() + "/" + kept[0]), std::string::npos) << warnings;
     EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey), (std::vector<std::string>{"Top=REG_DWORD:3"}));
+}
+
+// A typo by hand costs one value: the rest is read, and the next commit
+// keeps the file as it was aside before writing it without the line.
+TEST_F(RegistryTest, ALineThatCannotBeParsedIsSkippedAndDroppedAtTheNextCommit)
+{
+    const std::string typed = RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000007", "\"Width\"=dwrod:00000250",
+                                       "\"Left\"=dword:00000003", "", "[" + kUserKey + "\\FindText]", "\"0\"=\"kept\""});
+    folders.WriteUser(typed);
+    CaptureStderr();
+    std::vector<std::string> read;
+    {
+        TRegistry registry;
+        if (registry.OpenKeyReadOnly("\\Software\\Velliqor")) {
+            for (const std::string& name : registry.GetValueNames()) {
+                read.push_back(name + "=" + std::to_string(registry.ReadInteger(name)));
+            }
+        }
+    }
+    std::string warnings = GetCapturedStderr();
+    EXPECT_EQ(read, (std::vector<std::string>{"Top=7", "Left=3"}));
+    EXPECT_NE(warnings.find(folders.UserFile() + " line 5 cannot be parsed ("), std::string::npos) << warnings;
+    EXPECT_EQ(folders.ReadUser(), typed) << "reading alone keeps the file";
+    EXPECT_TRUE(KeptCopies(folders.UserFolderEntries()).empty());
+
+    CaptureStderr();
+    bool committed = false;
+    {
+        TRegistry registry;
+        if (registry.OpenKey("\\Software\\Velliqor")) {
+            registry.WriteInteger("Height", 9);
+            committed = registry.Release();
+        }
+    }
+    warnings = GetCapturedStderr();
+    ASSERT_TRUE(committed) << warnings;
+    const std::vector<std::string> kept = KeptCopies(folders.UserFolderEntries());
+    ASSERT_EQ(kept.size(), 1u) << warnings;
+    EXPECT_EQ(test::ReadFileBytes(folders.UserFolder() + "/" + kept[0]), typed);
+    EXPECT_NE(warnings.find("kept as " + folders.UserFolder() + "/" + kept[0]), std::string::npos) << warnings;
+    const TRegDocument document = folders.UserDocument();
+    EXPECT_EQ(ValueLines(document, kUserKey),
+              (std::vector<std::string>{"Top=REG_DWORD:7", "Left=REG_DWORD:3", "Height=REG_DWORD:9"}));
+    EXPECT_EQ(ValueLines(document, kUserKey + "\\FindText"), (std::vector<std::string>{"0=REG_SZ:kept"}));
+
+    // The mended file needs no second copy.
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+        registry.WriteInteger("Height", 10);
+        EXPECT_TRUE(registry.Release());
+    }
+    EXPECT_EQ(KeptCopies(folders.UserFolderEntries()).size(), 1u);
+}
+
+// Settings kept with other dotfiles: user.reg is a link into that folder,
+// and stays one.
+TEST_F(RegistryTest, AStoreThatIsALinkIsWrittenThroughIt)
+{
+    namespace fs = std::filesystem;
+    const std::string dotfiles = folders.Root() + "/dotfiles";
+    const std::string target = dotfiles + "/velliqor/user.reg";
+    const std::string user = folders.UserFile();
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link, its text
+        bool targetExists;
+    } cases[] = {
+        {"absolute", {{user, target}}, true},
+        {"relative", {{user, "../../dotfiles/velliqor/user.reg"}}, true},
+        {"a link to a link relative to its own folder", {{user, dotfiles + "/current.reg"}, {dotfiles + "/current.reg", "velliqor/user.reg"}}, true},
+        {"dangling", {{user, target}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dotfiles);
+        fs::remove_all(folders.UserFolder());
+        fs::create_directories(fs::path(target).parent_path());
+        fs::create_directories(folders.UserFolder());
+        if (c.targetExists) {
+            test::WriteFileBytes(target, RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000001", "",
+                                                  "[" + kUserKey + "\\FindText]", "\"0\"=\"other\""}));
+        }
+        for (const auto& [link, text] : c.links) fs::create_symlink(text, link);
+
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+        EXPECT_EQ(registry.ValueExists("Top"), c.targetExists);
+        registry.WriteInteger("Left", 2);
+        ASSERT_TRUE(registry.Release());
+
+        for (const auto& [link, text] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(link)) << link;
+            EXPECT_EQ(fs::read_symlink(link).string(), text);
+        }
+        const TRegParseResult stored = ParseRegText(test::ReadFileBytes(target));
+        ASSERT_TRUE(stored.Ok);
+        std::vector<std::string> values{"Top=REG_DWORD:1", "Left=REG_DWORD:2"};
+        if (!c.targetExists) values.erase(values.begin());
+        EXPECT_EQ(ValueLines(stored.Document, kUserKey), values);
+        EXPECT_EQ(ValueLines(stored.Document, kUserKey + "\\FindText").size(), c.targetExists ? 1u : 0u);
+        // No temporary file is left on either side of the link, and the lock
+        // lies beside the file it guards.
+        EXPECT_EQ(folders.UserFolderEntries(), std::vector<std::string>{"user.reg"});
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path())) {
+            beside.push_back(entry.path().filename().string());
+        }
+        std::sort(beside.begin(), beside.end());
+        EXPECT_EQ(beside, (std::vector<std::string>{"user.reg", "user.reg.lock"}));
+    }
+}
+
+// The lock is never taken through a link: it could create or lock any file
+// of the user's.
+TEST_F(RegistryTest, ALockThatIsALinkFailsTheCommit)
+{
+    const std::string text = RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000001"});
+    folders.WriteUser(text);
+    const std::string elsewhere = folders.Root() + "/elsewhere";
+    std::filesystem::create_symlink(elsewhere, folders.UserFile() + ".lock");
+    CaptureStderr();
+    bool committed = true;
+    {
+        TRegistry registry;
+        registry.OpenKey("\\Software\\Velliqor");
+        registry.WriteInteger("Top", 2);
+        committed = registry.Release();
+    }
+    const std::string warnings = GetCapturedStderr();
+    EXPECT_FALSE(committed);
+    EXPECT_NE(warnings.find(folders.UserFile() + ".lock is a symbolic link"), std::string::npos) << warnings;
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_EQ(folders.ReadUser(), text);
 }
 
 // Another instance commits between this accessor's first read and its

@@ -68,6 +68,7 @@ TRegDocument TStoreFolders::UserDocument() const
 {
     TRegParseResult parsed = ParseRegText(ReadUser());
     EXPECT_TRUE(parsed.Ok) << "line " << parsed.ErrorLine << ": " << parsed.Error;
+    EXPECT_TRUE(parsed.Skipped.empty()) << "line " << parsed.Skipped[0].Line << ": " << parsed.Skipped[0].Reason;
     return std::move(parsed.Document);
 }
 

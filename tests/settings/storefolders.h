@@ -27,7 +27,8 @@ public:
     void WriteUser(const std::string& text) const;
     void WriteMachine(const std::string& text) const;
     std::string ReadUser() const;
-    // The user's file parsed; a parse failure fails the test.
+    // The user's file parsed; a parse failure or a skipped line fails the
+    // test.
     TRegDocument UserDocument() const;
     // Names of the files in the user's folder.
     std::vector<std::string> UserFolderEntries() const;
