@@ -1,7 +1,7 @@
 #pragma once
 // The inflater's input: a source stream read in large blocks and handed out
 // in any sizes, to zlib and to the gzip member header parser alike. Nothing
-// is ever given back to the source, so it never has to seek backwards.
+// read is ever given back to the source.
 
 #include "stream.h"
 

@@ -148,7 +148,8 @@ void TZLibStream::StartNextMember()
         error_ = "unexpected end of file";
         return;
     }
-    // Raw mode again, so every member's header is read by the rules above.
+    // inflateReset keeps raw mode: every member's header is read here, by
+    // the same rules as the first one's.
     ZLibCheck(inflateReset(&zstream_));
     crc_ = 0;
 }

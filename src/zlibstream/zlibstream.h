@@ -37,7 +37,8 @@ int ZLibCheck(int code);
 // it inflated before it, a short count; the Read after it raises the error,
 // as does every later one (a Read with nothing to deliver raises at once).
 // So what is delivered before an error is exactly all that was inflated
-// before it, whatever the read sizes.
+// before it, whatever the read sizes; a reader that must hear of the error
+// reads on after a short count until a Read gives nothing.
 class TZLibStream final : public TStream {
 public:
     // `source` must outlive this stream.
