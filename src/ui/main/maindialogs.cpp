@@ -16,7 +16,7 @@ namespace velliqor {
 
 void TMainForm::FindActionExecute()
 {
-    if (loading_ || visibleList_.Empty()) return;
+    if (visibleList_.Empty()) return;
     TFindForm form(this);
     form.SetFindText(findText_);
     form.SetCaseSensitive((findFlags_ & kFindCaseSensitive) != 0);
@@ -29,7 +29,7 @@ void TMainForm::FindActionExecute()
 
 void TMainForm::MoreActionExecute()
 {
-    if (loading_ || !CanFindAgain(visibleList_)) return;
+    if (!CanFindAgain(visibleList_)) return;
     FindNext();
 }
 
@@ -43,7 +43,6 @@ void TMainForm::FindNext()
 
 void TMainForm::FilterActionExecute()
 {
-    if (loading_) return;
     TFilterForm form(this, filters_);
     if (form.exec() != QDialog::Accepted) return;
     filters_ = form.Filters();
@@ -52,7 +51,6 @@ void TMainForm::FilterActionExecute()
 
 void TMainForm::AboutActionExecute()
 {
-    if (loading_) return;
     TAboutForm form(this);
     form.exec();
 }

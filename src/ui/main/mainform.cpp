@@ -3,7 +3,9 @@
 #include "actionicons.h"
 #include "progresswidget.h"
 #include "resultsmodel.h"
+#include "resultsview.h"
 
+#include "results/entryselection.h"
 #include "results/find.h"
 #include "results/rowtexts.h"
 #include "results/sortcode.h"
@@ -88,7 +90,7 @@ QStringList ChooseLogFiles(QWidget* parent)
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fileChooser_(ChooseLogFiles)
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fileChooser_(ChooseLogFiles), loader_(LoadLogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
@@ -110,6 +112,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fileChooser_(Choose
 
 TMainForm::~TMainForm()
 {
+    // A load still running writes the table: it ends before anything goes.
+    load_.reset();
     SaveSettings();
     // The view and the model read the visible list: both go before it does.
     delete listView_;
@@ -234,20 +238,8 @@ void TMainForm::CreateListView()
     layout->setContentsMargins(8, 11, 8, 5);
 
     model_ = new TResultsModel(visibleList_, this);
-    listView_ = new QTableView(panel);
-    listView_->setObjectName(QStringLiteral("ListView"));
+    listView_ = new TResultsView(panel);
     listView_->setModel(model_);
-    listView_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    listView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listView_->setSortingEnabled(false);
-    listView_->setShowGrid(false);
-    listView_->setWordWrap(false);
-    listView_->setAlternatingRowColors(false);
-    // Millions of rows: one fixed height, nothing measured per row.
-    listView_->verticalHeader()->hide();
-    listView_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    listView_->verticalHeader()->setDefaultSectionSize(listView_->fontMetrics().height() + 4);
     QHeaderView* header = listView_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(true);
@@ -347,12 +339,19 @@ void TMainForm::SaveSettings() const
     SaveMainWindowSettings(CurrentSettings(), stored, applied_);
 }
 
+bool TMainForm::event(QEvent* event)
+{
+    // The bar would hide the load's progress and file name behind the tip.
+    if (event->type() == QEvent::StatusTip && Loading()) return true;
+    return QMainWindow::event(event);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // A load in progress holds the table: stop it, and close once it has ended.
-    if (loading_) {
+    if (Loading()) {
         closePending_ = true;
-        stopRequested_ = true;
+        load_->RequestStop();
         event->ignore();
         return;
     }
@@ -363,7 +362,7 @@ void TMainForm::UpdateActions()
 {
     // While a load runs, nothing that reads or changes the table or the view
     // may start, nor a second load.
-    const bool idle = !loading_;
+    const bool idle = !Loading();
     const bool hasTable = idle && ranges_.Count() > 0;
 
     Action(TMainAction::Open)->setEnabled(idle);
@@ -397,10 +396,10 @@ void TMainForm::UpdateActions()
     Action(TMainAction::ByRev)->setEnabled(hasTable);
     Action(TMainAction::ByRev)->setChecked(IsReverseChecked(sortCode_));
     Action(TMainAction::OptsTabDelim)->setChecked(tabDelimited_);
-    // A modal box opened from inside the load's message processing would hold
-    // the load until it closed.
-    Action(TMainAction::About)->setEnabled(idle);
-    stopAction_->setEnabled(loading_);
+    stopAction_->setEnabled(!idle);
+    // A header click sorts, as the sort commands do.
+    QHeaderView* header = listView_->horizontalHeader();
+    if (header->sectionsClickable() != idle) header->setSectionsClickable(idle);
 }
 
 std::vector<TRowSpan> TMainForm::SelectedSpans() const
@@ -429,7 +428,6 @@ std::int64_t TMainForm::SelectedRowCount() const
 
 void TMainForm::CopyActionExecute()
 {
-    if (loading_) return;
     const std::vector<TRowSpan> spans = SelectedSpans();
     if (spans.empty()) return;
     QApplication::clipboard()->setText(CopyText(visibleList_, spans, tabDelimited_));
@@ -437,7 +435,7 @@ void TMainForm::CopyActionExecute()
 
 void TMainForm::SelectAllActionExecute()
 {
-    if (loading_ || model_->rowCount() == 0) return;
+    if (model_->rowCount() == 0) return;
     // One request for every row.
     const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, kColumnCount - 1));
     listView_->selectionModel()->select(all, QItemSelectionModel::Select);
@@ -445,27 +443,23 @@ void TMainForm::SelectAllActionExecute()
 
 void TMainForm::WordActionExecute()
 {
-    if (loading_) return;
     hideSingleWords_ = !hideSingleWords_;
     RebuildVisibleList();
 }
 
 void TMainForm::PercActionExecute()
 {
-    if (loading_) return;
     model_->SetShowPercent(!model_->ShowPercent());
 }
 
 void TMainForm::ListViewColumnClick(int column)
 {
-    if (loading_) return;
     // The column tags are the column numbers.
     SetSortCode(column);
 }
 
 void TMainForm::SetSortCode(std::int32_t code)
 {
-    if (loading_) return;
     const QModelIndex current = listView_->currentIndex();
     const std::int32_t focusedRow = current.isValid() ? current.row() : -1;
     std::int32_t row = -1;
@@ -476,7 +470,19 @@ void TMainForm::SetSortCode(std::int32_t code)
 
 void TMainForm::RebuildVisibleList()
 {
+    const QModelIndex current = listView_->currentIndex();
+    const TEntrySelection kept(visibleList_, SelectedSpans(), current.isValid() ? current.row() : -1);
     model_->Reset([this] { velliqor::RebuildVisibleList(visibleList_, ranges_, filters_, hideSingleWords_, sortCode_); });
+
+    const TRowSelection rows = kept.RowsIn(visibleList_);
+    QItemSelection selection;
+    for (const TRowSpan& span : rows.Spans)
+        selection.select(model_->index(span.First, 0), model_->index(span.Last, kColumnCount - 1));
+    QItemSelectionModel* selectionModel = listView_->selectionModel();
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (rows.FocusedRow >= 0)
+        selectionModel->setCurrentIndex(model_->index(rows.FocusedRow, current.column()),
+                                        QItemSelectionModel::NoUpdate);
 }
 
 void TMainForm::FocusRow(std::int32_t row, bool select)

@@ -4,6 +4,8 @@
 // The work behind each command lives in the results, engine and settings
 // libraries; this class wires it to widgets.
 
+#include "loadthread.h"
+
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "results/copytext.h"
@@ -14,8 +16,10 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -62,6 +66,8 @@ public:
 
     void SetFileChooser(TFileChooser chooser) { fileChooser_ = std::move(chooser); }
     void SetLoadOptions(const LoadOptions& options) { loadOptions_ = options; }
+    // LoadLogs unless a test puts a stand-in in its place.
+    void SetLoader(TLoader loader) { loader_ = std::move(loader); }
 
     QAction* Action(TMainAction action) const { return actions_[static_cast<int>(action)]; }
     QTableView* ListView() const { return listView_; }
@@ -74,19 +80,24 @@ public:
     bool HideSingleWords() const { return hideSingleWords_; }
     bool ShowPercent() const;
     bool TabDelimited() const { return tabDelimited_; }
-    bool Loading() const { return loading_; }
+    // From the start of a load until the window has taken its result; every
+    // command that reads or changes the table is off meanwhile.
+    bool Loading() const { return load_ != nullptr; }
 
+    // Reads the files on a worker thread into a new table; Open and any
+    // other way of opening files end here. Ignored while a load runs.
+    void StartLoad(const QStringList& files);
     // The update handlers of every command; they run whenever the event loop
     // is about to wait.
     void UpdateActions();
     // Escape during a load: the load ends like a normal one with what it read.
-    void RequestStop() { stopRequested_ = true; }
+    void RequestStop();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class TLoadObserver;
 
     void CreateActions();
     void CreateMenus();
@@ -109,6 +120,10 @@ private:
     void AboutActionExecute();
     void ListViewColumnClick(int column);
     void SetSortCode(std::int32_t code);
+    void ShowLoadProgress();
+    void FinishLoad();
+    // Over the same table: the selected and focused entries that stay visible
+    // keep their state on their new rows.
     void RebuildVisibleList();
     void FindNext();
     void FocusRow(std::int32_t row, bool select);
@@ -129,11 +144,14 @@ private:
     // What LoadSettings applied, so that the close writes only what changed.
     TAppliedSettings applied_;
 
-    bool loading_ = false;
-    bool stopRequested_ = false;
-    bool closePending_ = false;
     TFileChooser fileChooser_;
     LoadOptions loadOptions_;
+    TLoader loader_;
+    // The running load; it holds the table until FinishLoad takes it back.
+    std::unique_ptr<TLoadThread> load_;
+    std::chrono::steady_clock::time_point loadStart_;
+    QString titleBeforeLoad_;
+    bool closePending_ = false;
 
     QAction* actions_[kMainActionCount] = {};
     QAction* stopAction_ = nullptr;

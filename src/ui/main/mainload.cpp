@@ -1,4 +1,5 @@
-// The Open command: the load of the chosen log files with its progress.
+// The Open command and the load it starts: the files are read on a worker
+// thread while the window shows the progress it reports.
 
 #include "mainform.h"
 
@@ -9,91 +10,82 @@
 #include "results/rowtexts.h"
 #include "ui/common/messageboxes.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
-
-#include <chrono>
-#include <optional>
+#include <QStatusBar>
 
 namespace velliqor {
 
-// Shows the load's steps; the window's events run each time the progress
-// figure rises, which is where Escape or a close can ask for a stop.
-class TMainForm::TLoadObserver final : public LoadObserver {
-public:
-    explicit TLoadObserver(TMainForm& form) : form_(form), separators_(LocaleSeparators()) {}
+void TMainForm::OpenActionExecute() { StartLoad(fileChooser_(this)); }
 
-    void Preparing() override { form_.statusLabel_->setText(QStringLiteral(" Prepare to loading...")); }
-
-    void FileStarted(const std::string& fileName) override
-    {
-        form_.statusLabel_->setText(QStringLiteral(" Parsing: ") + QFile::decodeName(fileName.c_str()));
-    }
-
-    void ProgressChanged(std::int32_t permille) override
-    {
-        form_.progressPanel_->ShowProgress(permille);
-        form_.setWindowTitle(QString::fromStdString(FormatNumber(permille / 10.0, 1, separators_)) +
-                             QLatin1Char('%'));
-        QCoreApplication::processEvents();
-    }
-
-    // Slow data (a network share) must not freeze the window either.
-    void Waiting() override { QCoreApplication::processEvents(); }
-
-    bool StopRequested() override { return form_.stopRequested_; }
-
-private:
-    TMainForm& form_;
-    NumberSeparators separators_;
-};
-
-void TMainForm::OpenActionExecute()
+void TMainForm::StartLoad(const QStringList& files)
 {
-    if (loading_) return;
-    const QStringList files = fileChooser_(this);
-    if (files.isEmpty()) return;
-    std::vector<std::string> names;
-    for (const QString& file : files) names.push_back(QFile::encodeName(file).toStdString());
+    // One load at a time: a drop or a command line may come during one.
+    if (Loading() || files.isEmpty()) return;
+    TLoadRequest request;
+    for (const QString& file : files) request.FileNames.push_back(QFile::encodeName(file).toStdString());
+    request.Options = loadOptions_;
+    request.Loader = loader_;
+    request.Filters = filters_;
+    request.HideSingleWords = hideSingleWords_;
+    request.SortCode = sortCode_;
+    request.Locale = QLocale::system();
 
-    const auto start = std::chrono::steady_clock::now();
-    loading_ = true;
-    stopRequested_ = false;
+    loadStart_ = std::chrono::steady_clock::now();
+    titleBeforeLoad_ = windowTitle();
+    statusBar()->clearMessage();
     // The load clears the table, so the list that refers into it goes first.
     model_->Reset([this] { visibleList_.Clear(); });
     progressPanel_->ShowProgress(-1);
-    const QString savedTitle = windowTitle();
-    // Events run inside the load: the commands must be off before the first.
-    UpdateActions();
 
-    std::optional<LoadResult> result;
-    QString error;
-    TLoadObserver observer(*this);
-    try {
-        result = LoadLogs(names, ranges_, observer, loadOptions_);
-    } catch (const ELoadError& e) {
-        error = QString::fromUtf8(e.what());
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+    load_ = std::make_unique<TLoadThread>(ranges_, std::move(request));
+    connect(load_.get(), &TLoadThread::ProgressChanged, this, &TMainForm::ShowLoadProgress, Qt::QueuedConnection);
+    connect(load_.get(), &TLoadThread::Finished, this, &TMainForm::FinishLoad, Qt::QueuedConnection);
+    load_->Start();
+    UpdateActions();
+}
+
+void TMainForm::RequestStop()
+{
+    if (load_) load_->RequestStop();
+}
+
+void TMainForm::ShowLoadProgress()
+{
+    const TLoadProgress progress = load_->Progress();
+    switch (progress.Stage) {
+    case TLoadStage::Starting: break;
+    case TLoadStage::Preparing: statusLabel_->setText(QStringLiteral(" Prepare to loading...")); break;
+    case TLoadStage::Reading:
+        statusLabel_->setText(QStringLiteral(" Parsing: ") + QFile::decodeName(progress.FileName.c_str()));
+        break;
     }
+    if (progress.Permille < 0 || progress.Permille == progressPanel_->Permille()) return;
+    progressPanel_->ShowProgress(progress.Permille);
+    setWindowTitle(QString::fromStdString(FormatNumber(progress.Permille / 10.0, 1, LocaleSeparators())) +
+                   QLatin1Char('%'));
+}
+
+void TMainForm::FinishLoad()
+{
+    TLoadOutcome outcome = load_->TakeOutcome();
+    load_.reset();
 
     statusLabel_->clear();
     progressPanel_->ShowText();
-    setWindowTitle(savedTitle);
-    loading_ = false;
-    if (result) {
-        RebuildVisibleList();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    setWindowTitle(titleBeforeLoad_);
+    if (outcome.Result) {
+        // A new table: nothing of the old selection applies to it.
+        model_->Reset([&] { visibleList_ = std::move(outcome.List); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
         statusLabel_->setText(
-            QString::fromStdString(FormatLoadSummary(result->Lines, seconds, LocaleSeparators(), ":")));
+            QString::fromStdString(FormatLoadSummary(outcome.Result->Lines, seconds, LocaleSeparators(), ":")));
     }
     UpdateActions();
-    if (!error.isEmpty()) ShowMessage(this, error);
+    if (!outcome.Error.isEmpty()) ShowMessage(this, outcome.Error);
     if (closePending_) {
         closePending_ = false;
-        // Closed during the load: close now, once this command has returned.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        close();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/ranges.h"
 #include "engine/testfiles.h"
+#include "results/copytext.h"
 #include "results/rowtexts.h"
 #include "ui/about/version.h"
 #include "ui/find/findform.h"
@@ -25,11 +26,17 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <QEnterEvent>
 #include <QEventLoop>
+#include <QLabel>
+#include <QStatusBar>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace velliqor;
 
@@ -112,6 +119,80 @@ bool RunEventsUntil(const std::function<bool()>& condition)
     return condition();
 }
 
+// Runs the real loader but holds the load at its first progress until
+// released, so that a test acts while the load surely runs. A stop request
+// lets it go too, so a window that stops its load never waits for the test.
+class TLoadGate {
+public:
+    TLoader Loader()
+    {
+        return [this](const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
+                      const LoadOptions& options) {
+            THold hold(*this, observer);
+            const LoadResult result = LoadLogs(fileNames, ranges, hold, options);
+            std::lock_guard lock(mutex_);
+            returned_ = true;
+            return result;
+        };
+    }
+
+    // The load has come to the gate (and may have passed it since).
+    bool Held() const
+    {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+    bool LoaderReturned() const
+    {
+        std::lock_guard lock(mutex_);
+        return returned_;
+    }
+
+    void Release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+
+private:
+    class THold final : public LoadObserver {
+    public:
+        THold(TLoadGate& gate, LoadObserver& window) : gate_(gate), window_(window) {}
+        void Preparing() override { window_.Preparing(); }
+        void FileStarted(const std::string& fileName) override { window_.FileStarted(fileName); }
+        void ProgressChanged(std::int32_t permille) override
+        {
+            window_.ProgressChanged(permille);
+            if (permille > 0) gate_.Wait(window_);
+        }
+        void Waiting() override { window_.Waiting(); }
+        bool StopRequested() override { return window_.StopRequested(); }
+
+    private:
+        TLoadGate& gate_;
+        LoadObserver& window_;
+    };
+
+    void Wait(LoadObserver& window)
+    {
+        std::unique_lock lock(mutex_);
+        if (held_) return;
+        held_ = true;
+        while (!released_) {
+            lock.unlock();
+            if (window.StopRequested()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            lock.lock();
+        }
+    }
+
+    mutable std::mutex mutex_;
+    bool held_ = false;
+    bool released_ = false;
+    bool returned_ = false;
+};
+
 }  // namespace
 
 class TMainFormTest : public QObject {
@@ -128,15 +209,30 @@ private:
         return form;
     }
 
+    // Opens the files and serves events until the load has ended.
     static void Load(TMainForm& form, const QStringList& files)
     {
         form.SetFileChooser([files](QWidget*) { return files; });
         form.Action(TMainAction::Open)->trigger();
+        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
     }
 
     QString WriteLog(const std::string& name, const std::string& bytes)
     {
         return QString::fromStdString(logs_->Write(name, bytes));
+    }
+
+    // Opens the chosen files in small chunks and serves events until the
+    // gate holds the load.
+    static void StartHeldLoad(TMainForm& form, TLoadGate& gate)
+    {
+        LoadOptions options;
+        options.ChunkSize = 4096;
+        form.SetLoadOptions(options);
+        form.SetLoader(gate.Loader());
+        form.Action(TMainAction::Open)->trigger();
+        QVERIFY(form.Loading());
+        QVERIFY(RunEventsUntil([&] { return gate.Held(); }));
     }
 
 private slots:
@@ -506,6 +602,57 @@ private slots:
         QVERIFY(form->Action(TMainAction::ByRev)->isChecked());
     }
 
+    // A rebuild over the same table keeps the selected entries that stay
+    // shown, and the focused one, on their new rows; the next sort then
+    // keeps the focused entry in view.
+    void rebuildKeepsSelectionAndFocusByEntry_data()
+    {
+        QTest::addColumn<bool>("byFilterDialog");
+        QTest::addColumn<QStringList>("selectedAfter");
+        QTest::newRow("hide single words") << false << QStringList{"bravo one", "echo three"};
+        QTest::newRow("filters dialog OK") << true << QStringList{"bravo one", "charlie", "echo three"};
+    }
+
+    void rebuildKeepsSelectionAndFocusByEntry()
+    {
+        QFETCH(bool, byFilterDialog);
+        QFETCH(QStringList, selectedAfter);
+        std::string bytes;
+        const char* phrases[] = {"alpha", "bravo+one", "charlie", "delta+two", "echo+three"};
+        for (int i = 0; i < 5; ++i)
+            for (int hit = 0; hit <= i; ++hit) bytes += Search(phrases[i]);
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        form->Action(TMainAction::ByPh)->trigger();
+        QTableView* view = form->ListView();
+        QItemSelectionModel* selection = view->selectionModel();
+        for (int row : {1, 2, 4})
+            selection->select(form->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(form->Model()->index(3, kColumnHits), QItemSelectionModel::NoUpdate);
+
+        if (byFilterDialog) {
+            TModalCloser ok([](QDialog* dialog) { dialog->accept(); });
+            form->Action(TMainAction::Filter)->trigger();
+            QVERIFY(ok.Closed);
+        } else {
+            form->Action(TMainAction::Word)->trigger();
+        }
+        QStringList selected;
+        for (int row = 0; row < form->Model()->rowCount(); ++row)
+            if (selection->isRowSelected(row, {})) selected << Cell(*form, row, kColumnPhrase);
+        QCOMPARE(selected, selectedAfter);
+        QVERIFY(view->currentIndex().isValid());
+        QCOMPARE(Cell(*form, view->currentIndex().row(), kColumnPhrase), QStringLiteral("delta two"));
+        QCOMPARE(view->currentIndex().column(), int(kColumnHits));
+        form->UpdateActions();
+        QVERIFY(form->Action(TMainAction::Copy)->isEnabled());
+
+        form->Action(TMainAction::ByHit)->trigger();
+        QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("echo three"));
+        QVERIFY(view->currentIndex().isValid());
+        QCOMPARE(Cell(*form, view->currentIndex().row(), kColumnPhrase), QStringLiteral("delta two"));
+    }
+
     void copiesSelectedRows_data()
     {
         QTest::addColumn<bool>("tabDelimited");
@@ -558,6 +705,38 @@ private slots:
         const QStringList all = QApplication::clipboard()->text().chopped(2).split(QStringLiteral("\r\n"));
         QCOMPARE(all.size(), form->Model()->rowCount());
         for (int row = 0; row < all.size(); ++row) QVERIFY(all[row].startsWith(QString::number(row) + separator));
+    }
+
+    // Ctrl+C is the Copy command's alone: with rows selected it copies them,
+    // with none (a row that only has the focus, as after Find) nothing.
+    void copyShortcutFollowsCopyCommand_data()
+    {
+        QTest::addColumn<bool>("rowsSelected");
+        QTest::newRow("focused row only") << false;
+        QTest::newRow("rows selected") << true;
+    }
+
+    void copyShortcutFollowsCopyCommand()
+    {
+        QFETCH(bool, rowsSelected);
+        auto form = MakeForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        QTableView* view = form->ListView();
+        QItemSelectionModel* selection = view->selectionModel();
+        selection->setCurrentIndex(form->Model()->index(1, kColumnPhrase), QItemSelectionModel::NoUpdate);
+        if (rowsSelected) {
+            selection->select(form->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(form->Model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        form->UpdateActions();
+        QCOMPARE(form->Action(TMainAction::Copy)->isEnabled(), rowsSelected);
+        QApplication::clipboard()->setText(QStringLiteral("left alone"));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const TRowSpan spans[] = {{0, 0}, {2, 2}};
+        QCOMPARE(QApplication::clipboard()->text(),
+                 rowsSelected ? CopyText(form->VisibleList(), spans, false) : QStringLiteral("left alone"));
     }
 
     void findAndFindAgain()
@@ -655,8 +834,9 @@ private slots:
         QCOMPARE(image.pixelColor(1, 1), highlightedText);
     }
 
-    // A load stops at Escape or at a close, and ends like a normal load;
-    // meanwhile no command that touches the table or the view can start.
+    // A load stops at Escape or at a close, and ends like a normal load with
+    // what it read; meanwhile no command that touches the table or the view
+    // can start, while the window goes on serving events.
     void stopDuringLoad_data()
     {
         QTest::addColumn<bool>("byClose");
@@ -669,47 +849,45 @@ private slots:
         QFETCH(bool, byClose);
         const int phrases = 3000;
         const QString path = WriteLog("big.log", BigLog(phrases));
+        TLoadGate gate;
         auto form = MakeForm();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        LoadOptions options;
-        options.ChunkSize = 4096;
-        form->SetLoadOptions(options);
         int chooserCalls = 0;
         form->SetFileChooser([&](QWidget*) {
             ++chooserCalls;
             return QStringList{path};
         });
-        QMap<QString, bool> enabledDuringLoad;
-        QString titleDuringLoad;
-        QMetaObject::invokeMethod(
-            form.get(),
-            [&] {
-                for (QAction* action : form->findChildren<QAction*>())
-                    if (!action->objectName().isEmpty()) enabledDuringLoad[action->objectName()] = action->isEnabled();
-                titleDuringLoad = form->windowTitle();
-                form->Action(TMainAction::Open)->trigger();  // a second load cannot start
-                if (byClose)
-                    form->close();
-                else
-                    QTest::keyClick(form.get(), Qt::Key_Escape);
-            },
-            Qt::QueuedConnection);
-        form->Action(TMainAction::Open)->trigger();
+        StartHeldLoad(*form, gate);
+        QVERIFY(RunEventsUntil([&] { return form->windowTitle().endsWith('%'); }));
+        QCOMPARE(form->StatusText(), QStringLiteral(" Parsing: ") + path);
+        QVERIFY(form->ProgressPanel()->ShowsProgress());
 
-        QCOMPARE(chooserCalls, 1);
-        QVERIFY(!form->Loading());
-        QVERIFY(titleDuringLoad.endsWith('%'));
+        QMap<QString, bool> enabled;
+        for (QAction* action : form->findChildren<QAction*>())
+            if (!action->objectName().isEmpty()) enabled[action->objectName()] = action->isEnabled();
         for (const char* name : {"OpenAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction",
                                  "MoreAction", "WordAction", "PercAction", "ByPhAction", "ByHitAction", "ByPosAction",
-                                 "ByRatAction", "ByRevAction", "AboutAction"})
-            QVERIFY2(!enabledDuringLoad.value(name), name);
-        QVERIFY(enabledDuringLoad.value("ExitAction"));
-        QVERIFY(enabledDuringLoad.value("StopAction"));
+                                 "ByRatAction", "ByRevAction"})
+            QVERIFY2(!enabled.value(name), name);
+        for (const char* name : {"ExitAction", "StopAction", "AboutAction"}) QVERIFY2(enabled.value(name), name);
+        form->Action(TMainAction::Open)->trigger();  // a second load cannot start
+        QCOMPARE(chooserCalls, 1);
+        const std::int32_t sortCode = form->SortCode();
+        QHeaderView* header = form->ListView()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(kColumnHits) + 5, header->height() / 2));
+        QCOMPARE(form->SortCode(), sortCode);
+
+        if (byClose)
+            form->close();
+        else
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
         QVERIFY(form->Model()->rowCount() > 0);
         QVERIFY(form->Model()->rowCount() < phrases);
         QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed ")), qPrintable(form->StatusText()));
         if (byClose) {
-            QTRY_VERIFY(!form->isVisible());
+            QVERIFY(!form->isVisible());
             form.reset();
             QVERIFY(QFile::exists(config_->filePath(QStringLiteral("user/velliqor/user.reg"))));
         } else {
@@ -717,7 +895,81 @@ private slots:
             form->UpdateActions();
             QVERIFY(form->Action(TMainAction::Open)->isEnabled());
             QVERIFY(form->Action(TMainAction::Find)->isEnabled());
+            QVERIFY(header->sectionsClickable());
         }
+    }
+
+    // A window that goes during a load stops it and waits for its end.
+    void destroyedDuringLoad()
+    {
+        TLoadGate gate;
+        auto form = MakeForm();
+        form->SetFileChooser([&](QWidget*) { return QStringList{WriteLog("big.log", BigLog(3000))}; });
+        StartHeldLoad(*form, gate);
+        form.reset();
+        QVERIFY(gate.LoaderReturned());
+    }
+
+    // The About box is modal, but the load goes on behind it and ends.
+    void loadEndsWhileAboutBoxIsOpen()
+    {
+        const int phrases = 3000;
+        TLoadGate gate;
+        auto form = MakeForm();
+        form->SetFileChooser([&](QWidget*) { return QStringList{WriteLog("big.log", BigLog(phrases))}; });
+        StartHeldLoad(*form, gate);
+        bool endedBehindTheBox = false;
+        TModalCloser closer([&](QDialog* about) {
+            gate.Release();
+            endedBehindTheBox = RunEventsUntil([&] { return !form->Loading(); });
+            about->reject();
+        });
+        form->UpdateActions();
+        form->Action(TMainAction::About)->trigger();
+        QVERIFY(closer.Closed);
+        QVERIFY(endedBehindTheBox);
+        QCOMPARE(form->Model()->rowCount(), phrases);
+    }
+
+    // A tool button's or a menu entry's status tip shows in the bar between
+    // loads; during one the progress and the file name stay in sight.
+    void statusTipsLeaveTheLoadInSight()
+    {
+        TLoadGate gate;
+        auto form = MakeForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QStatusBar* bar = form->statusBar();
+        auto* panel1 = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QVERIFY(panel1);
+        auto* toolBar = form->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+        QWidget* openButton = toolBar->widgetForAction(form->Action(TMainAction::Open));
+        QVERIFY(openButton);
+        const auto hover = [&](int way) {
+            if (way == 0) {
+                QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+                QApplication::sendEvent(openButton, &enter);
+            } else {
+                form->Action(TMainAction::Find)->showStatusText(form->menuBar());
+            }
+        };
+        const QString tips[] = {QStringLiteral("Open the log files"), QStringLiteral("Find text")};
+
+        for (int way : {0, 1}) {
+            hover(way);
+            QCOMPARE(bar->currentMessage(), tips[way]);
+            bar->clearMessage();
+        }
+        form->SetFileChooser([&](QWidget*) { return QStringList{WriteLog("big.log", BigLog(3000))}; });
+        StartHeldLoad(*form, gate);
+        QVERIFY(RunEventsUntil([&] { return form->StatusText().startsWith(QStringLiteral(" Parsing: ")); }));
+        for (int way : {0, 1}) {
+            hover(way);
+            QCOMPARE(bar->currentMessage(), QString());
+            QVERIFY(form->ProgressPanel()->isVisible());
+            QVERIFY(panel1->isVisible());
+        }
+        gate.Release();
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
     }
 };
 

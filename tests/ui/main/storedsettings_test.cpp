@@ -141,6 +141,7 @@ private:
             logs_->Write("access.log", test::LogLine("https://www.google.com/search?q=red+shoes")));
         form.SetFileChooser([log](QWidget*) { return QStringList{log}; });
         form.Action(TMainAction::Open)->trigger();
+        QTRY_VERIFY(!form.Loading());
     }
 
 private slots:

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QTableView>
 
@@ -50,6 +51,8 @@ int main(int argc, char* argv[])
     window.SetFileChooser([log](QWidget*) { return QStringList{log}; });
     window.show();
     window.Action(TMainAction::Open)->trigger();
+    // The load runs on its own thread; its end comes as an event.
+    while (window.Loading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.ListView()->selectRow(2);
     bool ok = Save(window, folder.filePath("main-window.png"));
 

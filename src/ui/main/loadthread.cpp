@@ -1,0 +1,89 @@
+#include "loadthread.h"
+
+#include "engine/ranges.h"
+
+#include <exception>
+
+namespace velliqor {
+
+// Runs on the loading thread: every hook changes the progress under the
+// mutex and tells the window's thread that there is news.
+class TLoadThread::TObserver final : public LoadObserver {
+public:
+    explicit TObserver(TLoadThread& thread) : thread_(thread) {}
+
+    void Preparing() override
+    {
+        thread_.Report([](TLoadProgress& progress) { progress.Stage = TLoadStage::Preparing; });
+    }
+
+    void FileStarted(const std::string& fileName) override
+    {
+        thread_.Report([&fileName](TLoadProgress& progress) {
+            progress.Stage = TLoadStage::Reading;
+            progress.FileName = fileName;
+        });
+    }
+
+    void ProgressChanged(std::int32_t permille) override
+    {
+        thread_.Report([permille](TLoadProgress& progress) { progress.Permille = permille; });
+    }
+
+    bool StopRequested() override { return thread_.stop_.load(std::memory_order_relaxed); }
+
+private:
+    TLoadThread& thread_;
+};
+
+TLoadThread::TLoadThread(TRanges& ranges, TLoadRequest request) : ranges_(ranges), request_(std::move(request)) {}
+
+TLoadThread::~TLoadThread()
+{
+    RequestStop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void TLoadThread::Start()
+{
+    thread_ = std::thread([this] { Run(); });
+}
+
+TLoadProgress TLoadThread::Progress() const
+{
+    std::lock_guard lock(progressMutex_);
+    return progress_;
+}
+
+TLoadOutcome TLoadThread::TakeOutcome()
+{
+    if (thread_.joinable()) thread_.join();
+    return std::move(outcome_);
+}
+
+template <class Change>
+void TLoadThread::Report(Change change)
+{
+    {
+        std::lock_guard lock(progressMutex_);
+        change(progress_);
+    }
+    emit ProgressChanged();
+}
+
+void TLoadThread::Run()
+{
+    TObserver observer(*this);
+    try {
+        outcome_.Result = request_.Loader(request_.FileNames, ranges_, observer, request_.Options);
+        // Sorting a big table takes longer than a frame: it is done here too.
+        RebuildVisibleList(outcome_.List, ranges_, request_.Filters, request_.HideSingleWords, request_.SortCode,
+                           request_.Locale);
+    } catch (const std::exception& e) {
+        outcome_.Result.reset();
+        outcome_.Error = QString::fromUtf8(e.what());
+    }
+    emit Finished();
+}
+
+}  // namespace velliqor
