@@ -7,9 +7,10 @@ namespace velliqor {
 
 const char* const ReportUsage =
     "Usage: velliqor-report [options] FILE...\n"
-    "Reads web-server access logs (plain or gzip) and writes every counted\n"
-    "(search phrase, position) pair that the view shows to standard output, one\n"
-    "per line: row, phrase, hits, position (-1 when none), score, separated by TABs.\n"
+    "Reads web-server access logs (plain, gzip, xz, bzip2 or zstd; FILE - is\n"
+    "standard input) and writes every counted (search phrase, position) pair that\n"
+    "the view shows to standard output, one per line: row, phrase, hits, position\n"
+    "(-1 when none), score, separated by TABs.\n"
     "\n"
     "Options:\n"
     "  --sort KEY            phrase, hits, position or score (the default)\n"

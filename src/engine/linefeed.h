@@ -6,7 +6,7 @@
 
 #include "linebatch.h"
 #include "linesplitter.h"
-#include "zlibstream/stream.h"
+#include "streams/stream.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -5,9 +5,13 @@
 #include "rangefeed.h"
 #include "ranges.h"
 #include "textsearch.h"
-#include "zlibstream/filestream.h"
-#include "zlibstream/gzipheader.h"
-#include "zlibstream/zlibstream.h"
+#include "streams/decodingstream.h"
+#include "streams/filestream.h"
+#include "streams/logdecoder.h"
+#include "streams/pipestream.h"
+#include "streams/zlibstream.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,13 +45,26 @@ void StoreMaxima(TRanges& ranges)
     ranges.MaxPosition = maxPosition;
 }
 
+// What messages and the observer call a file.
+std::string DisplayName(const std::string& name)
+{
+    return name == kStandardInputName ? "standard input" : name;
+}
+
+std::string ReadFailure(const std::string& name, const std::string& reason)
+{
+    if (name == kStandardInputName) return "Cannot read standard input: " + reason;
+    return "Cannot read file \"" + name + "\": " + reason;
+}
+
 // The sizes for the progress, each file checked to open on the way: a file
 // that cannot be read fails the load before any is read, not after the
-// others were.
+// others were. Standard input has no size to tell.
 std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames)
 {
     std::int64_t total = 0;
     for (const std::string& name : fileNames) {
+        if (name == kStandardInputName) continue;
         try {
             TFileStream probe(name);
         } catch (const EFileError& e) {
@@ -57,6 +74,49 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
     }
     return total;
 }
+
+// The lines of one file or of standard input, by the reader its first bytes
+// ask for. A plain file is scanned on several threads; a stream that must be
+// read in order (compressed data, a pipe) on one, beside the reading.
+class TOpenedInput {
+public:
+    TOpenedInput(const std::string& name, const LoadOptions& options)
+    {
+        if (name == kStandardInputName) {
+            source_ = std::make_unique<TPipeStream>(STDIN_FILENO, DisplayName(name));
+        } else {
+            auto file = std::make_unique<TFileStream>(name);
+            regularFile_ = file.get();
+            source_ = std::move(file);
+        }
+        decoder_ = OpenLogDecoder(*source_);
+        start_ = source_->Position();
+        if (decoder_) {
+            // Decoding is the slow part: scanning beside it, on the calling
+            // thread, lets the two overlap.
+            feed_ = std::make_unique<TLineFeed>(*decoder_, *source_, options.ChunkSize, options.MaxLineLength,
+                                                FindAnyHost, TLineFeed::TScanSide::Caller);
+        } else if (regularFile_) {
+            feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
+                                                 FindAnyHost, options.ScanThreads);
+        } else {
+            feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,
+                                                FindAnyHost, TLineFeed::TScanSide::Worker);
+        }
+    }
+
+    TLineSource& Feed() { return *feed_; }
+    // Where the reading starts: past a gzip member header, which never
+    // counts as progress.
+    std::int64_t Start() const { return start_; }
+
+private:
+    std::unique_ptr<TStream> source_;
+    TFileStream* regularFile_ = nullptr;
+    std::unique_ptr<TStream> decoder_;
+    std::int64_t start_ = 0;
+    std::unique_ptr<TLineSource> feed_;  // goes first: its threads read the streams
+};
 
 LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
                    const LoadOptions& options)
@@ -69,24 +129,14 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
     LoadResult result;
 
     for (const std::string& name : fileNames) {
-        observer.FileStarted(name);
+        const std::string displayName = DisplayName(name);
+        observer.FileStarted(displayName);
         try {
-            TFileStream file(name);
-            std::unique_ptr<TZLibStream> inflater;
-            if (IsGzipHeader(file)) inflater = std::make_unique<TZLibStream>(file, -15);
-            // Progress counts file bytes, so a gzip file advances by what
-            // the inflater took from it.
-            std::int64_t position = file.Position();
-            std::unique_ptr<TLineSource> feed;
-            if (inflater) {
-                // Inflating is the slow part: scanning beside it, on this
-                // thread, lets the two overlap.
-                feed = std::make_unique<TLineFeed>(*inflater, file, options.ChunkSize, options.MaxLineLength,
-                                                   FindAnyHost, TLineFeed::TScanSide::Caller);
-            } else {
-                feed = std::make_unique<TRangeFeed>(file, options.ChunkSize, options.MaxLineLength, FindAnyHost,
-                                                    options.ScanThreads);
-            }
+            TOpenedInput input(name, options);
+            TLineSource& feed = input.Feed();
+            // Progress counts the bytes of the file as stored, by the
+            // positions the batches report.
+            std::int64_t position = input.Start();
             // What the batches taken so far counted, for a stop in between.
             std::int64_t linesSeen = 0;
             bool endsInLine = false;
@@ -97,7 +147,7 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
             };
             for (;;) {
                 const TLineBatch* waited;
-                while (!(waited = feed->TryNext(std::chrono::milliseconds(50)))) {
+                while (!(waited = feed.TryNext(std::chrono::milliseconds(50)))) {
                     observer.Waiting();
                     if (observer.StopRequested()) break;
                 }
@@ -127,9 +177,11 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
                 }
             }
         } catch (const EFileError& e) {
-            throw ELoadError(name, e.what());
+            throw ELoadError(displayName, e.what());
         } catch (const EZLibError& e) {
-            throw ELoadError(name, "Cannot read file \"" + name + "\": " + e.what());
+            throw ELoadError(displayName, ReadFailure(name, e.what()));
+        } catch (const EDecodeError& e) {
+            throw ELoadError(displayName, ReadFailure(name, e.what()));
         }
         if (result.Stopped) break;
     }

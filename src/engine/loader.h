@@ -38,6 +38,9 @@ public:
     std::string FileName;
 };
 
+// The name that stands for standard input.
+inline constexpr char kStandardInputName[] = "-";
+
 // One per core, up to four.
 unsigned DefaultScanThreads();
 

@@ -7,7 +7,7 @@
 // as a single reader would hand them on.
 
 #include "linebatch.h"
-#include "zlibstream/filestream.h"
+#include "streams/filestream.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -87,6 +87,29 @@ TEST(Report, ReadsGzipAndSeveralFilesAsOneTable)
     EXPECT_EQ(both.err.rfind(" Parsed 12 lines for ", 0), 0u) << both.err;
 }
 
+TEST(Report, ReadsStandardInputInAnyFormatBesideFiles)
+{
+    velliqor::test::TempDir dir;
+    const std::string sample = ReadFile(kSample);
+    const std::string forms[] = {sample, velliqor::test::Gzip(sample), velliqor::test::CompressedBy("xz -c", sample),
+                                 velliqor::test::CompressedBy("zstd -q -c", sample)};
+    for (const std::string& form : forms) {
+        const std::string input = dir.Write("stdin", form);
+        const ReportRun alone = Report("- <'" + input + "'", dir);
+        EXPECT_EQ(alone.status, 0) << alone.err;
+        EXPECT_EQ(alone.out, ReadFile(std::string(VELLIQOR_FIXTURES) + "/sample.expected"));
+
+        const ReportRun mixed = Report("'" + kSample + "' - <'" + input + "'", dir);
+        EXPECT_EQ(mixed.status, 0) << mixed.err;
+        EXPECT_NE(mixed.out.find("\tred shoes\t4\t10\t"), std::string::npos) << mixed.out;
+        EXPECT_EQ(mixed.err.rfind(" Parsed 12 lines for ", 0), 0u) << mixed.err;
+    }
+    const std::string packed = velliqor::test::Gzip(sample);
+    const ReportRun cut = Report("- <'" + dir.Write("cut", packed.substr(0, packed.size() - 4)) + "'", dir);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "velliqor-report: Cannot read standard input: unexpected end of file\n");
+}
+
 TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
 {
     velliqor::test::TempDir dir;

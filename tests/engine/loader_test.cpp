@@ -257,6 +257,75 @@ TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
     }
 }
 
+TEST(Loader, TheSameLogGivesTheSameTableInEveryFormat)
+{
+    std::string text = kSample;
+    for (int i = 0; i < 3000; ++i) {
+        text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i % 97) + "&start=" + std::to_string(i % 5 * 10));
+    }
+    TempDir dir;
+    TRanges plainRanges;
+    RecordingObserver observer;
+    const LoadResult plain = LoadLogs({dir.Write("access.log", text)}, plainRanges, observer);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } forms[] = {
+        {"access.log.gz", Gzip(text)},
+        {"access.log.xz", test::CompressedBy("xz -c", text)},
+        {"access.log.bz2", test::CompressedBy("bzip2 -c", text)},
+        {"access.log.zst", test::CompressedBy("zstd -q -c", text)},
+    };
+    for (const auto& form : forms) {
+        TRanges ranges;
+        const LoadResult result = LoadLogs({dir.Write(form.name, form.bytes)}, ranges, observer);
+        EXPECT_EQ(result.Lines, plain.Lines) << form.name;
+        EXPECT_EQ(Entries(ranges), Entries(plainRanges)) << form.name;
+        EXPECT_EQ(ranges.MaxHits, plainRanges.MaxHits) << form.name;
+        EXPECT_EQ(ranges.MaxPosition, plainRanges.MaxPosition) << form.name;
+        // A gzip member's header never counts as progress.
+        if (form.bytes.compare(0, 2, "\x1F\x8B") != 0) {
+            EXPECT_EQ(observer.progress.back(), 1000) << form.name << ": the whole file was read";
+        }
+    }
+}
+
+TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i));
+    const struct {
+        const char* command;
+        const char* reason;  // of a damage in the middle, where it is always the same
+    } tools[] = {{"xz -c", "Data is corrupt"}, {"bzip2 -c", ""}, {"zstd -q -c", ""}};
+    TempDir dir;
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.command);
+        const std::string packed = test::CompressedBy(tool.command, text);
+        std::string damaged = packed;
+        for (std::size_t i = packed.size() / 2; i < packed.size() / 2 + 16; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+        const std::string cases[][2] = {{packed.substr(0, packed.size() - 5), "unexpected end of file"},
+                                        {damaged, tool.reason}};
+        for (const auto& [bytes, reason] : cases) {
+            const std::string path = dir.Write("damaged.log", bytes);
+            TRanges ranges;
+            RecordingObserver observer;
+            try {
+                LoadLogs({path}, ranges, observer);
+                ADD_FAILURE() << "no error";
+            } catch (const ELoadError& e) {
+                EXPECT_EQ(e.FileName, path);
+                const std::string prefix = "Cannot read file \"" + path + "\": ";
+                EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
+                if (!reason.empty()) {
+                    EXPECT_EQ(std::string(e.what()), prefix + reason);
+                }
+            }
+            EXPECT_EQ(ranges.Count(), 0);
+        }
+    }
+}
+
 TEST(Loader, AStopRequestEndsTheLoadLikeANormalOne)
 {
     TempDir dir;

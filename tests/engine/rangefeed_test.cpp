@@ -86,7 +86,7 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
         {"a long line, mark near its end", std::string(70, 'q') + "#end\nnext\n"},
         {"a long unwanted line", std::string(90, 'n') + "\n#after\n"},
         {"blanks across a boundary inside a line", "#a" + std::string(40, ' ') + "tail\nb\n"},
-        {"control bytes at line starts", std::string("\x01\x02#a\n\x7F#b\n", 11)},
+        {"control bytes at line starts", std::string("\x01\x02#a\n\x7F#b\n")},
         {"no final break", "a\n#b\nc"},
         {"many lines", many},
     };

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,19 @@ std::string Gzip(const std::string& data)
     deflateEnd(&z);
     if (r != Z_STREAM_END) throw std::runtime_error("deflate");
     out.resize(z.total_out);
+    return out;
+}
+
+std::string CompressedBy(const std::string& command, const std::string& data)
+{
+    const TempDir dir;
+    const std::string input = dir.Write("input", data);
+    std::FILE* pipe = ::popen((command + " <'" + input + "'").c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    std::string out;
+    char block[65536];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
+    if (::pclose(pipe) != 0) throw std::runtime_error(command + " failed (is it installed?)");
     return out;
 }
 

@@ -36,4 +36,8 @@ std::string LogLine(const std::string& referrer);
 // A complete gzip file (header, deflate data, trailer) holding `data`.
 std::string Gzip(const std::string& data);
 
+// What a compressing tool (`command`, reading standard input and writing
+// standard output: "xz -c", "bzip2 -c", "zstd -q -c") makes of `data`.
+std::string CompressedBy(const std::string& command, const std::string& data);
+
 }  // namespace velliqor::test

@@ -4,8 +4,8 @@
 // for the same file, member after member.
 
 #include "fuzzcheck.h"
-#include "zlibstream/gzipheader.h"
-#include "zlibstream/zlibstream.h"
+#include "streams/gzipheader.h"
+#include "streams/zlibstream.h"
 
 #include <zlib.h>
 

@@ -1,11 +1,11 @@
 // Recognising a gzip member header and skipping its optional fields.
 
-#include "zlibstream/gzipheader.h"
+#include "streams/gzipheader.h"
 
 #include "deflatefixtures.h"
 #include "inflateoutcome.h"
-#include "zlibstream/filestream.h"
-#include "zlibstream/zlibstream.h"
+#include "streams/filestream.h"
+#include "streams/zlibstream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stream doubles and a scratch directory shared by the zlibstream tests.
 
-#include "zlibstream/stream.h"
+#include "streams/stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Opening, reading and seeking files read-only.
 
-#include "zlibstream/filestream.h"
+#include "streams/filestream.h"
 
 #include "deflatefixtures.h"
 

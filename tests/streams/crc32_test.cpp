@@ -1,6 +1,6 @@
 // CRC-32 by carry-less multiplication against zlib's own.
 
-#include "zlibstream/crc32.h"
+#include "streams/crc32.h"
 
 #include "deflatefixtures.h"
 

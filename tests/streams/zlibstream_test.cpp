@@ -1,10 +1,10 @@
 // Inflating raw deflate data from a shared source stream.
 
-#include "zlibstream/zlibstream.h"
+#include "streams/zlibstream.h"
 
 #include "deflatefixtures.h"
 #include "inflateoutcome.h"
-#include "zlibstream/gzipheader.h"
+#include "streams/gzipheader.h"
 
 #include <gtest/gtest.h>
 

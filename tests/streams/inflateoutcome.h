@@ -2,7 +2,7 @@
 // Reading an inflating stream to its end or to its error.
 
 #include "teststreams.h"
-#include "zlibstream/zlibstream.h"
+#include "streams/zlibstream.h"
 
 #include <string>
 

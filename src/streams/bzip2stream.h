@@ -1,0 +1,26 @@
+#pragma once
+// Reads a bzip2 file: its streams one after the other, each checked as
+// bzip2 checks it; bytes after the last stream that start none are ignored.
+
+#include "decodingstream.h"
+
+#include <bzlib.h>
+
+namespace velliqor {
+
+class TBzip2Stream final : public TDecodingStream {
+public:
+    explicit TBzip2Stream(TStream& source);
+    ~TBzip2Stream() override;
+
+private:
+    TStep Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out, std::size_t outSize,
+                 bool inputEnded) override;
+    void StartStream();
+
+    bz_stream stream_{};
+    bool inStream_ = false;  // a stream has begun and not yet ended
+    int streamsEnded_ = 0;
+};
+
+}  // namespace velliqor

@@ -1,0 +1,30 @@
+#include "decodingstream.h"
+
+namespace velliqor {
+
+std::size_t TDecodingStream::Read(void* buffer, std::size_t count)
+{
+    auto* const out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count && !ended_) {
+        const bool inputEnded = !input_.Fill();
+        const TStep step = Decode(input_.Data(), input_.Size(), out + done, count - done, inputEnded);
+        input_.Consume(step.Consumed);
+        done += step.Produced;
+        ended_ = step.Ended;
+        if (!ended_ && inputEnded && step.Produced == 0) throw EDecodeError("unexpected end of file");
+    }
+    return done;
+}
+
+std::size_t TDecodingStream::Write(const void*, std::size_t)
+{
+    throw EDecodeError("Invalid decoding stream operation!");
+}
+
+std::int64_t TDecodingStream::Seek(std::int64_t, SeekOrigin)
+{
+    throw EDecodeError("Invalid decoding stream operation!");
+}
+
+}  // namespace velliqor

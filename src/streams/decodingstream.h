@@ -1,0 +1,56 @@
+#pragma once
+// A read-only stream that decodes a compressed file with its format's
+// library, stream after stream (frame after frame), as the format's own tool
+// reads it. The gzip reader is TZLibStream; this serves xz, bzip2 and zstd.
+
+#include "inputbuffer.h"
+#include "stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+namespace velliqor {
+
+// Damaged or cut-short data; carries the library's own message, or
+// "unexpected end of file".
+class EDecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TDecodingStream : public TStream {
+public:
+    TDecodingStream(const TDecodingStream&) = delete;
+    TDecodingStream& operator=(const TDecodingStream&) = delete;
+
+    // Fewer bytes than asked only once the data has ended; raises
+    // EDecodeError on damaged data and when the file ends inside a stream.
+    std::size_t Read(void* buffer, std::size_t count) final;
+    // Both raise EDecodeError("Invalid decoding stream operation!").
+    std::size_t Write(const void* buffer, std::size_t count) final;
+    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) final;
+
+protected:
+    // `source` stands on the first byte of the compressed data and must
+    // outlive this stream.
+    explicit TDecodingStream(TStream& source) : input_(source) {}
+
+    struct TStep {
+        std::size_t Consumed = 0;
+        std::size_t Produced = 0;
+        bool Ended = false;  // the data is complete: nothing more will come
+    };
+    // One call of the library over the input at hand. `inputEnded`: the
+    // source has ended, and `in` is empty. Raises EDecodeError on damaged
+    // data; a call that ends neither the data nor produces anything once the
+    // input has ended means the file was cut short.
+    virtual TStep Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out, std::size_t outSize,
+                         bool inputEnded) = 0;
+
+private:
+    TInputBuffer input_;
+    bool ended_ = false;
+};
+
+}  // namespace velliqor

@@ -1,0 +1,81 @@
+#include "pipestream.h"
+
+#include "filestream.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace velliqor {
+
+namespace {
+
+// Room for the longest gzip header extra field (64 KiB) with the fields
+// before it.
+constexpr std::size_t kHeadSize = 128 * 1024;
+
+}  // namespace
+
+TPipeStream::TPipeStream(int fd, std::string name) : fd_(fd), name_(std::move(name)), head_(kHeadSize)
+{
+    const std::size_t got = ReadFromFd(head_.data(), head_.size());
+    head_.resize(got);
+    endInHead_ = got < kHeadSize;
+}
+
+std::size_t TPipeStream::ReadFromFd(char* buffer, std::size_t count)
+{
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(fd_, buffer + total, count - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            throw EFileError("Cannot read " + name_ + ". " + std::generic_category().message(errno));
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+std::size_t TPipeStream::Read(void* buffer, std::size_t count)
+{
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    const auto headSize = static_cast<std::int64_t>(head_.size());
+    if (position_ < headSize) {
+        done = std::min(count, static_cast<std::size_t>(headSize - position_));
+        std::memcpy(out, head_.data() + position_, done);
+    }
+    if (done < count && !endInHead_) done += ReadFromFd(out + done, count - done);
+    position_ += static_cast<std::int64_t>(done);
+    return done;
+}
+
+std::size_t TPipeStream::Write(const void*, std::size_t)
+{
+    throw EFileError("Cannot write " + name_ + ". It is open for reading only");
+}
+
+std::int64_t TPipeStream::Seek(std::int64_t offset, SeekOrigin origin)
+{
+    const auto headSize = static_cast<std::int64_t>(head_.size());
+    std::int64_t target = offset;
+    if (origin == SeekOrigin::Current) target += position_;
+    if (origin == SeekOrigin::End) {
+        if (!endInHead_) return std::numeric_limits<std::int64_t>::max();
+        target += headSize;
+    }
+    // Within the first block a seek only moves where the next read starts.
+    if (target != position_ && (target < 0 || target > headSize || position_ > headSize)) {
+        throw EFileError("Cannot seek in " + name_ + ". Illegal seek");
+    }
+    position_ = target;
+    return position_;
+}
+
+}  // namespace velliqor

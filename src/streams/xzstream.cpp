@@ -1,0 +1,59 @@
+#include "xzstream.h"
+
+namespace velliqor {
+
+namespace {
+
+// liblzma has no message function; these are its own descriptions of the
+// codes.
+const char* ErrorText(lzma_ret code)
+{
+    switch (code) {
+    case LZMA_MEM_ERROR: return "Cannot allocate memory";
+    case LZMA_MEMLIMIT_ERROR: return "Memory usage limit was reached";
+    case LZMA_FORMAT_ERROR: return "File format not recognized";
+    case LZMA_OPTIONS_ERROR: return "Invalid or unsupported options";
+    case LZMA_DATA_ERROR: return "Data is corrupt";
+    case LZMA_BUF_ERROR: return "No progress is possible";
+    case LZMA_UNSUPPORTED_CHECK: return "Cannot calculate the integrity check";
+    default: return "Programming error";
+    }
+}
+
+// Enough for any file the xz tool writes (its highest preset needs 65 MiB);
+// a hostile header cannot make the decoder claim gigabytes.
+constexpr std::uint64_t kMemoryLimit = 1ull << 30;
+
+}  // namespace
+
+TXzStream::TXzStream(TStream& source) : TDecodingStream(source)
+{
+    const lzma_ret code = lzma_stream_decoder(&stream_, kMemoryLimit, LZMA_CONCATENATED);
+    if (code != LZMA_OK) throw EDecodeError(ErrorText(code));
+}
+
+TXzStream::~TXzStream()
+{
+    lzma_end(&stream_);
+}
+
+TXzStream::TStep TXzStream::Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                                   std::size_t outSize, bool inputEnded)
+{
+    stream_.next_in = in;
+    stream_.avail_in = inSize;
+    stream_.next_out = out;
+    stream_.avail_out = outSize;
+    // Only the end of the input tells a finished stream from one that
+    // another stream follows.
+    const lzma_ret code = lzma_code(&stream_, inputEnded ? LZMA_FINISH : LZMA_RUN);
+    const TStep step{inSize - stream_.avail_in, outSize - stream_.avail_out, code == LZMA_STREAM_END};
+    // A cut-short file makes no progress at its end: that is the caller's
+    // "unexpected end of file", not a damage.
+    if (code != LZMA_OK && code != LZMA_STREAM_END && !(code == LZMA_BUF_ERROR && inputEnded)) {
+        throw EDecodeError(ErrorText(code));
+    }
+    return step;
+}
+
+}  // namespace velliqor

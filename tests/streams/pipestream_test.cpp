@@ -1,0 +1,96 @@
+// Standard input as a stream: a pipe read in order, with the look back at
+// its first bytes that telling the format needs.
+
+#include "streams/filestream.h"
+#include "streams/logdecoder.h"
+#include "streams/pipestream.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <thread>
+
+namespace velliqor {
+namespace {
+
+// A pipe whose writing end a thread fills with `data` and then closes.
+class TFilledPipe {
+public:
+    explicit TFilledPipe(std::string data) : data_(std::move(data))
+    {
+        EXPECT_EQ(::pipe(fds_), 0);
+        writer_ = std::thread([this] {
+            for (std::size_t done = 0; done < data_.size();) {
+                const ssize_t n = ::write(fds_[1], data_.data() + done, data_.size() - done);
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            ::close(fds_[1]);
+        });
+    }
+    ~TFilledPipe()
+    {
+        writer_.join();
+        ::close(fds_[0]);
+    }
+    int ReadEnd() const { return fds_[0]; }
+
+private:
+    std::string data_;
+    int fds_[2] = {-1, -1};
+    std::thread writer_;
+};
+
+std::string Pattern(std::size_t size)
+{
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>('a' + (i * 7) % 26);
+    return data;
+}
+
+std::string ReadRest(TStream& stream, std::size_t step)
+{
+    std::string out;
+    std::string buffer(step, '\0');
+    for (std::size_t got; (got = stream.Read(buffer.data(), step)) > 0;) out.append(buffer, 0, got);
+    return out;
+}
+
+TEST(PipeStream, ReadsInOrderAndLooksBackWithinItsFirstBlock)
+{
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{300000}}) {
+        SCOPED_TRACE(size);
+        const std::string data = Pattern(size);
+        TFilledPipe pipe(data);
+        TPipeStream stream(pipe.ReadEnd(), "standard input");
+        // Short data is known to end; long data has no size to tell yet.
+        EXPECT_EQ(stream.Size(), size < 131072 ? static_cast<std::int64_t>(size) : std::numeric_limits<std::int64_t>::max());
+
+        char first[3] = {};
+        const std::size_t got = stream.Read(first, sizeof first);
+        EXPECT_EQ(std::string(first, got), data.substr(0, 3));
+        stream.Seek(-static_cast<std::int64_t>(got), SeekOrigin::Current);
+        EXPECT_EQ(stream.Position(), 0);
+        EXPECT_EQ(ReadRest(stream, 4099), data);
+        EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(size));
+        if (size > 131072) {
+            EXPECT_THROW(stream.SetPosition(0), EFileError) << "no way back past the first block";
+        }
+    }
+}
+
+TEST(PipeStream, ItsFirstBytesChooseTheReader)
+{
+    const std::string text = "10.0.0.1 - - \"GET / HTTP/1.1\" 200\n";
+    TFilledPipe pipe(text);
+    TPipeStream stream(pipe.ReadEnd(), "standard input");
+    EXPECT_EQ(OpenLogDecoder(stream), nullptr);
+    EXPECT_EQ(ReadRest(stream, 7), text) << "a plain pipe is read from its first byte";
+}
+
+}  // namespace
+}  // namespace velliqor
