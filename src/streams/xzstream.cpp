@@ -22,7 +22,7 @@ const char* ErrorText(lzma_ret code)
 
 // Enough for any file the xz tool writes (its highest preset needs 65 MiB);
 // a hostile header cannot make the decoder claim gigabytes.
-constexpr std::uint64_t kMemoryLimit = 1ull << 30;
+constexpr std::uint64_t kMemoryLimit = 256ull << 20;
 
 }  // namespace
 

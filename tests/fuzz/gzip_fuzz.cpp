@@ -3,6 +3,7 @@
 // depend on the read sizes and must be what zlib's own gzip decoding gives
 // for the same file, member after member.
 
+#include "bytesstream.h"
 #include "fuzzcheck.h"
 #include "streams/gzipheader.h"
 #include "streams/zlibstream.h"
@@ -16,35 +17,7 @@
 
 namespace {
 
-using velliqor::SeekOrigin;
-
-// Bytes in memory that read like a file: short only at the end.
-class TBytesStream final : public velliqor::TStream {
-public:
-    explicit TBytesStream(std::string_view bytes) : bytes_(bytes) {}
-
-    std::size_t Read(void* buffer, std::size_t count) override
-    {
-        const std::size_t n = position_ < bytes_.size() ? std::min(count, bytes_.size() - position_) : 0;
-        if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
-        position_ += n;
-        return n;
-    }
-    std::size_t Write(const void*, std::size_t) override { std::abort(); }
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
-    {
-        const std::int64_t base = origin == SeekOrigin::Begin ? 0
-                                  : origin == SeekOrigin::Current ? static_cast<std::int64_t>(position_)
-                                                                  : static_cast<std::int64_t>(bytes_.size());
-        FUZZ_CHECK(base + offset >= 0);
-        position_ = static_cast<std::size_t>(base + offset);
-        return base + offset;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
+using velliqor::fuzz::TBytesStream;
 
 // Enough for any input the fuzzer makes; a bomb is cut off here.
 constexpr std::size_t kOutputCap = 4 << 20;
