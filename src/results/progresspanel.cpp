@@ -5,7 +5,7 @@
 namespace velliqor {
 
 TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
-                                     const std::function<int(const QString&)>& textWidth,
+                                     const std::function<QSize(const QString&)>& textSize,
                                      const NumberSeparators& separators)
 {
     TProgressPanel result;
@@ -18,8 +18,10 @@ TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
     result.BarWidth = static_cast<int>(static_cast<std::int64_t>(width) * permille / 1000);
     result.Bar = QRect(panel.left(), panel.top(), result.BarWidth, panel.height());
     result.Rest = QRect(panel.left() + result.BarWidth, panel.top(), width - result.BarWidth, panel.height());
-    // Integer division truncates toward zero, also for a text wider than the panel.
-    result.TextTopLeft = QPoint(panel.left() + (width - textWidth(result.Text)) / 2, panel.top());
+    // Integer division truncates toward zero, also for a text larger than the panel.
+    const QSize text = textSize(result.Text);
+    result.TextRect = QRect(panel.left() + (width - text.width()) / 2, panel.top() + (panel.height() - text.height()) / 2,
+                            text.width(), text.height());
     return result;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // Where the load progress panel puts its bar and its text. The window paints
 // the bar rectangle in the highlight colour and the rest in the highlight
-// text colour, then the text at TextTopLeft twice, each pass clipped to one
-// of the two rectangles in the other colour.
+// text colour, then the text in TextRect twice, each pass clipped to one of
+// the two rectangles in the other colour.
 
 #include "engine/numbertext.h"
 #include "rowtexts.h"
 
-#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -22,13 +22,14 @@ struct TProgressPanel {
     int BarWidth = 0;
     QRect Bar;             // from the left edge, BarWidth wide
     QRect Rest;            // the remainder of the panel
-    QPoint TextTopLeft;    // centred horizontally, at the panel's top
+    QRect TextRect;        // the text's box, centred both ways
 };
 
 // permille is clamped to 0..1000, so the -1 that a load starts with shows an
-// empty bar and "0.0%". textWidth gives the width of a text in the panel's font.
+// empty bar and "0.0%". textSize gives the width of a text in the panel's
+// font and the height of its line.
 TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
-                                     const std::function<int(const QString&)>& textWidth,
+                                     const std::function<QSize(const QString&)>& textSize,
                                      const NumberSeparators& separators = LocaleSeparators());
 
 }  // namespace velliqor

@@ -28,7 +28,7 @@ TEST(ProgressPanel, BarAndCentredText)
         QString measured;
         const TProgressPanel p = ProgressPanelGeometry(c.permille, panel, [&](const QString& text) {
             measured = text;
-            return 30;
+            return QSize(30, 12);
         }, kPointComma);
         EXPECT_TRUE(p.Visible) << c.permille;
         EXPECT_EQ(p.Text.toStdString(), c.text) << c.permille;
@@ -36,24 +36,31 @@ TEST(ProgressPanel, BarAndCentredText)
         EXPECT_EQ(p.BarWidth, c.barWidth) << c.permille;
         EXPECT_EQ(p.Bar, QRect(10, 5, c.barWidth, 20)) << c.permille;
         EXPECT_EQ(p.Rest, QRect(10 + c.barWidth, 5, 100 - c.barWidth, 20)) << c.permille;
-        EXPECT_EQ(p.TextTopLeft, QPoint(10 + 35, 5)) << c.permille;
+        EXPECT_EQ(p.TextRect, QRect(10 + 35, 5 + 4, 30, 12)) << c.permille;
     }
 }
 
 TEST(ProgressPanel, TextPositionHalvesTowardZero)
 {
-    const QRect panel(0, 0, 100, 18);
-    const auto xFor = [&](int textWidth) {
-        return ProgressPanelGeometry(500, panel, [=](const QString&) { return textWidth; }, kPointComma).TextTopLeft.x();
+    struct Case {
+        QSize text;
+        QPoint topLeft;
     };
-    EXPECT_EQ(xFor(31), 34);   // 69 / 2
-    EXPECT_EQ(xFor(100), 0);
-    EXPECT_EQ(xFor(131), -15); // -31 / 2, truncated toward zero
+    const Case cases[] = {
+        {{31, 13}, {34, 2}},    // 69 / 2, 5 / 2
+        {{100, 18}, {0, 0}},    // as large as the panel
+        {{131, 25}, {-15, -3}}, // -31 / 2 and -7 / 2, truncated toward zero
+    };
+    const QRect panel(0, 0, 100, 18);
+    for (const Case& c : cases) {
+        const TProgressPanel p = ProgressPanelGeometry(500, panel, [&](const QString&) { return c.text; }, kPointComma);
+        EXPECT_EQ(p.TextRect, QRect(c.topLeft, c.text)) << c.text.width() << "x" << c.text.height();
+    }
 }
 
 TEST(ProgressPanel, UsesTheLocaleSeparator)
 {
-    const TProgressPanel p = ProgressPanelGeometry(456, QRect(0, 0, 100, 18), [](const QString&) { return 0; },
+    const TProgressPanel p = ProgressPanelGeometry(456, QRect(0, 0, 100, 18), [](const QString&) { return QSize(); },
                                                    LocaleSeparators(test::German()));
     EXPECT_EQ(p.Text, QStringLiteral("45,6%"));
 }
@@ -64,7 +71,7 @@ TEST(ProgressPanel, PanelWithoutWidthDrawsNothing)
         bool measured = false;
         const TProgressPanel p = ProgressPanelGeometry(456, panel, [&](const QString&) {
             measured = true;
-            return 10;
+            return QSize(10, 10);
         }, kPointComma);
         EXPECT_FALSE(p.Visible);
         EXPECT_FALSE(measured);

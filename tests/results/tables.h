@@ -4,6 +4,7 @@
 #include "engine/ranges.h"
 
 #include <QLocale>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -27,5 +28,9 @@ QLocale German();
 
 }  // namespace velliqor::test
 
-// Readable failure messages for QString values.
+// Readable failure messages for QString and QRect values.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.width() << "x" << rect.height() << " at (" << rect.x() << ", " << rect.y() << ")";
+}

@@ -39,21 +39,22 @@ void TProgressWidget::paintEvent(QPaintEvent*)
     }
     const QFontMetrics metrics = fontMetrics();
     const TProgressPanel panel = ProgressPanelGeometry(
-        permille_, rect(), [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, separators_);
+        permille_, rect(),
+        [&metrics](const QString& text) { return QSize(metrics.horizontalAdvance(text), metrics.height()); },
+        separators_);
     if (!panel.Visible) return;
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedText = palette().color(QPalette::HighlightedText);
-    const QRect textRect(panel.TextTopLeft, QSize(metrics.horizontalAdvance(panel.Text), rect().height()));
     // The same text twice, each pass clipped to one part in the other part's colour.
     painter.fillRect(panel.Bar, highlight);
     painter.fillRect(panel.Rest, highlightedText);
     if (panel.Text.isEmpty()) return;
     painter.setClipRect(panel.Bar);
     painter.setPen(highlightedText);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, panel.Text);
+    painter.drawText(panel.TextRect, Qt::AlignLeft | Qt::AlignTop, panel.Text);
     painter.setClipRect(panel.Rest);
     painter.setPen(highlight);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, panel.Text);
+    painter.drawText(panel.TextRect, Qt::AlignLeft | Qt::AlignTop, panel.Text);
 }
 
 }  // namespace velliqor

@@ -834,6 +834,38 @@ private slots:
         QCOMPARE(image.pixelColor(1, 1), highlightedText);
     }
 
+    // The percentage stands in the middle of the panel both ways, however
+    // tall the status bar makes it.
+    void progressTextIsCentred_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("as tall as the text") << 0;
+        QTest::newRow("taller") << 40;
+    }
+
+    void progressTextIsCentred()
+    {
+        QFETCH(int, height);
+        TProgressWidget panel;
+        panel.resize(100, height > 0 ? height : panel.sizeHint().height());
+        panel.ShowProgress(0);  // no bar: all of the text in one colour on the other
+        QImage image(panel.size(), QImage::Format_ARGB32);
+        panel.render(&image);
+        const QColor background = panel.palette().color(QPalette::HighlightedText);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != background) ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        // Digits stand on the base line, so their middle lies a little above the line's.
+        const QFontMetrics metrics = panel.fontMetrics();
+        const int expectedMiddle = (image.height() - metrics.height()) / 2 + metrics.ascent() - metrics.capHeight() / 2;
+        QVERIFY2(std::abs(ink.center().y() - expectedMiddle) <= 1,
+                 qPrintable(QStringLiteral("ink %1..%2, middle expected at %3")
+                                .arg(ink.top()).arg(ink.bottom()).arg(expectedMiddle)));
+        QVERIFY(std::abs((ink.left() + ink.right()) - (image.width() - 1)) <= 2);
+    }
+
     // A load stops at Escape or at a close, and ends like a normal load with
     // what it read; meanwhile no command that touches the table or the view
     // can start, while the window goes on serving events.
