@@ -3,6 +3,7 @@
 #include "settings/warning.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QString>
 
 #include <exception>
@@ -31,6 +32,9 @@ void PrepareHistoryBox(QComboBox& box)
 {
     box.setEditable(true);
     box.setInsertPolicy(QComboBox::NoInsert);
+    // The box matches items as its completer does: ignoring case, Enter or
+    // leaving the box would put "shoe" in place of a typed "SHOE".
+    box.completer()->setCaseSensitivity(Qt::CaseSensitive);
 }
 
 void LoadBoxHistory(const char* keyPath, QComboBox& box)

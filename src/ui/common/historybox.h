@@ -15,7 +15,8 @@ TComboHistory HistoryOfBox(const QComboBox& box);
 void ShowHistoryInBox(QComboBox& box, const TComboHistory& history);
 
 // Makes the box an editable history box whose list grows only through
-// AddBoxHistory (on OK), never by pressing Enter in it.
+// AddBoxHistory (on OK), never by pressing Enter in it, and whose text stays
+// as typed: an item that differs only in letter case never replaces it.
 void PrepareHistoryBox(QComboBox& box);
 
 // The machine's history, then the user's, from the key into the box.

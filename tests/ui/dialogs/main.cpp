@@ -11,6 +11,7 @@ int RunMessageBoxTests(int argc, char** argv);
 int RunFindFormTests(int argc, char** argv);
 int RunFilterEditFormTests(int argc, char** argv);
 int RunFilterFormTests(int argc, char** argv);
+int RunHistoryBoxTests(int argc, char** argv);
 int RunAboutTests(int argc, char** argv);
 
 int main(int argc, char** argv)
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     failed += RunFindFormTests(argc, argv);
     failed += RunFilterEditFormTests(argc, argv);
     failed += RunFilterFormTests(argc, argv);
+    failed += RunHistoryBoxTests(argc, argv);
     failed += RunAboutTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }
