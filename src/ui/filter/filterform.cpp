@@ -76,6 +76,7 @@ TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
     connect(DelAction, &QAction::triggered, this, &TFilterForm::DelActionExecute);
     connect(ClrAction, &QAction::triggered, this, &TFilterForm::ClrActionExecute);
     connect(ListBox, &QListWidget::currentRowChanged, this, &TFilterForm::UpdateActions);
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, &TFilterForm::UpdateActions);
     connect(ListBox, &QListWidget::itemDoubleClicked, EditAction, &QAction::trigger);
 
     auto* side = new QVBoxLayout;
@@ -117,10 +118,12 @@ void TFilterForm::ShowRows()
 
 void TFilterForm::UpdateActions()
 {
-    const int current = ListBox->currentRow();
-    const bool rowCurrent = current >= 0 && current < ListBox->count();
-    EditAction->setEnabled(rowCurrent);
-    DelAction->setEnabled(rowCurrent);
+    // A chosen row is selected too; the list makes its first row current on
+    // its own, unselected, when the focus tabs in.
+    const QListWidgetItem* current = ListBox->currentItem();
+    const bool rowChosen = current != nullptr && current->isSelected();
+    EditAction->setEnabled(rowChosen);
+    DelAction->setEnabled(rowChosen);
     ClrAction->setEnabled(ListBox->count() > 0);
 }
 

@@ -35,7 +35,8 @@ private:
     void EditActionExecute();
     void DelActionExecute();
     void ClrActionExecute();
-    // Enables Edit and Delete while a row is current, Clear all while a row exists.
+    // Enables Edit and Delete while the user has a row chosen, Clear all
+    // while a row exists.
     void UpdateActions();
     void ShowRows();
 

@@ -3,6 +3,7 @@
 #include "ui/filteredit/filtereditform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +94,32 @@ private slots:
         TFilterForm empty(nullptr, {});
         QVERIFY(Enabled(empty, "AddButton"));
         QVERIFY(!Enabled(empty, "ClrButton"));
+    }
+
+    // Tabbing into the list shows a focus on its first row without choosing
+    // it: Edit and Delete wait for a row the user chooses.
+    void TabbingIntoTheListChoosesNoRow()
+    {
+        TFilterForm form(nullptr, kThree);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("ListBox"));
+        for (int tabs = 0; tabs < 10 && !list->hasFocus(); ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QVERIFY(!Enabled(form, "EditButton"));
+        QVERIFY(!Enabled(form, "DelButton"));
+        {
+            TModalAnswer unexpected(&form, BoxAnswer(QStringLiteral("&Yes"), nullptr));
+            Press(form, "DelButton");
+            QVERIFY(!unexpected.Answered());
+        }
+        QVERIFY(SameFilters(form.Filters(), kThree));
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->currentItem()});
+        QVERIFY(Enabled(form, "EditButton"));
+        QVERIFY(Enabled(form, "DelButton"));
     }
 
     void AddAppendsWhatTheEditDialogGives()
