@@ -1,7 +1,7 @@
 #pragma once
-// CRC-32 as gzip trailers hold it (zlib's crc32()), by carry-less
-// multiplication where the processor has it: checking every inflated byte
-// would otherwise slow the inflating down by a tenth.
+// CRC-32 as gzip trailers hold it (zlib's crc32()), computed by ISA-L's
+// folding code: checking every inflated byte with zlib's would slow the
+// inflating down by a tenth.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,14 +6,21 @@ std::size_t TDecodingStream::Read(void* buffer, std::size_t count)
 {
     auto* const out = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
-    while (done < count && !ended_) {
-        const bool inputEnded = !input_.Fill();
-        const TStep step = Decode(input_.Data(), input_.Size(), out + done, count - done, inputEnded);
-        input_.Consume(step.Consumed);
-        done += step.Produced;
-        ended_ = step.Ended;
-        if (!ended_ && inputEnded && step.Produced == 0) throw EDecodeError("unexpected end of file");
+    try {
+        while (done < count && !ended_ && error_.empty()) {
+            const bool inputEnded = !input_.Fill();
+            const TStep step = Decode(input_.Data(), input_.Size(), out + done, count - done, inputEnded);
+            input_.Consume(step.Consumed);
+            done += step.Produced;
+            ended_ = step.Ended;
+            if (!ended_ && inputEnded && step.Produced == 0) error_ = "unexpected end of file";
+        }
+    } catch (const EDecodeError& e) {
+        error_ = e.what();
     }
+    // What came before the error is delivered first; the error comes with
+    // the next read.
+    if (!error_.empty() && done == 0 && count > 0) throw EDecodeError(error_);
     return done;
 }
 

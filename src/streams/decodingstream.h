@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace velliqor {
 
@@ -24,8 +25,10 @@ public:
     TDecodingStream(const TDecodingStream&) = delete;
     TDecodingStream& operator=(const TDecodingStream&) = delete;
 
-    // Fewer bytes than asked only once the data has ended; raises
-    // EDecodeError on damaged data and when the file ends inside a stream.
+    // Fewer bytes than asked only once the data has ended, or an error
+    // ends it: damaged data, or a file that ends inside a stream. The read
+    // that meets the error delivers what was decoded before it; the next
+    // raises EDecodeError, as every later one does.
     std::size_t Read(void* buffer, std::size_t count) final;
     // Both raise EDecodeError("Invalid decoding stream operation!").
     std::size_t Write(const void* buffer, std::size_t count) final;
@@ -51,6 +54,7 @@ protected:
 private:
     TInputBuffer input_;
     bool ended_ = false;
+    std::string error_;  // once set, every later read raises it
 };
 
 }  // namespace velliqor

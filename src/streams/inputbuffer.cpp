@@ -19,10 +19,27 @@ bool TInputBuffer::Fill()
     if (source_.Position() != sourcePosition_) {
         source_.SetPosition(sourcePosition_);
     }
-    size_ = source_.Read(block_.data(), block_.size());
-    next_ = block_.data();
+    next_ = block_.data() + kPutBackRoom;
+    size_ = source_.Read(next_, kBlockSize);
     sourcePosition_ += static_cast<std::int64_t>(size_);
     return size_ > 0;
+}
+
+void TInputBuffer::PutBack(const std::uint8_t* bytes, std::size_t count)
+{
+    // There is always room: a block starts after it, and it is taken back
+    // only by what was consumed since.
+    next_ -= count;
+    size_ += count;
+    std::memmove(next_, bytes, count);
+}
+
+void TInputBuffer::Restart(std::int64_t offset)
+{
+    source_.SetPosition(offset);
+    sourcePosition_ = offset;
+    next_ = block_.data() + kPutBackRoom;
+    size_ = 0;
 }
 
 bool TInputBuffer::Read(std::uint8_t* bytes, std::size_t count)

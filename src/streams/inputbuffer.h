@@ -32,6 +32,17 @@ public:
     // source has ended.
     bool Fill();
 
+    // Where Data() lies in the source.
+    std::int64_t Offset() const { return sourcePosition_ - static_cast<std::int64_t>(size_); }
+    // Hands out again, first, up to kPutBackRoom bytes that were used: the
+    // bytes that a decoder took in ahead of what it needed.
+    void PutBack(const std::uint8_t* bytes, std::size_t count);
+    // Starts over at `offset` of the source (which must be able to seek
+    // there), with nothing buffered.
+    void Restart(std::int64_t offset);
+
+    static constexpr std::size_t kPutBackRoom = 16;
+
     // Each takes bytes off the front, reading blocks as needed; false when
     // the source ends first (all it had is used then).
     bool Read(std::uint8_t* bytes, std::size_t count);
@@ -44,8 +55,9 @@ private:
     TStream& source_;
     // The source may be shared: others may move it between our reads.
     std::int64_t sourcePosition_;
-    std::array<std::uint8_t, kBlockSize> block_;
-    const std::uint8_t* next_ = block_.data();
+    // A block is read in after room for bytes put back.
+    std::array<std::uint8_t, kPutBackRoom + kBlockSize> block_;
+    std::uint8_t* next_ = block_.data() + kPutBackRoom;
     std::size_t size_ = 0;
 };
 

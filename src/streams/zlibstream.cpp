@@ -57,10 +57,17 @@ int ZLibCheck(int code)
 TZLibStream::TZLibStream(TStream& source, int windowBits)
     : input_(source)
     , gzipMembers_(windowBits < 0)
+    , zlibMember_(!gzipMembers_)
+    , memberStart_(input_.Offset())
 {
     // A failing inflateInit2 frees what it allocated, and the destructor
     // does not run, so nothing is left to end.
     ZLibCheck(inflateInit2(&zstream_, windowBits));
+    if (gzipMembers_) {
+        isal_inflate_init(&isal_);
+        isal_.crc_flag = ISAL_GZIP_NO_HDR;
+        isal_.hist_bits = static_cast<std::uint32_t>(-windowBits);
+    }
 }
 
 TZLibStream::~TZLibStream()
@@ -86,26 +93,91 @@ int TZLibStream::InflateInto(Bytef*& out, std::size_t& remaining)
     return code;
 }
 
+void TZLibStream::ZLibStep(Bytef*& out, std::size_t& remaining)
+{
+    // At the end of the source zlib may still hold output decoded from
+    // input it has already taken (the rest of a long match): it comes out
+    // before the end is noticed.
+    input_.Fill();
+    const int code = InflateInto(out, remaining);
+    if (code == Z_STREAM_END) {
+        if (gzipMembers_) {
+            EndMember(crc_, static_cast<std::uint32_t>(zstream_.total_out));
+        } else {
+            ended_ = true;
+        }
+    } else if (code == Z_BUF_ERROR) {
+        // No progress with room to spare: the input has run out.
+        error_ = "unexpected end of file";
+    } else if (code == Z_NEED_DICT) {
+        // No dictionary can be supplied; asking again would never progress.
+        error_ = "need dictionary";
+    } else if (code < 0) {
+        error_ = ErrorText(code);
+    }
+}
+
+TZLibStream::TIsalStep TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining)
+{
+    const bool inputEnded = !input_.Fill();
+    const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(remaining, UINT32_MAX));
+    isal_.next_in = const_cast<std::uint8_t*>(input_.Data());
+    isal_.avail_in = static_cast<std::uint32_t>(input_.Size());
+    isal_.next_out = out;
+    isal_.avail_out = room;
+    const int code = isal_inflate(&isal_);
+    input_.Consume(input_.Size() - isal_.avail_in);
+    const std::uint32_t produced = room - isal_.avail_out;
+    out += produced;
+    remaining -= produced;
+    memberOut_ += produced;
+    if (code != ISAL_DECOMP_OK) return TIsalStep::Damaged;
+    if (isal_.block_state == ISAL_BLOCK_FINISH) {
+        // ISA-L takes its input in whole words: the bytes past the deflate
+        // data that it holds are the trailer's, and go back.
+        std::array<std::uint8_t, 8> ahead;
+        const auto count = static_cast<std::size_t>(isal_.read_in_length / 8);
+        const std::uint64_t bits = isal_.read_in >> (isal_.read_in_length % 8);
+        for (std::size_t i = 0; i < count; ++i) ahead[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        input_.PutBack(ahead.data(), count);
+        EndMember(isal_.crc, isal_.total_out);
+        return TIsalStep::Going;
+    }
+    return inputEnded && produced == 0 ? TIsalStep::Cut : TIsalStep::Going;
+}
+
+void TZLibStream::RedoMemberWithZLib(TIsalStep verdict)
+{
+    try {
+        input_.Restart(memberStart_);
+    } catch (const std::exception&) {
+        // A source that cannot go back so far (a pipe): ISA-L's word stands.
+        error_ = verdict == TIsalStep::Cut ? "unexpected end of file" : ErrorText(Z_DATA_ERROR);
+        return;
+    }
+    ZLibCheck(inflateReset(&zstream_));
+    crc_ = 0;
+    zlibMember_ = true;
+    // What ISA-L delivered of the member is inflated again and dropped.
+    std::array<Bytef, 65536> dropped;
+    for (std::uint64_t skip = memberOut_; skip > 0 && zlibMember_ && !ended_ && error_.empty();) {
+        Bytef* at = dropped.data();
+        std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(skip, dropped.size()));
+        const std::size_t asked = room;
+        ZLibStep(at, room);
+        skip -= asked - room;
+    }
+}
+
 std::size_t TZLibStream::Read(void* buffer, std::size_t count)
 {
     auto* out = static_cast<Bytef*>(buffer);
     std::size_t remaining = count;
     while (remaining > 0 && !ended_ && error_.empty()) {
-        // At the end of the source zlib may still hold output decoded from
-        // input it has already taken (the rest of a long match): it comes
-        // out before the end is noticed.
-        input_.Fill();
-        const int code = InflateInto(out, remaining);
-        if (code == Z_STREAM_END) {
-            EndMember();
-        } else if (code == Z_BUF_ERROR) {
-            // No progress with room to spare: the input has run out.
-            error_ = "unexpected end of file";
-        } else if (code == Z_NEED_DICT) {
-            // No dictionary can be supplied; asking again would never progress.
-            error_ = "need dictionary";
-        } else if (code < 0) {
-            error_ = ErrorText(code);
+        if (zlibMember_) {
+            ZLibStep(out, remaining);
+        } else if (const TIsalStep step = IsalStep(out, remaining); step != TIsalStep::Going) {
+            RedoMemberWithZLib(step);
         }
     }
     if (!error_.empty() && remaining == count && count > 0) {
@@ -114,22 +186,18 @@ std::size_t TZLibStream::Read(void* buffer, std::size_t count)
     return count - remaining;
 }
 
-void TZLibStream::EndMember()
+void TZLibStream::EndMember(std::uint32_t crc, std::uint32_t length)
 {
-    if (!gzipMembers_) {
-        ended_ = true;
-        return;
-    }
     // Each field is checked as soon as it is in: a wrong CRC is reported
     // even when the file ends inside the length after it.
     std::array<std::uint8_t, 4> field;
     if (!input_.Read(field.data(), field.size())) {
         error_ = "unexpected end of file";
-    } else if (LittleEndian32(field.data()) != crc_) {
+    } else if (LittleEndian32(field.data()) != crc) {
         error_ = "incorrect data check";
     } else if (!input_.Read(field.data(), field.size())) {
         error_ = "unexpected end of file";
-    } else if (LittleEndian32(field.data()) != static_cast<std::uint32_t>(zstream_.total_out)) {
+    } else if (LittleEndian32(field.data()) != length) {
         error_ = "incorrect length check";
     } else {
         StartNextMember();
@@ -148,10 +216,15 @@ void TZLibStream::StartNextMember()
         error_ = "unexpected end of file";
         return;
     }
-    // inflateReset keeps raw mode: every member's header is read here, by
-    // the same rules as the first one's.
-    ZLibCheck(inflateReset(&zstream_));
-    crc_ = 0;
+    // Every member's header is read here, by the same rules as the first
+    // one's; ISA-L (and zlib, should it be needed) see raw deflate.
+    memberStart_ = input_.Offset();
+    memberOut_ = 0;
+    zlibMember_ = false;
+    const std::uint32_t historyBits = isal_.hist_bits;
+    isal_inflate_reset(&isal_);
+    isal_.crc_flag = ISAL_GZIP_NO_HDR;
+    isal_.hist_bits = historyBits;
 }
 
 std::size_t TZLibStream::Write(const void*, std::size_t)

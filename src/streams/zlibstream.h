@@ -1,10 +1,12 @@
 #pragma once
 // A read-only stream that inflates the gzip members of a file, one after
-// another, checking each member's trailer.
+// another, checking each member's trailer. ISA-L inflates; zlib has the
+// last word wherever the data is damaged or cut short.
 
 #include "inputbuffer.h"
 #include "stream.h"
 
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -29,6 +31,11 @@ int ZLibCheck(int code);
 // ignored, and the source may be left anywhere up to its end. Other window
 // bits go to inflateInit2 unchanged and read one stream in a format zlib
 // checks itself (15: zlib).
+//
+// A member is inflated by ISA-L, which is several times faster. A member
+// that ISA-L cannot finish (damaged data, a cut) is inflated again by zlib
+// from its start, its bytes already delivered skipped, and zlib's outcome
+// stands: zlib may read on past a damage ISA-L reports, or find another.
 //
 // Errors are raised as EZLibError: zlib's text for damaged data, "incorrect
 // data check" or "incorrect length check" for a trailer that does not match,
@@ -56,18 +63,36 @@ private:
     // One inflate call into at most `remaining` bytes at `out`; advances both
     // by what was produced and returns zlib's code.
     int InflateInto(Bytef*& out, std::size_t& remaining);
+    // The same, read on and answered: the member's end, the data's end or
+    // an error.
+    void ZLibStep(Bytef*& out, std::size_t& remaining);
+
+    enum class TIsalStep { Going, Damaged, Cut };
+    // One ISA-L call, and the member's end when it comes; Damaged or Cut
+    // when ISA-L cannot finish the member.
+    TIsalStep IsalStep(Bytef*& out, std::size_t& remaining);
+    // Inflates the member again with zlib from its start, up to where ISA-L
+    // left off; `verdict` is ISA-L's, for a source that cannot go back.
+    void RedoMemberWithZLib(TIsalStep verdict);
     // After a member's deflate data: checks its trailer and starts the next
     // member, if one follows.
-    void EndMember();
+    void EndMember(std::uint32_t crc, std::uint32_t length);
     void StartNextMember();
 
     TInputBuffer input_;
     z_stream zstream_{};
+    inflate_state isal_{};
     // Raw deflate is the body of a gzip member: a trailer and perhaps more
-    // members follow it.
+    // members follow it. Other window bits read one stream with zlib alone.
     bool gzipMembers_;
-    // CRC-32 of the member's bytes inflated so far.
+    // The member is inflated by zlib, after ISA-L gave up on it.
+    bool zlibMember_;
+    // Where the member's deflate data starts in the source.
+    std::int64_t memberStart_ = 0;
+    // Of the member's bytes inflated so far by zlib (ISA-L keeps its own).
     std::uint32_t crc_ = 0;
+    // Bytes of the member delivered so far.
+    std::uint64_t memberOut_ = 0;
     // Set once the data has ended; later reads deliver nothing.
     bool ended_ = false;
     // Once set, the text of the error every later Read raises.
