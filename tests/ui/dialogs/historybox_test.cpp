@@ -28,7 +28,7 @@ TDialogWithHistory MakeDialog(const QString& which)
     }
     auto* edit = new TFilterEditForm(nullptr);
     edit->SetModeIndex(0);
-    return {std::unique_ptr<QDialog>(edit), [edit] { return edit->Filter().Text.c_str(); }};
+    return {std::unique_ptr<QDialog>(edit), [edit] { return QString::fromStdString(edit->Filter().Text); }};
 }
 
 }  // namespace
