@@ -37,6 +37,7 @@ double TimeMs(TMainForm& window, Step step)
 // the longest is the longest the window went without serving events.
 struct TGaps {
     double LongestDuringLoadMs = 0;
+    double LongestEndedAtMs = 0;  // since the command
     double LongestAfterLoadMs = 0;  // the end of the load and the first repaints of the rows
     int Firings = 0;
     double LoadMs = 0;  // from the command to the first firing after the end
@@ -61,7 +62,10 @@ TGaps LoadAndMeasure(TMainForm& window)
             if (sinceEnd.elapsed() >= 200) loop.quit();
             return;
         }
-        gaps.LongestDuringLoadMs = std::max(gaps.LongestDuringLoadMs, gapMs);
+        if (gapMs > gaps.LongestDuringLoadMs) {
+            gaps.LongestDuringLoadMs = gapMs;
+            gaps.LongestEndedAtMs = static_cast<double>(loadClock.nsecsElapsed()) / 1e6;
+        }
         if (!window.Loading()) {
             gaps.LoadMs = static_cast<double>(loadClock.nsecsElapsed()) / 1e6;
             sinceEnd.start();
@@ -98,10 +102,10 @@ int main(int argc, char* argv[])
 
     const TGaps gaps = LoadAndMeasure(window);
 
-    std::printf("load: %.0f ms, %d visible rows; event loop served %d times, longest gap %.1f ms during the load, "
-                "%.1f ms at its end\n",
+    std::printf("load: %.0f ms, %d visible rows; event loop served %d times, longest gap %.1f ms during the load "
+                "(ending %.0f ms in), %.1f ms at its end\n",
                 gaps.LoadMs, window.VisibleList().Count(), gaps.Firings, gaps.LongestDuringLoadMs,
-                gaps.LongestAfterLoadMs);
+                gaps.LongestEndedAtMs, gaps.LongestAfterLoadMs);
     std::printf("status: %s\n", qPrintable(window.StatusText()));
 
     QHeaderView* header = window.ListView()->horizontalHeader();
