@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 
 namespace velliqor {
 
@@ -117,7 +118,7 @@ void TZLibStream::ZLibStep(Bytef*& out, std::size_t& remaining)
     }
 }
 
-TZLibStream::TIsalStep TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining)
+bool TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining, std::string& failure)
 {
     const bool inputEnded = !input_.Fill();
     const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(remaining, UINT32_MAX));
@@ -131,7 +132,10 @@ TZLibStream::TIsalStep TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining
     out += produced;
     remaining -= produced;
     memberOut_ += produced;
-    if (code != ISAL_DECOMP_OK) return TIsalStep::Damaged;
+    if (code != ISAL_DECOMP_OK) {
+        failure = ErrorText(Z_DATA_ERROR);
+        return false;
+    }
     if (isal_.block_state == ISAL_BLOCK_FINISH) {
         // ISA-L takes its input in whole words: the bytes past the deflate
         // data that it holds are the trailer's, and go back.
@@ -140,19 +144,26 @@ TZLibStream::TIsalStep TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining
         const std::uint64_t bits = isal_.read_in >> (isal_.read_in_length % 8);
         for (std::size_t i = 0; i < count; ++i) ahead[i] = static_cast<std::uint8_t>(bits >> (8 * i));
         input_.PutBack(ahead.data(), count);
+        // A trailer that does not match may mean data that ISA-L took and
+        // zlib would not: zlib is asked too.
         EndMember(isal_.crc, isal_.total_out);
-        return TIsalStep::Going;
+        failure = std::exchange(error_, std::string());
+        return failure.empty();
     }
-    return inputEnded && produced == 0 ? TIsalStep::Cut : TIsalStep::Going;
+    if (inputEnded && produced == 0) {
+        failure = "unexpected end of file";
+        return false;
+    }
+    return true;
 }
 
-void TZLibStream::RedoMemberWithZLib(TIsalStep verdict)
+void TZLibStream::RedoMemberWithZLib(const std::string& isalFailure)
 {
     try {
         input_.Restart(memberStart_);
     } catch (const std::exception&) {
         // A source that cannot go back so far (a pipe): ISA-L's word stands.
-        error_ = verdict == TIsalStep::Cut ? "unexpected end of file" : ErrorText(Z_DATA_ERROR);
+        error_ = isalFailure;
         return;
     }
     ZLibCheck(inflateReset(&zstream_));
@@ -176,8 +187,8 @@ std::size_t TZLibStream::Read(void* buffer, std::size_t count)
     while (remaining > 0 && !ended_ && error_.empty()) {
         if (zlibMember_) {
             ZLibStep(out, remaining);
-        } else if (const TIsalStep step = IsalStep(out, remaining); step != TIsalStep::Going) {
-            RedoMemberWithZLib(step);
+        } else if (std::string failure; !IsalStep(out, remaining, failure)) {
+            RedoMemberWithZLib(failure);
         }
     }
     if (!error_.empty() && remaining == count && count > 0) {

@@ -33,9 +33,11 @@ int ZLibCheck(int code);
 // checks itself (15: zlib).
 //
 // A member is inflated by ISA-L, which is several times faster. A member
-// that ISA-L cannot finish (damaged data, a cut) is inflated again by zlib
-// from its start, its bytes already delivered skipped, and zlib's outcome
-// stands: zlib may read on past a damage ISA-L reports, or find another.
+// that ISA-L cannot finish (damaged data, a cut, a trailer that does not
+// match) is inflated again by zlib from its start, its bytes already
+// delivered skipped, and zlib's outcome stands. Only what ISA-L delivered of
+// a damaged member before it stopped may run past the point where zlib
+// stops: the error raised is zlib's all the same.
 //
 // Errors are raised as EZLibError: zlib's text for damaged data, "incorrect
 // data check" or "incorrect length check" for a trailer that does not match,
@@ -67,13 +69,12 @@ private:
     // an error.
     void ZLibStep(Bytef*& out, std::size_t& remaining);
 
-    enum class TIsalStep { Going, Damaged, Cut };
-    // One ISA-L call, and the member's end when it comes; Damaged or Cut
-    // when ISA-L cannot finish the member.
-    TIsalStep IsalStep(Bytef*& out, std::size_t& remaining);
+    // One ISA-L call, and the member's end when it comes; false, with what
+    // ISA-L found, when it cannot finish the member.
+    bool IsalStep(Bytef*& out, std::size_t& remaining, std::string& failure);
     // Inflates the member again with zlib from its start, up to where ISA-L
-    // left off; `verdict` is ISA-L's, for a source that cannot go back.
-    void RedoMemberWithZLib(TIsalStep verdict);
+    // left off; ISA-L's failure stands for a source that cannot go back.
+    void RedoMemberWithZLib(const std::string& isalFailure);
     // After a member's deflate data: checks its trailer and starts the next
     // member, if one follows.
     void EndMember(std::uint32_t crc, std::uint32_t length);

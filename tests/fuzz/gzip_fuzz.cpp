@@ -1,7 +1,7 @@
 // The gzip header check and the inflating stream over arbitrary bytes, read
-// in arbitrary sizes: what is delivered, and the error that ends it, must not
-// depend on the read sizes and must be what zlib's own gzip decoding gives
-// for the same file, member after member.
+// in arbitrary sizes: what is delivered, and the error that ends it, must be
+// what zlib's own gzip decoding gives for the same file, member after
+// member (on damaged data ISA-L may have delivered more before the error).
 
 #include "bytesstream.h"
 #include "fuzzcheck.h"
@@ -148,9 +148,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(SamePrefix(large.Bytes, reference.Bytes, common));
         return 0;
     }
-    // Before an error comes exactly what was inflated before it.
+    // The error is zlib's. Before it comes what zlib inflated; only ISA-L,
+    // which inflates first, may have run past that point on damaged data.
     FUZZ_CHECK(small.Error == reference.Error && large.Error == reference.Error);
-    FUZZ_CHECK(small.Bytes == reference.Bytes);
-    FUZZ_CHECK(large.Bytes == reference.Bytes);
+    for (const TOutcome* read : {&small, &large}) {
+        if (reference.Error.empty()) {
+            FUZZ_CHECK(read->Bytes == reference.Bytes);
+        } else {
+            FUZZ_CHECK(read->Bytes.size() >= reference.Bytes.size());
+            FUZZ_CHECK(SamePrefix(read->Bytes, reference.Bytes, reference.Bytes.size()));
+        }
+    }
     return 0;
 }
