@@ -1,12 +1,32 @@
+#include "app/commandline.h"
+#include "app/windowstart.h"
 #include "ui/main/mainform.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    using namespace velliqor;
+    // Help, version and usage errors need no display, and QApplication does:
+    // they are answered before it exists.
+    TWindowCommandLine commandLine;
+    {
+        const QCoreApplication shell(argc, argv);
+        commandLine = ParseWindowCommandLine(QCoreApplication::arguments());
+    }
+    if (commandLine.ExitStatus) {
+        std::fputs(commandLine.Output.toLocal8Bit().constData(), stdout);
+        std::fputs(commandLine.Error.toLocal8Bit().constData(), stderr);
+        return *commandLine.ExitStatus;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velliqor"));
-    velliqor::TMainForm form;
-    form.show();
+    SetDesktopIdentity();
+    TMainForm form;
+    ShowWithFiles(form, commandLine.Files);
     return app.exec();
 }
