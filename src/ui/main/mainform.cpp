@@ -135,6 +135,9 @@ void TMainForm::CreateActions()
         actions_[static_cast<int>(spec.Action)] = action;
         addAction(action);
     }
+    // Ctrl+Q quits as in other desktop programs; the menu still shows Alt+X.
+    QAction* exitAction = Action(TMainAction::Exit);
+    exitAction->setShortcuts({exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     // The four keys are radio entries; a code outside them checks none.
     sortGroup_ = new QActionGroup(this);
     sortGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);

@@ -354,6 +354,22 @@ private slots:
                                                     form->Action(TMainAction::SelectAll)}));
     }
 
+    void exitKeysCloseTheWindow_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("Alt+X") << QKeyCombination(Qt::AltModifier, Qt::Key_X);
+        QTest::newRow("Ctrl+Q") << QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
+    }
+
+    void exitKeysCloseTheWindow()
+    {
+        QFETCH(QKeyCombination, key);
+        auto form = MakeForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form->ListView(), key.key(), key.keyboardModifiers());
+        QVERIFY(!form->isVisible());
+    }
+
     void enableRulesBeforeAndAfterLoad_data()
     {
         QTest::addColumn<int>("action");
