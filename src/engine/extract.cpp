@@ -3,6 +3,7 @@
 #include "ranges.h"
 #include "textsearch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -52,6 +53,13 @@ private:
 };
 
 }  // namespace
+
+const char* FindSearchEngineHost(const char* from, const char* end)
+{
+    const char* first = end;
+    for (const SearchEngine& engine : SearchEngineTable) first = std::min(first, FindText(from, end, engine.Host));
+    return first;
+}
 
 void ExtractPhrase(std::string_view line, TRanges& ranges)
 {

@@ -24,6 +24,11 @@ inline constexpr SearchEngine SearchEngineTable[] = {
     {"Google", "google.", "q=", 2, "start=", 6},
 };
 
+// The first byte at or after `from` where a search engine's host text
+// starts, or `end`: a line is worth extracting only when it holds one. The
+// loader searches whole chunks with it, so a line without one costs nothing.
+const char* FindSearchEngineHost(const char* from, const char* end);
+
 // Finds the phrase and position of one line and counts them in `ranges`
 // (at most one Add). The line ends at its first zero byte.
 void ExtractPhrase(std::string_view line, TRanges& ranges);

@@ -4,7 +4,6 @@
 #include "linefeed.h"
 #include "rangefeed.h"
 #include "ranges.h"
-#include "textsearch.h"
 #include "streams/decodingstream.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
@@ -21,29 +20,6 @@
 namespace velliqor {
 
 namespace {
-
-// A line is wanted when it holds a search engine's host text. The search
-// runs over whole chunks, so a line without one costs nothing.
-const char* FindAnyHost(const char* from, const char* end)
-{
-    const char* first = end;
-    for (const SearchEngine& engine : SearchEngineTable) first = std::min(first, FindText(from, end, engine.Host));
-    return first;
-}
-
-// The largest hits and the largest positive position, as the score needs them.
-void StoreMaxima(TRanges& ranges)
-{
-    std::int32_t maxHits = 0;
-    std::int32_t maxPosition = 0;
-    for (std::int32_t i = 0; i < ranges.Count(); ++i) {
-        const TRange& entry = ranges.Get(i);
-        maxHits = std::max(maxHits, entry.Hits);
-        maxPosition = std::max(maxPosition, entry.Position);
-    }
-    ranges.MaxHits = maxHits;
-    ranges.MaxPosition = maxPosition;
-}
 
 // What messages and the observer call a file.
 std::string DisplayName(const std::string& name)
@@ -95,13 +71,13 @@ public:
             // Decoding is the slow part: scanning beside it, on the calling
             // thread, lets the two overlap.
             feed_ = std::make_unique<TLineFeed>(*decoder_, *source_, options.ChunkSize, options.MaxLineLength,
-                                                FindAnyHost, TLineFeed::TScanSide::Caller);
+                                                FindSearchEngineHost, TLineFeed::TScanSide::Caller);
         } else if (regularFile_) {
             feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
-                                                 FindAnyHost, options.ScanThreads);
+                                                 FindSearchEngineHost, options.ScanThreads);
         } else {
             feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,
-                                                FindAnyHost, TLineFeed::TScanSide::Worker);
+                                                FindSearchEngineHost, TLineFeed::TScanSide::Worker);
         }
     }
 
@@ -203,7 +179,7 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
         ranges.Clear();
         throw;
     }
-    StoreMaxima(ranges);
+    ranges.StoreMaxima();
     return result;
 }
 

@@ -155,6 +155,19 @@ void TRanges::Add(std::string_view phrase, std::int32_t position)
     slots_[slot] = Tag(hash) | ++count_;
 }
 
+void TRanges::StoreMaxima()
+{
+    std::int32_t maxHits = 0;
+    std::int32_t maxPosition = 0;
+    for (std::size_t number = 0; number < count_; ++number) {
+        const TRange& entry = Entry(number);
+        maxHits = std::max(maxHits, entry.Hits);
+        maxPosition = std::max(maxPosition, entry.Position);
+    }
+    MaxHits = maxHits;
+    MaxPosition = maxPosition;
+}
+
 void TRanges::Clear()
 {
     blocks_.clear();

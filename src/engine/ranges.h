@@ -55,7 +55,12 @@ public:
     // Destroys all entries; MaxHits and MaxPosition keep their values.
     void Clear();
 
-    // Written only by the end of a completed load; read by the score.
+    // The largest hits and the largest positive position over all entries
+    // into MaxHits and MaxPosition, as the score needs them: called at the
+    // end of a completed load.
+    void StoreMaxima();
+
+    // Written only by StoreMaxima; read by the score.
     std::int32_t MaxHits = 0;
     std::int32_t MaxPosition = 0;
 
@@ -72,8 +77,6 @@ private:
     static constexpr std::size_t kBlockSize = 4096;
     std::vector<std::unique_ptr<TRange[]>> blocks_;
     std::size_t count_ = 0;
-    // Open addressing on the folded key: entry number + 1 in the low half
-    // (0 = empty), the hash's high half as a tag in the high half.
     // Phrase bytes, packed into blocks that never move.
     std::string_view StorePhrase(std::string_view phrase);
     static constexpr std::size_t kPhraseBlockSize = 64 * 1024;
@@ -81,8 +84,10 @@ private:
     char* phraseBlock_ = nullptr;  // the block that short phrases go to
     std::size_t phraseRoom_ = 0;   // free bytes at its end
 
-    // Both dropped when the order is built, since a finished load adds no
-    // more; the next Add builds them again.
+    // Open addressing on the folded key: entry number + 1 in the low half
+    // (0 = empty), the hash's high half as a tag in the high half. The slots
+    // and the hashes are both dropped when the order is built, since a
+    // finished load adds no more; the next Add builds them again.
     mutable std::vector<std::uint64_t> slots_;
     mutable std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
     mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
