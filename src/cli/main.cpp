@@ -1,7 +1,7 @@
 // velliqor-report: the engine of the window program, run from a shell.
 
 #include "engine/loader.h"
-#include "engine/loadsummary.h"
+#include "results/loadsummary.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
 #include "reportoptions.h"

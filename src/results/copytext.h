@@ -8,7 +8,7 @@
 
 #include "visiblelist.h"
 
-#include "engine/numbertext.h"
+#include "results/numbertext.h"
 #include "rowtexts.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // text colour, then the text in TextRect twice, each pass clipped to one of
 // the two rectangles in the other colour.
 
-#include "engine/numbertext.h"
+#include "results/numbertext.h"
 #include "rowtexts.h"
 
 #include <QRect>

@@ -5,7 +5,7 @@
 
 #include "visiblelist.h"
 
-#include "engine/numbertext.h"
+#include "results/numbertext.h"
 
 #include <QLocale>
 #include <QString>

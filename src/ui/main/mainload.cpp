@@ -6,7 +6,7 @@
 #include "progresswidget.h"
 #include "resultsmodel.h"
 
-#include "engine/loadsummary.h"
+#include "results/loadsummary.h"
 #include "results/rowtexts.h"
 #include "ui/common/messageboxes.h"
 

@@ -2,7 +2,7 @@
 // Status panel 0: its text (" Ready") between loads, the load's progress bar
 // while one runs.
 
-#include "engine/numbertext.h"
+#include "results/numbertext.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // The table's model: a window onto the visible list. It keeps no rows of its
 // own; every cell is formatted when the view paints it.
 
-#include "engine/numbertext.h"
+#include "results/numbertext.h"
 #include "results/visiblelist.h"
 
 #include <QAbstractTableModel>

@@ -1,4 +1,4 @@
-#include "engine/loadsummary.h"
+#include "results/loadsummary.h"
 
 #include <gtest/gtest.h>
 
