@@ -126,16 +126,19 @@ bool TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining, std::string& fai
     isal_.avail_in = static_cast<std::uint32_t>(input_.Size());
     isal_.next_out = out;
     isal_.avail_out = room;
+    const auto given = isal_.avail_in;
     const int code = isal_inflate(&isal_);
-    input_.Consume(input_.Size() - isal_.avail_in);
+    // After an error ISA-L's counts mean nothing: what this call wrote is
+    // left for zlib to write again.
+    if (code != ISAL_DECOMP_OK || isal_.avail_in > given || isal_.avail_out > room) {
+        failure = ErrorText(Z_DATA_ERROR);
+        return false;
+    }
+    input_.Consume(given - isal_.avail_in);
     const std::uint32_t produced = room - isal_.avail_out;
     out += produced;
     remaining -= produced;
     memberOut_ += produced;
-    if (code != ISAL_DECOMP_OK) {
-        failure = ErrorText(Z_DATA_ERROR);
-        return false;
-    }
     if (isal_.block_state == ISAL_BLOCK_FINISH) {
         // ISA-L takes its input in whole words: the bytes past the deflate
         // data that it holds are the trailer's, and go back.
