@@ -1,0 +1,154 @@
+// The window program's start: its command line answered without a display,
+// the files it names loaded once the window shows, and its icon.
+
+#include "app/windowstart.h"
+#include "ui/main/mainform.h"
+#include "ui/main/resultsmodel.h"
+
+#include "engine/testfiles.h"
+#include "results/rowtexts.h"
+#include "ui/about/version.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace velliqor;
+
+namespace {
+
+std::string Search(const std::string& query)
+{
+    return test::LogLine("https://www.google.com/search?q=" + query);
+}
+
+// Serves events in a loop that waits, as the program's does, until the
+// condition holds or five seconds pass.
+bool RunEventsUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition()) loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    check.start(20);
+    loop.exec();
+    return condition();
+}
+
+QString Cell(const TMainForm& form, int row, int column)
+{
+    return form.Model()->data(form.Model()->index(row, column)).toString();
+}
+
+}  // namespace
+
+class TWindowStartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
+
+    void init()
+    {
+        config_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(config_->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+    }
+
+    void cleanup() { config_.reset(); }
+
+    // The program as a shell starts it where there is no display at all.
+    void commandLineWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");  // standard output holds this; empty: nothing
+        QTest::addColumn<QString>("error");   // standard error holds this; empty: nothing
+        const QString version = QStringLiteral("velliqor %1\n").arg(GetVersionString(true));
+        const QString tryHelp = QStringLiteral("\nTry 'velliqor --help' for more information.\n");
+        QTest::newRow("--help") << QStringList{"--help", "a.log"} << 0 << "[options] [FILE...]" << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "-v, --version" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+        QTest::newRow("-v") << QStringList{"a.log", "-v"} << 0 << version << "";
+        QTest::newRow("unknown long option")
+            << QStringList{"--bogus=1", "a.log"} << 2 << "" << "velliqor: unknown option '--bogus'" + tryHelp;
+        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << "" << "velliqor: unknown option '-x'" + tryHelp;
+        QTest::newRow("Qt option without its value") << QStringList{"-style"} << 2 << "" << "'-style'." + tryHelp;
+    }
+
+    void commandLineWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+        QProcess program;
+        program.start(QStringLiteral("env"),
+                      QStringList{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                                  QStringLiteral(VELLIQOR_WINDOW_PROGRAM)} +
+                          arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        if (output.isEmpty())
+            QCOMPARE(out, QString());
+        else
+            QVERIFY2(out.contains(output), qPrintable(out));
+        if (error.isEmpty())
+            QCOMPARE(err, QString());
+        else
+            QVERIFY2(err.endsWith(error), qPrintable(err));
+    }
+
+    // As one Open of those files: one table, the summary, the title kept.
+    void loadsTheFilesOfTheCommandLineOnceShown()
+    {
+        const test::TempDir logs;
+        const QStringList files = {
+            QString::fromStdString(logs.Write("access.log", Search("red+shoes") + Search("blue"))),
+            QString::fromStdString(logs.Write("access.log.1.gz", test::Gzip(Search("red+shoes")))),
+        };
+        TMainForm form;
+        const QString title = form.windowTitle();
+        ShowWithFiles(form, files);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.Loading());  // the load waits for the event loop
+        QVERIFY(RunEventsUntil([&] { return !form.Loading() && form.Model()->rowCount() > 0; }));
+        QCOMPARE(form.Model()->rowCount(), 2);
+        QCOMPARE(Cell(form, 0, kColumnPhrase), QStringLiteral("red shoes"));
+        QCOMPARE(Cell(form, 0, kColumnHits), QStringLiteral("2"));
+        QCOMPARE(Cell(form, 1, kColumnPhrase), QStringLiteral("blue"));
+        QVERIFY2(form.StatusText().startsWith(QStringLiteral(" Parsed 3 lines for ")), qPrintable(form.StatusText()));
+        QCOMPARE(form.windowTitle(), title);
+    }
+
+    void iconIsDrawnFromTheResource()
+    {
+        const QIcon icon = ApplicationIcon();
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(48, 48).toImage();
+        QCOMPARE(image.size(), QSize(48, 48));
+        // The tile fills the middle; the corners stay clear.
+        QCOMPARE(image.pixelColor(24, 24).alpha(), 255);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> config_;
+};
+
+QTEST_MAIN(TWindowStartTest)
+#include "windowstart_test.moc"
