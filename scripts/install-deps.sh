@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  zlib1g-dev libisal-dev liblzma-dev libbz2-dev libzstd-dev qt6-base-dev
+  zlib1g-dev libisal-dev liblzma-dev libbz2-dev libzstd-dev qt6-base-dev qt6-svg-dev
   xz-utils bzip2 zstd
   libgtest-dev libbenchmark-dev
+  # the install test's validators of the desktop entry, metainfo and manual pages
+  desktop-file-utils appstream man-db groff-base
   "$@"
 )
 
