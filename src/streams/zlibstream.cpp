@@ -147,6 +147,13 @@ bool TZLibStream::IsalStep(Bytef*& out, std::size_t& remaining, std::string& fai
         const std::uint64_t bits = isal_.read_in >> (isal_.read_in_length % 8);
         for (std::size_t i = 0; i < count; ++i) ahead[i] = static_cast<std::uint8_t>(bits >> (8 * i));
         input_.PutBack(ahead.data(), count);
+        // An empty member's trailer of zeros would match any data that
+        // inflates to nothing, such as a block that zlib would refuse:
+        // zlib reads it again (it costs nothing).
+        if (memberOut_ == 0) {
+            failure = ErrorText(Z_DATA_ERROR);
+            return false;
+        }
         // A trailer that does not match may mean data that ISA-L took and
         // zlib would not: zlib is asked too.
         EndMember(isal_.crc, isal_.total_out);

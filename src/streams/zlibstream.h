@@ -34,10 +34,13 @@ int ZLibCheck(int code);
 //
 // A member is inflated by ISA-L, which is several times faster. A member
 // that ISA-L cannot finish (damaged data, a cut, a trailer that does not
-// match) is inflated again by zlib from its start, its bytes already
-// delivered skipped, and zlib's outcome stands. Only what ISA-L delivered of
-// a damaged member before it stopped may run past the point where zlib
-// stops: the error raised is zlib's all the same.
+// match, or an empty member) is inflated again by zlib from its start, its
+// bytes already delivered skipped, and zlib's outcome stands. Only what
+// ISA-L delivered of a damaged member before it stopped may run past the
+// point where zlib stops: the error raised is zlib's all the same. A member
+// whose bytes ISA-L inflates to exactly what its trailer's CRC-32 and length
+// describe is taken as read, even where zlib would refuse a construct of
+// its deflate data that no compressor writes.
 //
 // Errors are raised as EZLibError: zlib's text for damaged data, "incorrect
 // data check" or "incorrect length check" for a trailer that does not match,

@@ -148,6 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(SamePrefix(large.Bytes, reference.Bytes, common));
         return 0;
     }
+    // A member that ISA-L inflates to what its trailer says is taken as
+    // read, even where zlib refuses a construct in it: the data so far agrees.
+    if (!reference.Error.empty() && small.Error.empty() && large.Error.empty()) {
+        FUZZ_CHECK(small.Bytes == large.Bytes);
+        FUZZ_CHECK(SamePrefix(small.Bytes, reference.Bytes, reference.Bytes.size()));
+        return 0;
+    }
     // The error is zlib's. Before it comes what zlib inflated; only ISA-L,
     // which inflates first, may have run past that point on damaged data.
     FUZZ_CHECK(small.Error == reference.Error && large.Error == reference.Error);
