@@ -49,6 +49,25 @@ void AppendScore(std::string& out, double score, const std::string& decimalSepar
     out += text.substr(point + 1);
 }
 
+// A file takes any byte: the phrase as the log had it, up to a zero byte.
+void AppendBytes(std::string& out, std::string_view phrase) { out += UpToZero(phrase); }
+
+// The fields of a copied line, the phrase as `appendPhrase` writes it.
+void AppendLine(std::string& out, std::int32_t row, const TRange& entry, char separator,
+                void (*appendPhrase)(std::string&, std::string_view), const std::string& decimalSeparator)
+{
+    AppendInteger(out, row);
+    out += separator;
+    appendPhrase(out, entry.Phrase);
+    out += separator;
+    AppendInteger(out, entry.Hits);
+    out += separator;
+    AppendInteger(out, entry.Position);
+    out += separator;
+    AppendScore(out, entry.ComputeScore(), decimalSeparator);
+    out += "\r\n";
+}
+
 // The spans sorted, merged and cut to the list.
 std::vector<TRowSpan> Normalised(std::span<const TRowSpan> selected, std::int32_t count)
 {
@@ -82,21 +101,13 @@ std::string FormatCopyScore(double score, const std::string& decimalSeparator)
 void AppendCopyLine(std::string& out, std::int32_t row, const TRange& entry, bool tabDelimited,
                     const std::string& decimalSeparator)
 {
-    const char separator = tabDelimited ? '\t' : ' ';
-    AppendInteger(out, row);
-    out += separator;
-    if (tabDelimited) {
-        AppendPhraseUtf8(out, entry.Phrase);
-    } else {
-        AppendQuoted(out, entry.Phrase);
-    }
-    out += separator;
-    AppendInteger(out, entry.Hits);
-    out += separator;
-    AppendInteger(out, entry.Position);
-    out += separator;
-    AppendScore(out, entry.ComputeScore(), decimalSeparator);
-    out += "\r\n";
+    AppendLine(out, row, entry, tabDelimited ? '\t' : ' ', tabDelimited ? AppendPhraseUtf8 : AppendQuoted,
+               decimalSeparator);
+}
+
+void AppendTabLineBytes(std::string& out, std::int32_t row, const TRange& entry, const std::string& decimalSeparator)
+{
+    AppendLine(out, row, entry, '\t', AppendBytes, decimalSeparator);
 }
 
 std::string CopyTextUtf8(const TVisibleList& list, std::span<const TRowSpan> selected, bool tabDelimited,

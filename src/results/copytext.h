@@ -31,6 +31,9 @@ std::string FormatCopyScore(double score, const std::string& decimalSeparator);
 // The line of one row, as UTF-8 (the phrase as phrasetext.h reads it).
 void AppendCopyLine(std::string& out, std::int32_t row, const TRange& entry, bool tabDelimited,
                     const std::string& decimalSeparator);
+// The TAB-delimited line with the phrase as the log's bytes (up to a zero
+// byte) instead of text: a line of an exported TSV file.
+void AppendTabLineBytes(std::string& out, std::int32_t row, const TRange& entry, const std::string& decimalSeparator);
 
 // The lines of every row that some span covers, each row once, in row order,
 // whatever the order and overlap of the spans; rows outside the list are skipped.

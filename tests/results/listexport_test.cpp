@@ -1,0 +1,162 @@
+// The export writers against golden files, and the export to a file.
+
+#include "results/exportfile.h"
+#include "results/listexport.h"
+#include "results/visiblelist.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+// Decimal comma: the TSV lines take the locale's separator, CSV and JSON a point.
+const NumberSeparators kGerman{".", ","};
+
+std::string Golden(const char* name)
+{
+    QFile file(QStringLiteral(VELLIQOR_EXPORT_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+std::string Written(const TVisibleList& list, TExportFormat format)
+{
+    std::string text;
+    EXPECT_TRUE(WriteList(
+        list, format, [&](std::string_view piece) { text += piece; return true; }, kGerman));
+    return text;
+}
+
+// Phrases that need quoting or escaping in some format, one in Latin-1 (not
+// UTF-8), one with a zero byte; with and without positions.
+class ExportTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::Fill(ranges, {
+                               {"red shoes", 10, 3},
+                               {"shoes, red", -1, 2},
+                               {"12\" tyre", 20, 1},
+                               {"two\nlines", -1, 1},
+                               {"cr\r\nlf", 0, 1},
+                               {"tab\there", 30, 2},
+                               {"\xE4pfel", 40, 1},
+                               {"esc\x1B[1m \\ caf\xC3\xA9 \x7F\xC2\x9B", 50, 1},
+                               {std::string("zero\0byte", 9), -1, 4},
+                           });
+        RebuildVisibleList(list, ranges, {}, false, 4);
+    }
+    TRanges ranges;
+    TVisibleList list;
+};
+
+TEST_F(ExportTable, EachFormatMatchesItsGoldenFile)
+{
+    const struct {
+        TExportFormat format;
+        const char* golden;
+    } cases[] = {
+        {TExportFormat::Csv, "table.csv"},
+        {TExportFormat::Tsv, "table.tsv"},
+        {TExportFormat::Json, "table.json"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Written(list, c.format), Golden(c.golden)) << c.golden;
+}
+
+TEST(ListExport, AnEmptyListWritesItsFrameOnly)
+{
+    const TVisibleList empty;
+    EXPECT_EQ(Written(empty, TExportFormat::Csv), "N,Search phrase,Hits,Position,Score\r\n");
+    EXPECT_EQ(Written(empty, TExportFormat::Tsv), "");
+    EXPECT_EQ(Written(empty, TExportFormat::Json), "[]\n");
+}
+
+// A long list comes in several pieces that join to every row once, in
+// order; a piece the sink refuses is the last one it is offered.
+TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
+{
+    std::vector<test::TEntrySpec> entries;
+    for (int i = 0; i < 20000; ++i) entries.push_back({"phrase " + std::to_string(100000 + i), i % 90, 1 + i % 7});
+    TRanges ranges;
+    test::Fill(ranges, entries);
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, 1);
+
+    const struct {
+        TExportFormat format;
+        std::string lineEnd;
+        int linesBefore;  // the header row, the opening bracket
+        int linesAfter;   // the closing bracket
+    } cases[] = {
+        {TExportFormat::Csv, "\r\n", 1, 0},
+        {TExportFormat::Tsv, "\r\n", 0, 0},
+        {TExportFormat::Json, "\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(WriteList(
+            list, c.format, [&](std::string_view piece) { pieces.emplace_back(piece); return true; }, kGerman));
+        EXPECT_GT(pieces.size(), 2u);
+        std::string joined;
+        for (const std::string& piece : pieces) joined += piece;
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = joined.find(c.lineEnd, at)) != std::string::npos; at = end + c.lineEnd.size())
+            lines.push_back(joined.substr(at, end - at));
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.linesBefore + list.Count() + c.linesAfter));
+        for (std::int32_t row = 0; row < list.Count(); ++row)
+            ASSERT_NE(lines[static_cast<std::size_t>(c.linesBefore + row)].find(list[row].Phrase), std::string::npos)
+                << "row " << row;
+
+        int offered = 0;
+        EXPECT_FALSE(WriteList(
+            list, c.format, [&](std::string_view) { return ++offered < 2; }, kGerman));
+        EXPECT_EQ(offered, 2);
+    }
+}
+
+class ExportFile : public ExportTable {
+protected:
+    QStringList Entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QTemporaryDir folder;
+};
+
+TEST_F(ExportFile, ReplacesTheFileWithTheWholeText)
+{
+    const QString path = folder.filePath(QStringLiteral("phrases.csv"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1 << 20, 'x'));
+    }
+    EXPECT_EQ(ExportListToFile(path, list, TExportFormat::Csv, kGerman), QString());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), Golden("table.csv"));
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("phrases.csv")}) << "no temporary file left";
+}
+
+TEST_F(ExportFile, AFailureNamesTheFileAndLeavesNothingBehind)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken")));
+    const QString targets[] = {
+        folder.filePath(QStringLiteral("missing/phrases.csv")),  // a folder that is not there
+        folder.filePath(QStringLiteral("taken")),                // a folder by that name
+    };
+    for (const QString& target : targets) {
+        const QString message = ExportListToFile(target, list, TExportFormat::Tsv, kGerman);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(target))) << message.toStdString();
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("taken")}) << target.toStdString();
+        EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("taken"))).isEmpty()) << target.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace velliqor
