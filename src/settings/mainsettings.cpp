@@ -39,6 +39,12 @@ void SaveInteger(TRegistry& registry, const char* name, std::int32_t value, std:
     if (value != applied || !Readable([&] { registry.ReadInteger(name); })) registry.WriteInteger(name, value);
 }
 
+void SaveString(TRegistry& registry, const char* name, const std::string& value, bool changed)
+{
+    if (changed || !registry.ValueExists(name) || !Readable([&] { registry.ReadString(name); }))
+        registry.WriteString(name, value);
+}
+
 void LoadGroups(TRegistry& registry, TMainSettings& settings, TStoredFilters& filters)
 {
     if (registry.OpenKeyReadOnly(kSettingsKey)) LoadSettings(registry, settings);
@@ -64,6 +70,7 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
     LoadBool(registry, "Percent", settings.ShowPercent);
     LoadInteger(registry, "FindFlag", settings.FindFlags);
     LoadBool(registry, "TabDelim", settings.TabDelimited);
+    if (registry.ValueExists("LastFolder")) ReadOrSkip([&] { settings.LastFolder = registry.ReadString("LastFolder"); });
 }
 
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)
@@ -72,14 +79,14 @@ void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMai
     SaveInteger(registry, "Left", settings.Left, applied.Left);
     SaveInteger(registry, "Width", settings.Width, applied.Width);
     SaveInteger(registry, "Height", settings.Height, applied.Height);
-    const bool widthsReadable = registry.ValueExists("Widths") && Readable([&] { registry.ReadString("Widths"); });
-    if (settings.ColumnWidths != applied.ColumnWidths || !widthsReadable)
-        registry.WriteString("Widths", GetColumnWidths(settings.ColumnWidths));
+    SaveString(registry, "Widths", GetColumnWidths(settings.ColumnWidths),
+               settings.ColumnWidths != applied.ColumnWidths);
     SaveInteger(registry, "Sorting", settings.SortCode, applied.SortCode);
     SaveInteger(registry, "Hidding", settings.HideSingleWords, applied.HideSingleWords);
     SaveInteger(registry, "Percent", settings.ShowPercent, applied.ShowPercent);
     SaveInteger(registry, "FindFlag", settings.FindFlags, applied.FindFlags);
     SaveInteger(registry, "TabDelim", settings.TabDelimited, applied.TabDelimited);
+    SaveString(registry, "LastFolder", settings.LastFolder, settings.LastFolder != applied.LastFolder);
 }
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)

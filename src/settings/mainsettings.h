@@ -1,11 +1,12 @@
 #pragma once
-// The main window's stored settings: the ten values of "\Software\Velliqor",
+// The main window's stored settings: the eleven values of "\Software\Velliqor",
 // and the two call sequences that load them with the filter list when the
 // window is built and save what it changed when it is destroyed.
 
 #include "filterlist.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velliqor {
@@ -28,13 +29,15 @@ struct TMainSettings {
     bool ShowPercent = false;
     std::int32_t FindFlags = 0;
     bool TabDelimited = false;
+    // The folder of the last file opened (file system bytes); empty: none yet.
+    std::string LastFolder;
 };
 
-// Each of the ten values that exists in the open key replaces its field, as
+// Each of the eleven values that exists in the open key replaces its field, as
 // stored (no range checks). A value of the wrong type is skipped with a
 // warning naming it; its field keeps what it had.
 void LoadSettings(TRegistry& registry, TMainSettings& settings);
-// Writes, in their fixed order, each of the ten values that differs from
+// Writes, in their fixed order, each of the eleven values that differs from
 // `applied` or that the open key lacks or holds with another type; a value
 // already in the key keeps its place there.
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied);

@@ -32,7 +32,8 @@ bool operator==(const TMainSettings& a, const TMainSettings& b)
 {
     return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
            a.ColumnWidths == b.ColumnWidths && a.SortCode == b.SortCode && a.HideSingleWords == b.HideSingleWords &&
-           a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited;
+           a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited &&
+           a.LastFolder == b.LastFolder;
 }
 
 TEST(ColumnWidths, TokensGoToTheColumnsInOrder)
@@ -82,7 +83,7 @@ TEST_F(MainSettingsTest, NoKeysLeaveTheDefaults)
     EXPECT_EQ(filters, (TStoredFilters{{"stale", 1}})) << "no filters key: the list is not read";
 }
 
-TEST_F(MainSettingsTest, TheTenValuesAreSavedInOrderAndComeBack)
+TEST_F(MainSettingsTest, TheElevenValuesAreSavedInOrderAndComeBack)
 {
     TMainSettings saved;
     saved.Top = -20;
@@ -95,6 +96,7 @@ TEST_F(MainSettingsTest, TheTenValuesAreSavedInOrderAndComeBack)
     saved.ShowPercent = true;
     saved.FindFlags = 1;
     saved.TabDelimited = true;
+    saved.LastFolder = "/var/log/\xC3\xA4pfel \"x\"";
     ASSERT_TRUE(SaveMainWindowSettings(saved, {}, {}));
     const std::string file = folders.ReadUser();
     EXPECT_NE(file.find("[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
@@ -107,7 +109,8 @@ TEST_F(MainSettingsTest, TheTenValuesAreSavedInOrderAndComeBack)
                         "\"Hidding\"=dword:00000001\n"
                         "\"Percent\"=dword:00000001\n"
                         "\"FindFlag\"=dword:00000001\n"
-                        "\"TabDelim\"=dword:00000001\n\n"),
+                        "\"TabDelim\"=dword:00000001\n"
+                        "\"LastFolder\"=\"/var/log/\xC3\xA4pfel \\\"x\\\"\"\n\n"),
               std::string::npos)
         << file;
     TMainSettings loaded;
@@ -142,7 +145,7 @@ TEST_F(MainSettingsTest, AfterTheFirstExitTheUserHoldsEverything)
 
     ASSERT_TRUE(SaveMainWindowSettings(settings, {}, {}));
     const TRegDocument document = folders.UserDocument();
-    EXPECT_EQ(ValueLines(document, kUserKey).size(), 10u);
+    EXPECT_EQ(ValueLines(document, kUserKey).size(), 11u);
     ASSERT_NE(document.FindKey(kUserFilters), nullptr);
     EXPECT_TRUE(document.FindKey(kUserFilters)->Values().empty());
 
@@ -274,7 +277,45 @@ TEST_F(MainSettingsTest, ASaveWritesOnlyWhatChangedOrIsMissing)
                                         "Widths=REG_SZ:50 300 50 50 70", "Percent=REG_DWORD:1", "Hidding=REG_DWORD:0",
                                         // Missing: added in their fixed order.
                                         "Left=REG_DWORD:0", "Height=REG_DWORD:354", "FindFlag=REG_DWORD:0",
-                                        "TabDelim=REG_DWORD:0"}));
+                                        "TabDelim=REG_DWORD:0", "LastFolder=REG_SZ:"}));
+}
+
+// A store from before the last folder was kept reads as it did; the folder
+// then joins it after the ten values it has.
+TEST_F(MainSettingsTest, AStoreWithoutTheLastFolderGetsItAfterItsValues)
+{
+    const std::vector<std::string> ten = {
+        "Top=REG_DWORD:5",      "Left=REG_DWORD:6",     "Width=REG_DWORD:700",  "Height=REG_DWORD:400",
+        "Widths=REG_SZ:1 2 3 4 5", "Sorting=REG_DWORD:2", "Hidding=REG_DWORD:1", "Percent=REG_DWORD:1",
+        "FindFlag=REG_DWORD:1", "TabDelim=REG_DWORD:1"};
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000005", "\"Left\"=dword:00000006",
+                               "\"Width\"=dword:000002bc", "\"Height\"=dword:00000190", "\"Widths\"=\"1 2 3 4 5\"",
+                               "\"Sorting\"=dword:00000002", "\"Hidding\"=dword:00000001",
+                               "\"Percent\"=dword:00000001", "\"FindFlag\"=dword:00000001",
+                               "\"TabDelim\"=dword:00000001"}));
+    TAppliedSettings applied;
+    LoadMainWindowSettings(applied.Settings, applied.Filters);
+    TMainSettings older;
+    older.Top = 5;
+    older.Left = 6;
+    older.Width = 700;
+    older.Height = 400;
+    older.ColumnWidths = {1, 2, 3, 4, 5};
+    older.SortCode = 2;
+    older.HideSingleWords = older.ShowPercent = older.TabDelimited = true;
+    older.FindFlags = 1;
+    EXPECT_TRUE(applied.Settings == older);
+
+    TMainSettings settings = applied.Settings;
+    settings.LastFolder = "/srv/logs";
+    ASSERT_TRUE(SaveMainWindowSettings(settings, applied.Filters, applied));
+    std::vector<std::string> eleven = ten;
+    eleven.push_back("LastFolder=REG_SZ:/srv/logs");
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey), eleven);
+
+    TAppliedSettings next;
+    LoadMainWindowSettings(next.Settings, next.Filters);
+    EXPECT_EQ(next.Settings.LastFolder, "/srv/logs");
 }
 
 TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)
