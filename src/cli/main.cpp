@@ -1,11 +1,13 @@
 // velliqor-report: the engine of the window program, run from a shell.
 
+#include "buildversion.h"
 #include "engine/loader.h"
 #include "results/loadsummary.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
 #include "reportoptions.h"
 #include "reportoutput.h"
+#include "results/listexport.h"
 #include "results/rowtexts.h"
 #include "results/sortcode.h"
 #include "results/visiblelist.h"
@@ -68,6 +70,19 @@ ReportView ViewOf(const ReportOptions& options)
     return view;
 }
 
+bool WriteOutput(const TVisibleList& list, TReportFormat format)
+{
+    if (format == TReportFormat::Tsv) {
+        const TPhraseBytes phraseBytes = isatty(STDOUT_FILENO) ? TPhraseBytes::Escaped : TPhraseBytes::Exact;
+        return WriteReport(stdout, list, phraseBytes);
+    }
+    const auto toStdout = [](std::string_view piece) {
+        return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+    return WriteList(list, format == TReportFormat::Csv ? TExportFormat::Csv : TExportFormat::Json, toStdout) &&
+           std::fflush(stdout) == 0;
+}
+
 int Run(const ReportOptions& options)
 {
     const ReportView view = ViewOf(options);
@@ -80,8 +95,7 @@ int Run(const ReportOptions& options)
 
     TVisibleList list;
     RebuildVisibleList(list, ranges, view.Filters, view.HideSingleWords, view.SortCode);
-    const TPhraseBytes phraseBytes = isatty(STDOUT_FILENO) ? TPhraseBytes::Escaped : TPhraseBytes::Exact;
-    if (!WriteReport(stdout, list, phraseBytes)) {
+    if (!WriteOutput(list, options.Format)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }
@@ -97,11 +111,15 @@ int main(int argc, char* argv[])
     try {
         options = ParseReportOptions(argc, argv);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "velliqor-report: %s\n%s", e.what(), ReportUsage);
+        std::fprintf(stderr, "velliqor-report: %s\n%s", e.what(), ReportUsageHint);
         return 2;
     }
     if (options.Help) {
         std::fputs(ReportUsage, stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::printf("velliqor-report %s\n", generated::kVersionText);
         return 0;
     }
     try {

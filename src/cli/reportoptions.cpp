@@ -9,10 +9,10 @@ const char* const ReportUsage =
     "Usage: velliqor-report [options] FILE...\n"
     "Reads web-server access logs (plain, gzip, xz, bzip2 or zstd; FILE - is\n"
     "standard input) and writes every counted (search phrase, position) pair that\n"
-    "the view shows to standard output, one per line: row, phrase, hits, position\n"
-    "(-1 when none), score, separated by TABs.\n"
+    "the view shows to standard output. By default one per line: row, phrase,\n"
+    "hits, position (-1 when none), score, separated by TABs.\n"
     "\n"
-    "Options:\n"
+    "Options (a value may also follow an equals sign: --sort=hits):\n"
     "  --sort KEY            phrase, hits, position or score (the default)\n"
     "  --reverse             reverse the order\n"
     "  --hide-single-words   leave out one-word phrases\n"
@@ -22,13 +22,21 @@ const char* const ReportUsage =
     "  --exclude-case TEXT   as --exclude, matching letter case\n"
     "  --settings            start from the window's stored sort, single-word\n"
     "                        option and filters; the options above add to them\n"
+    "  --format FORMAT       tsv (the default), csv (RFC 4180, with a header\n"
+    "                        row) or json (an array of objects)\n"
     "  -h, --help            show this text\n"
+    "  -V, --version         show the program's name and version\n"
     "  --                    end of options\n"
     "Filters may be given many times; they apply in the order given.\n"
     "\n"
-    "Written to a pipe or a file, phrases are the exact bytes of the logs. On a\n"
-    "terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and \\\\\n"
-    "for a backslash), so that a log line cannot drive the terminal.\n";
+    "Written to a pipe or a file, TSV phrases are the exact bytes of the logs. On\n"
+    "a terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and\n"
+    "\\\\ for a backslash), so that a log line cannot drive the terminal. CSV and\n"
+    "JSON hold the phrases as the window shows them, in UTF-8.\n"
+    "\n"
+    "See velliqor-report(1).\n";
+
+const char* const ReportUsageHint = "Try 'velliqor-report --help' for more information.\n";
 
 namespace {
 
@@ -41,45 +49,69 @@ std::int32_t SortKeyOf(std::string_view name)
     throw std::invalid_argument("unknown sort key '" + std::string(name) + "'");
 }
 
+TReportFormat FormatOf(std::string_view name)
+{
+    if (name == "tsv") return TReportFormat::Tsv;
+    if (name == "csv") return TReportFormat::Csv;
+    if (name == "json") return TReportFormat::Json;
+    throw std::invalid_argument("unknown format '" + std::string(name) + "'");
+}
+
 }  // namespace
 
 ReportOptions ParseReportOptions(int argc, const char* const argv[])
 {
     ReportOptions options;
     bool optionsEnded = false;
-    const auto valueOf = [&](int& i, std::string_view option) {
-        if (i + 1 >= argc) throw std::invalid_argument("option '" + std::string(option) + "' needs a value");
-        return std::string(argv[++i]);
-    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             options.Files.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.Help = true;
-        } else if (arg == "--sort") {
-            options.SortKey = SortKeyOf(valueOf(i, arg));
-        } else if (arg == "--reverse") {
-            options.Reverse = true;
-        } else if (arg == "--hide-single-words") {
-            options.HideSingleWords = true;
-        } else if (arg == "--settings") {
-            options.FromSettings = true;
-        } else if (arg == "--include") {
-            options.Filters.push_back({valueOf(i, arg), 0});
-        } else if (arg == "--exclude") {
-            options.Filters.push_back({valueOf(i, arg), kFilterExclude});
-        } else if (arg == "--include-case") {
-            options.Filters.push_back({valueOf(i, arg), kFilterCaseSensitive});
-        } else if (arg == "--exclude-case") {
-            options.Filters.push_back({valueOf(i, arg), kFilterExclude | kFilterCaseSensitive});
-        } else {
-            throw std::invalid_argument("unknown option '" + std::string(arg) + "'");
+            continue;
         }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" carries its value; "--name value" takes the next argument.
+        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        bool valueUsed = false;
+        const auto value = [&]() -> std::string {
+            valueUsed = true;
+            if (equals != std::string_view::npos) return std::string(arg.substr(equals + 1));
+            if (i + 1 >= argc) throw std::invalid_argument("option '" + std::string(name) + "' needs a value");
+            return argv[++i];
+        };
+        if (name == "-h" || name == "--help") {
+            options.Help = true;
+        } else if (name == "-V" || name == "--version") {
+            options.Version = true;
+        } else if (name == "--sort") {
+            options.SortKey = SortKeyOf(value());
+        } else if (name == "--format") {
+            options.Format = FormatOf(value());
+        } else if (name == "--reverse") {
+            options.Reverse = true;
+        } else if (name == "--hide-single-words") {
+            options.HideSingleWords = true;
+        } else if (name == "--settings") {
+            options.FromSettings = true;
+        } else if (name == "--include") {
+            options.Filters.push_back({value(), 0});
+        } else if (name == "--exclude") {
+            options.Filters.push_back({value(), kFilterExclude});
+        } else if (name == "--include-case") {
+            options.Filters.push_back({value(), kFilterCaseSensitive});
+        } else if (name == "--exclude-case") {
+            options.Filters.push_back({value(), kFilterExclude | kFilterCaseSensitive});
+        } else {
+            throw std::invalid_argument("unknown option '" + std::string(name) + "'");
+        }
+        if (equals != std::string_view::npos && !valueUsed)
+            throw std::invalid_argument("option '" + std::string(name) + "' takes no value");
     }
-    if (!options.Help && options.Files.empty()) throw std::invalid_argument("no log file given");
+    if (!options.Help && !options.Version && options.Files.empty()) throw std::invalid_argument("no log file given");
     return options;
 }
 

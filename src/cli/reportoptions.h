@@ -9,9 +9,14 @@
 
 namespace velliqor {
 
+// The form of the output: the report's own TSV or an export format.
+enum class TReportFormat { Tsv, Csv, Json };
+
 struct ReportOptions {
     std::vector<std::string> Files;
     bool Help = false;
+    bool Version = false;
+    TReportFormat Format = TReportFormat::Tsv;
     std::optional<std::int32_t> SortKey;  // 1 phrase, 2 hits, 3 position, 4 score
     bool Reverse = false;
     bool HideSingleWords = false;
@@ -19,9 +24,12 @@ struct ReportOptions {
     TFilterList Filters;        // in the order given
 };
 
-// Throws std::invalid_argument with a message for the user on bad usage.
+// Takes "--option value" and "--option=value". Throws std::invalid_argument
+// with a one-line message for the user on bad usage.
 ReportOptions ParseReportOptions(int argc, const char* const argv[]);
 
 extern const char* const ReportUsage;
+// What follows a usage error's message.
+extern const char* const ReportUsageHint;
 
 }  // namespace velliqor

@@ -1,5 +1,6 @@
 // velliqor-report as a whole program: its output, summary and exit codes.
 
+#include "buildversion.h"
 #include "engine/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,89 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
     const ReportRun help = Report("--help", dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: velliqor-report", 0), 0u);
+    for (const char* mention : {"--format FORMAT", "-V, --version", "See velliqor-report(1)."})
+        EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
+}
+
+// A usage error is one line naming the problem and a pointer to the help,
+// never the help itself.
+TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
+{
+    velliqor::test::TempDir dir;
+    const struct {
+        std::string arguments;
+        std::string problem;
+    } cases[] = {
+        {"", "no log file given"},
+        {"-x '" + kSample + "'", "unknown option '-x'"},
+        {"--bogus=1 '" + kSample + "'", "unknown option '--bogus'"},
+        {"--format xml '" + kSample + "'", "unknown format 'xml'"},
+        {"--sort=rank '" + kSample + "'", "unknown sort key 'rank'"},
+        {"--sort= '" + kSample + "'", "unknown sort key ''"},
+        {"--reverse=yes '" + kSample + "'", "option '--reverse' takes no value"},
+        {"'" + kSample + "' --format", "option '--format' needs a value"},
+    };
+    for (const auto& c : cases) {
+        const ReportRun run = Report(c.arguments, dir);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.err, "velliqor-report: " + c.problem + "\nTry 'velliqor-report --help' for more information.\n")
+            << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST(Report, PrintsItsVersion)
+{
+    velliqor::test::TempDir dir;
+    for (const char* option : {"-V", "--version"}) {
+        const ReportRun run = Report(option, dir);
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_EQ(run.out, std::string("velliqor-report ") + velliqor::generated::kVersionText + "\n") << option;
+        EXPECT_EQ(run.err, "") << option;
+    }
+}
+
+TEST(Report, WritesEachFormat)
+{
+    velliqor::test::TempDir dir;
+    const std::string fixtures = std::string(VELLIQOR_FIXTURES) + "/";
+    const struct {
+        std::string options;
+        std::string expected;
+    } cases[] = {
+        {"", "sample.expected"},
+        {"--format tsv", "sample.expected"},
+        {"--format csv", "sample.csv"},
+        {"--format json", "sample.json"},
+    };
+    for (const auto& c : cases) {
+        const ReportRun run = Report(c.options + " '" + kSample + "'", dir);
+        EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
+        EXPECT_EQ(run.out, ReadFile(fixtures + c.expected)) << c.options;
+    }
+}
+
+// "--option=value" and "--option value" are the same; the value is all
+// that follows the first equals sign, and may be empty.
+TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
+{
+    velliqor::test::TempDir dir;
+    const struct {
+        std::string joined;
+        std::string apart;
+    } cases[] = {
+        {"--sort=phrase --reverse", "--sort phrase --reverse"},
+        {"--format=csv --include=sky", "--format csv --include sky"},
+        {"--exclude-case=e --include-case=", "--exclude-case e --include-case ''"},
+        {"--include=a=b", "--include a=b"},
+    };
+    for (const auto& c : cases) {
+        const ReportRun joined = Report(c.joined + " '" + kSample + "'", dir);
+        const ReportRun apart = Report(c.apart + " '" + kSample + "'", dir);
+        EXPECT_EQ(joined.status, 0) << c.joined << ": " << joined.err;
+        EXPECT_EQ(joined.out, apart.out) << c.joined;
+        EXPECT_EQ(apart.status, 0) << c.apart << ": " << apart.err;
+    }
 }
 
 
