@@ -52,6 +52,8 @@ struct TActionSpec {
 const TActionSpec kActionSpecs[kMainActionCount] = {
     {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
      TActionImage::Open, false},
+    {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
+     QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
     // The first update replaces this hint.
     {TMainAction::Filter, "FilterAction", "File", "&Filter...", "Set the include orexclude filters", {},
      TActionImage::Filter, false},
@@ -82,15 +84,20 @@ const TActionSpec kActionSpecs[kMainActionCount] = {
 
 const int kDesignedColumnWidths[kColumnCount] = {50, 300, 50, 50, 70};
 
-QStringList ChooseLogFiles(QWidget* parent)
+QStringList ChooseLogFiles(QWidget* parent, const QString& folder)
 {
-    return QFileDialog::getOpenFileNames(parent, QString(), QString(),
-                                         QStringLiteral("Log files (log*.* *.log *.gz);;All files (*)"));
+    // *.log.* for rotated logs: access.log.1, access.log.2.gz.
+    return QFileDialog::getOpenFileNames(
+        parent, QString(), folder,
+        QStringLiteral("Log files (log*.* *.log *.log.* *.gz *.xz *.bz2 *.zst);;All files (*)"));
 }
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fileChooser_(ChooseLogFiles), loader_(LoadLogs)
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
+    , fileChooser_([this](QWidget* dialogParent) { return ChooseLogFiles(dialogParent, DialogFolder()); })
+    , loader_(LoadLogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
@@ -100,6 +107,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), fileChooser_(Choose
     CreateStatusBar();
     resize(592, 354);
     setMinimumSize(300, 250);
+    setAcceptDrops(true);
 
     setWindowTitle(QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false));
     LoadSettings();
@@ -151,6 +159,7 @@ void TMainForm::CreateActions()
     addAction(stopAction_);
 
     connect(Action(TMainAction::Open), &QAction::triggered, this, &TMainForm::OpenActionExecute);
+    connect(Action(TMainAction::Export), &QAction::triggered, this, &TMainForm::ExportActionExecute);
     connect(Action(TMainAction::Filter), &QAction::triggered, this, &TMainForm::FilterActionExecute);
     connect(Action(TMainAction::Exit), &QAction::triggered, this, &QWidget::close);
     connect(Action(TMainAction::Copy), &QAction::triggered, this, &TMainForm::CopyActionExecute);
@@ -174,6 +183,7 @@ void TMainForm::CreateMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenuItem"));
     file->addAction(Action(TMainAction::Open));
+    file->addAction(Action(TMainAction::Export));
     file->addAction(Action(TMainAction::Filter));
     file->addSeparator();
     file->addAction(Action(TMainAction::Exit));
@@ -303,6 +313,7 @@ void TMainForm::LoadSettings()
     model_->SetShowPercent(shown.ShowPercent);
     findFlags_ = static_cast<std::uint32_t>(shown.FindFlags);
     tabDelimited_ = shown.TabDelimited;
+    lastFolder_ = shown.LastFolder;
     filters_.clear();
     for (const auto& [text, flags] : storedFilters) filters_.push_back({text, static_cast<std::uint32_t>(flags)});
 
@@ -332,6 +343,7 @@ TMainSettings TMainForm::CurrentSettings() const
     settings.ShowPercent = model_->ShowPercent();
     settings.FindFlags = static_cast<std::int32_t>(findFlags_);
     settings.TabDelimited = tabDelimited_;
+    settings.LastFolder = lastFolder_;
     return settings;
 }
 
@@ -384,6 +396,7 @@ void TMainForm::UpdateActions()
     Action(TMainAction::Copy)->setEnabled(selected > 0);
     Action(TMainAction::SelectAll)->setEnabled(idle && selected < model_->rowCount());
     Action(TMainAction::Find)->setEnabled(idle && !visibleList_.Empty());
+    Action(TMainAction::Export)->setEnabled(idle && !visibleList_.Empty());
     Action(TMainAction::More)->setEnabled(idle && CanFindAgain(visibleList_));
 
     Action(TMainAction::Word)->setEnabled(hasTable);

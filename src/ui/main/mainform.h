@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the results table, the sixteen commands with their menus,
-// tool bar and shortcuts, the status bar, and the load of log files.
+// The main window: the results table, the commands with their menus, tool
+// bar and shortcuts, the status bar, the load of log files (opened or
+// dropped on the window) and their export.
 // The work behind each command lives in the results, engine and settings
 // libraries; this class wires it to widgets.
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -37,6 +39,7 @@ class TResultsModel;
 // ("OpenAction", "ByHitAction", ...).
 enum class TMainAction {
     Open,
+    Export,
     Filter,
     Exit,
     Copy,
@@ -53,12 +56,14 @@ enum class TMainAction {
     OptsTabDelim,
     About,
 };
-inline constexpr int kMainActionCount = 16;
+inline constexpr int kMainActionCount = 17;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Asks the user for the log files to open; an empty list cancels.
+    // The default one is the Open dialog, started in the folder of the last
+    // file opened.
     using TFileChooser = std::function<QStringList(QWidget* parent)>;
 
     explicit TMainForm(QWidget* parent = nullptr);
@@ -96,6 +101,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped from a file manager open as Open opens them; no drop is
+    // taken while a load runs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();
@@ -109,6 +119,9 @@ private:
     TMainSettings CurrentSettings() const;
 
     void OpenActionExecute();
+    void ExportActionExecute();
+    // Where the Open and Export dialogs start.
+    QString DialogFolder() const;
     void FilterActionExecute();
     void CopyActionExecute();
     void SelectAllActionExecute();
@@ -138,6 +151,7 @@ private:
     std::int32_t sortCode_ = 4;
     bool hideSingleWords_ = false;
     bool tabDelimited_ = false;
+    std::string lastFolder_;  // of the last file opened, as stored
     QString findText_;
     std::uint32_t findFlags_ = 0;
     // What LoadSettings applied, so that the close writes only what changed.

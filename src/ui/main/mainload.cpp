@@ -8,6 +8,7 @@
 
 #include "results/loadsummary.h"
 #include "results/rowtexts.h"
+#include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 
 #include <QFile>
@@ -18,12 +19,15 @@ namespace velliqor {
 
 void TMainForm::OpenActionExecute() { StartLoad(fileChooser_(this)); }
 
+QString TMainForm::DialogFolder() const { return QFile::decodeName(StartFolder(lastFolder_).c_str()); }
+
 void TMainForm::StartLoad(const QStringList& files)
 {
     // One load at a time: a drop or a command line may come during one.
     if (Loading() || files.isEmpty()) return;
     TLoadRequest request;
     for (const QString& file : files) request.FileNames.push_back(QFile::encodeName(file).toStdString());
+    if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
     request.Options = loadOptions_;
     request.Loader = loader_;
     request.Filters = filters_;

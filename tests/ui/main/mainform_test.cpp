@@ -1,4 +1,5 @@
 #include "ui/main/mainform.h"
+#include "formtesting.h"
 #include "ui/main/progresswidget.h"
 #include "ui/main/resultsmodel.h"
 
@@ -43,6 +44,9 @@ using namespace velliqor;
 namespace {
 
 using test::LogLine;
+using test::RunEventsUntil;
+using test::TLoadGate;
+using test::TModalCloser;
 
 std::string Search(const std::string& query) { return LogLine("https://www.google.com/search?q=" + query); }
 
@@ -79,119 +83,6 @@ QString Cell(const TMainForm& form, int row, int column)
 {
     return form.Model()->data(form.Model()->index(row, column)).toString();
 }
-
-// Handles the next modal dialog as soon as it shows, keeping a message box's
-// text; by default it rejects the dialog.
-class TModalCloser : public QObject {
-public:
-    explicit TModalCloser(std::function<void(QDialog*)> handle = [](QDialog* dialog) { dialog->reject(); })
-    {
-        connect(&timer_, &QTimer::timeout, this, [this, handle] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            if (auto* box = qobject_cast<QMessageBox*>(dialog)) Text = box->text();
-            Closed = true;
-            timer_.stop();
-            handle(dialog);
-        });
-        timer_.start(10);
-    }
-    QString Text;
-    bool Closed = false;
-
-private:
-    QTimer timer_;
-};
-
-// Runs a real event loop (one that waits, as the program's does) until the
-// condition holds or five seconds pass. QTest's waits never block, so the
-// idle updates would not run under them.
-bool RunEventsUntil(const std::function<bool()>& condition)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    check.start(20);
-    loop.exec();
-    return condition();
-}
-
-// Runs the real loader but holds the load at its first progress until
-// released, so that a test acts while the load surely runs. A stop request
-// lets it go too, so a window that stops its load never waits for the test.
-class TLoadGate {
-public:
-    TLoader Loader()
-    {
-        return [this](const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
-                      const LoadOptions& options) {
-            THold hold(*this, observer);
-            const LoadResult result = LoadLogs(fileNames, ranges, hold, options);
-            std::lock_guard lock(mutex_);
-            returned_ = true;
-            return result;
-        };
-    }
-
-    // The load has come to the gate (and may have passed it since).
-    bool Held() const
-    {
-        std::lock_guard lock(mutex_);
-        return held_;
-    }
-
-    bool LoaderReturned() const
-    {
-        std::lock_guard lock(mutex_);
-        return returned_;
-    }
-
-    void Release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-    }
-
-private:
-    class THold final : public LoadObserver {
-    public:
-        THold(TLoadGate& gate, LoadObserver& window) : gate_(gate), window_(window) {}
-        void Preparing() override { window_.Preparing(); }
-        void FileStarted(const std::string& fileName) override { window_.FileStarted(fileName); }
-        void ProgressChanged(std::int32_t permille) override
-        {
-            window_.ProgressChanged(permille);
-            if (permille > 0) gate_.Wait(window_);
-        }
-        void Waiting() override { window_.Waiting(); }
-        bool StopRequested() override { return window_.StopRequested(); }
-
-    private:
-        TLoadGate& gate_;
-        LoadObserver& window_;
-    };
-
-    void Wait(LoadObserver& window)
-    {
-        std::unique_lock lock(mutex_);
-        if (held_) return;
-        held_ = true;
-        while (!released_) {
-            lock.unlock();
-            if (window.StopRequested()) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            lock.lock();
-        }
-    }
-
-    mutable std::mutex mutex_;
-    bool held_ = false;
-    bool released_ = false;
-    bool returned_ = false;
-};
 
 }  // namespace
 
@@ -286,6 +177,8 @@ private slots:
             QTest::newRow(name) << static_cast<int>(a) << name << category << caption << key << image << hint;
         };
         row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true, "Open the log files");
+        row(TMainAction::Export, "ExportAction", "File", "Export...", QKeySequence("Ctrl+E"), false,
+            "Write the list to a CSV or TSV file");
         row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true, "");
         row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true, "Quit program");
         row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true, "Copy selected lines into clipboard");
@@ -343,7 +236,7 @@ private slots:
                 entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
             menus << menu->text() + ": " + entries.join(' ');
         }
-        QCOMPARE(menus, QStringList({"&File: OpenAction FilterAction - ExitAction",
+        QCOMPARE(menus, QStringList({"&File: OpenAction ExportAction FilterAction - ExitAction",
                                      "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
                                      "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByRevAction - WordAction "
                                      "PercAction",
@@ -386,6 +279,7 @@ private slots:
         row("copy (nothing selected)", TMainAction::Copy, false, false);
         row("select all", TMainAction::SelectAll, false, true);
         row("find", TMainAction::Find, false, true);
+        row("export", TMainAction::Export, false, true);
         row("find again (no search)", TMainAction::More, false, false);
         row("hide single words", TMainAction::Word, false, true);
         row("percent", TMainAction::Perc, false, true);
@@ -913,7 +807,7 @@ private slots:
         QMap<QString, bool> enabled;
         for (QAction* action : form->findChildren<QAction*>())
             if (!action->objectName().isEmpty()) enabled[action->objectName()] = action->isEnabled();
-        for (const char* name : {"OpenAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction",
+        for (const char* name : {"OpenAction", "ExportAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction",
                                  "MoreAction", "WordAction", "PercAction", "ByPhAction", "ByHitAction", "ByPosAction",
                                  "ByRatAction", "ByRevAction"})
             QVERIFY2(!enabled.value(name), name);

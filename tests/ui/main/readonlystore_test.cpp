@@ -4,6 +4,7 @@
 // unprivileged "nobody" first, since root writes into read-only folders.
 
 #include "ui/main/mainform.h"
+#include "unprivileged.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,13 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <grp.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 using namespace velliqor;
 
@@ -130,26 +126,7 @@ int RunTests(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (::geteuid() != 0) return RunTests(argc, argv);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        std::perror("fork");
-        return 1;
-    }
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            std::perror("cannot become nobody");
-            ::_exit(1);
-        }
-        // Changing the user clears this, and the leak checker needs it.
-        ::prctl(PR_SET_DUMPABLE, 1);
-        ::_exit(RunTests(argc, argv));
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return test::RunUnprivileged([&] { return RunTests(argc, argv); });
 }
 
 #include "readonlystore_test.moc"

@@ -48,6 +48,7 @@ const QByteArray kCompleteStore = kStoreHead +
                                   "\"Percent\"=dword:00000000\n"
                                   "\"FindFlag\"=dword:00000000\n"
                                   "\"TabDelim\"=dword:00000000\n"
+                                  "\"LastFolder\"=\"\"\n"
                                   "\n"
                                   "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
                                   "\"0\"=\"0,car\"\n"

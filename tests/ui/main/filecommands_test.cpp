@@ -1,0 +1,434 @@
+// Files reaching the window and the list leaving it: drops from a file
+// manager, the folder the Open dialog starts in, and Export. Run as root, the
+// tests drop to "nobody" first, so that a read-only folder refuses the export.
+
+#include "ui/main/mainform.h"
+#include "formtesting.h"
+#include "unprivileged.h"
+
+#include "engine/testfiles.h"
+#include "results/rowtexts.h"
+#include "ui/main/resultsmodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace velliqor;
+using test::RunEventsUntil;
+using test::TLoadGate;
+using test::TModalCloser;
+
+namespace {
+
+QByteArray Search(const std::string& query)
+{
+    return QByteArray::fromStdString(test::LogLine("https://www.google.com/search?q=" + query));
+}
+
+// blue (1 hit at 20), green tea (2, no position), red shoes (3 at 10).
+QByteArray SmallLog()
+{
+    return Search("red+shoes&start=10").repeated(3) + Search("blue&start=20") + Search("green+tea").repeated(2);
+}
+
+QString Cell(const TMainForm& form, int row, int column)
+{
+    return form.Model()->data(form.Model()->index(row, column)).toString();
+}
+
+QStringList Phrases(const TMainForm& form)
+{
+    QStringList phrases;
+    for (int row = 0; row < form.Model()->rowCount(); ++row) phrases << Cell(form, row, kColumnPhrase);
+    return phrases;
+}
+
+struct TDragOutcome {
+    bool EnterTaken = false;
+    bool MoveTaken = false;
+    bool DropTaken = false;
+    Qt::DropAction Action = Qt::IgnoreAction;
+};
+
+// What a file manager sends: the drag enters, moves, and is dropped (sent
+// here even when the window refused the drag, to see it refuse the drop too).
+TDragOutcome DragAndDrop(TMainForm& form, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = form.ListView()->geometry().center();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    TDragOutcome outcome;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &enter);
+    outcome.EnterTaken = enter.isAccepted();
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &move);
+    outcome.MoveTaken = move.isAccepted();
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&form, &drop);
+    outcome.DropTaken = drop.isAccepted();
+    outcome.Action = drop.dropAction();
+    return outcome;
+}
+
+// Answers modal dialogs in turn: each step waits for a dialog of its class.
+class TDialogSteps : public QObject {
+public:
+    struct TStep {
+        const QMetaObject* Class;
+        std::function<void(QDialog*)> Answer;
+    };
+
+    explicit TDialogSteps(std::vector<TStep> steps) : steps_(std::move(steps))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (next_ < steps_.size() && dialog && dialog->metaObject()->inherits(steps_[next_].Class))
+                steps_[next_++].Answer(dialog);
+        });
+        timer_.start(10);
+    }
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<TStep> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+struct TOpenDialogSeen {
+    QString Folder;
+    QStringList Filters;
+};
+
+// Opens the Open dialog, notes where it starts and what it filters, cancels.
+TOpenDialogSeen ShowOpenDialog(TMainForm& form)
+{
+    TOpenDialogSeen seen;
+    TModalCloser closer([&seen](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            seen.Folder = files->directory().absolutePath();
+            seen.Filters = files->nameFilters();
+        }
+        dialog->reject();
+    });
+    form.Action(TMainAction::Open)->trigger();
+    return seen;
+}
+
+// Exports through the Export dialog, choosing the file type of that index and
+// the file; keeps the text of a message box that follows.
+QString Export(TMainForm& form, int type, const QString& path)
+{
+    QString message;
+    TDialogSteps steps({
+        {&QFileDialog::staticMetaObject,
+         [&](QDialog* dialog) {
+             auto* files = static_cast<QFileDialog*>(dialog);
+             QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+             files->selectNameFilter(files->nameFilters().value(type));
+             // The dialog leaves a name box that has the focus as the user typed it.
+             if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+             files->selectFile(path);
+             dialog->accept();  // QFileDialog's own, through the base
+         }},
+        {&QMessageBox::staticMetaObject,
+         [&](QDialog* box) {
+             message = static_cast<QMessageBox*>(box)->text();
+             box->accept();
+         }},
+    });
+    form.UpdateActions();
+    if (!form.Action(TMainAction::Export)->isEnabled()) return QStringLiteral("Export is off");
+    form.Action(TMainAction::Export)->trigger();
+    return message;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot read)");
+}
+
+}  // namespace
+
+class TFileCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<QTemporaryDir> logs_;
+    QString home_;
+
+    QString WriteLog(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = logs_->filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+        return path;
+    }
+
+    static void StartLoad(TMainForm& form, const QStringList& files)
+    {
+        form.StartLoad(files);
+        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationName(QStringLiteral("Velliqor"));
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
+
+    // Each test starts from no stored settings and a home folder of its own.
+    void init()
+    {
+        config_ = std::make_unique<QTemporaryDir>();
+        logs_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(config_->isValid() && logs_->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+        home_ = config_->filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home_));
+        qputenv("HOME", QFile::encodeName(home_));
+    }
+
+    void cleanup()
+    {
+        logs_.reset();
+        config_.reset();
+    }
+
+    // Files dropped anywhere on the window, the table included, load as one
+    // Open of them; the window takes them as a copy, never a move.
+    void dropLoadsLocalFiles()
+    {
+        TMainForm form;
+        form.show();
+        QVERIFY(form.acceptDrops());
+        for (const QWidget* child : form.findChildren<QWidget*>())
+            QVERIFY2(!child->acceptDrops(), child->metaObject()->className());
+        const QString plain = WriteLog(QStringLiteral("access.log"), Search("red+shoes").repeated(2));
+        const QString packed = WriteLog(QStringLiteral("access.log.1.gz"),
+                                        QByteArray::fromStdString(test::Gzip(Search("blue+sky").toStdString())));
+
+        const TDragOutcome outcome = DragAndDrop(form, {QUrl::fromLocalFile(plain), QUrl::fromLocalFile(packed)});
+        QVERIFY(outcome.EnterTaken && outcome.MoveTaken && outcome.DropTaken);
+        QCOMPARE(outcome.Action, Qt::CopyAction);
+        QVERIFY(form.Loading());
+        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+        QCOMPARE(Phrases(form), QStringList({"red shoes", "blue sky"}));
+    }
+
+    // A folder or an address elsewhere is named in a message, and the drop
+    // changes nothing, not even for the files that came with it.
+    void refusedDropNamesWhatItCannotOpen_data()
+    {
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("a folder") << QStringList{"logs"} << QStringList{"logs (a folder)"};
+        QTest::newRow("an address elsewhere")
+            << QStringList{"https://example.org/access.log"}
+            << QStringList{"https://example.org/access.log (not on this computer)"};
+        QTest::newRow("files with a folder") << QStringList{"elsewhere/new.log", "logs", "ftp://host/a.log"}
+                                             << QStringList{"logs (a folder)", "ftp://host/a.log (not on this computer)"};
+    }
+
+    void refusedDropNamesWhatItCannotOpen()
+    {
+        QFETCH(QStringList, urls);
+        QFETCH(QStringList, named);
+        QVERIFY(QDir(logs_->path()).mkdir(QStringLiteral("logs")));
+        WriteLog(QStringLiteral("elsewhere/new.log"), Search("purple"));
+        TMainForm form;
+        form.show();
+        StartLoad(form, {WriteLog(QStringLiteral("old.log"), SmallLog())});
+        const QStringList before = Phrases(form);
+        const QString status = form.StatusText();
+
+        QList<QUrl> dropped;
+        for (const QString& url : urls)
+            dropped << (url.contains(QLatin1Char(':')) ? QUrl(url) : QUrl::fromLocalFile(logs_->filePath(url)));
+        TModalCloser closer;
+        QVERIFY(!DragAndDrop(form, dropped).DropTaken);
+        QVERIFY(RunEventsUntil([&] { return closer.Closed; }));
+        for (QString name : named) {
+            if (!name.contains(QLatin1Char(':'))) name = logs_->filePath(name);
+            QVERIFY2(closer.Text.contains(name), qPrintable(closer.Text));
+        }
+        QVERIFY(!form.Loading());
+        QCOMPARE(Phrases(form), before);
+        QCOMPARE(form.StatusText(), status);
+        QCOMPARE(ShowOpenDialog(form).Folder, logs_->path());
+    }
+
+    void dropDuringALoadIsRefused()
+    {
+        TLoadGate gate;
+        TMainForm form;
+        form.show();
+        LoadOptions options;
+        options.ChunkSize = 4096;
+        form.SetLoadOptions(options);
+        form.SetLoader(gate.Loader());
+        QByteArray big;
+        for (int i = 0; i < 3000; ++i) big += Search("phrase+" + std::to_string(i));
+        form.StartLoad({WriteLog(QStringLiteral("big.log"), big)});
+        QVERIFY(RunEventsUntil([&] { return gate.Held(); }));
+
+        const TDragOutcome outcome =
+            DragAndDrop(form, {QUrl::fromLocalFile(WriteLog(QStringLiteral("other.log"), Search("other")))});
+        QVERIFY(!outcome.EnterTaken);
+        QVERIFY(!outcome.MoveTaken);
+        QVERIFY(!outcome.DropTaken);
+        gate.Release();
+        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+        QCOMPARE(form.Model()->rowCount(), 3000);
+    }
+
+    // The first filter shows rotated logs too.
+    void openDialogShowsRotatedLogs()
+    {
+        TMainForm form;
+        form.show();
+        const QString filter = ShowOpenDialog(form).Filters.value(0);
+        const QString patterns = filter.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+        QVERIFY2(!patterns.isEmpty(), qPrintable(filter));
+        const auto shown = [&](const QString& name) {
+            for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+                    return true;
+            }
+            return false;
+        };
+        for (const char* name : {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt",
+                                 "site.gz", "site.zst"})
+            QVERIFY2(shown(QLatin1String(name)), name);
+        QVERIFY(!shown(QStringLiteral("notes.txt")));
+    }
+
+    // It starts in the folder of the last file opened by any means, kept
+    // for the next start while that folder exists; at home otherwise.
+    void openDialogStartsInTheLastFolder()
+    {
+        const QString dropped = WriteLog(QStringLiteral("dropped/access.log.1"), Search("red"));
+        const QString named = WriteLog(QStringLiteral("named/access.log"), Search("blue"));
+        {
+            TMainForm form;
+            form.show();
+            QCOMPARE(ShowOpenDialog(form).Folder, home_);
+            DragAndDrop(form, {QUrl::fromLocalFile(dropped)});
+            QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+            QCOMPARE(ShowOpenDialog(form).Folder, QFileInfo(dropped).absolutePath());
+            // As the command line opens them.
+            StartLoad(form, {named});
+            QCOMPARE(ShowOpenDialog(form).Folder, QFileInfo(named).absolutePath());
+        }
+        {
+            TMainForm next;
+            next.show();
+            QCOMPARE(ShowOpenDialog(next).Folder, QFileInfo(named).absolutePath());
+        }
+        QVERIFY(QDir(QFileInfo(named).absolutePath()).removeRecursively());
+        TMainForm last;
+        last.show();
+        QCOMPARE(ShowOpenDialog(last).Folder, home_);
+    }
+
+    // The list as shown (sorted by phrase here), in the type chosen.
+    void exportWritesTheListInTheChosenType_data()
+    {
+        const QString point = QString::fromStdString(LocaleSeparators().Decimal);
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("CSV") << 0 << "phrases.csv"
+                             << QByteArray("N,Search phrase,Hits,Position,Score\r\n"
+                                           "1,blue,1,20,4.0943\r\n"
+                                           "2,green tea,2,,0.6931\r\n"
+                                           "3,red shoes,3,10,7.4955\r\n");
+        QTest::newRow("TSV") << 1 << "phrases.tsv"
+                             << QByteArray("0\tblue\t1\t20\t4.0943\r\n"
+                                           "1\tgreen tea\t2\t-1\t0.6931\r\n"
+                                           "2\tred shoes\t3\t10\t7.4955\r\n")
+                                    .replace('.', point.toUtf8());
+    }
+
+    void exportWritesTheListInTheChosenType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        TMainForm form;
+        form.show();
+        StartLoad(form, {WriteLog(QStringLiteral("access.log"), SmallLog())});
+        form.Action(TMainAction::ByPh)->trigger();
+        const QString path = logs_->filePath(name);
+        QCOMPARE(Export(form, type, path), QString());
+        QCOMPARE(ReadAll(path), text);
+    }
+
+    // A folder the program may not write to: a message names the file, and
+    // neither the file nor a temporary one is left there.
+    void failedExportLeavesNoFileAndNamesIt()
+    {
+        TMainForm form;
+        form.show();
+        StartLoad(form, {WriteLog(QStringLiteral("access.log"), SmallLog())});
+        const QString locked = logs_->filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(locked));
+        QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+        const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(locked).constData(), 0755); });
+        QVERIFY(::access(QFile::encodeName(locked).constData(), W_OK) != 0);  // the premise
+
+        const QString path = locked + QStringLiteral("/phrases.csv");
+        const QString message = Export(form, 0, path);
+        QVERIFY2(message.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message));
+        QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+};
+
+namespace {
+
+int RunTests(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TFileCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return test::RunUnprivileged([&] { return RunTests(argc, argv); });
+}
+
+#include "filecommands_test.moc"

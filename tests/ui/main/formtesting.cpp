@@ -1,0 +1,102 @@
+#include "formtesting.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+
+#include <chrono>
+#include <thread>
+
+namespace velliqor::test {
+
+TModalCloser::TModalCloser(std::function<void(QDialog*)> handle)
+{
+    connect(&timer_, &QTimer::timeout, this, [this, handle] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) Text = box->text();
+        Closed = true;
+        timer_.stop();
+        handle(dialog);
+    });
+    timer_.start(10);
+}
+
+void TModalCloser::RejectDialog(QDialog* dialog) { dialog->reject(); }
+
+bool RunEventsUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition()) loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    check.start(20);
+    loop.exec();
+    return condition();
+}
+
+class TLoadGate::THold final : public LoadObserver {
+public:
+    THold(TLoadGate& gate, LoadObserver& window) : gate_(gate), window_(window) {}
+    void Preparing() override { window_.Preparing(); }
+    void FileStarted(const std::string& fileName) override { window_.FileStarted(fileName); }
+    void ProgressChanged(std::int32_t permille) override
+    {
+        window_.ProgressChanged(permille);
+        if (permille > 0) gate_.Wait(window_);
+    }
+    void Waiting() override { window_.Waiting(); }
+    bool StopRequested() override { return window_.StopRequested(); }
+
+private:
+    TLoadGate& gate_;
+    LoadObserver& window_;
+};
+
+TLoader TLoadGate::Loader()
+{
+    return [this](const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
+                  const LoadOptions& options) {
+        THold hold(*this, observer);
+        const LoadResult result = LoadLogs(fileNames, ranges, hold, options);
+        std::lock_guard lock(mutex_);
+        returned_ = true;
+        return result;
+    };
+}
+
+bool TLoadGate::Held() const
+{
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+bool TLoadGate::LoaderReturned() const
+{
+    std::lock_guard lock(mutex_);
+    return returned_;
+}
+
+void TLoadGate::Release()
+{
+    std::lock_guard lock(mutex_);
+    released_ = true;
+}
+
+void TLoadGate::Wait(LoadObserver& window)
+{
+    std::unique_lock lock(mutex_);
+    if (held_) return;
+    held_ = true;
+    while (!released_) {
+        lock.unlock();
+        if (window.StopRequested()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        lock.lock();
+    }
+}
+
+}  // namespace velliqor::test

@@ -1,0 +1,57 @@
+#pragma once
+// What the window's tests share: answering modal dialogs, serving events as
+// the program's loop does, and holding a load while a test acts.
+
+#include "ui/main/loadthread.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <mutex>
+
+class QDialog;
+
+namespace velliqor::test {
+
+// Handles the next modal dialog as soon as it shows, keeping a message box's
+// text; by default it rejects the dialog.
+class TModalCloser : public QObject {
+public:
+    explicit TModalCloser(std::function<void(QDialog*)> handle = RejectDialog);
+    QString Text;
+    bool Closed = false;
+
+private:
+    static void RejectDialog(QDialog* dialog);
+    QTimer timer_;
+};
+
+// Runs a real event loop (one that waits, as the program's does) until the
+// condition holds or five seconds pass. QTest's waits never block, so the
+// idle updates would not run under them.
+bool RunEventsUntil(const std::function<bool()>& condition);
+
+// Runs the real loader but holds the load at its first progress until
+// released, so that a test acts while the load surely runs. A stop request
+// lets it go too, so a window that stops its load never waits for the test.
+class TLoadGate {
+public:
+    TLoader Loader();
+    // The load has come to the gate (and may have passed it since).
+    bool Held() const;
+    bool LoaderReturned() const;
+    void Release();
+
+private:
+    class THold;
+    void Wait(LoadObserver& window);
+
+    mutable std::mutex mutex_;
+    bool held_ = false;
+    bool released_ = false;
+    bool returned_ = false;
+};
+
+}  // namespace velliqor::test
