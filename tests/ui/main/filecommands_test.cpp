@@ -72,25 +72,27 @@ struct TDragOutcome {
     Qt::DropAction Action = Qt::IgnoreAction;
 };
 
-// What a file manager sends: the drag enters, moves, and is dropped (sent
-// here even when the window refused the drag, to see it refuse the drop too).
+// What a file manager sends over the table: the drag enters, moves, and is
+// dropped (sent here even when the window refused the drag, to see it refuse
+// the drop too). Qt hands each event on to the window.
 TDragOutcome DragAndDrop(TMainForm& form, const QList<QUrl>& urls)
 {
     QMimeData data;
     data.setUrls(urls);
-    const QPoint at = form.ListView()->geometry().center();
+    QWidget* table = form.ListView()->viewport();
+    const QPoint at = table->rect().center();
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     TDragOutcome outcome;
     QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
     enter.setDropAction(Qt::MoveAction);
-    QApplication::sendEvent(&form, &enter);
+    QApplication::sendEvent(table, &enter);
     outcome.EnterTaken = enter.isAccepted();
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(&form, &move);
+    QApplication::sendEvent(table, &move);
     outcome.MoveTaken = move.isAccepted();
     QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
     drop.setDropAction(Qt::MoveAction);
-    QApplication::sendEvent(&form, &drop);
+    QApplication::sendEvent(table, &drop);
     outcome.DropTaken = drop.isAccepted();
     outcome.Action = drop.dropAction();
     return outcome;
@@ -232,9 +234,6 @@ private slots:
     {
         TMainForm form;
         form.show();
-        QVERIFY(form.acceptDrops());
-        for (const QWidget* child : form.findChildren<QWidget*>())
-            QVERIFY2(!child->acceptDrops(), child->metaObject()->className());
         const QString plain = WriteLog(QStringLiteral("access.log"), Search("red+shoes").repeated(2));
         const QString packed = WriteLog(QStringLiteral("access.log.1.gz"),
                                         QByteArray::fromStdString(test::Gzip(Search("blue+sky").toStdString())));
