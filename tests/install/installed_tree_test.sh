@@ -44,9 +44,12 @@ for type in text/plain text/x-log application/gzip application/x-gzip applicatio
 done
 grep -q '<svg' "$icon" || fail "the icon is no SVG"
 
-# The one version: the program, the metainfo release and both pages.
+# The one version: both programs, the metainfo release and both pages.
 shown=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/velliqor" --version) || true
 [ "$shown" = "velliqor $version" ] || fail "velliqor --version says '$shown', not 'velliqor $version'"
+reported=$("$usr/bin/velliqor-report" --version) || true
+[ "$reported" = "velliqor-report $version" ] ||
+  fail "velliqor-report --version says '$reported', not 'velliqor-report $version'"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 for program in velliqor velliqor-report; do
   head -n 1 "$usr/share/man/man1/$program.1" | grep -qF "\"Velliqor $version\"" ||
