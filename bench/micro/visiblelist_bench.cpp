@@ -1,7 +1,7 @@
 // The results view over a million-entry table: rebuilding the visible list
 // (with and without filters) and sorting it, which the window does after
-// every load, filter change and header click; then find and copy-all, which
-// walk the whole list.
+// every load, filter change and header click; then find, copy-all and the
+// CSV export, which walk the whole list.
 
 #include "loggen/phrasebook.h"
 #include "loggen/random.h"
@@ -9,10 +9,14 @@
 #include "loggen/zipf.h"
 
 #include "results/copytext.h"
+#include "results/exportfile.h"
 #include "results/find.h"
 #include "results/visiblelist.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cctype>
@@ -133,6 +137,38 @@ void BM_CopyAll_1M(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * list.Count());
 }
 
+// The writer alone, into a sink that only counts.
+void BM_WriteListCsv_1M(benchmark::State& state)
+{
+    TVisibleList list;
+    RebuildVisibleList(list, MillionEntries(), {}, false, 4);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        WriteList(list, TExportFormat::Csv, [&](std::string_view piece) {
+            bytes += piece.size();
+            return true;
+        });
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(state.iterations() * list.Count());
+}
+
+// What the user waits for after the Export dialog: the whole file, written
+// through its temporary file and renamed.
+void BM_ExportCsvFile_1M(benchmark::State& state)
+{
+    TVisibleList list;
+    RebuildVisibleList(list, MillionEntries(), {}, false, 4);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("phrases.csv"));
+    for (auto _ : state) {
+        if (!ExportListToFile(path, list, TExportFormat::Csv).isEmpty()) state.SkipWithError("export failed");
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    state.SetItemsProcessed(state.iterations() * list.Count());
+}
+
 }  // namespace
 
 BENCHMARK(BM_RebuildSortByScore_1M)->Unit(benchmark::kMillisecond);
@@ -143,3 +179,5 @@ BENCHMARK(BM_RebuildExcludeIgnoringCase_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortFromTableOrder_1M)->Arg(1)->Arg(-1)->Arg(2)->Arg(3)->Arg(4)->Arg(-4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNothing_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyAll_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteListCsv_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsvFile_1M)->Unit(benchmark::kMillisecond);
