@@ -20,24 +20,18 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <QEnterEvent>
-#include <QEventLoop>
 #include <QLabel>
 #include <QStatusBar>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 using namespace velliqor;
 
