@@ -47,7 +47,7 @@ public:
     char* data() { return data_; }
 
 private:
-    char local_[1024];
+    char local_[4096];
     std::unique_ptr<char[]> heap_;
     char* data_;
 };
@@ -61,9 +61,9 @@ const char* FindSearchEngineHost(const char* from, const char* end)
     return first;
 }
 
-void ExtractPhrase(std::string_view line, TRanges& ranges)
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch)
 {
-    if (line.empty()) return;
+    if (line.empty()) return std::nullopt;
     // A zero byte ends the line for every search below.
     if (const void* zero = std::memchr(line.data(), 0, line.size())) {
         line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));
@@ -82,9 +82,7 @@ void ExtractPhrase(std::string_view line, TRanges& ranges)
         if (phraseKey == npos) continue;
         const std::string_view raw =
             CopyQueryValue(line, phraseKey, bound, static_cast<std::size_t>(engine.PhraseKeyLength));
-        DecodeBuffer decoded(raw.size());
-        const std::string_view phrase =
-            TrimBlanks(std::string_view(decoded.data(), DecodeQueryValue(raw, decoded.data())));
+        const std::string_view phrase = TrimBlanks(std::string_view(scratch, DecodeQueryValue(raw, scratch)));
         if (phrase.empty()) continue;
 
         std::int32_t position = -1;
@@ -94,9 +92,15 @@ void ExtractPhrase(std::string_view line, TRanges& ranges)
                 line, positionKey, bound, static_cast<std::size_t>(engine.PositionKeyLength)));
             if (value) position = *value;
         }
-        ranges.Add(phrase, position);
-        return;
+        return TReferrer{phrase, position};
     }
+    return std::nullopt;
+}
+
+void ExtractPhrase(std::string_view line, TRanges& ranges)
+{
+    DecodeBuffer decoded(line.size());
+    if (const auto found = FindReferrer(line, decoded.data())) ranges.Add(found->Phrase, found->Position);
 }
 
 std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key,

@@ -29,6 +29,17 @@ inline constexpr SearchEngine SearchEngineTable[] = {
 // loader searches whole chunks with it, so a line without one costs nothing.
 const char* FindSearchEngineHost(const char* from, const char* end);
 
+// A search phrase and the offset of its results page, as a line holds them.
+struct TReferrer {
+    std::string_view Phrase;
+    std::int32_t Position = -1;
+};
+
+// Finds the phrase and position of one line, decoding the phrase into
+// `scratch`, which must hold line.size() bytes; nothing when the line holds
+// no search address with a phrase. The line ends at its first zero byte.
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch);
+
 // Finds the phrase and position of one line and counts them in `ranges`
 // (at most one Add). The line ends at its first zero byte.
 void ExtractPhrase(std::string_view line, TRanges& ranges);

@@ -2,6 +2,8 @@
 // What a line source hands the loader, one chunk of a file at a time: the
 // wanted lines cut out of it, the line count so far and the file position.
 
+#include "extract.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +19,10 @@ namespace velliqor {
 using MarkFinder = const char* (*)(const char* from, const char* end);
 
 struct TLineBatch {
-    std::vector<std::string_view> Lines;  // the wanted lines, in order
+    // The wanted lines in order, either as cut out (Lines) or, where the
+    // scanning threads already read them, as the referrers they hold (Found).
+    std::vector<std::string_view> Lines;
+    std::vector<TReferrer> Found;
     std::int64_t LinesSeen = 0;     // lines of the file so far, the unfinished one included
     bool EndsInLine = false;        // the data so far ends inside a line not yet handed on
     std::int64_t FilePosition = 0;  // of the file right after the chunk, for progress
@@ -57,6 +62,42 @@ struct TCutLines {
     {
         lines.clear();
         for (const auto& [offset, length] : Spans) lines.emplace_back(Bytes.data() + offset, length);
+    }
+};
+
+// The referrers of the wanted lines of one chunk, read where the lines are
+// cut, so that the calling thread only counts them. Serves as the line
+// splitter's sink.
+struct TFoundReferrers {
+    MarkFinder FindMark = nullptr;
+    std::string Bytes;  // the phrases, one after the other
+    std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
+    std::vector<std::int32_t> Positions;
+    std::vector<char> Scratch;  // for decoding a phrase
+
+    const char* NextMark(const char* from, const char* end) const { return FindMark(from, end); }
+    void Line(std::string_view line)
+    {
+        if (Scratch.size() < line.size()) Scratch.resize(line.size());
+        const auto found = FindReferrer(line, Scratch.data());
+        if (!found) return;
+        Spans.emplace_back(Bytes.size(), found->Phrase.size());
+        Positions.push_back(found->Position);
+        Bytes.append(found->Phrase);
+    }
+    void Clear()
+    {
+        Bytes.clear();
+        Spans.clear();
+        Positions.clear();
+    }
+    // Views into Bytes, valid while it is left alone.
+    void ViewsInto(std::vector<TReferrer>& found) const
+    {
+        found.clear();
+        for (std::size_t i = 0; i < Spans.size(); ++i) {
+            found.push_back({std::string_view(Bytes.data() + Spans[i].first, Spans[i].second), Positions[i]});
+        }
     }
 };
 

@@ -133,6 +133,7 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
                 }
                 const TLineBatch& batch = *waited;
                 for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges);
+                for (const TReferrer& found : batch.Found) ranges.Add(found.Phrase, found.Position);
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
 

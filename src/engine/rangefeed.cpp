@@ -24,7 +24,7 @@ TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
     : file_(file), origin_(file.Position()), chunkSize_(chunkSize), maxLineLength_(maxLineLength),
       threads_(std::max(threads, 1u)), slots_(2 * threads_ + 2)
 {
-    for (Slot& slot : slots_) slot.cut.FindMark = findMark;
+    for (Slot& slot : slots_) slot.found.FindMark = findMark;
     for (unsigned first = 0; first < threads_; ++first) workers_.emplace_back([this, first] { Work(first); });
 }
 
@@ -53,7 +53,7 @@ const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
     if (slot.error) std::rethrow_exception(slot.error);
     linesSeen_ += slot.lineStarts;
     slot.batch.LinesSeen = linesSeen_;
-    slot.cut.ViewsInto(slot.batch.Lines);
+    slot.found.ViewsInto(slot.batch.Found);
     return &slot.batch;
 }
 
@@ -111,12 +111,12 @@ void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& 
     const char* const data = buffer.data();
     const char* const end = data + size;
 
-    slot.cut.Clear();
+    slot.found.Clear();
     TLineSplitter splitter(maxLineLength_);
     // The head of a line that began in an earlier chunk is that chunk's.
     const char* from = data;
     if (!StartsBetweenLines(begin)) from = FindLineBreak(data, end);
-    splitter.Feed(from, static_cast<std::size_t>(end - from), slot.cut);
+    splitter.Feed(from, static_cast<std::size_t>(end - from), slot.found);
     slot.lineStarts = splitter.Lines();
 
     // The last line runs past the chunk: read on to its break, or until as
@@ -126,13 +126,13 @@ void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& 
     const char* piece = end;
     while (splitter.InLine() && !splitter.GatheredFull() && ahead > 0) {
         const char* stop = FindLineBreak(piece, piece + ahead);
-        splitter.Feed(piece, static_cast<std::size_t>(stop - piece), slot.cut);
+        splitter.Feed(piece, static_cast<std::size_t>(stop - piece), slot.found);
         if (stop < piece + ahead) break;
         ahead = file_.ReadAt(next, buffer.data(), kLookAhead);
         next += static_cast<std::int64_t>(ahead);
         piece = buffer.data();
     }
-    splitter.Finish(slot.cut);
+    splitter.Finish(slot.found);
 
     slot.batch.EndsInLine = false;
     slot.batch.FilePosition = begin + static_cast<std::int64_t>(size);

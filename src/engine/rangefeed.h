@@ -1,10 +1,10 @@
 #pragma once
 // Cuts a plain file into lines on several threads. The file is split into
 // chunks that the threads take in turn; each chunk is scanned on its own
-// (line count, host search, wanted lines cut out), since a chunk's lines
-// depend only on the bytes before it, which a thread can read back itself.
-// The batches reach the caller in file order, so the table sees the lines
-// as a single reader would hand them on.
+// (line count, host search, the wanted lines read for their phrases), since
+// a chunk's lines depend only on the bytes before it, which a thread can read
+// back itself. The batches reach the caller in file order, so the table sees
+// the phrases as a single reader would hand them on.
 
 #include "linebatch.h"
 #include "streams/filestream.h"
@@ -38,7 +38,7 @@ private:
     struct Slot {
         bool ready = false;
         std::int64_t lineStarts = 0;  // lines that start in the chunk
-        TCutLines cut;
+        TFoundReferrers found;
         TLineBatch batch;
         std::exception_ptr error;
     };

@@ -2,6 +2,7 @@
 // same lines in the same order, and count the same, as one reader that sees
 // the whole file at once.
 
+#include "engine/extract.h"
 #include "engine/linesplitter.h"
 #include "engine/rangefeed.h"
 #include "testfiles.h"
@@ -16,43 +17,56 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* FindHash(const char* from, const char* end)
+// A search address whose phrase runs to the next blank: the marks of the
+// fixtures below stand for it.
+const std::string kAddress = "google.com/?q=";
+
+std::string WithAddresses(const std::string& text)
 {
-    for (; from < end; ++from)
-        if (*from == '#') return from;
-    return end;
+    std::string out;
+    for (const char c : text) {
+        if (c == '#') {
+            out += kAddress;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 struct Cut {
-    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::int32_t>> found;
     std::int64_t count = 0;
     bool operator==(const Cut&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Cut& cut)
 {
-    out << cut.count << " lines, wanted:";
-    for (const std::string& line : cut.lines) out << " [" << line << "]";
+    out << cut.count << " lines, found:";
+    for (const auto& [phrase, position] : cut.found) out << " [" << phrase << " " << position << "]";
     return out;
 }
 
 Cut WholeAtOnce(const std::string& text, std::size_t maxLineLength)
 {
-    TCutLines sink;
-    sink.FindMark = FindHash;
+    TFoundReferrers sink;
+    sink.FindMark = FindSearchEngineHost;
     TLineSplitter splitter(maxLineLength);
     splitter.Feed(text.data(), text.size(), sink);
     splitter.Finish(sink);
-    std::vector<std::string_view> views;
-    sink.ViewsInto(views);
-    return {{views.begin(), views.end()}, splitter.Lines()};
+    std::vector<TReferrer> found;
+    sink.ViewsInto(found);
+    Cut cut;
+    for (const TReferrer& f : found) cut.found.emplace_back(f.Phrase, f.Position);
+    cut.count = splitter.Lines();
+    return cut;
 }
 
 Cut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLineLength, unsigned threads,
              std::vector<std::int64_t>* positions = nullptr)
 {
     TFileStream file(path);
-    TRangeFeed feed(file, chunkSize, maxLineLength, FindHash, threads);
+    TRangeFeed feed(file, chunkSize, maxLineLength, FindSearchEngineHost, threads);
     Cut cut;
     for (;;) {
         const TLineBatch* batch = feed.TryNext(10s);
@@ -60,7 +74,8 @@ Cut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLine
             ADD_FAILURE() << "no batch within 10 s";
             break;
         }
-        for (const std::string_view line : batch->Lines) cut.lines.emplace_back(line);
+        EXPECT_TRUE(batch->Lines.empty()) << "the threads read the lines themselves";
+        for (const TReferrer& f : batch->Found) cut.found.emplace_back(f.Phrase, f.Position);
         EXPECT_FALSE(batch->EndsInLine) << "a chunk hands on its last line whole";
         cut.count = batch->LinesSeen;
         if (positions) positions->push_back(batch->FilePosition);
@@ -72,7 +87,9 @@ Cut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLine
 TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
 {
     std::string many;
-    for (int i = 0; i < 200; ++i) many += (i % 3 ? "plain " : "#want ") + std::to_string(i) + (i % 7 ? "\n" : "\r\n");
+    for (int i = 0; i < 200; ++i) {
+        many += (i % 3 ? "plain " : "#want+") + std::to_string(i) + "&start=" + std::to_string(i % 4) + (i % 7 ? "\n" : "\r\n");
+    }
     const struct {
         const char* name;
         std::string text;
@@ -91,12 +108,14 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
         {"many lines", many},
     };
     const std::size_t chunkSizes[] = {1, 2, 3, 5, 16, 64, 1000};
-    const std::size_t caps[] = {4, 1 << 20};
+    // The smaller cap cuts the longer lines inside their phrases.
+    const std::size_t caps[] = {24, 1 << 20};
     for (const auto& c : cases) {
         test::TempDir dir;
-        const std::string path = dir.Write("log", c.text);
+        const std::string text = WithAddresses(c.text);
+        const std::string path = dir.Write("log", text);
         for (const std::size_t cap : caps) {
-            const Cut expected = WholeAtOnce(c.text, cap);
+            const Cut expected = WholeAtOnce(text, cap);
             for (const std::size_t chunk : chunkSizes) {
                 for (const unsigned threads : {1u, 2u, 3u}) {
                     EXPECT_EQ(InRanges(path, chunk, cap, threads), expected)
@@ -109,29 +128,32 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
 
 // A line that a chunk hands on whole must not come again from the next
 // chunk, which starts inside it; and a break that ends one chunk makes the
-// next one begin with a line of its own.
+// next one begin with a line of its own. Chunks of 24 bytes: the address
+// takes the first 14 of a line.
 TEST(RangeFeed, SplitsExactlyAtTheChunkEdges)
 {
+    using Found = std::vector<std::pair<std::string, std::int32_t>>;
     const struct {
         const char* name;
         std::string text;
-        std::vector<std::string> lines;
+        Found found;
         std::int64_t count;
     } cases[] = {
-        {"a line across the split point", "#abc\n#defgh\n", {"#abc", "#defgh"}, 2},
-        {"CR LF across the split point", "#abcdefg\r\n#h\n", {"#abcdefg", "#h"}, 2},
-        {"LF right at the split point", "#abcdefg\n#h\n", {"#abcdefg", "#h"}, 2},
-        {"a line starting at the split point", "#abcdef\n#ghijk\n", {"#abcdef", "#ghijk"}, 2},
-        {"a file shorter than one chunk", "#a\n", {"#a"}, 1},
+        {"a line across the split point", "#abc\n#defgh\n", {{"abc", -1}, {"defgh", -1}}, 2},
+        {"CR LF across the split point", "#abcdefghi\r\n#h\n", {{"abcdefghi", -1}, {"h", -1}}, 2},
+        {"LF right at the split point", "#abcdefghij\n#h\n", {{"abcdefghij", -1}, {"h", -1}}, 2},
+        {"a line starting at the split point", "#abcdefghi\n#ghijk\n", {{"abcdefghi", -1}, {"ghijk", -1}}, 2},
+        {"a file shorter than one chunk", "#a\n", {{"a", -1}}, 1},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
-        const std::string path = dir.Write("log", c.text);
+        const std::string text = WithAddresses(c.text);
+        const std::string path = dir.Write("log", text);
         std::vector<std::int64_t> positions;
-        const Cut cut = InRanges(path, 8, 1 << 20, 2, &positions);
-        EXPECT_EQ(cut.lines, c.lines) << c.name;
+        const Cut cut = InRanges(path, 24, 1 << 20, 2, &positions);
+        EXPECT_EQ(cut.found, c.found) << c.name;
         EXPECT_EQ(cut.count, c.count) << c.name;
-        EXPECT_EQ(positions.back(), static_cast<std::int64_t>(c.text.size())) << c.name;
+        EXPECT_EQ(positions.back(), static_cast<std::int64_t>(text.size())) << c.name;
         for (std::size_t i = 1; i < positions.size(); ++i) EXPECT_GT(positions[i], positions[i - 1]) << c.name;
     }
 }
@@ -139,17 +161,17 @@ TEST(RangeFeed, SplitsExactlyAtTheChunkEdges)
 TEST(RangeFeed, ReadsFromWhereTheFileStands)
 {
     test::TempDir dir;
-    const std::string path = dir.Write("log", "skip#me\n#a\n#b\n");
+    const std::string path = dir.Write("log", WithAddresses("skip#me\n#a\n#b\n"));
     TFileStream file(path);
-    file.SetPosition(8);
-    TRangeFeed feed(file, 3, 1 << 20, FindHash, 2);
-    std::vector<std::string> lines;
+    file.SetPosition(static_cast<std::int64_t>(kAddress.size()) + 7);
+    TRangeFeed feed(file, 3, 1 << 20, FindSearchEngineHost, 2);
+    std::vector<std::string> phrases;
     for (const TLineBatch* batch = nullptr; !batch || !batch->Last;) {
         batch = feed.TryNext(10s);
         ASSERT_NE(batch, nullptr);
-        for (const std::string_view line : batch->Lines) lines.emplace_back(line);
+        for (const TReferrer& f : batch->Found) phrases.emplace_back(f.Phrase);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"#a", "#b"}));
+    EXPECT_EQ(phrases, (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace
