@@ -38,7 +38,7 @@ namespace velliqor {
 
 namespace {
 
-struct TActionSpec {
+struct TActionDefinition {
     TMainAction Action;
     const char* Name;
     const char* Category;
@@ -49,7 +49,7 @@ struct TActionSpec {
     bool Checkable;
 };
 
-const TActionSpec kActionSpecs[kMainActionCount] = {
+const TActionDefinition kActionDefinitions[kMainActionCount] = {
     {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
      TActionImage::Open, false},
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
@@ -130,17 +130,17 @@ TMainForm::~TMainForm()
 
 void TMainForm::CreateActions()
 {
-    for (const TActionSpec& spec : kActionSpecs) {
-        auto* action = new QAction(QString::fromLatin1(spec.Caption), this);
-        action->setObjectName(QString::fromLatin1(spec.Name));
-        action->setProperty("category", QString::fromLatin1(spec.Category));
-        const QString hint = QString::fromLatin1(spec.Hint);
+    for (const TActionDefinition& definition : kActionDefinitions) {
+        auto* action = new QAction(QString::fromLatin1(definition.Caption), this);
+        action->setObjectName(QString::fromLatin1(definition.Name));
+        action->setProperty("category", QString::fromLatin1(definition.Category));
+        const QString hint = QString::fromLatin1(definition.Hint);
         action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
         action->setStatusTip(hint);
-        if (!spec.Shortcut.isEmpty()) action->setShortcut(spec.Shortcut);
-        if (spec.Image) action->setIcon(ActionIcon(*spec.Image));
-        action->setCheckable(spec.Checkable);
-        actions_[static_cast<int>(spec.Action)] = action;
+        if (!definition.Shortcut.isEmpty()) action->setShortcut(definition.Shortcut);
+        if (definition.Image) action->setIcon(ActionIcon(*definition.Image));
+        action->setCheckable(definition.Checkable);
+        actions_[static_cast<int>(definition.Action)] = action;
         addAction(action);
     }
     // Ctrl+Q quits as in other desktop programs; the menu still shows Alt+X.

@@ -38,23 +38,23 @@ class TResultsModel;
 // The window's commands; each QAction's object name is its command name
 // ("OpenAction", "ByHitAction", ...).
 enum class TMainAction {
-    Open,
-    Export,
-    Filter,
-    Exit,
-    Copy,
-    SelectAll,
-    Find,
-    More,
-    Word,
-    Perc,
-    ByPh,
-    ByHit,
-    ByPos,
-    ByRat,
-    ByRev,
-    OptsTabDelim,
-    About,
+    Open,          // File > Open...: choose log files and load them
+    Export,        // File > Export...: write the visible list to a CSV or TSV file
+    Filter,        // File > Filter...: edit the include and exclude filters
+    Exit,          // File > Exit...: close the window
+    Copy,          // Edit > Copy: the selected rows to the clipboard
+    SelectAll,     // Edit > Select all
+    Find,          // Edit > Find...: search the list for a text
+    More,          // Edit > Find again...: the next match of the last search
+    Word,          // View > Hide single words
+    Perc,          // View > Show percents: hits as percent of the visible total
+    ByPh,          // View > Sort by phrase
+    ByHit,         // View > Sort by hits
+    ByPos,         // View > Sort by position
+    ByRat,         // View > Sort by rating (the score)
+    ByRev,         // View > Reverse order
+    OptsTabDelim,  // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
+    About,         // Help > About
 };
 inline constexpr int kMainActionCount = 17;
 
