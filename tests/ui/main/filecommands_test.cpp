@@ -183,7 +183,7 @@ class TFileCommandsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<test::TScratchSettings> config_;
     std::unique_ptr<QTemporaryDir> logs_;
     QString home_;
 
@@ -212,12 +212,10 @@ private slots:
     // Each test starts from no stored settings and a home folder of its own.
     void init()
     {
-        config_ = std::make_unique<QTemporaryDir>();
+        config_ = std::make_unique<test::TScratchSettings>();
         logs_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(config_->isValid() && logs_->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
-        home_ = config_->filePath(QStringLiteral("home"));
+        QVERIFY(config_->IsValid() && logs_->isValid());
+        home_ = config_->FilePath(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(home_));
         qputenv("HOME", QFile::encodeName(home_));
     }

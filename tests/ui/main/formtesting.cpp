@@ -1,6 +1,7 @@
 #include "formtesting.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -9,6 +10,12 @@
 #include <thread>
 
 namespace velliqor::test {
+
+TScratchSettings::TScratchSettings()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("user"))));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(folder_.filePath(QStringLiteral("machine"))));
+}
 
 TModalCloser::TModalCloser(std::function<void(QDialog*)> handle)
 {

@@ -1,11 +1,13 @@
 #pragma once
-// What the window's tests share: answering modal dialogs, serving events as
-// the program's loop does, and holding a load while a test acts.
+// What the window's tests share: a settings store of their own, answering
+// modal dialogs, serving events as the program's loop does, and holding a
+// load while a test acts.
 
 #include "ui/main/loadthread.h"
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -14,6 +16,20 @@
 class QDialog;
 
 namespace velliqor::test {
+
+// The user's and the machine's settings folders inside a temporary folder
+// (XDG_CONFIG_HOME is its "user", XDG_CONFIG_DIRS its "machine"), so that a
+// test starts from no stored settings and touches no real ones.
+class TScratchSettings {
+public:
+    TScratchSettings();
+    bool IsValid() const { return folder_.isValid(); }
+    // A path inside the temporary folder.
+    QString FilePath(const QString& name) const { return folder_.filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+};
 
 // Handles the next modal dialog as soon as it shows, keeping a message box's
 // text; by default it rejects the dialog.

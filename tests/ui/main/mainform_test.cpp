@@ -84,7 +84,7 @@ class TMainFormTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<test::TScratchSettings> config_;
     std::unique_ptr<test::TempDir> logs_;
 
     std::unique_ptr<TMainForm> MakeForm()
@@ -126,10 +126,8 @@ private slots:
     // Each test starts from no stored settings.
     void init()
     {
-        config_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(config_->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+        config_ = std::make_unique<test::TScratchSettings>();
+        QVERIFY(config_->IsValid());
         logs_ = std::make_unique<test::TempDir>();
     }
 
@@ -692,7 +690,7 @@ private slots:
                 form->ListView()->horizontalHeader()->resizeSection(column, widths[column]);
             form->resize(640, 420);
         }
-        QVERIFY(QFile::exists(config_->filePath(QStringLiteral("user/velliqor/user.reg"))));
+        QVERIFY(QFile::exists(config_->FilePath(QStringLiteral("user/velliqor/user.reg"))));
         auto form = MakeForm();
         QCOMPARE(form->SortCode(), -2);
         QVERIFY(form->HideSingleWords());
@@ -825,7 +823,7 @@ private slots:
         if (byClose) {
             QVERIFY(!form->isVisible());
             form.reset();
-            QVERIFY(QFile::exists(config_->filePath(QStringLiteral("user/velliqor/user.reg"))));
+            QVERIFY(QFile::exists(config_->FilePath(QStringLiteral("user/velliqor/user.reg"))));
         } else {
             QVERIFY(form->isVisible());
             form->UpdateActions();

@@ -3,6 +3,7 @@
 // the store are noted in the status bar; sizes out of range are shown fitted
 // but stay stored as they were until the user changes them.
 
+#include "formtesting.h"
 #include "ui/main/mainform.h"
 
 #include "engine/testfiles.h"
@@ -125,12 +126,12 @@ class TStoredSettingsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<test::TScratchSettings> config_;
     std::unique_ptr<test::TempDir> logs_;
 
     bool WriteStore(const QByteArray& text) const
     {
-        const QString folder = config_->filePath(QStringLiteral("user/velliqor"));
+        const QString folder = config_->FilePath(QStringLiteral("user/velliqor"));
         QFile file(folder + QStringLiteral("/user.reg"));
         return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     }
@@ -150,10 +151,8 @@ private slots:
 
     void init()
     {
-        config_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(config_->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+        config_ = std::make_unique<test::TScratchSettings>();
+        QVERIFY(config_->IsValid());
         logs_ = std::make_unique<test::TempDir>();
     }
 
