@@ -10,6 +10,7 @@
 #include "streams/pipestream.h"
 #include "streams/zlibstream.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,9 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
         throw;
     }
     ranges.StoreMaxima();
+    // The reading threads' memory went back to their own heaps, where the
+    // caller's next allocations (the view over the table) cannot reuse it.
+    ::malloc_trim(0);
     return result;
 }
 
