@@ -73,7 +73,7 @@ public:
             // thread, lets the two overlap.
             feed_ = std::make_unique<TLineFeed>(*decoder_, *source_, options.ChunkSize, options.MaxLineLength,
                                                 FindSearchEngineHost, TLineFeed::TScanSide::Caller);
-        } else if (regularFile_) {
+        } else if (regularFile_ && options.ScanThreads > 1) {
             feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
                                                  FindSearchEngineHost, options.ScanThreads);
         } else {
@@ -190,7 +190,11 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
 
 unsigned DefaultScanThreads()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    // On two cores one reading thread beside the caller is faster: two
+    // scanning threads spend more time in the kernel's copies than they save
+    // (measured with bench/compare.sh). More cores can take more.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 2 ? std::min(cores, 4u) : 1;
 }
 
 std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)

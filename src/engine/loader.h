@@ -41,7 +41,8 @@ public:
 // The name that stands for standard input.
 inline constexpr char kStandardInputName[] = "-";
 
-// One per core, up to four.
+// Threads that scan a plain file in chunks (TRangeFeed): none beyond the one
+// reading thread on two cores or fewer, else one per core up to four.
 unsigned DefaultScanThreads();
 
 struct LoadOptions {
@@ -50,7 +51,8 @@ struct LoadOptions {
     // it is still counted once.
     std::size_t MaxLineLength = 16 * 1024 * 1024;
     // Threads that count and search the lines of a plain file; the table
-    // still receives them in file order.
+    // still receives them in file order. One: a single reading thread, the
+    // calling thread reading the phrases out of the lines it cuts.
     unsigned ScanThreads = DefaultScanThreads();
 };
 

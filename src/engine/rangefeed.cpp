@@ -10,9 +10,11 @@ namespace velliqor {
 
 namespace {
 
-// Room for the rest of a typical line that runs past its chunk, read with
-// the chunk; a longer one is read on in further steps.
-constexpr std::size_t kLookAhead = 16 * 1024;
+// Read with the chunk, in one call: the bytes before it, which tell whether
+// a line starts with it, and room for the rest of a typical line that runs
+// past it (a longer one is read on in further steps).
+constexpr std::size_t kLookBack = 64;
+constexpr std::size_t kLookAhead = 4 * 1024;
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
@@ -59,7 +61,7 @@ const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
 
 void TRangeFeed::Work(unsigned first)
 {
-    std::vector<char> buffer(chunkSize_ + kLookAhead);
+    std::vector<char> buffer(kLookBack + chunkSize_ + kLookAhead);
     for (std::size_t number = first;; number += threads_) {
         Slot* slot;
         {
@@ -106,16 +108,27 @@ bool TRangeFeed::StartsBetweenLines(std::int64_t at) const
 void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& slot) const
 {
     const std::int64_t begin = origin_ + static_cast<std::int64_t>(number * chunkSize_);
-    const std::size_t got = file_.ReadAt(begin, buffer.data(), buffer.size());
+    const auto back = static_cast<std::size_t>(std::min<std::int64_t>(kLookBack, begin - origin_));
+    const std::size_t read = file_.ReadAt(begin - static_cast<std::int64_t>(back), buffer.data(), buffer.size());
+    const char* const data = buffer.data() + back;
+    const std::size_t got = read > back ? read - back : 0;
     const std::size_t size = std::min(got, chunkSize_);
-    const char* const data = buffer.data();
     const char* const end = data + size;
+
+    // Whether a line starts here: the bytes before, back to the last text
+    // byte, hold a line break, or the data begins here.
+    bool betweenLines = back == 0;
+    bool decided = back == 0;
+    for (std::size_t i = std::min(back, read); i-- > 0 && !decided;) {
+        decided = IsLineBreak(buffer[i]) || IsText(buffer[i]);
+        betweenLines = IsLineBreak(buffer[i]);
+    }
+    if (!decided) betweenLines = StartsBetweenLines(begin - static_cast<std::int64_t>(back));
 
     slot.found.Clear();
     TLineSplitter splitter(maxLineLength_);
     // The head of a line that began in an earlier chunk is that chunk's.
-    const char* from = data;
-    if (!StartsBetweenLines(begin)) from = FindLineBreak(data, end);
+    const char* const from = betweenLines ? data : FindLineBreak(data, end);
     splitter.Feed(from, static_cast<std::size_t>(end - from), slot.found);
     slot.lineStarts = splitter.Lines();
 

@@ -257,7 +257,7 @@ TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
     }
 }
 
-TEST(Loader, TheSameLogGivesTheSameTableInEveryFormat)
+TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
 {
     std::string text = kSample;
     for (int i = 0; i < 3000; ++i) {
@@ -276,6 +276,17 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormat)
         {"access.log.bz2", test::CompressedBy("bzip2 -c", text)},
         {"access.log.zst", test::CompressedBy("zstd -q -c", text)},
     };
+    // The plain file again, scanned in chunks on several threads.
+    {
+        TRanges ranges;
+        LoadOptions threads;
+        threads.ChunkSize = 4096;
+        threads.ScanThreads = 3;
+        const LoadResult result = LoadLogs({dir.Write("again.log", text)}, ranges, observer, threads);
+        EXPECT_EQ(result.Lines, plain.Lines);
+        EXPECT_EQ(Entries(ranges), Entries(plainRanges));
+        EXPECT_EQ(observer.progress.back(), 1000);
+    }
     for (const auto& form : forms) {
         TRanges ranges;
         const LoadResult result = LoadLogs({dir.Write(form.name, form.bytes)}, ranges, observer);
