@@ -376,8 +376,10 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
 #else
     constexpr long kMemoryBoundKiB = 64 * 1024;
 #endif
+#ifndef VELLIQOR_TSAN
     EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
                                  << (peakReset ? "" : " (measured against the earlier peak)");
+#endif
 }
 
 struct ChangingCase {

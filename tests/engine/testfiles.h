@@ -13,6 +13,16 @@
 #endif
 #endif
 
+// Set in builds with ThreadSanitizer, whose shadow memory grows with all
+// the data a test touches.
+#if defined(__SANITIZE_THREAD__)
+#define VELLIQOR_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELLIQOR_TSAN 1
+#endif
+#endif
+
 namespace velliqor::test {
 
 class TempDir {
