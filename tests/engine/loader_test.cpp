@@ -54,6 +54,21 @@ public:
     int stopAfter = 1 << 30;
 };
 
+// The message of the error a load ends with, which must name `file`; a
+// failure of the test when the load ends without one.
+std::string LoadErrorNaming(const std::vector<std::string>& files, const std::string& file, TRanges& ranges,
+                            RecordingObserver& observer)
+{
+    try {
+        LoadLogs(files, ranges, observer);
+    } catch (const ELoadError& e) {
+        EXPECT_EQ(e.FileName, file);
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
 std::ostream& operator<<(std::ostream& out, const Entry& e)
 {
     return out << "(" << e.phrase << ", " << e.position << ", " << e.hits << ")";
@@ -155,14 +170,9 @@ TEST(Loader, AFileThatCannotBeOpenedFailsTheLoadBeforeAnyIsRead)
     ranges.MaxHits = 40;
     ranges.MaxPosition = 90;
     RecordingObserver observer;
-    try {
-        LoadLogs({good, good, missing}, ranges, observer);
-        FAIL() << "no error";
-    } catch (const ELoadError& e) {
-        EXPECT_EQ(e.FileName, missing);
-        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
-    }
+    const std::string message = LoadErrorNaming({good, good, missing}, missing, ranges, observer);
+    EXPECT_NE(message.find(missing), std::string::npos) << message;
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     EXPECT_EQ(observer.events, std::vector<std::string>{"prepare"}) << "no file was started";
     EXPECT_EQ(ranges.Count(), 0);
     EXPECT_EQ(ranges.MaxHits, 40);
@@ -194,14 +204,9 @@ TEST(Loader, ADamagedGzipMemberEndsTheLoadNamingIt)
     const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
     TRanges ranges;
     RecordingObserver observer;
-    try {
-        LoadLogs({damaged}, ranges, observer);
-        FAIL() << "no error";
-    } catch (const ELoadError& e) {
-        EXPECT_EQ(e.FileName, damaged);
-        EXPECT_NE(std::string(e.what()).find(damaged), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("data error"), std::string::npos) << e.what();
-    }
+    const std::string message = LoadErrorNaming({damaged}, damaged, ranges, observer);
+    EXPECT_NE(message.find(damaged), std::string::npos) << message;
+    EXPECT_NE(message.find("data error"), std::string::npos) << message;
 }
 
 TEST(Loader, ReadsEveryMemberOfAGzipFile)
@@ -246,13 +251,7 @@ TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
         const std::string path = dir.Write("damaged.log.gz", c.bytes);
         TRanges ranges;
         RecordingObserver observer;
-        try {
-            LoadLogs({path}, ranges, observer);
-            ADD_FAILURE() << "no error";
-        } catch (const ELoadError& e) {
-            EXPECT_EQ(e.FileName, path);
-            EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path + "\": " + c.reason);
-        }
+        EXPECT_EQ(LoadErrorNaming({path}, path, ranges, observer), "Cannot read file \"" + path + "\": " + c.reason);
         EXPECT_EQ(ranges.Count(), 0);
     }
 }
@@ -321,16 +320,11 @@ TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
             const std::string path = dir.Write("damaged.log", bytes);
             TRanges ranges;
             RecordingObserver observer;
-            try {
-                LoadLogs({path}, ranges, observer);
-                ADD_FAILURE() << "no error";
-            } catch (const ELoadError& e) {
-                EXPECT_EQ(e.FileName, path);
-                const std::string prefix = "Cannot read file \"" + path + "\": ";
-                EXPECT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix);
-                if (!reason.empty()) {
-                    EXPECT_EQ(std::string(e.what()), prefix + reason);
-                }
+            const std::string message = LoadErrorNaming({path}, path, ranges, observer);
+            const std::string prefix = "Cannot read file \"" + path + "\": ";
+            EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+            if (!reason.empty()) {
+                EXPECT_EQ(message, prefix + reason);
             }
             EXPECT_EQ(ranges.Count(), 0);
         }
