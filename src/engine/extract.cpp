@@ -170,7 +170,7 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text)
     const bool hex = i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X' ||
                                (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')));
     if (hex) {
-        i += text[i] == '0' ? 2 : 1;
+        i += text[i] == '0' ? 2u : 1u;
         if (i == n) return std::nullopt;
         std::uint32_t value = 0;
         for (; i < n; ++i) {

@@ -320,7 +320,7 @@ void AppendValue(std::string& out, const TRegValue& value)
         AppendHexBytes(out, "hex(1):", value.Data + '\0');
     } else if (value.Type == kRegDword && value.Data.size() == 4) {
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(value.Data[i]);
+        for (std::size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(value.Data[i]);
         char text[16];
         std::snprintf(text, sizeof text, "dword:%08x", v);
         out += text;
@@ -353,7 +353,7 @@ std::string RegTypeName(std::uint32_t type)
 std::string DwordData(std::uint32_t value)
 {
     std::string data(4, '\0');
-    for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     return data;
 }
 

@@ -168,7 +168,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) const
                                        ", not an integer (REG_DWORD)");
     }
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(value->Data[i]);
+    for (std::size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(value->Data[i]);
     return static_cast<std::int32_t>(v);
 }
 

@@ -35,7 +35,7 @@ bool SkipGzipHeaderFields(std::uint8_t flags, Input& input)
     constexpr std::uint8_t kComment = 0x10;
     if (flags & kExtra) {
         std::uint8_t length[2];
-        if (!input.Read(length, 2) || !input.Skip(length[0] | length[1] << 8)) {
+        if (!input.Read(length, 2) || !input.Skip(std::size_t{length[0]} | std::size_t{length[1]} << 8)) {
             return false;
         }
     }
