@@ -2,14 +2,14 @@
 // Takes the search phrase and the result offset out of a results-page
 // address found anywhere in a log line.
 
+#include "ranges.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace velliqor {
-
-class TRanges;
 
 struct SearchEngine {
     const char* Name;
@@ -28,12 +28,6 @@ inline constexpr SearchEngine SearchEngineTable[] = {
 // starts, or `end`: a line is worth extracting only when it holds one. The
 // loader searches whole chunks with it, so a line without one costs nothing.
 const char* FindSearchEngineHost(const char* from, const char* end);
-
-// A search phrase and the offset of its results page, as a line holds them.
-struct TReferrer {
-    std::string_view Phrase;
-    std::int32_t Position = -1;
-};
 
 // Finds the phrase and position of one line, decoding the phrase into
 // `scratch`, which must hold line.size() bytes; nothing when the line holds

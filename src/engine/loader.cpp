@@ -134,7 +134,7 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
                 }
                 const TLineBatch& batch = *waited;
                 for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges);
-                for (const TReferrer& found : batch.Found) ranges.Add(found.Phrase, found.Position);
+                ranges.AddAll(batch.Found);
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
 
@@ -190,11 +190,11 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
 
 unsigned DefaultScanThreads()
 {
-    // On two cores one reading thread beside the caller is faster: two
-    // scanning threads spend more time in the kernel's copies than they save
-    // (measured with bench/compare.sh). More cores can take more.
+    // Every core counts and searches; the calling thread, which only adds
+    // the phrases found to the table, needs little of one. Beyond four the
+    // copies out of the page cache are the bound.
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 2 ? std::min(cores, 4u) : 1;
+    return std::clamp(cores, 1u, 4u);
 }
 
 std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)

@@ -41,8 +41,8 @@ public:
 // The name that stands for standard input.
 inline constexpr char kStandardInputName[] = "-";
 
-// Threads that scan a plain file in chunks (TRangeFeed): none beyond the one
-// reading thread on two cores or fewer, else one per core up to four.
+// Threads that scan a plain file in chunks (TRangeFeed): one per core, up
+// to four; on a single core, one reading thread beside the caller.
 unsigned DefaultScanThreads();
 
 struct LoadOptions {

@@ -131,12 +131,51 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
 
 void TRanges::Add(std::string_view phrase, std::int32_t position)
 {
+    AddHashed(phrase, position, HashKey(phrase, position));
+}
+
+void TRanges::AddAll(std::span<const TReferrer> keys)
+{
+    // Each key's memory is fetched in three steps, each a few keys ahead of
+    // the one that needs it: its index slot, the entry the slot names, the
+    // entry's phrase bytes. A hint only: the index may grow in between.
+    constexpr std::size_t kSlotAhead = 24, kEntryAhead = 12, kPhraseAhead = 4;
+    std::uint64_t hashes[32];
+    const auto firstSlot = [&](std::size_t i) -> const std::uint64_t* {
+        if (slots_.empty()) return nullptr;
+        return &slots_[hashes[i % 32] & (slots_.size() - 1)];
+    };
+    const auto heldEntry = [&](std::size_t i) -> const TRange* {
+        const std::uint64_t* slot = firstSlot(i);
+        if (!slot || *slot == 0 || Tag(*slot) != Tag(hashes[i % 32])) return nullptr;
+        return &Entry((*slot & 0xFFFFFFFFu) - 1);
+    };
+    const std::size_t n = keys.size();
+    for (std::size_t i = 0; i < n + kSlotAhead; ++i) {
+        if (i < n) {
+            hashes[i % 32] = HashKey(keys[i].Phrase, keys[i].Position);
+            if (const std::uint64_t* slot = firstSlot(i)) __builtin_prefetch(slot);
+        }
+        if (i >= kEntryAhead && i - kEntryAhead < n) {
+            if (const TRange* entry = heldEntry(i - kEntryAhead)) __builtin_prefetch(entry);
+        }
+        if (i >= kPhraseAhead && i - kPhraseAhead < n) {
+            if (const TRange* entry = heldEntry(i - kPhraseAhead)) __builtin_prefetch(entry->Phrase.data());
+        }
+        if (i >= kSlotAhead) {
+            const std::size_t k = i - kSlotAhead;
+            AddHashed(keys[k].Phrase, keys[k].Position, hashes[k % 32]);
+        }
+    }
+}
+
+void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::uint64_t hash)
+{
     if ((count_ + 1) * 2 > slots_.size()) {
         std::size_t slotCount = 1024;
         while (slotCount < (count_ + 1) * 2) slotCount *= 2;
         BuildIndex(slotCount);
     }
-    const std::uint64_t hash = HashKey(phrase, position);
     const std::size_t slot = SlotOf(phrase, position, hash);
     if (slots_[slot] != 0) {
         TRange& entry = Entry((slots_[slot] & 0xFFFFFFFFu) - 1);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@
 namespace velliqor {
 
 class TRanges;
+
+// A search phrase and the offset of its results page, as a line holds them:
+// the key the table counts.
+struct TReferrer {
+    std::string_view Phrase;
+    std::int32_t Position = -1;
+};
 
 struct TRange {
     std::string_view Phrase;     // as first passed to Add; the bytes are the table's
@@ -52,6 +60,9 @@ public:
     bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const;
     // Counts one hit for the key, making the entry when it is new.
     void Add(std::string_view phrase, std::int32_t position);
+    // Add for each key in turn. The keys' places in the index are fetched
+    // from memory a few keys ahead, so a large table's cache misses overlap.
+    void AddAll(std::span<const TReferrer> keys);
     // Destroys all entries; MaxHits and MaxPosition keep their values.
     void Clear();
 
@@ -67,6 +78,7 @@ public:
 private:
     void EnsureOrdered() const;
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
+    void AddHashed(std::string_view phrase, std::int32_t position, std::uint64_t hash);
     void BuildIndex(std::size_t slotCount);
 
     TRange& Entry(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }

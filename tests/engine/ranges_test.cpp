@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -129,8 +130,13 @@ TEST(Ranges, ClearKeepsTheMaxima)
 
 // The table must agree with a plain ordered map at every point of a random
 // mix of adds and reads: order, hits, first-seen letter case, Find.
-TEST(Ranges, AgreesWithAnOrderedReferenceUnderMixedAddsAndReads)
+// Adds one key at a time, or in runs of up to 40 through AddAll, whose
+// look-ahead must survive the index growing in the middle of a run.
+class RangesAgainstReference : public testing::TestWithParam<bool> {};
+
+TEST_P(RangesAgainstReference, AgreesUnderMixedAddsAndReads)
 {
+    const bool inRuns = GetParam();
     struct Less {
         bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string, int>& b) const
         {
@@ -141,16 +147,30 @@ TEST(Ranges, AgreesWithAnOrderedReferenceUnderMixedAddsAndReads)
     TRanges ranges;
     std::mt19937 random(7);
     const std::string letters = "aAbB_[\x80\xE9 ";
+    std::deque<std::string> runPhrases;
+    std::vector<TReferrer> run;
+    std::size_t runLength = 0;
     for (int step = 0; step < 20000; ++step) {
         std::string phrase;
         const int length = static_cast<int>(random() % 4);
         for (int i = 0; i < length; ++i) phrase += letters[random() % letters.size()];
         const int position = static_cast<int>(random() % 4) - 1;
-        ranges.Add(phrase, position);
+        if (inRuns) {
+            run.push_back({runPhrases.emplace_back(phrase), position});
+        } else {
+            ranges.Add(phrase, position);
+        }
         auto [it, made] = reference.try_emplace({phrase, position}, phrase, 0);
         ++it->second.second;
 
-        if (random() % 500 == 0 || step == 19999) {
+        const bool check = random() % 500 == 0 || step == 19999;
+        if (inRuns && (check || run.size() >= runLength)) {
+            ranges.AddAll(run);
+            run.clear();
+            runPhrases.clear();
+            runLength = random() % 41;
+        }
+        if (check) {
             ASSERT_EQ(ranges.Count(), static_cast<int>(reference.size()));
             int i = 0;
             for (const auto& [key, value] : reference) {
@@ -169,6 +189,9 @@ TEST(Ranges, AgreesWithAnOrderedReferenceUnderMixedAddsAndReads)
     EXPECT_FALSE(ranges.Find("zzzz", 0, index));
     EXPECT_EQ(index, static_cast<int>(std::distance(reference.begin(), reference.lower_bound({"zzzz", 0}))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RangesAgainstReference, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InRuns" : "OneByOne"; });
 
 TEST(Score, FollowsTheHitsPositionAndTheTableMaxima)
 {
