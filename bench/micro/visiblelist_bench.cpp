@@ -67,12 +67,12 @@ const TRanges& MillionEntries()
     return *ranges;
 }
 
-void Rebuild(benchmark::State& state, const TFilterList& filters, bool hideSingleWords, std::int32_t code)
+void Rebuild(benchmark::State& state, const TFilterList& filters, bool hideSingleWords, TSortOrder order)
 {
     const TRanges& ranges = MillionEntries();
     TVisibleList list;
     for (auto _ : state) {
-        RebuildVisibleList(list, ranges, filters, hideSingleWords, code);
+        RebuildVisibleList(list, ranges, filters, hideSingleWords, order);
         benchmark::DoNotOptimize(list.TotalHits());
     }
     state.counters["shown"] = list.Count();
@@ -80,34 +80,35 @@ void Rebuild(benchmark::State& state, const TFilterList& filters, bool hideSingl
 }
 
 // The figure that counts: a load's end with the default view.
-void BM_RebuildSortByScore_1M(benchmark::State& state) { Rebuild(state, {}, false, 4); }
+void BM_RebuildSortByScore_1M(benchmark::State& state) { Rebuild(state, {}, false, {TSortKey::Score}); }
 
-void BM_RebuildTableOrder_1M(benchmark::State& state) { Rebuild(state, {}, false, 0); }
+void BM_RebuildTableOrder_1M(benchmark::State& state) { Rebuild(state, {}, false, {}); }
 
-void BM_RebuildHideSingleWords_1M(benchmark::State& state) { Rebuild(state, {}, true, 4); }
+void BM_RebuildHideSingleWords_1M(benchmark::State& state) { Rebuild(state, {}, true, {TSortKey::Score}); }
 
 // Two include filters (one ignoring case, one accented) and a case-sensitive exclude.
 void BM_RebuildFiltered_1M(benchmark::State& state)
 {
-    Rebuild(state, {{"Dog", 0}, {"\xC3\xA4", 0}, {"free", kFilterExclude | kFilterCaseSensitive}}, false, 4);
+    Rebuild(state, {{"Dog", 0}, {"\xC3\xA4", 0}, {"free", kFilterExclude | kFilterCaseSensitive}}, false, {TSortKey::Score});
 }
 
 // Every phrase ignoring case: each non-ASCII one is decoded and upper-cased.
 void BM_RebuildExcludeIgnoringCase_1M(benchmark::State& state)
 {
-    Rebuild(state, {{"zzz", kFilterExclude}}, false, 4);
+    Rebuild(state, {{"zzz", kFilterExclude}}, false, {TSortKey::Score});
 }
 
-// A header click: sorting the shown list from table order by one code.
+// A header click: sorting the shown list from table order by one order,
+// given as its stored sort code.
 void BM_SortFromTableOrder_1M(benchmark::State& state)
 {
-    const auto code = static_cast<std::int32_t>(state.range(0));
+    const TSortOrder order = SortOrderOfCode(static_cast<std::int32_t>(state.range(0)));
     TVisibleList list;
     for (auto _ : state) {
         state.PauseTiming();
-        RebuildVisibleList(list, MillionEntries(), {}, false, 0);
+        RebuildVisibleList(list, MillionEntries(), {}, false, {});
         state.ResumeTiming();
-        SortVisibleList(list, code);
+        SortVisibleList(list, order);
         benchmark::DoNotOptimize(list[0].Hits);
     }
     state.SetItemsProcessed(state.iterations() * list.Count());
@@ -116,7 +117,7 @@ void BM_SortFromTableOrder_1M(benchmark::State& state)
 void BM_FindNothing_1M(benchmark::State& state)
 {
     TVisibleList list;
-    RebuildVisibleList(list, MillionEntries(), {}, false, 4);
+    RebuildVisibleList(list, MillionEntries(), {}, false, {TSortKey::Score});
     const QString text = QStringLiteral("no such words");
     for (auto _ : state) benchmark::DoNotOptimize(FindFirst(list, text, 0));
     state.SetItemsProcessed(state.iterations() * list.Count());
@@ -125,7 +126,7 @@ void BM_FindNothing_1M(benchmark::State& state)
 void BM_CopyAll_1M(benchmark::State& state)
 {
     TVisibleList list;
-    RebuildVisibleList(list, MillionEntries(), {}, false, 4);
+    RebuildVisibleList(list, MillionEntries(), {}, false, {TSortKey::Score});
     const std::vector<TRowSpan> all = {{0, list.Count() - 1}};
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -141,7 +142,7 @@ void BM_CopyAll_1M(benchmark::State& state)
 void BM_WriteListCsv_1M(benchmark::State& state)
 {
     TVisibleList list;
-    RebuildVisibleList(list, MillionEntries(), {}, false, 4);
+    RebuildVisibleList(list, MillionEntries(), {}, false, {TSortKey::Score});
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
@@ -159,7 +160,7 @@ void BM_WriteListCsv_1M(benchmark::State& state)
 void BM_ExportCsvFile_1M(benchmark::State& state)
 {
     TVisibleList list;
-    RebuildVisibleList(list, MillionEntries(), {}, false, 4);
+    RebuildVisibleList(list, MillionEntries(), {}, false, {TSortKey::Score});
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("phrases.csv"));
     for (auto _ : state) {

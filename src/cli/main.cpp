@@ -9,9 +9,10 @@
 #include "reportoutput.h"
 #include "results/listexport.h"
 #include "results/rowtexts.h"
-#include "results/sortcode.h"
+#include "results/viewstate.h"
 #include "results/visiblelist.h"
 #include "settings/mainsettings.h"
+#include "storedview/storedview.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,25 +47,14 @@ private:
 
 // The view the window would show: its stored state when asked for, with the
 // options of the command line on top.
-struct ReportView {
-    std::int32_t SortCode = kDefaultSortCode;
-    bool HideSingleWords = false;
-    TFilterList Filters;
-};
-
-ReportView ViewOf(const ReportOptions& options)
+TViewState ViewOf(const ReportOptions& options)
 {
-    ReportView view;
-    if (options.FromSettings) {
-        TMainSettings settings;
-        TStoredFilters stored;
-        LoadMainWindowSettings(settings, stored);
-        view.SortCode = settings.SortCode;
-        view.HideSingleWords = settings.HideSingleWords;
-        for (const auto& [text, flags] : stored) view.Filters.push_back({text, static_cast<std::uint32_t>(flags)});
-    }
-    if (options.SortKey) view.SortCode = *options.SortKey;
-    if (options.Reverse) view.SortCode = NextSortCode(view.SortCode, view.SortCode);
+    TMainSettings settings;
+    TStoredFilters stored;
+    if (options.FromSettings) LoadMainWindowSettings(settings, stored);
+    TViewState view = ViewStateOf(settings, stored);
+    if (options.SortKey) view.Order = {*options.SortKey};
+    if (options.Reverse) view.Order = ReversedOrder(view.Order);
     view.HideSingleWords = view.HideSingleWords || options.HideSingleWords;
     view.Filters.insert(view.Filters.end(), options.Filters.begin(), options.Filters.end());
     return view;
@@ -85,7 +75,7 @@ bool WriteOutput(const TVisibleList& list, TReportFormat format)
 
 int Run(const ReportOptions& options)
 {
-    const ReportView view = ViewOf(options);
+    const TViewState view = ViewOf(options);
     TRanges ranges;
     TerminalObserver observer(isatty(STDERR_FILENO) != 0);
     const auto start = std::chrono::steady_clock::now();
@@ -94,7 +84,7 @@ int Run(const ReportOptions& options)
     observer.Done();
 
     TVisibleList list;
-    RebuildVisibleList(list, ranges, view.Filters, view.HideSingleWords, view.SortCode);
+    view.Rebuild(list, ranges);
     if (!WriteOutput(list, options.Format)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;

@@ -40,12 +40,12 @@ const char* const ReportUsageHint = "Try 'velliqor-report --help' for more infor
 
 namespace {
 
-std::int32_t SortKeyOf(std::string_view name)
+TSortKey SortKeyOf(std::string_view name)
 {
-    if (name == "phrase") return 1;
-    if (name == "hits") return 2;
-    if (name == "position") return 3;
-    if (name == "score") return 4;
+    if (name == "phrase") return TSortKey::Phrase;
+    if (name == "hits") return TSortKey::Hits;
+    if (name == "position") return TSortKey::Position;
+    if (name == "score") return TSortKey::Score;
     throw std::invalid_argument("unknown sort key '" + std::string(name) + "'");
 }
 

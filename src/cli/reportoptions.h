@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/filter.h"
+#include "results/sortorder.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ struct ReportOptions {
     bool Help = false;
     bool Version = false;
     TReportFormat Format = TReportFormat::Tsv;
-    std::optional<std::int32_t> SortKey;  // 1 phrase, 2 hits, 3 position, 4 score
+    std::optional<TSortKey> SortKey;
     bool Reverse = false;
     bool HideSingleWords = false;
     bool FromSettings = false;  // start from the window's stored view

@@ -37,21 +37,21 @@ int CompareScore(const TRange& a, const TRange& b)
     return ComparePhrase(a, b);
 }
 
-bool IsSortingCode(std::int32_t code) { return code != 0 && code >= -4 && code <= 4; }
-
-int CompareBySortCode(std::int32_t code, const TRange& a, const TRange& b)
+int CompareBySortOrder(TSortOrder order, const TRange& a, const TRange& b)
 {
-    switch (code) {
-    case 1: return ComparePhrase(a, b);
-    case -1: return ComparePhrase(b, a);
-    case 2: return CompareHits(b, a);
-    case -2: return CompareHits(a, b);
-    case 3: return ComparePosition(b, a);
-    case -3: return ComparePosition(a, b);
-    case 4: return CompareScore(b, a);
-    case -4: return CompareScore(a, b);
-    default: return 0;
+    // The numbers' comparators put the smaller first: their normal direction
+    // is the comparator turned round.
+    const bool reversed = order.Direction == TSortDirection::Reversed;
+    const TRange& first = reversed ? b : a;
+    const TRange& second = reversed ? a : b;
+    switch (order.Key) {
+    case TSortKey::Phrase: return ComparePhrase(first, second);
+    case TSortKey::Hits: return CompareHits(second, first);
+    case TSortKey::Position: return ComparePosition(second, first);
+    case TSortKey::Score: return CompareScore(second, first);
+    case TSortKey::None: break;
     }
+    return 0;  // None, or a stored code beyond the keys
 }
 
 }  // namespace velliqor

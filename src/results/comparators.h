@@ -5,9 +5,9 @@
 // these are the definition of the orders, which the sort of the visible list
 // reproduces with scores computed once.
 
-#include "engine/ranges.h"
+#include "sortorder.h"
 
-#include <cstdint>
+#include "engine/ranges.h"
 
 namespace velliqor {
 
@@ -20,12 +20,9 @@ int ComparePosition(const TRange& a, const TRange& b);
 // Lower score first, then ComparePhrase.
 int CompareScore(const TRange& a, const TRange& b);
 
-// True for the codes that sort: 1..4 and -1..-4.
-bool IsSortingCode(std::int32_t code);
-
-// The order that a sort code shows: 1 phrase A to Z, 2 most hits first,
-// 3 largest position first, 4 highest score first; a negative code is the
-// whole order reversed, tie-breaks included. 0 for every code that does not sort.
-int CompareBySortCode(std::int32_t code, const TRange& a, const TRange& b);
+// The order that `order` shows: phrase A to Z, most hits, largest position
+// or highest score first; reversed, the whole order backwards, tie-breaks
+// included. 0 for every order that does not sort.
+int CompareBySortOrder(TSortOrder order, const TRange& a, const TRange& b);
 
 }  // namespace velliqor

@@ -15,7 +15,8 @@
 
 namespace velliqor {
 
-// The column tags; each is also the sort code that a click on its header passes.
+// The column tags; each is also the number of the sort key that a click on
+// its header chooses (SortKeyOfColumn).
 enum TColumn : int {
     kColumnNumber = 0,
     kColumnPhrase = 1,

@@ -15,7 +15,7 @@ constexpr std::int32_t kAhead = 16;
 // What the orders read of an entry, gathered once per sort: the score is
 // computed once instead of at every comparison, and the phrase rank stands
 // in for the phrase bytes.
-struct TSortKey {
+struct TSortItem {
     double Score;
     std::int32_t Hits;
     std::int32_t Position;
@@ -26,7 +26,7 @@ struct TSortKey {
 // Each order is its comparator from comparators.h, then the position, which
 // sets apart the entries that the comparator ties (one phrase at two
 // positions with equal hits and scores), so the order is the same every run.
-bool PhraseBefore(const TSortKey& a, const TSortKey& b)
+bool PhraseBefore(const TSortItem& a, const TSortItem& b)
 {
     if (a.PhraseRank != b.PhraseRank) return a.PhraseRank < b.PhraseRank;
     if (a.Hits != b.Hits) return a.Hits < b.Hits;
@@ -34,29 +34,29 @@ bool PhraseBefore(const TSortKey& a, const TSortKey& b)
     return a.Position < b.Position;
 }
 
-bool HitsBefore(const TSortKey& a, const TSortKey& b)
+bool HitsBefore(const TSortItem& a, const TSortItem& b)
 {
     if (a.Hits != b.Hits) return a.Hits < b.Hits;
     return PhraseBefore(a, b);
 }
 
-bool PositionBefore(const TSortKey& a, const TSortKey& b)
+bool PositionBefore(const TSortItem& a, const TSortItem& b)
 {
     if (a.Position != b.Position) return a.Position < b.Position;
     return PhraseBefore(a, b);
 }
 
-bool ScoreBefore(const TSortKey& a, const TSortKey& b)
+bool ScoreBefore(const TSortItem& a, const TSortItem& b)
 {
     if (a.Score != b.Score) return a.Score < b.Score;
     return PhraseBefore(a, b);
 }
 
-template <bool (*Before)(const TSortKey&, const TSortKey&)>
-void SortKeys(std::vector<TSortKey>& keys, bool reversed)
+template <bool (*Before)(const TSortItem&, const TSortItem&)>
+void SortKeys(std::vector<TSortItem>& keys, bool reversed)
 {
     if (reversed) {
-        std::sort(keys.begin(), keys.end(), [](const TSortKey& a, const TSortKey& b) { return Before(b, a); });
+        std::sort(keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Before(b, a); });
     } else {
         std::sort(keys.begin(), keys.end(), Before);
     }
@@ -87,7 +87,7 @@ void TVisibleList::Clear()
 }
 
 void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
-                        bool hideSingleWords, std::int32_t sortCode, const QLocale& locale)
+                        bool hideSingleWords, TSortOrder order, const QLocale& locale)
 {
     const TFilterSet filterSet(filters, locale);
     std::vector<TVisibleList::TRow> rows;
@@ -112,32 +112,30 @@ void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<con
     // Built aside, so a failure leaves the old list as it was.
     list.rows_ = std::move(rows);
     list.totalHits_ = totalHits;
-    SortVisibleList(list, sortCode);
+    SortVisibleList(list, order);
 }
 
-void SortVisibleList(TVisibleList& list, std::int32_t code)
+void SortVisibleList(TVisibleList& list, TSortOrder order)
 {
     list.findIndex_ = -1;
-    if (!IsSortingCode(code) || list.rows_.size() < 2) return;
+    if (!Sorts(order) || list.rows_.size() < 2) return;
 
-    std::vector<TSortKey> keys;
+    std::vector<TSortItem> keys;
     keys.reserve(list.rows_.size());
     for (std::size_t i = 0; i < list.rows_.size(); ++i) {
         if (i + kAhead < list.rows_.size()) __builtin_prefetch(list.rows_[i + kAhead].Entry);
         const TVisibleList::TRow& row = list.rows_[i];
         keys.push_back({row.Entry->ComputeScore(), row.Entry->Hits, row.Entry->Position, row.PhraseRank, row.Entry});
     }
-    // The positive code is ascending for the phrase and descending for the
-    // numbers; the negative code is the whole order reversed.
-    switch (code) {
-    case 1: SortKeys<PhraseBefore>(keys, false); break;
-    case -1: SortKeys<PhraseBefore>(keys, true); break;
-    case 2: SortKeys<HitsBefore>(keys, true); break;
-    case -2: SortKeys<HitsBefore>(keys, false); break;
-    case 3: SortKeys<PositionBefore>(keys, true); break;
-    case -3: SortKeys<PositionBefore>(keys, false); break;
-    case 4: SortKeys<ScoreBefore>(keys, true); break;
-    case -4: SortKeys<ScoreBefore>(keys, false); break;
+    // The normal direction is ascending for the phrase and descending for the
+    // numbers; the reversed one is the whole order backwards.
+    const bool reversed = order.Direction == TSortDirection::Reversed;
+    switch (order.Key) {
+    case TSortKey::Phrase: SortKeys<PhraseBefore>(keys, reversed); break;
+    case TSortKey::Hits: SortKeys<HitsBefore>(keys, !reversed); break;
+    case TSortKey::Position: SortKeys<PositionBefore>(keys, !reversed); break;
+    case TSortKey::Score: SortKeys<ScoreBefore>(keys, !reversed); break;
+    case TSortKey::None: break;
     }
 
     // The keys carry the rows whole, so the list is rewritten in place.

@@ -5,6 +5,7 @@
 // whenever the table is cleared.
 
 #include "filter.h"
+#include "sortorder.h"
 
 #include "engine/ranges.h"
 
@@ -22,13 +23,13 @@ class TVisibleList;
 
 // Fills the list from the table, in table order: entries with SingleWord set
 // are skipped when hideSingleWords is, then those that pass no include filter
-// (when there is one) or any exclude filter; then sorts by sortCode.
+// (when there is one) or any exclude filter; then sorts by order.
 void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
-                        bool hideSingleWords, std::int32_t sortCode, const QLocale& locale = QLocale::system());
+                        bool hideSingleWords, TSortOrder order, const QLocale& locale = QLocale::system());
 
-// Orders the list as CompareBySortCode(code) does; a code that does not sort
-// leaves the order. FindIndex becomes -1 in every case.
-void SortVisibleList(TVisibleList& list, std::int32_t code);
+// Orders the list as CompareBySortOrder(order) does; an order that does not
+// sort leaves it as it is. FindIndex becomes -1 in every case.
+void SortVisibleList(TVisibleList& list, TSortOrder order);
 
 class TVisibleList {
 public:
@@ -53,9 +54,9 @@ public:
     void Clear();
 
 private:
-    friend void RebuildVisibleList(TVisibleList&, const TRanges&, std::span<const TFilter>, bool, std::int32_t,
+    friend void RebuildVisibleList(TVisibleList&, const TRanges&, std::span<const TFilter>, bool, TSortOrder,
                                    const QLocale&);
-    friend void SortVisibleList(TVisibleList&, std::int32_t);
+    friend void SortVisibleList(TVisibleList&, TSortOrder);
     friend std::optional<std::int32_t> FindNext(TVisibleList&, const QString&, std::uint32_t, const QLocale&);
 
     struct TRow {

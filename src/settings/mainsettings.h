@@ -5,6 +5,7 @@
 
 #include "filterlist.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,16 +16,26 @@ class TRegistry;
 
 inline constexpr char kSettingsKey[] = "\\Software\\Velliqor";
 
+// What the window and velliqor-report start from while nothing is stored:
+// the window's designed size and column widths (N, Search phrase, Hits,
+// Position, Score), and the sort code for the highest score first.
+inline constexpr std::int32_t kDefaultWindowWidth = 592;
+inline constexpr std::int32_t kDefaultWindowHeight = 354;
+inline constexpr std::array<std::int32_t, 5> kDefaultColumnWidths = {50, 300, 50, 50, 70};
+inline constexpr std::int32_t kDefaultSortCode = 4;
+
 struct TMainSettings {
     // Window placement in pixels; the window puts its designed ones here
     // before loading, and what it reports before saving.
     std::int32_t Top = 0;
     std::int32_t Left = 0;
-    std::int32_t Width = 592;
-    std::int32_t Height = 354;
+    std::int32_t Width = kDefaultWindowWidth;
+    std::int32_t Height = kDefaultWindowHeight;
     // The list columns N, Search phrase, Hits, Position, Score.
-    std::vector<std::int32_t> ColumnWidths{50, 300, 50, 50, 70};
-    std::int32_t SortCode = 4;
+    std::vector<std::int32_t> ColumnWidths =
+        std::vector<std::int32_t>(kDefaultColumnWidths.begin(), kDefaultColumnWidths.end());
+    // The sort key's number, negative when the order is reversed.
+    std::int32_t SortCode = kDefaultSortCode;
     bool HideSingleWords = false;
     bool ShowPercent = false;
     std::int32_t FindFlags = 0;

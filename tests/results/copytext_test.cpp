@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         test::Fill(ranges, {{"red shoes", -1, 12}, {"12\" tyre", 20, 1}, {std::string("zero\0byte", 9), 0, 1}});
-        RebuildVisibleList(list, ranges, {}, false, 1);
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     }
     TRanges ranges;
     TVisibleList list;
@@ -73,7 +73,7 @@ TEST(CopyText, SortedByScoreRowsTwoAndFive)
     TRanges ranges;
     test::Fill(ranges, {{"a", -1, 1}, {"b", -1, 2}, {"c", -1, 3}, {"d", -1, 4}, {"e", -1, 5}, {"f", -1, 6}, {"g", -1, 7}});
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 4);  // g f e d c b a
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});  // g f e d c b a
     const std::vector<TRowSpan> selected = {{5, 5}, {2, 2}};
     EXPECT_EQ(CopyTextUtf8(list, selected, false, kPointComma),
               "2 \"e\" 5 -1 1.6094\r\n"
@@ -85,7 +85,7 @@ TEST(CopyText, AccentedPhrasesAreCopiedAsText)
     TRanges ranges;
     test::Fill(ranges, {{"\xE4pfel", -1, 1}, {"\xC3\xBC" "ber", -1, 1}});
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 1);  // 0xC3 before 0xE4
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});  // 0xC3 before 0xE4
     const std::vector<TRowSpan> all = {{0, 1}};
     EXPECT_EQ(CopyText(list, all, true, kPointComma), QString::fromUtf16(u"0\tüber\t1\t-1\t0.0000\r\n1\täpfel\t1\t-1\t0.0000\r\n"));
 }

@@ -13,7 +13,7 @@ using test::Fill;
 
 struct TView {
     bool HideSingleWords = false;
-    std::int32_t SortCode = 2;  // by hits, the most first
+    TSortOrder Order = {TSortKey::Hits};
     TFilterList Filters;
 };
 
@@ -38,8 +38,8 @@ TEST(EntrySelection, FollowsTheEntriesThroughARebuildOverTheSameTable)
     const Case cases[] = {
         {"hidden entries drop out", {{0, 2}}, 1, {.HideSingleWords = true}, {{0, 0}}, -1},
         {"a new order takes them along; neighbours join up",
-         {{0, 0}, {4, 4}}, 1, {.SortCode = 1}, {{1, 2}}, 3},
-        {"neighbours part", {{1, 2}}, 2, {.SortCode = 1}, {{0, 0}, {3, 3}}, 0},
+         {{0, 0}, {4, 4}}, 1, {.Order = {TSortKey::Phrase}}, {{1, 2}}, 3},
+        {"neighbours part", {{1, 2}}, 2, {.Order = {TSortKey::Phrase}}, {{0, 0}, {3, 3}}, 0},
         {"spans out of order, overlapping and past either end",
          {{3, 10}, {3, 3}, {-2, 0}}, 99, {}, {{0, 0}, {3, 4}}, -1},
         {"focus alone, on an entry a filter leaves", {}, 4, {.Filters = {{"alpha", kFilterExclude}}}, {}, 3},
@@ -51,11 +51,11 @@ TEST(EntrySelection, FollowsTheEntriesThroughARebuildOverTheSameTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TVisibleList list;
-        RebuildVisibleList(list, ranges, {}, false, 2, test::German());
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits}, test::German());
         ASSERT_EQ(list[0].Phrase, "bravo");
         ASSERT_EQ(list[4].Phrase, "charlie two");
         const TEntrySelection kept(list, c.selected, c.focused);
-        RebuildVisibleList(list, ranges, c.after.Filters, c.after.HideSingleWords, c.after.SortCode, test::German());
+        RebuildVisibleList(list, ranges, c.after.Filters, c.after.HideSingleWords, c.after.Order, test::German());
         const TRowSelection rows = kept.RowsIn(list);
         EXPECT_EQ(Pairs(rows.Spans), c.spans);
         EXPECT_EQ(rows.FocusedRow, c.focusedAfter);
@@ -69,7 +69,7 @@ TEST(EntrySelection, EmptyListKeepsNothing)
     TVisibleList empty;
     const TEntrySelection kept(empty, std::vector<TRowSpan>{{0, 3}}, 0);
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 2, test::German());
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits}, test::German());
     const TRowSelection rows = kept.RowsIn(list);
     EXPECT_TRUE(rows.Spans.empty());
     EXPECT_EQ(rows.FocusedRow, -1);

@@ -1,5 +1,5 @@
 #include "results/find.h"
-#include "results/sortcode.h"
+#include "results/viewstate.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ protected:
         test::Fill(ranges, {{"0 hat", -1, 1}, {"1 boots", -1, 1}, {"2 cap", -1, 1}, {"3 red shoes", -1, 1},
                             {"4 socks", -1, 1}, {"5 scarf", -1, 1}, {"6 gloves", -1, 1}, {"7 shoe lace", -1, 1},
                             {"8 belt", -1, 1}, {"9 tie", -1, 1}});
-        RebuildVisibleList(list, ranges, {}, false, 0);
+        RebuildVisibleList(list, ranges, {}, false, {});
     }
     TRanges ranges;
     TVisibleList list;
@@ -69,12 +69,13 @@ TEST_F(FindInTen, CaseSensitivityAndBlanks)
 TEST_F(FindInTen, SortAndRebuildEndTheSearch)
 {
     ASSERT_EQ(FindFirst(list, QStringLiteral("shoe"), 0), 3);
-    std::int32_t sortCode = 0;
-    SetSortCode(list, sortCode, 4, 3);
+    TViewState view;
+    view.SortBy(list, {TSortKey::Score}, 3);
     EXPECT_FALSE(CanFindAgain(list));
 
     ASSERT_TRUE(FindFirst(list, QStringLiteral("shoe"), 0).has_value());
-    RebuildVisibleList(list, ranges, {}, true, sortCode);
+    view.HideSingleWords = true;
+    view.Rebuild(list, ranges);
     EXPECT_FALSE(CanFindAgain(list));
 }
 
@@ -83,7 +84,7 @@ TEST(Find, LeadingBlankDoesNotMatchAtThePhraseStart)
     TRanges ranges;
     test::Fill(ranges, {{"shoe lace", -1, 1}, {"red shoes", -1, 1}});
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 1);
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     EXPECT_EQ(FindFirst(list, QStringLiteral(" shoe "), 0), std::nullopt);
     EXPECT_EQ(FindFirst(list, QStringLiteral(" shoe"), 0), 0);  // red shoes
 }
@@ -93,7 +94,7 @@ TEST(Find, AccentedLettersInEitherEncoding)
     TRanges ranges;
     test::Fill(ranges, {{"a \xE4pfel", -1, 1}, {"b \xC3\xA4pfel", -1, 1}, {"c \xF0\x9F\x98\x80", -1, 1}, {"d apfel", -1, 1}});
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 1);
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     const QLocale c = QLocale::c();
     EXPECT_EQ(FindFirst(list, QString::fromUtf16(u"Ä"), 0, c), 0);
     EXPECT_EQ(FindNext(list, QString::fromUtf16(u"Ä"), 0, c), 1);

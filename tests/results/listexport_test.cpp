@@ -52,7 +52,7 @@ protected:
                                {"esc\x1B[1m \\ caf\xC3\xA9 \x7F\xC2\x9B", 50, 1},
                                {std::string("zero\0byte", 9), -1, 4},
                            });
-        RebuildVisibleList(list, ranges, {}, false, 4);
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     }
     TRanges ranges;
     TVisibleList list;
@@ -88,7 +88,7 @@ TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
     TRanges ranges;
     test::Fill(ranges, entries);
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 1);
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
 
     const struct {
         TExportFormat format;

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         test::Fill(ranges, {{"a shoe", -1, 1}, {"b shoe", 0, 2}, {"c \xE4pfel", 30, 5}});
-        RebuildVisibleList(list, ranges, {}, false, 1);
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     }
     QString Cell(std::int32_t row, int column, bool percent, const NumberSeparators& separators = kPointComma) const
     {
@@ -86,11 +86,11 @@ TEST_F(RowCells, PercentModeShowsSharesOfTheVisibleHits)
 
     // After a filter change the shares follow the new total.
     const TFilterList onlyShoes{{"shoe", 0}};
-    RebuildVisibleList(list, ranges, onlyShoes, false, 1);
+    RebuildVisibleList(list, ranges, onlyShoes, false, {TSortKey::Phrase});
     EXPECT_EQ(Cell(0, kColumnHits, true), QStringLiteral("33.3333%"));
     EXPECT_EQ(Cell(1, kColumnHits, true), QStringLiteral("66.6667%"));
     const TFilterList onlyA{{"a shoe", 0}};
-    RebuildVisibleList(list, ranges, onlyA, false, 1);
+    RebuildVisibleList(list, ranges, onlyA, false, {TSortKey::Phrase});
     EXPECT_EQ(Cell(0, kColumnHits, true), QStringLiteral("100%"));
     // The other columns do not change.
     EXPECT_EQ(Cell(0, kColumnPosition, true), QString());
@@ -102,7 +102,7 @@ TEST(RowCellsPercent, QuotientFirstThenTimesHundred)
     TRanges ranges;
     test::Fill(ranges, {{"a", -1, 23}, {"b", -1, 617}});
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 1);
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     EXPECT_EQ(CellText(list, 0, kColumnHits, true, kPointComma), QStringLiteral("3.5937%"));
 }
 

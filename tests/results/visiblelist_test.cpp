@@ -78,7 +78,7 @@ TEST_F(VisibleListFilters, IncludeThenExcludeInListOrder)
          {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
     };
     for (const Case& c : cases) {
-        RebuildVisibleList(list, ranges, c.filters, c.hideSingleWords, 0);
+        RebuildVisibleList(list, ranges, c.filters, c.hideSingleWords, {});
         EXPECT_EQ(Phrases(list), c.shown) << c.what;
         EXPECT_EQ(list.TotalHits(), c.totalHits) << c.what;
     }
@@ -108,7 +108,7 @@ TEST(VisibleListText, FiltersMatchBothEncodingsOfAccentedLetters)
     TVisibleList list;
     for (const Case& c : cases) {
         const TFilterList filters{{c.text, c.flags}};
-        RebuildVisibleList(list, ranges, filters, false, 0, QLocale::c());
+        RebuildVisibleList(list, ranges, filters, false, {}, QLocale::c());
         EXPECT_EQ(Phrases(list), c.shown) << c.text;
     }
 }
@@ -119,7 +119,7 @@ TEST(VisibleListTotals, TotalHitsDoesNotWrapAt32Bits)
     Fill(ranges, {{"a", -1, 1}, {"b", -1, 1}, {"c", -1, 1}});
     for (std::int32_t i = 0; i < 3; ++i) ranges.Get(i).Hits = INT32_MAX;
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 4);
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     EXPECT_EQ(list.TotalHits(), 3 * static_cast<std::int64_t>(INT32_MAX));
 }
 
@@ -130,7 +130,7 @@ TEST(VisibleListTotals, ClearEmptiesTheListBeforeTheTableGoes)
     TRanges ranges;
     Fill(ranges, {{"red shoes", -1, 2}, {"shoe", 0, 1}});
     TVisibleList list;
-    RebuildVisibleList(list, ranges, {}, false, 4);
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     ASSERT_TRUE(FindFirst(list, QStringLiteral("shoe"), 0).has_value());
     ASSERT_EQ(list.FindIndex(), 0);
 
@@ -180,14 +180,14 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
         {INT32_MAX, tableOrder},
     };
     for (const Case& c : cases) {
-        RebuildVisibleList(list, ranges, {}, false, c.code);
+        RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(c.code));
         EXPECT_EQ(Keys(list), c.order) << "rebuild with code " << c.code;
     }
     // A sort starts from whatever order the list has.
     for (const Case& from : cases) {
         for (const Case& to : cases) {
-            RebuildVisibleList(list, ranges, {}, false, from.code);
-            SortVisibleList(list, to.code);
+            RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(from.code));
+            SortVisibleList(list, SortOrderOfCode(to.code));
             const bool sorts = to.code != 0 && to.code >= -4 && to.code <= 4;
             EXPECT_EQ(Keys(list), sorts ? to.order : from.order) << from.code << " then " << to.code;
         }
@@ -197,14 +197,14 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
 TEST_F(VisibleListSort, EverySortAndRebuildEndsTheSearch)
 {
     for (const std::int32_t code : {0, 1, -2, 4, 7}) {
-        RebuildVisibleList(list, ranges, {}, false, 4);
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
         ASSERT_TRUE(FindFirst(list, QStringLiteral("e"), 0).has_value());
         ASSERT_GE(list.FindIndex(), 0);
-        SortVisibleList(list, code);
+        SortVisibleList(list, SortOrderOfCode(code));
         EXPECT_EQ(list.FindIndex(), -1) << code;
 
         ASSERT_TRUE(FindFirst(list, QStringLiteral("e"), 0).has_value());
-        RebuildVisibleList(list, ranges, {}, false, code);
+        RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(code));
         EXPECT_EQ(list.FindIndex(), -1) << code;
     }
 }
@@ -233,7 +233,7 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
         if (random() % 3 == 0) filters.push_back({"b", kExcludeIgnoreCase});
 
         TVisibleList tableOrder;
-        RebuildVisibleList(tableOrder, ranges, filters, hide, 0);
+        RebuildVisibleList(tableOrder, ranges, filters, hide, {});
         std::vector<const TRange*> shown;
         for (std::int32_t i = 0; i < ranges.Count(); ++i) {
             const TRange& entry = ranges.Get(i);
@@ -244,27 +244,28 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
         for (std::size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(&tableOrder[static_cast<std::int32_t>(i)], shown[i]);
 
         TVisibleList list;
-        RebuildVisibleList(list, ranges, filters, hide, 0);
+        RebuildVisibleList(list, ranges, filters, hide, {});
         const auto rows = [&list] {
             std::vector<const TRange*> pointers;
             for (std::int32_t i = 0; i < list.Count(); ++i) pointers.push_back(&list[i]);
             return pointers;
         };
         for (const std::int32_t code : codes) {
-            // Sorted from the previous code's order, as SetSortCode does.
+            // Sorted from the previous code's order, as a sort command does.
+            const TSortOrder order = SortOrderOfCode(code);
             const std::vector<const TRange*> before = rows();
-            SortVisibleList(list, code);
+            SortVisibleList(list, order);
             const std::vector<const TRange*> got = rows();
-            if (!IsSortingCode(code)) {
+            if (!Sorts(order)) {
                 EXPECT_EQ(got, before) << "code " << code;
                 continue;
             }
             std::vector<const TRange*> expected = shown;
             std::sort(expected.begin(), expected.end(),
-                      [code](const TRange* a, const TRange* b) { return CompareBySortCode(code, *a, *b) < 0; });
+                      [order](const TRange* a, const TRange* b) { return CompareBySortOrder(order, *a, *b) < 0; });
             ASSERT_TRUE(std::is_permutation(got.begin(), got.end(), shown.begin(), shown.end())) << "code " << code;
             for (std::size_t i = 0; i < got.size(); ++i) {
-                ASSERT_EQ(CompareBySortCode(code, *got[i], *expected[i]), 0) << "code " << code << ", row " << i;
+                ASSERT_EQ(CompareBySortOrder(order, *got[i], *expected[i]), 0) << "code " << code << ", row " << i;
             }
         }
     }
@@ -286,8 +287,8 @@ TEST(VisibleListSortRandom, NegatedCodeIsTheExactReverse)
         for (const std::int32_t code : {1, 2, 3, 4}) {
             TVisibleList forward;
             TVisibleList backward;
-            RebuildVisibleList(forward, ranges, {}, false, code);
-            RebuildVisibleList(backward, ranges, {}, false, -code);
+            RebuildVisibleList(forward, ranges, {}, false, SortOrderOfCode(code));
+            RebuildVisibleList(backward, ranges, {}, false, SortOrderOfCode(-code));
             std::vector<const TRange*> a;
             std::vector<const TRange*> b;
             for (std::int32_t i = 0; i < forward.Count(); ++i) a.push_back(&forward[i]);

@@ -77,8 +77,7 @@ void TLoadThread::Run()
     try {
         outcome_.Result = request_.Loader(request_.FileNames, ranges_, observer, request_.Options);
         // Sorting a big table takes longer than a frame: it is done here too.
-        RebuildVisibleList(outcome_.List, ranges_, request_.Filters, request_.HideSingleWords, request_.SortCode,
-                           request_.Locale);
+        request_.View.Rebuild(outcome_.List, ranges_, request_.Locale);
     } catch (const std::exception& e) {
         outcome_.Result.reset();
         outcome_.Error = QString::fromUtf8(e.what());

@@ -6,7 +6,7 @@
 // no data, and takes the table and the list only once the thread has ended.
 
 #include "engine/loader.h"
-#include "results/filter.h"
+#include "results/viewstate.h"
 #include "results/visiblelist.h"
 
 #include <QLocale>
@@ -34,11 +34,9 @@ struct TLoadRequest {
     std::vector<std::string> FileNames;
     LoadOptions Options;
     TLoader Loader;
-    // How the new visible list is built: the view's settings when the load
-    // began (the commands that change them are off while it runs).
-    TFilterList Filters;
-    bool HideSingleWords = false;
-    std::int32_t SortCode = 0;
+    // How the new visible list is built: the view's state when the load
+    // began (the commands that change it are off while it runs).
+    TViewState View;
     QLocale Locale;
 };
 

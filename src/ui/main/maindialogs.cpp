@@ -18,11 +18,12 @@ void TMainForm::FindActionExecute()
 {
     if (visibleList_.Empty()) return;
     TFindForm form(this);
-    form.SetFindText(findText_);
-    form.SetCaseSensitive((findFlags_ & kFindCaseSensitive) != 0);
+    form.SetFindText(view_.FindText);
+    form.SetCaseSensitive((view_.FindFlags & kFindCaseSensitive) != 0);
     if (form.exec() != QDialog::Accepted) return;
-    findText_ = form.FindText();
-    findFlags_ = form.CaseSensitive() ? (findFlags_ | kFindCaseSensitive) : (findFlags_ & ~kFindCaseSensitive);
+    view_.FindText = form.FindText();
+    view_.FindFlags = form.CaseSensitive() ? (view_.FindFlags | kFindCaseSensitive)
+                                           : (view_.FindFlags & ~kFindCaseSensitive);
     visibleList_.ResetFind();
     FindNext();
 }
@@ -35,17 +36,17 @@ void TMainForm::MoreActionExecute()
 
 void TMainForm::FindNext()
 {
-    if (const std::optional<std::int32_t> row = velliqor::FindNext(visibleList_, findText_, findFlags_))
+    if (const std::optional<std::int32_t> row = velliqor::FindNext(visibleList_, view_.FindText, view_.FindFlags))
         FocusRow(*row, false);
     else
-        ShowMessage(this, FindNotFoundMessage(findText_));
+        ShowMessage(this, FindNotFoundMessage(view_.FindText));
 }
 
 void TMainForm::FilterActionExecute()
 {
-    TFilterForm form(this, filters_);
+    TFilterForm form(this, view_.Filters);
     if (form.exec() != QDialog::Accepted) return;
-    filters_ = form.Filters();
+    view_.Filters = form.Filters();
     RebuildVisibleList();
 }
 

@@ -8,10 +8,11 @@
 #include "results/entryselection.h"
 #include "results/find.h"
 #include "results/rowtexts.h"
-#include "results/sortcode.h"
+#include "results/sortorder.h"
 #include "settings/mainsettings.h"
 #include "settings/screenfit.h"
 #include "settings/warning.h"
+#include "storedview/storedview.h"
 #include "ui/about/version.h"
 
 #include <QAbstractEventDispatcher>
@@ -82,7 +83,19 @@ const TActionDefinition kActionDefinitions[kMainActionCount] = {
      TActionImage::About, false},
 };
 
-const int kDesignedColumnWidths[kColumnCount] = {50, 300, 50, 50, 70};
+static_assert(kDefaultColumnWidths.size() == kColumnCount);
+
+// The View menu's radio entries and the keys they choose.
+struct TSortKeyAction {
+    TMainAction Action;
+    TSortKey Key;
+};
+const TSortKeyAction kSortKeyActions[] = {
+    {TMainAction::ByPh, TSortKey::Phrase},
+    {TMainAction::ByHit, TSortKey::Hits},
+    {TMainAction::ByPos, TSortKey::Position},
+    {TMainAction::ByRat, TSortKey::Score},
+};
 
 QStringList ChooseLogFiles(QWidget* parent, const QString& folder)
 {
@@ -105,7 +118,7 @@ TMainForm::TMainForm(QWidget* parent)
     CreateToolBar();
     CreateListView();
     CreateStatusBar();
-    resize(592, 354);
+    resize(kDefaultWindowWidth, kDefaultWindowHeight);
     setMinimumSize(300, 250);
     setAcceptDrops(true);
 
@@ -146,11 +159,10 @@ void TMainForm::CreateActions()
     // Ctrl+Q quits as in other desktop programs; the menu still shows Alt+X.
     QAction* exitAction = Action(TMainAction::Exit);
     exitAction->setShortcuts({exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
-    // The four keys are radio entries; a code outside them checks none.
+    // The four keys are radio entries; an order by none of them checks none.
     sortGroup_ = new QActionGroup(this);
     sortGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (TMainAction key : {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat})
-        sortGroup_->addAction(Action(key));
+    for (const TSortKeyAction& entry : kSortKeyActions) sortGroup_->addAction(Action(entry.Action));
 
     stopAction_ = new QAction(QStringLiteral("Stop loading"), this);
     stopAction_->setObjectName(QStringLiteral("StopAction"));
@@ -168,11 +180,11 @@ void TMainForm::CreateActions()
     connect(Action(TMainAction::More), &QAction::triggered, this, &TMainForm::MoreActionExecute);
     connect(Action(TMainAction::Word), &QAction::triggered, this, &TMainForm::WordActionExecute);
     connect(Action(TMainAction::Perc), &QAction::triggered, this, &TMainForm::PercActionExecute);
-    connect(Action(TMainAction::ByPh), &QAction::triggered, this, [this] { SetSortCode(1); });
-    connect(Action(TMainAction::ByHit), &QAction::triggered, this, [this] { SetSortCode(2); });
-    connect(Action(TMainAction::ByPos), &QAction::triggered, this, [this] { SetSortCode(3); });
-    connect(Action(TMainAction::ByRat), &QAction::triggered, this, [this] { SetSortCode(4); });
-    connect(Action(TMainAction::ByRev), &QAction::triggered, this, [this] { SetSortCode(sortCode_); });
+    for (const TSortKeyAction& entry : kSortKeyActions) {
+        connect(Action(entry.Action), &QAction::triggered, this,
+                [this, key = entry.Key] { SetSortOrder(NextSortOrder(view_.Order, key)); });
+    }
+    connect(Action(TMainAction::ByRev), &QAction::triggered, this, [this] { SetSortOrder(ReversedOrder(view_.Order)); });
     connect(Action(TMainAction::OptsTabDelim), &QAction::triggered, this, [this] { tabDelimited_ = !tabDelimited_; });
     connect(Action(TMainAction::About), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(stopAction_, &QAction::triggered, this, &TMainForm::RequestStop);
@@ -250,7 +262,7 @@ void TMainForm::CreateListView()
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(8, 11, 8, 5);
 
-    model_ = new TResultsModel(visibleList_, this);
+    model_ = new TResultsModel(visibleList_, view_, this);
     listView_ = new TResultsView(panel);
     listView_->setModel(model_);
     QHeaderView* header = listView_->horizontalHeader();
@@ -262,7 +274,8 @@ void TMainForm::CreateListView()
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The same floor for stored widths and for dragging, not the style's.
     header->setMinimumSectionSize(kMinColumnWidth);
-    for (int column = 0; column < kColumnCount; ++column) header->resizeSection(column, kDesignedColumnWidths[column]);
+    for (int column = 0; column < kColumnCount; ++column)
+        header->resizeSection(column, kDefaultColumnWidths[static_cast<std::size_t>(column)]);
     connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
 
     listView_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -288,8 +301,6 @@ void TMainForm::CreateStatusBar()
 
 QString TMainForm::StatusText() const { return statusLabel_->text(); }
 
-bool TMainForm::ShowPercent() const { return model_->ShowPercent(); }
-
 void TMainForm::LoadSettings()
 {
     TWarningCollector warnings;
@@ -308,14 +319,10 @@ void TMainForm::LoadSettings()
     QHeaderView* header = listView_->horizontalHeader();
     for (int column = 0; column < kColumnCount && column < static_cast<int>(shown.ColumnWidths.size()); ++column)
         header->resizeSection(column, shown.ColumnWidths[static_cast<std::size_t>(column)]);
-    sortCode_ = shown.SortCode;
-    hideSingleWords_ = shown.HideSingleWords;
-    model_->SetShowPercent(shown.ShowPercent);
-    findFlags_ = static_cast<std::uint32_t>(shown.FindFlags);
+    view_ = ViewStateOf(shown, storedFilters);
+    model_->ShowPercentChanged();
     tabDelimited_ = shown.TabDelimited;
     lastFolder_ = shown.LastFolder;
-    filters_.clear();
-    for (const auto& [text, flags] : storedFilters) filters_.push_back({text, static_cast<std::uint32_t>(flags)});
 
     // A size the user leaves as shown is not written back; the place was
     // not applied, so it compares with the stored one.
@@ -338,10 +345,7 @@ TMainSettings TMainForm::CurrentSettings() const
     const QHeaderView* header = listView_->horizontalHeader();
     settings.ColumnWidths.clear();
     for (int column = 0; column < kColumnCount; ++column) settings.ColumnWidths.push_back(header->sectionSize(column));
-    settings.SortCode = sortCode_;
-    settings.HideSingleWords = hideSingleWords_;
-    settings.ShowPercent = model_->ShowPercent();
-    settings.FindFlags = static_cast<std::int32_t>(findFlags_);
+    StoreViewState(view_, settings);
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
     return settings;
@@ -349,9 +353,7 @@ TMainSettings TMainForm::CurrentSettings() const
 
 void TMainForm::SaveSettings() const
 {
-    TStoredFilters stored;
-    for (const TFilter& filter : filters_) stored.emplace_back(filter.Text, static_cast<std::int32_t>(filter.Flags));
-    SaveMainWindowSettings(CurrentSettings(), stored, applied_);
+    SaveMainWindowSettings(CurrentSettings(), StoredFiltersOf(view_.Filters), applied_);
 }
 
 bool TMainForm::event(QEvent* event)
@@ -384,7 +386,7 @@ void TMainForm::UpdateActions()
 
     QAction* filter = Action(TMainAction::Filter);
     filter->setEnabled(idle);
-    const bool hasFilters = !filters_.empty();
+    const bool hasFilters = !view_.Filters.empty();
     const QString filterHint = hasFilters ? QStringLiteral("Change or remove filters") : QStringLiteral("Apply filters");
     if (filter->toolTip() != filterHint) {
         filter->setIcon(ActionIcon(hasFilters ? TActionImage::FilterSet : TActionImage::Filter));
@@ -400,17 +402,16 @@ void TMainForm::UpdateActions()
     Action(TMainAction::More)->setEnabled(idle && CanFindAgain(visibleList_));
 
     Action(TMainAction::Word)->setEnabled(hasTable);
-    Action(TMainAction::Word)->setChecked(hideSingleWords_);
+    Action(TMainAction::Word)->setChecked(view_.HideSingleWords);
     Action(TMainAction::Perc)->setEnabled(hasTable);
-    Action(TMainAction::Perc)->setChecked(model_->ShowPercent());
-    const TMainAction keys[] = {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat};
-    for (int key = 1; key <= 4; ++key) {
-        QAction* action = Action(keys[key - 1]);
+    Action(TMainAction::Perc)->setChecked(view_.ShowPercent);
+    for (const TSortKeyAction& entry : kSortKeyActions) {
+        QAction* action = Action(entry.Action);
         action->setEnabled(hasTable);
-        action->setChecked(IsSortKeyChecked(sortCode_, key));
+        action->setChecked(IsSortKeyChecked(view_.Order, entry.Key));
     }
     Action(TMainAction::ByRev)->setEnabled(hasTable);
-    Action(TMainAction::ByRev)->setChecked(IsReverseChecked(sortCode_));
+    Action(TMainAction::ByRev)->setChecked(IsReverseChecked(view_.Order));
     Action(TMainAction::OptsTabDelim)->setChecked(tabDelimited_);
     stopAction_->setEnabled(!idle);
     // A header click sorts, as the sort commands do.
@@ -459,27 +460,27 @@ void TMainForm::SelectAllActionExecute()
 
 void TMainForm::WordActionExecute()
 {
-    hideSingleWords_ = !hideSingleWords_;
+    view_.HideSingleWords = !view_.HideSingleWords;
     RebuildVisibleList();
 }
 
 void TMainForm::PercActionExecute()
 {
-    model_->SetShowPercent(!model_->ShowPercent());
+    view_.ShowPercent = !view_.ShowPercent;
+    model_->ShowPercentChanged();
 }
 
 void TMainForm::ListViewColumnClick(int column)
 {
-    // The column tags are the column numbers.
-    SetSortCode(column);
+    SetSortOrder(NextSortOrder(view_.Order, SortKeyOfColumn(column)));
 }
 
-void TMainForm::SetSortCode(std::int32_t code)
+void TMainForm::SetSortOrder(TSortOrder order)
 {
     const QModelIndex current = listView_->currentIndex();
     const std::int32_t focusedRow = current.isValid() ? current.row() : -1;
     std::int32_t row = -1;
-    model_->Reorder([&] { row = velliqor::SetSortCode(visibleList_, sortCode_, code, focusedRow); });
+    model_->Reorder([&] { row = view_.SortBy(visibleList_, order, focusedRow); });
     listView_->viewport()->update();
     if (row >= 0) FocusRow(row, true);
 }
@@ -488,7 +489,7 @@ void TMainForm::RebuildVisibleList()
 {
     const QModelIndex current = listView_->currentIndex();
     const TEntrySelection kept(visibleList_, SelectedSpans(), current.isValid() ? current.row() : -1);
-    model_->Reset([this] { velliqor::RebuildVisibleList(visibleList_, ranges_, filters_, hideSingleWords_, sortCode_); });
+    model_->Reset([this] { view_.Rebuild(visibleList_, ranges_); });
 
     const TRowSelection rows = kept.RowsIn(visibleList_);
     QItemSelection selection;

@@ -10,7 +10,7 @@
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "results/copytext.h"
-#include "results/filter.h"
+#include "results/viewstate.h"
 #include "results/visiblelist.h"
 #include "settings/mainsettings.h"
 
@@ -81,9 +81,7 @@ public:
     QString StatusText() const;
 
     const TVisibleList& VisibleList() const { return visibleList_; }
-    std::int32_t SortCode() const { return sortCode_; }
-    bool HideSingleWords() const { return hideSingleWords_; }
-    bool ShowPercent() const;
+    const TViewState& View() const { return view_; }
     bool TabDelimited() const { return tabDelimited_; }
     // From the start of a load until the window has taken its result; every
     // command that reads or changes the table is off meanwhile.
@@ -131,7 +129,7 @@ private:
     void PercActionExecute();
     void AboutActionExecute();
     void ListViewColumnClick(int column);
-    void SetSortCode(std::int32_t code);
+    void SetSortOrder(TSortOrder order);
     void ShowLoadProgress();
     void FinishLoad();
     // Over the same table: the selected and focused entries that stay visible
@@ -143,17 +141,13 @@ private:
     std::vector<TRowSpan> SelectedSpans() const;
     std::int64_t SelectedRowCount() const;
 
-    // Owned in this order; released in the reverse one (list, filters, table).
+    // Owned in this order; released in the reverse one (list, view, table).
     TRanges ranges_;
-    TFilterList filters_;
+    TViewState view_;
     TVisibleList visibleList_;
 
-    std::int32_t sortCode_ = 4;
-    bool hideSingleWords_ = false;
     bool tabDelimited_ = false;
     std::string lastFolder_;  // of the last file opened, as stored
-    QString findText_;
-    std::uint32_t findFlags_ = 0;
     // What LoadSettings applied, so that the close writes only what changed.
     TAppliedSettings applied_;
 

@@ -30,9 +30,7 @@ void TMainForm::StartLoad(const QStringList& files)
     if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
     request.Options = loadOptions_;
     request.Loader = loader_;
-    request.Filters = filters_;
-    request.HideSingleWords = hideSingleWords_;
-    request.SortCode = sortCode_;
+    request.View = view_;
     request.Locale = QLocale::system();
 
     loadStart_ = std::chrono::steady_clock::now();

@@ -10,8 +10,8 @@ const char* const kColumnCaptions[kColumnCount] = {"N", "Search phrase", "Hits",
 
 }  // namespace
 
-TResultsModel::TResultsModel(const TVisibleList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), separators_(LocaleSeparators())
+TResultsModel::TResultsModel(const TVisibleList& list, const TViewState& view, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), view_(view), separators_(LocaleSeparators())
 {
 }
 
@@ -23,7 +23,7 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count() || index.column() >= kColumnCount)
         return {};
-    return CellText(list_, index.row(), index.column(), showPercent_, separators_);
+    return CellText(list_, index.row(), index.column(), view_.ShowPercent, separators_);
 }
 
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -32,9 +32,8 @@ QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int
     return QString::fromLatin1(kColumnCaptions[section]);
 }
 
-void TResultsModel::SetShowPercent(bool on)
+void TResultsModel::ShowPercentChanged()
 {
-    showPercent_ = on;
     if (list_.Count() > 0)
         emit dataChanged(index(0, kColumnHits), index(list_.Count() - 1, kColumnHits), {Qt::DisplayRole});
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The table's model: a window onto the visible list. It keeps no rows of its
-// own; every cell is formatted when the view paints it.
+// The table's model: a window onto the visible list, shown as the view state
+// says. It keeps no rows of its own; every cell is formatted when the view
+// paints it.
 
 #include "results/numbertext.h"
+#include "results/viewstate.h"
 #include "results/visiblelist.h"
 
 #include <QAbstractTableModel>
@@ -14,16 +16,15 @@ namespace velliqor {
 class TResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    TResultsModel(const TVisibleList& list, QObject* parent = nullptr);
+    TResultsModel(const TVisibleList& list, const TViewState& view, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    bool ShowPercent() const { return showPercent_; }
-    // Repaints every cell: the hits column changes its form.
-    void SetShowPercent(bool on);
+    // The view's ShowPercent has changed: the hits column is painted anew.
+    void ShowPercentChanged();
 
     // The list is about to be refilled or emptied by `change`: one reset.
     void Reset(const std::function<void()>& change);
@@ -34,8 +35,8 @@ public:
 
 private:
     const TVisibleList& list_;
+    const TViewState& view_;
     NumberSeparators separators_;
-    bool showPercent_ = false;
 };
 
 }  // namespace velliqor

@@ -152,7 +152,7 @@ private slots:
         }
         QCOMPARE(form->ProgressPanel()->Text(), QStringLiteral(" Ready"));
         QCOMPARE(form->ProgressPanel()->width(), 100);
-        QCOMPARE(form->SortCode(), 4);
+        QCOMPARE(SortCodeOf(form->View().Order), 4);
     }
 
     void actionDefinitions_data()
@@ -438,7 +438,7 @@ private slots:
         QHeaderView* header = view->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-        QCOMPARE(form->SortCode(), code);
+        QCOMPARE(SortCodeOf(form->View().Order), code);
 
         const QModelIndex current = view->currentIndex();
         QVERIFY(current.isValid());
@@ -474,23 +474,23 @@ private slots:
         QCOMPARE(form->Model()->rowCount(), 4);
 
         form->Action(TMainAction::Word)->trigger();
-        QVERIFY(form->HideSingleWords());
+        QVERIFY(form->View().HideSingleWords);
         QCOMPARE(form->Model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row) QVERIFY(Cell(*form, row, kColumnPhrase).contains(' '));
 
         // Percent of the visible total: 3 of 4 and 1 of 4.
         form->Action(TMainAction::Perc)->trigger();
-        QVERIFY(form->ShowPercent());
+        QVERIFY(form->View().ShowPercent);
         QStringList shares;
         for (int row = 0; row < 2; ++row) shares << Cell(*form, row, kColumnHits);
         shares.sort();
         QCOMPARE(shares, QStringList({"25%", "75%"}));
 
         form->Action(TMainAction::ByHit)->trigger();
-        QCOMPARE(form->SortCode(), 2);
+        QCOMPARE(SortCodeOf(form->View().Order), 2);
         QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("three more words"));
         form->Action(TMainAction::ByRev)->trigger();
-        QCOMPARE(form->SortCode(), -2);
+        QCOMPARE(SortCodeOf(form->View().Order), -2);
         QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("two words"));
 
         form->Action(TMainAction::Word)->trigger();
@@ -692,9 +692,9 @@ private slots:
         }
         QVERIFY(QFile::exists(config_->FilePath(QStringLiteral("user/velliqor/user.reg"))));
         auto form = MakeForm();
-        QCOMPARE(form->SortCode(), -2);
-        QVERIFY(form->HideSingleWords());
-        QVERIFY(form->ShowPercent());
+        QCOMPARE(SortCodeOf(form->View().Order), -2);
+        QVERIFY(form->View().HideSingleWords);
+        QVERIFY(form->View().ShowPercent);
         QVERIFY(form->TabDelimited());
         QCOMPARE(form->size(), QSize(640, 420));
         for (int column = 0; column < widths.size(); ++column)
@@ -806,11 +806,11 @@ private slots:
         for (const char* name : {"ExitAction", "StopAction", "AboutAction"}) QVERIFY2(enabled.value(name), name);
         form->Action(TMainAction::Open)->trigger();  // a second load cannot start
         QCOMPARE(chooserCalls, 1);
-        const std::int32_t sortCode = form->SortCode();
+        const std::int32_t sortCode = SortCodeOf(form->View().Order);
         QHeaderView* header = form->ListView()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(kColumnHits) + 5, header->height() / 2));
-        QCOMPARE(form->SortCode(), sortCode);
+        QCOMPARE(SortCodeOf(form->View().Order), sortCode);
 
         if (byClose)
             form->close();

@@ -181,7 +181,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(last.get()));
 
         ClickColumn(*first, 2);
-        QCOMPARE(first->SortCode(), 2);
+        QCOMPARE(SortCodeOf(first->View().Order), 2);
         QVERIFY(DeleteFilter(*first, 1));
         first.reset();
         QCOMPARE(ReadStored().Settings.SortCode, 2);
@@ -190,7 +190,7 @@ private slots:
             LoadSomething(*last);
             last->UpdateActions();
             last->Action(TMainAction::Perc)->trigger();
-            QVERIFY(last->ShowPercent());
+            QVERIFY(last->View().ShowPercent);
         }
         last.reset();
 

@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
     const char* names[] = {"N", "Search phrase", "Hits", "Position", "Score"};
     for (int column : {1, 2, 3, 4, 4, 0}) {
         const double ms = TimeMs(window, [&] { emit header->sectionClicked(column); });
-        std::printf("click on \"%s\" (sort code now %d): %.1f ms\n", names[column], window.SortCode(), ms);
+        std::printf("click on \"%s\" (sort code now %d): %.1f ms\n", names[column], SortCodeOf(window.View().Order), ms);
     }
     std::printf("hide single words: %.1f ms\n",
                 TimeMs(window, [&] { window.Action(TMainAction::Word)->trigger(); }));
