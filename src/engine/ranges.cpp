@@ -43,12 +43,24 @@ std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
 // ComparePhrases does.
 std::uint64_t OrderPrefix(std::string_view phrase, std::size_t offset)
 {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = offset; i < offset + 8; ++i) {
-        prefix <<= 8;
-        if (i < phrase.size()) prefix |= FoldAscii(static_cast<unsigned char>(phrase[i]));
+    if (offset + 8 > phrase.size()) {
+        std::uint64_t prefix = 0;
+        for (std::size_t i = offset; i < offset + 8; ++i) {
+            prefix <<= 8;
+            if (i < phrase.size()) prefix |= FoldAscii(static_cast<unsigned char>(phrase[i]));
+        }
+        return prefix;
     }
-    return prefix;
+    // All eight bytes at once: a byte below 0x80 whose low seven bits lie
+    // in 'a'..'z' loses its 0x20 bit. No addition carries into the next byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, phrase.data() + offset, 8);
+    const std::uint64_t low = bytes & (kOnes * 0x7F);
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x7F - 'z');
+    const std::uint64_t lower = fromA & ~pastZ & ~bytes & (kOnes * 0x80);
+    return __builtin_bswap64(bytes ^ (lower >> 2));
 }
 
 }  // namespace
@@ -278,18 +290,28 @@ void TRanges::EnsureOrdered() const
     struct Key {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15
+        std::uint32_t length;
+        std::int32_t position;
         std::uint32_t entry;
     };
+    // A phrase of up to sixteen bytes is whole in its key: equal prefixes
+    // then mean one is the other's start, so only longer phrases send the
+    // comparison to the entries.
     const auto before = [this](const Key& a, const Key& b) {
         if (a.head != b.head) return a.head < b.head;
         if (a.next != b.next) return a.next < b.next;
+        if (a.length <= 16 || b.length <= 16) {
+            if (a.length != b.length) return a.length < b.length;
+            return a.position < b.position;
+        }
         const TRange& x = Entry(a.entry);
         const TRange& y = Entry(b.entry);
         return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
     };
     const auto keyOf = [this](std::uint32_t entry) {
-        const std::string_view phrase = Entry(entry).Phrase;
-        return Key{OrderPrefix(phrase, 0), OrderPrefix(phrase, 8), entry};
+        const TRange& range = Entry(entry);
+        return Key{OrderPrefix(range.Phrase, 0), OrderPrefix(range.Phrase, 8),
+                   static_cast<std::uint32_t>(range.Phrase.size()), range.Position, entry};
     };
     std::vector<Key> keys;
     keys.reserve(count_);

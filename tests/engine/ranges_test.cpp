@@ -42,6 +42,44 @@ TEST(KeyOrder, ComparesPhrasesWithAsciiCaseFolded)
     EXPECT_GT(CompareKeys("y", -1, "x", 10), 0);
 }
 
+// The table orders its entries by their first sixteen folded bytes before it
+// compares whole phrases: long phrases built from the bytes around the
+// letters' edges must come out in the order ComparePhrases gives, and
+// spellings that differ only in letter case must be one key.
+TEST(KeyOrder, TableOrdersLongPhrasesAsComparePhrasesDoes)
+{
+    const std::string edges = std::string("@AZ[`az{\x7F\x80\xC1\xE1\xFA\xFB ", 15) + std::string(1, '\0');
+    std::mt19937 random(11);
+    std::vector<std::string> phrases;
+    for (int i = 0; i < 3000; ++i) {
+        std::string phrase;
+        const int length = static_cast<int>(random() % 25);
+        for (int j = 0; j < length; ++j) phrase += edges[random() % edges.size()];
+        phrases.push_back(phrase);
+    }
+    phrases.push_back("abcdefghijklmnopqrstuvwxyz");
+    phrases.push_back("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    phrases.push_back("abcdefghIJKLMNOPqrstuvwxyz");
+
+    TRanges ranges;
+    for (const std::string& phrase : phrases) ranges.Add(phrase, 0);
+    // Sixteen equal bytes, then what tells them apart: nothing, a byte, the
+    // position.
+    for (const std::string tail : {"", "b", "A", "\x80", "ab"}) {
+        for (const std::int32_t position : {3, 1}) ranges.Add("ponmlkjihgfedcba" + tail, position);
+    }
+    ranges.Add(std::string("ponmlkjihgfedcba\0", 17), 2);
+    std::int32_t alphabet = -1;
+    ASSERT_TRUE(ranges.Find("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, alphabet));
+    EXPECT_EQ(ranges.Get(alphabet).Hits, 3);
+    EXPECT_EQ(ranges.Get(alphabet).Phrase, "abcdefghijklmnopqrstuvwxyz");
+    for (std::int32_t i = 1; i < ranges.Count(); ++i) {
+        const TRange& a = ranges.Get(i - 1);
+        const TRange& b = ranges.Get(i);
+        ASSERT_LT(CompareKeys(a.Phrase, a.Position, b.Phrase, b.Position), 0) << "at " << i;
+    }
+}
+
 TEST(SingleWord, FollowsBlanksInsideTheTrimmedPhrase)
 {
     const std::pair<std::string, bool> cases[] = {
