@@ -1,5 +1,7 @@
 #include "ranges.h"
 
+#include "parallelsort.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -318,7 +320,7 @@ void TRanges::EnsureOrdered() const
     for (const std::uint32_t entry : order_) keys.push_back(keyOf(entry));
     for (std::size_t i = ordered; i < count_; ++i) keys.push_back(keyOf(static_cast<std::uint32_t>(i)));
     const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, keys.end(), before);
+    ParallelSort(middle, keys.end(), before);
     std::inplace_merge(keys.begin(), middle, keys.end(), before);
     order_.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].entry;

@@ -3,6 +3,8 @@
 #include "comparators.h"
 #include "filterset.h"
 
+#include "engine/parallelsort.h"
+
 #include <algorithm>
 
 namespace velliqor {
@@ -56,9 +58,9 @@ template <bool (*Before)(const TSortItem&, const TSortItem&)>
 void SortKeys(std::vector<TSortItem>& keys, bool reversed)
 {
     if (reversed) {
-        std::sort(keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Before(b, a); });
+        ParallelSort(keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Before(b, a); });
     } else {
-        std::sort(keys.begin(), keys.end(), Before);
+        ParallelSort(keys.begin(), keys.end(), Before);
     }
 }
 

@@ -51,7 +51,8 @@ TEST(KeyOrder, TableOrdersLongPhrasesAsComparePhrasesDoes)
     const std::string edges = std::string("@AZ[`az{\x7F\x80\xC1\xE1\xFA\xFB ", 15) + std::string(1, '\0');
     std::mt19937 random(11);
     std::vector<std::string> phrases;
-    for (int i = 0; i < 3000; ++i) {
+    // More entries than one thread sorts alone.
+    for (int i = 0; i < 60000; ++i) {
         std::string phrase;
         const int length = static_cast<int>(random() % 25);
         for (int j = 0; j < length; ++j) phrase += edges[random() % edges.size()];

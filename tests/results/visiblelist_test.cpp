@@ -221,10 +221,12 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
     for (int round = 0; round < 150; ++round) {
         TRanges ranges;
         std::vector<test::TEntrySpec> specs;
-        const int entries = 1 + static_cast<int>(random() % 80);
+        // The first table is large enough to be sorted on two threads.
+        const bool large = round == 0;
+        const int entries = large ? 50000 : 1 + static_cast<int>(random() % 80);
         for (int i = 0; i < entries; ++i) {
             std::string phrase;
-            for (unsigned n = random() % 4; n > 0; --n) phrase += letters[random() % std::size(letters)];
+            for (unsigned n = large ? 6 : random() % 4; n > 0; --n) phrase += letters[random() % std::size(letters)];
             specs.push_back({phrase, positions[random() % std::size(positions)], 1 + static_cast<std::int32_t>(random() % 3)});
         }
         Fill(ranges, specs);
