@@ -1,5 +1,7 @@
 #include "linecount.h"
 
+#include "simdlevel.h"
+
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -96,17 +98,9 @@ inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carry)
     return CountBlocks<MasksSse2>(data, size, carry);
 }
 
-bool CpuHasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-}
+#endif
 
-const bool hasAvx2 = CpuHasAvx2();
-
-#else
-
-BlockMasks MasksScalar(const char* p)
+inline BlockMasks MasksScalar(const char* p)
 {
     BlockMasks masks{0, 0};
     for (int i = 0; i < 64; ++i) {
@@ -117,17 +111,30 @@ BlockMasks MasksScalar(const char* p)
     return masks;
 }
 
+[[gnu::flatten]] std::int64_t CountScalar(const char* data, std::size_t size, bool& carry)
+{
+    return CountBlocks<MasksScalar>(data, size, carry);
+}
+
+using Counter = std::int64_t (*)(const char*, std::size_t, bool&);
+
+Counter CounterFor([[maybe_unused]] TSimdLevel level)
+{
+#if defined(__x86_64__)
+    if (level == TSimdLevel::Avx2) return CountAvx2;
+    if (level == TSimdLevel::Sse2) return CountSse2;
 #endif
+    return CountScalar;
+}
+
+// Chosen once, so a count costs one indirect call and no test.
+const Counter countLineStarts = CounterFor(ActiveSimdLevel());
 
 }  // namespace
 
 std::int64_t CountLineStarts(const char* data, std::size_t size, bool& betweenLines)
 {
-#if defined(__x86_64__)
-    return hasAvx2 ? CountAvx2(data, size, betweenLines) : CountSse2(data, size, betweenLines);
-#else
-    return CountBlocks<MasksScalar>(data, size, betweenLines);
-#endif
+    return countLineStarts(data, size, betweenLines);
 }
 
 }  // namespace velliqor

@@ -1,5 +1,7 @@
 #include "textsearch.h"
 
+#include "simdlevel.h"
+
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -35,6 +37,11 @@ const char* ScalarText(const char* p, const char* lastStart, const char* end, st
         if (*p == needle[0] && std::memcmp(p + 1, needle.data() + 1, needle.size() - 1) == 0) return p;
     }
     return end;
+}
+
+const char* TextScalar(const char* begin, const char* end, std::string_view needle)
+{
+    return ScalarText(begin, end - needle.size(), end, needle);
 }
 
 #if defined(__x86_64__)
@@ -157,33 +164,38 @@ inline const char* FirstMatch(unsigned mask, const char* at, std::string_view ne
     return hit ? hit : end;
 }
 
-bool CpuHasAvx2()
+#endif
+
+// The searches of one level. `text` takes needles of two bytes or more and
+// data no shorter than the needle.
+struct Searches {
+    const char* (*lineBreak)(const char* begin, const char* end);
+    const char* (*lastLineBreak)(const char* begin, const char* end);
+    const char* (*text)(const char* begin, const char* end, std::string_view needle);
+};
+
+Searches SearchesFor([[maybe_unused]] TSimdLevel level)
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+#if defined(__x86_64__)
+    if (level == TSimdLevel::Avx2) return {LineBreakAvx2, LastLineBreakAvx2, TextAvx2};
+    if (level == TSimdLevel::Sse2) return {LineBreakSse2, ScalarLastLineBreak, TextSse2};
+#endif
+    return {ScalarLineBreak, ScalarLastLineBreak, TextScalar};
 }
 
-const bool hasAvx2 = CpuHasAvx2();
-
-#endif
+// Chosen once, so a search costs one indirect call and no test.
+const Searches searches = SearchesFor(ActiveSimdLevel());
 
 }  // namespace
 
 const char* FindLineBreak(const char* begin, const char* end)
 {
-#if defined(__x86_64__)
-    return hasAvx2 ? LineBreakAvx2(begin, end) : LineBreakSse2(begin, end);
-#else
-    return ScalarLineBreak(begin, end);
-#endif
+    return searches.lineBreak(begin, end);
 }
 
 const char* FindLastLineBreak(const char* begin, const char* end)
 {
-#if defined(__x86_64__)
-    if (hasAvx2) return LastLineBreakAvx2(begin, end);
-#endif
-    return ScalarLastLineBreak(begin, end);
+    return searches.lastLineBreak(begin, end);
 }
 
 const char* FindText(const char* begin, const char* end, std::string_view needle)
@@ -195,11 +207,7 @@ const char* FindText(const char* begin, const char* end, std::string_view needle
         const void* hit = std::memchr(begin, needle[0], static_cast<std::size_t>(end - begin));
         return hit ? static_cast<const char*>(hit) : end;
     }
-#if defined(__x86_64__)
-    return hasAvx2 ? TextAvx2(begin, end, needle) : TextSse2(begin, end, needle);
-#else
-    return ScalarText(begin, end - n, end, needle);
-#endif
+    return searches.text(begin, end, needle);
 }
 
 }  // namespace velliqor

@@ -8,7 +8,7 @@
 namespace velliqor {
 namespace {
 
-// Both searches must agree with the obvious byte loop at every offset and
+// Every search must agree with the obvious byte loop at every offset and
 // length, so every vector step and every tail is crossed.
 TEST(TextSearch, AgreesWithAPlainSearchAtEveryAlignment)
 {
@@ -26,11 +26,51 @@ TEST(TextSearch, AgreesWithAPlainSearchAtEveryAlignment)
         const std::size_t lineBreak = hay.find_first_of("\r\n", from);
         EXPECT_EQ(FindLineBreak(begin, end) - hay.data(),
                   static_cast<std::ptrdiff_t>(lineBreak == std::string::npos ? hay.size() : lineBreak));
+        const std::size_t lastBreak = hay.find_last_of("\r\n");
+        EXPECT_EQ(FindLastLineBreak(begin, end),
+                  lastBreak == std::string::npos || lastBreak < from ? nullptr : hay.data() + lastBreak)
+            << "'" << hay << "' from " << from;
         for (const std::string& needle : needles) {
             const std::size_t at = hay.find(needle, from);
             EXPECT_EQ(FindText(begin, end, needle) - hay.data(),
                       static_cast<std::ptrdiff_t>(at == std::string::npos ? hay.size() : at))
                 << "'" << hay << "' from " << from << " for " << needle;
+        }
+    }
+}
+
+// One break, or one hit, alone at every place in data of every length up to
+// a few vectors, from several starts: every block step, block boundary and
+// tail shorter than a vector must find it, and nothing before the start or
+// from the end on: the data lies between breaks, and is followed by the
+// rest of a hit that begins in its last byte.
+TEST(TextSearch, FindsALoneHitAtEveryPlace)
+{
+    const std::string needle = "google.";
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        for (std::size_t length = 0; length <= 200; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                const bool any = at < length;
+                std::string data(length, 'x');
+                if (any) data[at] = at % 2 == 0 ? '\n' : '\r';
+                std::string buffer = std::string(offset, '\n') + data + "\n";
+                const char* begin = buffer.data() + offset;
+                const char* end = begin + length;
+                EXPECT_EQ(FindLineBreak(begin, end), begin + at) << "length " << length << " at " << at;
+                EXPECT_EQ(FindLastLineBreak(begin, end), any ? begin + at : nullptr)
+                    << "length " << length << " at " << at;
+
+                // Candidates (first and last byte match) every seven bytes.
+                for (std::size_t i = 0; i < length; ++i) data[i] = i % 7 == 6 ? '.' : 'g';
+                const bool fits = at + needle.size() <= length;
+                if (fits) data.replace(at, needle.size(), needle);
+                if (!fits && length > 0) data.back() = 'g';
+                buffer = needle + std::string(offset, ' ') + data + needle.substr(1);
+                begin = buffer.data() + needle.size() + offset;
+                end = begin + length;
+                EXPECT_EQ(FindText(begin, end, needle), fits ? begin + at : end)
+                    << "length " << length << " at " << at;
+            }
         }
     }
 }
