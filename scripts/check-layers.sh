@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Fails when a folder of src/ includes a header of a folder it may not use
+# (a layer above its own, or a peer), or when the streams or the engine
+# include a Qt header. Usage: check-layers.sh [source root]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}/src"
+
+# What each folder may include besides its own headers, lowest layer first.
+# "version" is the generated buildversion.h.
+declare -A allowed=(
+  [streams]=""
+  [engine]="streams"
+  [results]="engine streams"
+  [settings]="engine streams"
+  [storedview]="results settings engine streams"
+  [version]=""
+  [ui/common]="storedview results settings engine streams version"
+  [ui/about]="ui/common storedview results settings engine streams version"
+  [ui/filteredit]="ui/common storedview results settings engine streams version"
+  [ui/find]="ui/common storedview results settings engine streams version"
+  [ui/filter]="ui/filteredit ui/common storedview results settings engine streams version"
+  [ui/main]="ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+  [cli]="storedview results settings engine streams version"
+  [app]="ui/main ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+)
+qtFree=" streams engine "
+
+faults=0
+fault() {
+  echo "src/$1" >&2
+  faults=$((faults + 1))
+}
+
+while IFS= read -r file; do
+  folder=${file%/*}
+  [[ -v allowed[$folder] ]] || fault "$file: its folder has no place in the layers of scripts/check-layers.sh"
+done < <(find . -name '*.h' -o -name '*.cpp' -o -name '*.h.in' | sed 's|^\./||')
+
+while IFS=: read -r file line text; do
+  folder=${file%/*}
+  [[ -v allowed[$folder] ]] || continue
+  if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+    header=${BASH_REMATCH[1]}
+    if [[ $header == */* ]]; then
+      target=${header%/*}
+    elif [[ -e $folder/$header ]]; then
+      target=$folder
+    elif [[ $header == buildversion.h ]]; then
+      target=version
+    else
+      fault "$file:$line: $header is in no folder of src/"
+      continue
+    fi
+    if [[ $target != "$folder" && " ${allowed[$folder]} " != *" $target "* ]]; then
+      fault "$file:$line: $folder may not include $header ($target)"
+    fi
+  elif [[ $qtFree == *" $folder "* && $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\<\"](Qt|Q[A-Z]|q[a-z0-9_]+\.h) ]]; then
+    fault "$file:$line: $folder may not include a Qt header: ${text#"${text%%#*}"}"
+  fi
+done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.h.in' '^[[:space:]]*#[[:space:]]*include' . | sed 's|^\./||')
+
+if ((faults > 0)); then
+  echo "$faults include(s) break the layers of src/" >&2
+  exit 1
+fi
