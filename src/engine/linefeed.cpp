@@ -88,11 +88,17 @@ void TLineFeed::Work()
             slot.batch.FilePosition = file_.Position();
             slot.batch.Last = last;
             if (scanSide_ == TScanSide::Worker) Scan(slot, target, slot.size, last);
+            // The caller, faster than a decoder, mostly waits: waking it for
+            // every other batch halves the wake-ups, each a costly call
+            // across cores. A caller left waiting looks again within its
+            // own wait anyway.
+            bool wake;
             {
                 std::lock_guard lock(mutex_);
                 ++produced_;
+                wake = last || produced_ - taken_ >= 2;
             }
-            changed_.notify_all();
+            if (wake) changed_.notify_all();
         }
     } catch (...) {
         std::lock_guard lock(mutex_);
