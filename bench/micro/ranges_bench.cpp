@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -61,11 +62,25 @@ std::vector<TKey> SkewedAdds(std::uint32_t distinct, std::size_t adds)
     return sequence;
 }
 
+// One key at a time, or in batches of 500 through AddAll, as the loader
+// hands over what a chunk of a plain file held.
 void AddAll(benchmark::State& state, const std::vector<TKey>& sequence)
 {
+    const bool inBatches = state.range(0) != 0;
+    std::vector<velliqor::TReferrer> batch;
     for (auto _ : state) {
         auto ranges = std::make_unique<TRanges>();
-        for (const TKey& key : sequence) ranges->Add(key.Phrase, key.Position);
+        if (inBatches) {
+            for (std::size_t from = 0; from < sequence.size(); from += 500) {
+                batch.clear();
+                for (std::size_t i = from; i < std::min(from + 500, sequence.size()); ++i) {
+                    batch.push_back({sequence[i].Phrase, sequence[i].Position});
+                }
+                ranges->AddAll(batch);
+            }
+        } else {
+            for (const TKey& key : sequence) ranges->Add(key.Phrase, key.Position);
+        }
         benchmark::DoNotOptimize(ranges->Get(0).Hits);
         state.PauseTiming();
         state.counters["keys"] = ranges->Count();
@@ -89,5 +104,5 @@ void BM_RangesAdd_1MOver50kKeys(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RangesAdd_1MDistinct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RangesAdd_1MOver50kKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangesAdd_1MDistinct)->ArgName("batches")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangesAdd_1MOver50kKeys)->ArgName("batches")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
