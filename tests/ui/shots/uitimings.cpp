@@ -2,6 +2,9 @@
 // how long the event loop goes unserved during a load and at its end (the
 // bound on repaint and Escape), and how long a re-sort by each column and a
 // scroll to the end take with the loaded rows. Usage: velliqor-uitimings LOG.
+// Beside each longest gap it prints how much of it a thread doing nothing but
+// sleep went unserved too: what the machine itself withheld (a virtual
+// machine's stalls, other processes), which is not the window's doing.
 
 #include "ui/main/mainform.h"
 
@@ -15,11 +18,73 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace velliqor;
 
 namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MsBetween(TClock::time_point from, TClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct TSpan {
+    TClock::time_point From;
+    TClock::time_point To;
+    double Ms() const { return MsBetween(From, To); }
+};
+
+// A thread that sleeps 1 ms at a time and keeps the gaps between its wake-ups.
+class TSleeper {
+public:
+    TSleeper() : thread_([this] { Run(); }) {}
+    ~TSleeper()
+    {
+        stop_.store(true);
+        thread_.join();
+    }
+    TSleeper(const TSleeper&) = delete;
+    TSleeper& operator=(const TSleeper&) = delete;
+
+    // The longest part of `span` that was one of its gaps too.
+    double SharedMs(const TSpan& span) const
+    {
+        std::lock_guard lock(mutex_);
+        double longest = 0;
+        for (const TSpan& gap : gaps_)
+            longest = std::max(longest, MsBetween(std::max(gap.From, span.From), std::min(gap.To, span.To)));
+        return longest;
+    }
+
+private:
+    void Run()
+    {
+        TClock::time_point last = TClock::now();
+        while (!stop_.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const TClock::time_point now = TClock::now();
+            // Gaps the window could never notice are not kept.
+            if (now - last > std::chrono::milliseconds(2)) {
+                std::lock_guard lock(mutex_);
+                gaps_.push_back({last, now});
+            }
+            last = now;
+        }
+    }
+
+    std::atomic<bool> stop_ = false;
+    mutable std::mutex mutex_;
+    std::vector<TSpan> gaps_;
+    std::thread thread_;  // last: it reads the members above
+};
 
 // Runs `step`, lets the window repaint, and returns the milliseconds taken.
 template <class Step>
@@ -36,9 +101,9 @@ double TimeMs(TMainForm& window, Step step)
 // The gaps between the firings of a timer that should fire every millisecond:
 // the longest is the longest the window went without serving events.
 struct TGaps {
-    double LongestDuringLoadMs = 0;
+    TSpan LongestDuringLoad;
     double LongestEndedAtMs = 0;  // since the command
-    double LongestAfterLoadMs = 0;  // the end of the load and the first repaints of the rows
+    TSpan LongestAfterLoad;  // the end of the load and the first repaints of the rows
     int Firings = 0;
     double LoadMs = 0;  // from the command to the first firing after the end
 };
@@ -49,21 +114,21 @@ TGaps LoadAndMeasure(TMainForm& window)
     TGaps gaps;
     QElapsedTimer loadClock;
     QEventLoop loop;
-    QElapsedTimer sinceLast;
+    TClock::time_point lastFiring;
     QElapsedTimer sinceEnd;
     QTimer tick;
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double gapMs = static_cast<double>(sinceLast.nsecsElapsed()) / 1e6;
-        sinceLast.start();
+        const TSpan gap{lastFiring, TClock::now()};
+        lastFiring = gap.To;
         ++gaps.Firings;
         if (sinceEnd.isValid()) {
-            gaps.LongestAfterLoadMs = std::max(gaps.LongestAfterLoadMs, gapMs);
+            if (gap.Ms() > gaps.LongestAfterLoad.Ms()) gaps.LongestAfterLoad = gap;
             if (sinceEnd.elapsed() >= 200) loop.quit();
             return;
         }
-        if (gapMs > gaps.LongestDuringLoadMs) {
-            gaps.LongestDuringLoadMs = gapMs;
+        if (gap.Ms() > gaps.LongestDuringLoad.Ms()) {
+            gaps.LongestDuringLoad = gap;
             gaps.LongestEndedAtMs = static_cast<double>(loadClock.nsecsElapsed()) / 1e6;
         }
         if (!window.Loading()) {
@@ -73,7 +138,7 @@ TGaps LoadAndMeasure(TMainForm& window)
     });
     tick.start();
     loadClock.start();
-    sinceLast.start();
+    lastFiring = TClock::now();
     window.Action(TMainAction::Open)->trigger();
     // A load that ran to its end inside trigger(): its end is in the next gap.
     if (!window.Loading()) {
@@ -100,12 +165,15 @@ int main(int argc, char* argv[])
     window.show();
     QApplication::processEvents();
 
+    const TSleeper sleeper;
     const TGaps gaps = LoadAndMeasure(window);
 
     std::printf("load: %.0f ms, %d visible rows; event loop served %d times, longest gap %.1f ms during the load "
                 "(ending %.0f ms in), %.1f ms at its end\n",
-                gaps.LoadMs, window.VisibleList().Count(), gaps.Firings, gaps.LongestDuringLoadMs,
-                gaps.LongestEndedAtMs, gaps.LongestAfterLoadMs);
+                gaps.LoadMs, window.VisibleList().Count(), gaps.Firings, gaps.LongestDuringLoad.Ms(),
+                gaps.LongestEndedAtMs, gaps.LongestAfterLoad.Ms());
+    std::printf("of these two gaps, a thread that only sleeps went unserved too for %.1f ms and %.1f ms\n",
+                sleeper.SharedMs(gaps.LongestDuringLoad), sleeper.SharedMs(gaps.LongestAfterLoad));
     std::printf("status: %s\n", qPrintable(window.StatusText()));
 
     QHeaderView* header = window.ListView()->horizontalHeader();
