@@ -24,7 +24,7 @@ bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
 TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
                        unsigned threads)
     : file_(file), origin_(file.Position()), chunkSize_(chunkSize), maxLineLength_(maxLineLength),
-      threads_(std::max(threads, 1u)), slots_(2 * threads_ + 2)
+      threads_(std::max(threads, 1u)), slots_(8 * threads_ + 2)
 {
     for (Slot& slot : slots_) slot.found.FindMark = findMark;
     for (unsigned first = 0; first < threads_; ++first) workers_.emplace_back([this, first] { Work(first); });
@@ -78,12 +78,18 @@ void TRangeFeed::Work(unsigned first)
             slot->error = std::current_exception();
             slot->batch.Last = true;
         }
+        // The caller is woken once its next two batches are in (or its
+        // next is the last): each wake-up takes a core from a worker, and
+        // fewer, longer turns cost less.
+        bool wake;
         {
             std::lock_guard lock(mutex_);
             slot->ready = true;
             if (slot->batch.Last) lastChunk_ = std::min(lastChunk_, number);
+            wake = slots_[taken_ % slots_.size()].ready &&
+                   (taken_ >= lastChunk_ || slots_[(taken_ + 1) % slots_.size()].ready);
         }
-        changed_.notify_all();
+        if (wake) changed_.notify_all();
     }
 }
 
