@@ -35,10 +35,7 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d)
 
 }  // namespace
 
-TLogClock::TLogClock()
-    : milliseconds_(DaysFromCivil(2026, 12, 12) * 86400 * 1000)
-{
-}
+TLogClock::TLogClock() : milliseconds_(DaysFromCivil(2026, 12, 12) * 86400 * 1000) {}
 
 void TLogClock::AdvanceMilliseconds(std::uint32_t milliseconds) { milliseconds_ += milliseconds; }
 

@@ -17,7 +17,7 @@ public:
     std::string_view Stamp();
 
 private:
-    std::int64_t milliseconds_;   // since 1970-01-01 UTC
+    std::int64_t milliseconds_;  // since 1970-01-01 UTC
     std::int64_t formattedSecond_ = -1;
     char text_[26];
 };

@@ -15,8 +15,7 @@ TLineMaker::TLineMaker(const TLogShape& shape)
       referrers_(phrases_),
       popularity_(phrases_.Size(), shape.ZipfExponent),
       random_(shape.Seed),
-      searchPerMillion_(static_cast<std::uint32_t>(
-          std::llround(std::clamp(shape.SearchPercent, 0.0, 100.0) * 10000.0)))
+      searchPerMillion_(static_cast<std::uint32_t>(std::llround(std::clamp(shape.SearchPercent, 0.0, 100.0) * 10000.0)))
 {
 }
 
@@ -79,12 +78,12 @@ std::size_t TLineMaker::Make(char* const start)
     out.Put(" - - [");
     out.Put(clock_.Stamp());
     out.Put("] ");
-    const bool plainReferrer = crawler != nullptr || other == EOtherReferrer::Direct ||
-                               other == EOtherReferrer::Internal;
+    const bool plainReferrer =
+        crawler != nullptr || other == EOtherReferrer::Direct || other == EOtherReferrer::Internal;
     WriteRequest(out, random_,
-                 crawler != nullptr  ? ERequester::Crawler
-                 : plainReferrer     ? ERequester::Person
-                                     : ERequester::PersonNoSearch);
+                 crawler != nullptr ? ERequester::Crawler
+                 : plainReferrer    ? ERequester::Person
+                                    : ERequester::PersonNoSearch);
     out.Put(" \"");
 
     if (search) {
@@ -102,8 +101,7 @@ std::size_t TLineMaker::Make(char* const start)
         }
     } else {
         referrers_.WriteOther(out, random_, other);
-        if (tally_ != nullptr &&
-            (other == EOtherReferrer::HostWithoutQuery || other == EOtherReferrer::EmptyQuery)) {
+        if (tally_ != nullptr && (other == EOtherReferrer::HostWithoutQuery || other == EOtherReferrer::EmptyQuery)) {
             tally_->HostWithoutPhrase();
         }
     }

@@ -17,9 +17,9 @@ namespace velliqor::loggen {
 class TKeyTally;
 
 struct TLogShape {
-    double SearchPercent = 10.0;     // lines whose referrer is a results page with a phrase
-    std::uint32_t Phrases = 50000;   // distinct phrases to draw from
-    double ZipfExponent = 0.9;       // popularity skew of the phrases
+    double SearchPercent = 10.0;    // lines whose referrer is a results page with a phrase
+    std::uint32_t Phrases = 50000;  // distinct phrases to draw from
+    double ZipfExponent = 0.9;      // popularity skew of the phrases
     std::uint64_t Seed = 1;
 };
 

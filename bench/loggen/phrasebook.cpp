@@ -47,8 +47,7 @@ int WordCountFor(std::uint64_t hash)
 
 }  // namespace
 
-TPhraseBook::TPhraseBook(const TVocabulary& vocabulary, std::uint32_t distinct)
-    : vocabulary_(vocabulary)
+TPhraseBook::TPhraseBook(const TVocabulary& vocabulary, std::uint32_t distinct) : vocabulary_(vocabulary)
 {
     if (vocabulary.Size() > 1024) throw std::logic_error("vocabulary too large to pack");
     const auto& plain = vocabulary.OfKind(EWordKind::Plain);

@@ -28,10 +28,7 @@ public:
 
     // Uniform in [0, bound); multiply-shift, whose bias is far below what a
     // log generator could show.
-    std::uint32_t Below(std::uint32_t bound)
-    {
-        return static_cast<std::uint32_t>(((Next() >> 32) * bound) >> 32);
-    }
+    std::uint32_t Below(std::uint32_t bound) { return static_cast<std::uint32_t>(((Next() >> 32) * bound) >> 32); }
 
     // True with probability perMille / 1000.
     bool Chance(std::uint32_t perMille) { return Below(1000) < perMille; }

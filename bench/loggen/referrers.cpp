@@ -12,22 +12,38 @@ constexpr struct {
     std::uint32_t Weight;
     std::string_view Host;
 } kSearchHosts[] = {
-    {450, "www.google.com"}, {120, "www.google.de"}, {100, "www.google.co.uk"}, {60, "www.google.fr"},
-    {40, "www.google.es"},   {30, "www.google.it"},  {30, "www.google.nl"},     {30, "www.google.com.au"},
-    {30, "www.google.ca"},   {20, "www.google.at"},  {20, "www.google.ch"},     {20, "google.com"},
+    {450, "www.google.com"},     {120, "www.google.de"},    {100, "www.google.co.uk"}, {60, "www.google.fr"},
+    {40, "www.google.es"},       {30, "www.google.it"},     {30, "www.google.nl"},     {30, "www.google.com.au"},
+    {30, "www.google.ca"},       {20, "www.google.at"},     {20, "www.google.ch"},     {20, "google.com"},
     {20, "images.google.co.uk"}, {20, "images.google.com"}, {10, "www.google.com.br"}, {10, "www.google.se"},
 };
 
 constexpr std::string_view kLanguages[] = {"en", "de", "en-GB", "fr", "es", "nl"};
-constexpr std::string_view kClients[] = {"firefox-b-d", "safari", "ms-android-samsung-ss", "opera",
-                                         "ubuntu-sn", "firefox-b-e"};
+constexpr std::string_view kClients[] = {"firefox-b-d", "safari",    "ms-android-samsung-ss",
+                                         "opera",       "ubuntu-sn", "firefox-b-e"};
 constexpr std::string_view kSources[] = {"hp", "lnms", "web"};
 
 // Query keys a results page may carry besides q=; the decoys (as_q=, oq=,
 // aq=) end in "q=" without being the phrase key.
 enum EParam : std::uint8_t {
-    kQuery, kStart, kLanguage, kSa, kSource, kEi, kClient, kEncoding, kNum, kOq, kAq, kAsQ, kRlz,
-    kViewport, kVed, kImages, kUrl, kParamCount
+    kQuery,
+    kStart,
+    kLanguage,
+    kSa,
+    kSource,
+    kEi,
+    kClient,
+    kEncoding,
+    kNum,
+    kOq,
+    kAq,
+    kAsQ,
+    kRlz,
+    kViewport,
+    kVed,
+    kImages,
+    kUrl,
+    kParamCount
 };
 
 std::string_view DrawHost(TRandom& random)
@@ -89,8 +105,7 @@ void PutSitePath(TTextOut& out, TRandom& random, bool escaped)
 
 void PutToken(TTextOut& out, TRandom& random, int length)
 {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     std::uint64_t bits = random.Next();
     for (int i = 0; i < length; ++i) {
         if (i % 10 == 9) bits = random.Next();
@@ -105,8 +120,8 @@ std::string_view DrawSlugWord(TRandom& random)
     return words[random.Below(static_cast<std::uint32_t>(words.size()))];
 }
 
-void TReferrers::WriteSearch(TTextOut& out, TRandom& random, std::uint32_t phrase,
-                             const TQueryStyle& style, std::int32_t start) const
+void TReferrers::WriteSearch(TTextOut& out, TRandom& random, std::uint32_t phrase, const TQueryStyle& style,
+                             std::int32_t start) const
 {
     const std::string_view host = DrawHost(random);
     const bool images = host.starts_with("images.");

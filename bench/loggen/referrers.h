@@ -12,11 +12,11 @@
 namespace velliqor::loggen {
 
 enum class EOtherReferrer : std::uint8_t {
-    Direct,           // "-"
-    Internal,         // a page of the site itself
-    OtherSite,        // social sites, other search engines (some with q=)
-    HostWithoutQuery, // the engine's host text, no query
-    EmptyQuery,       // the engine's redirect address with an empty q=
+    Direct,            // "-"
+    Internal,          // a page of the site itself
+    OtherSite,         // social sites, other search engines (some with q=)
+    HostWithoutQuery,  // the engine's host text, no query
+    EmptyQuery,        // the engine's redirect address with an empty q=
 };
 
 class TReferrers {

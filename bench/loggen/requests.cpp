@@ -166,9 +166,9 @@ void WriteClientAddress(TTextOut& out, TRandom& random)
     }
     const std::uint64_t bits = random.Next();
     // First octets of ordinary client networks (no private or reserved ranges).
-    static constexpr std::uint8_t kFirst[] = {24, 31, 37, 46, 62, 73, 77, 78, 79, 81, 82, 84, 85, 86, 87,
-                                              88, 89, 90, 91, 92, 93, 94, 95, 98, 99, 104, 109, 151, 176,
-                                              178, 185, 188, 193, 194, 195, 203, 212, 213, 217};
+    static constexpr std::uint8_t kFirst[] = {24,  31,  37,  46,  62,  73,  77,  78,  79,  81,  82,  84,  85,
+                                              86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  98,  99,  104,
+                                              109, 151, 176, 178, 185, 188, 193, 194, 195, 203, 212, 213, 217};
     out.PutUnsigned(kFirst[(bits & 0xFFFF) % sizeof(kFirst)]);
     out.Put('.');
     out.PutUnsigned((bits >> 16) & 255);

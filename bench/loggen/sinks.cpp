@@ -30,8 +30,7 @@ void TFileSink::Close()
     if (failed) throw ESinkError(path_ + ": " + std::strerror(errno));
 }
 
-TGzipSink::TGzipSink(TSink& next, int level)
-    : next_(next), output_(1 << 20)
+TGzipSink::TGzipSink(TSink& next, int level) : next_(next), output_(1 << 20)
 {
     // windowBits 15 + 16: zlib writes the gzip header and trailer itself.
     if (deflateInit2(&stream_, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {

@@ -8,8 +8,7 @@ void TKeyTally::Search(std::uint32_t phrase, bool latin1Key, std::int32_t positi
 {
     ++searchLines_;
     const std::uint64_t key = (static_cast<std::uint64_t>(phrase) << 24) |
-                              (static_cast<std::uint64_t>(latin1Key) << 23) |
-                              static_cast<std::uint64_t>(position + 1);
+                              (static_cast<std::uint64_t>(latin1Key) << 23) | static_cast<std::uint64_t>(position + 1);
     ++hits_[key];
     if (phrase >= phraseSeen_.size()) phraseSeen_.resize(phrase + 1u, false);
     phraseSeen_[phrase] = true;

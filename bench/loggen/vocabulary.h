@@ -16,9 +16,9 @@ enum class ELetterCase : std::uint8_t { Lower, Title, Upper };
 enum class EWordKind : std::uint8_t { Plain, Accented, Symbol };
 
 struct TVocabularyWord {
-    std::string Text;          // UTF-8, lower case, unescaped
+    std::string Text;  // UTF-8, lower case, unescaped
     EWordKind Kind = EWordKind::Plain;
-    std::string Escaped[2][3]; // [charset][letter case]
+    std::string Escaped[2][3];  // [charset][letter case]
 };
 
 class TVocabulary {
@@ -28,10 +28,7 @@ public:
     std::size_t Size() const { return words_.size(); }
     const TVocabularyWord& Word(std::size_t index) const { return words_[index]; }
     // Indices of the words of one kind, for drawing.
-    const std::vector<std::uint16_t>& OfKind(EWordKind kind) const
-    {
-        return byKind_[static_cast<int>(kind)];
-    }
+    const std::vector<std::uint16_t>& OfKind(EWordKind kind) const { return byKind_[static_cast<int>(kind)]; }
 
 private:
     std::vector<TVocabularyWord> words_;

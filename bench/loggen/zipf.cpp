@@ -15,14 +15,12 @@ double Helper1(double x)
 // expm1(x) / x, accurate near 0.
 double Helper2(double x)
 {
-    return std::fabs(x) > 1e-8 ? std::expm1(x) / x
-                               : 1.0 + x * 0.5 * (1.0 + x * (1.0 / 3.0) * (1.0 + 0.25 * x));
+    return std::fabs(x) > 1e-8 ? std::expm1(x) / x : 1.0 + x * 0.5 * (1.0 + x * (1.0 / 3.0) * (1.0 + 0.25 * x));
 }
 
 }  // namespace
 
-TZipf::TZipf(std::uint32_t n, double exponent)
-    : n_(n < 1 ? 1 : n), exponent_(exponent)
+TZipf::TZipf(std::uint32_t n, double exponent) : n_(n < 1 ? 1 : n), exponent_(exponent)
 {
     hIntegralX1_ = HIntegral(1.5) - 1.0;
     hIntegralN_ = HIntegral(static_cast<double>(n_) + 0.5);

@@ -56,7 +56,8 @@ std::vector<TKey> SkewedAdds(std::uint32_t distinct, std::size_t adds)
     sequence.reserve(adds);
     for (std::size_t i = 0; i < adds; ++i) {
         TKey key = keys[popularity.Draw(random) - 1];
-        if (random.Chance(100)) key.Phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key.Phrase[0])));
+        if (random.Chance(100))
+            key.Phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key.Phrase[0])));
         sequence.push_back(std::move(key));
     }
     return sequence;

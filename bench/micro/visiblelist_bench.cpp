@@ -89,7 +89,8 @@ void BM_RebuildHideSingleWords_1M(benchmark::State& state) { Rebuild(state, {}, 
 // Two include filters (one ignoring case, one accented) and a case-sensitive exclude.
 void BM_RebuildFiltered_1M(benchmark::State& state)
 {
-    Rebuild(state, {{"Dog", 0}, {"\xC3\xA4", 0}, {"free", kFilterExclude | kFilterCaseSensitive}}, false, {TSortKey::Score});
+    Rebuild(state, {{"Dog", 0}, {"\xC3\xA4", 0}, {"free", kFilterExclude | kFilterCaseSensitive}}, false,
+            {TSortKey::Score});
 }
 
 // Every phrase ignoring case: each non-ASCII one is decoded and upper-cased.

@@ -7,13 +7,13 @@
 
 enum { kInput = 64 * 1024, kOutput = 256 * 1024 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    FILE *file = fopen(argv[1], "rb");
+    FILE* file = fopen(argv[1], "rb");
     if (file == NULL) {
         perror(argv[1]);
         return 1;
@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         full = stream.avail_out == 0;
         if (code == BZ_STREAM_END) {
             /* Another stream may follow: start over on the rest of the input. */
-            char *next = stream.next_in;
+            char* next = stream.next_in;
             unsigned avail = stream.avail_in;
             BZ2_bzDecompressEnd(&stream);
             memset(&stream, 0, sizeof stream);

@@ -8,13 +8,13 @@
 
 enum { kInput = 64 * 1024, kOutput = 256 * 1024 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    FILE *file = fopen(argv[1], "rb");
+    FILE* file = fopen(argv[1], "rb");
     if (file == NULL) {
         perror(argv[1]);
         return 1;
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         }
         if (state.block_state == ISAL_BLOCK_FINISH) {
             /* Another member may follow: start over on the rest of the input. */
-            uint8_t *next = state.next_in;
+            uint8_t* next = state.next_in;
             uint32_t avail = state.avail_in;
             isal_inflate_reset(&state);
             state.crc_flag = ISAL_GZIP;

@@ -18,22 +18,22 @@ static const char kHost[] = "google.";
 static long long lines, hits;
 
 /* [p, end) holds whole lines, each ending in '\n'. */
-static void CountWholeLines(const char *p, const char *end)
+static void CountWholeLines(const char* p, const char* end)
 {
-    const char *q = p;
+    const char* q = p;
     while ((q = memchr(q, '\n', (size_t)(end - q))) != NULL) {
         ++lines;
         ++q;
     }
     while (p < end) {
-        const char *hit = memmem(p, (size_t)(end - p), kHost, sizeof kHost - 1);
+        const char* hit = memmem(p, (size_t)(end - p), kHost, sizeof kHost - 1);
         if (hit == NULL) break;
         ++hits;
-        p = (const char *)memchr(hit, '\n', (size_t)(end - hit)) + 1;
+        p = (const char*)memchr(hit, '\n', (size_t)(end - hit)) + 1;
     }
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         fprintf(stderr, "usage: %s FILE\n", argv[0]);
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
         return 1;
     }
     size_t capacity = 2 * kChunk;
-    char *buffer = malloc(capacity);
+    char* buffer = malloc(capacity);
     size_t carry = 0; /* bytes of the unfinished line at the buffer's start */
     if (buffer == NULL) return 1;
     for (;;) {
@@ -60,8 +60,8 @@ int main(int argc, char **argv)
             return 1;
         }
         if (got == 0) break;
-        char *end = buffer + carry + got;
-        char *last = memrchr(buffer + carry, '\n', (size_t)got);
+        char* end = buffer + carry + got;
+        char* last = memrchr(buffer + carry, '\n', (size_t)got);
         if (last == NULL) {
             carry += (size_t)got;
             continue;

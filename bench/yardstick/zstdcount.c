@@ -6,19 +6,19 @@
 
 enum { kInput = 64 * 1024, kOutput = 256 * 1024 };
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    FILE *file = fopen(argv[1], "rb");
+    FILE* file = fopen(argv[1], "rb");
     if (file == NULL) {
         perror(argv[1]);
         return 1;
     }
     static unsigned char input[kInput], output[kOutput];
-    ZSTD_DCtx *context = ZSTD_createDCtx();
+    ZSTD_DCtx* context = ZSTD_createDCtx();
     ZSTD_inBuffer in = {input, 0, 0};
     long long decoded = 0;
     /* A full output buffer may leave output behind: drain it before reading on. */

@@ -11,8 +11,9 @@ namespace {
 
 // The options every Qt program takes; QApplication reads them itself.
 const char* const kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",      "style",
+    "stylesheet",
 };
 const char* const kQtFlagOptions[] = {"reverse", "widgetcount"};
 
@@ -44,11 +45,11 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     // Qt's options are words after one dash; so are ours, then.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Counts the search phrases and result positions found in web-server access logs\n"
-        "(plain, gzip, xz, bzip2 or zstd). The files named are loaded as one table as\n"
-        "soon as the window shows. Qt's own options, such as -platform and -style, are\n"
-        "accepted too. See velliqor(1)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Counts the search phrases and result positions found in web-server access logs\n"
+                       "(plain, gzip, xz, bzip2 or zstd). The files named are loaded as one table as\n"
+                       "soon as the window shows. Qt's own options, such as -platform and -style, are\n"
+                       "accepted too. See velliqor(1)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

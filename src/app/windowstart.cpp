@@ -41,7 +41,8 @@ void ShowWithFiles(TMainForm& form, const QStringList& files)
     form.show();
     if (files.isEmpty()) return;
     // Queued, so the load starts from the event loop with the window shown.
-    QMetaObject::invokeMethod(&form, [&form, files] { form.StartLoad(files); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &form, [&form, files] { form.StartLoad(files); }, Qt::QueuedConnection);
 }
 
 }  // namespace velliqor

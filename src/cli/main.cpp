@@ -2,12 +2,12 @@
 
 #include "buildversion.h"
 #include "engine/loader.h"
-#include "results/loadsummary.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
 #include "reportoptions.h"
 #include "reportoutput.h"
 #include "results/listexport.h"
+#include "results/loadsummary.h"
 #include "results/rowtexts.h"
 #include "results/viewstate.h"
 #include "results/visiblelist.h"

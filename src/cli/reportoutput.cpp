@@ -18,10 +18,18 @@ void AppendEscaped(std::string& out, std::string_view phrase)
     for (std::size_t i = 0; i < phrase.size(); ++i) {
         const auto byte = static_cast<unsigned char>(phrase[i]);
         switch (byte) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
                 hex(byte);

@@ -88,8 +88,8 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch)
         std::int32_t position = -1;
         const std::size_t positionKey = FindQueryKey(line, query, engine.PositionKey, bound);
         if (positionKey != npos) {
-            const auto value = ConvertInteger(CopyQueryValue(
-                line, positionKey, bound, static_cast<std::size_t>(engine.PositionKeyLength)));
+            const auto value = ConvertInteger(
+                CopyQueryValue(line, positionKey, bound, static_cast<std::size_t>(engine.PositionKeyLength)));
             if (value) position = *value;
         }
         return TReferrer{phrase, position};
@@ -103,18 +103,16 @@ void ExtractPhrase(std::string_view line, TRanges& ranges)
     if (const auto found = FindReferrer(line, decoded.data())) ranges.Add(found->Phrase, found->Position);
 }
 
-std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key,
-                         std::size_t bound)
+std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound)
 {
-    for (std::size_t at = FindString(line, start, key); at != npos && at <= bound;
-         at = FindString(line, at + 1, key)) {
+    for (std::size_t at = FindString(line, start, key); at != npos && at <= bound; at = FindString(line, at + 1, key)) {
         if (at > 0 && (line[at - 1] == '?' || line[at - 1] == '&')) return at;
     }
     return npos;
 }
 
-std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition,
-                                std::size_t bound, std::size_t keyLength)
+std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, std::size_t bound,
+                                std::size_t keyLength)
 {
     std::size_t end = FindByte(line, keyPosition, '&');
     if (end == npos || end > bound) end = bound;

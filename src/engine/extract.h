@@ -13,10 +13,10 @@ namespace velliqor {
 
 struct SearchEngine {
     const char* Name;
-    const char* Host;        // must occur in the line; case-sensitive, anywhere
-    const char* PhraseKey;   // query key, with its "=", whose value is the phrase
+    const char* Host;       // must occur in the line; case-sensitive, anywhere
+    const char* PhraseKey;  // query key, with its "=", whose value is the phrase
     std::int32_t PhraseKeyLength;
-    const char* PositionKey; // query key, with its "=", whose value is the offset
+    const char* PositionKey;  // query key, with its "=", whose value is the offset
     std::int32_t PositionKeyLength;
 };
 
@@ -41,11 +41,10 @@ void ExtractPhrase(std::string_view line, TRanges& ranges);
 // The helpers work on positions in `line`; npos stands for "none".
 // The first occurrence of `key` at or after `start` that follows '?' or '&'
 // and begins at or before `bound`.
-std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key,
-                         std::size_t bound);
+std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound);
 // The bytes after the key up to the first '&' or the bound, whichever comes first.
-std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition,
-                                std::size_t bound, std::size_t keyLength);
+std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, std::size_t bound,
+                                std::size_t keyLength);
 // URL-decodes %XX escapes and '+' into `out` (which must hold value.size()
 // bytes); stops at the first malformed escape. Returns the decoded length.
 std::size_t DecodeQueryValue(std::string_view value, char* out);

@@ -43,7 +43,7 @@ public:
 // once. Serves as the line splitter's sink.
 struct TCutLines {
     MarkFinder FindMark = nullptr;
-    std::string Bytes;  // the wanted lines, one after the other
+    std::string Bytes;                                       // the wanted lines, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
 
     const char* NextMark(const char* from, const char* end) const { return FindMark(from, end); }
@@ -70,7 +70,7 @@ struct TCutLines {
 // splitter's sink.
 struct TFoundReferrers {
     MarkFinder FindMark = nullptr;
-    std::string Bytes;  // the phrases, one after the other
+    std::string Bytes;                                       // the phrases, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
     std::vector<std::int32_t> Positions;
     std::vector<char> Scratch;  // for decoding a phrase

@@ -27,7 +27,8 @@ inline BlockMasks MasksSse2(const char* p)
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         const __m128i isText = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x21)), v);
-        const __m128i isBreak = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        const __m128i isBreak =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
         text |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isText))) << (16 * i);
         breaks |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isBreak))) << (16 * i);
     }

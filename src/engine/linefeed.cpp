@@ -6,8 +6,13 @@ namespace velliqor {
 
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
                      MarkFinder findMark, TScanSide scanSide)
-    : input_(input), file_(file), chunkSize_(chunkSize), findMark_(findMark),
-      scanSide_(scanSide), splitter_(maxLineLength), slots_(kDepth)
+    : input_(input),
+      file_(file),
+      chunkSize_(chunkSize),
+      findMark_(findMark),
+      scanSide_(scanSide),
+      splitter_(maxLineLength),
+      slots_(kDepth)
 {
     for (Slot& slot : slots_) {
         slot.cut.FindMark = findMark_;

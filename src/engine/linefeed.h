@@ -67,7 +67,7 @@ private:
     std::size_t produced_ = 0;  // batches made so far
     std::size_t taken_ = 0;     // batches handed to the caller
     bool stop_ = false;
-    bool done_ = false;         // the worker has made its last batch or failed
+    bool done_ = false;  // the worker has made its last batch or failed
     std::exception_ptr error_;
     std::thread worker_;
 };

@@ -23,10 +23,7 @@ namespace velliqor {
 namespace {
 
 // What messages and the observer call a file.
-std::string DisplayName(const std::string& name)
-{
-    return name == kStandardInputName ? "standard input" : name;
-}
+std::string DisplayName(const std::string& name) { return name == kStandardInputName ? "standard input" : name; }
 
 std::string ReadFailure(const std::string& name, const std::string& reason)
 {
@@ -173,8 +170,8 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
 
 }  // namespace
 
-LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
-                    LoadObserver& observer, const LoadOptions& options)
+LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
+                    const LoadOptions& options)
 {
     ranges.Clear();
     LoadResult result;

@@ -34,7 +34,9 @@ public:
 class ELoadError : public std::runtime_error {
 public:
     ELoadError(std::string fileName, const std::string& message)
-        : std::runtime_error(message), FileName(std::move(fileName)) {}
+        : std::runtime_error(message), FileName(std::move(fileName))
+    {
+    }
     std::string FileName;
 };
 
@@ -67,8 +69,8 @@ struct LoadResult {
 // load, stores MaxHits and MaxPosition. Every file is checked to open before
 // any is read. On any error the table is left empty (the maxima are those of
 // the previous load).
-LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
-                    LoadObserver& observer, const LoadOptions& options = {});
+LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
+                    const LoadOptions& options = {});
 
 // Progress in tenths of a percent of `consumed` over `total`, clamped to
 // 0..1000; a total of 0 or less counts as done.

@@ -23,8 +23,12 @@ bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
 
 TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
                        unsigned threads)
-    : file_(file), origin_(file.Position()), chunkSize_(chunkSize), maxLineLength_(maxLineLength),
-      threads_(std::max(threads, 1u)), slots_(8 * threads_ + 2)
+    : file_(file),
+      origin_(file.Position()),
+      chunkSize_(chunkSize),
+      maxLineLength_(maxLineLength),
+      threads_(std::max(threads, 1u)),
+      slots_(8 * threads_ + 2)
 {
     for (Slot& slot : slots_) slot.found.FindMark = findMark;
     for (unsigned first = 0; first < threads_; ++first) workers_.emplace_back([this, first] { Work(first); });

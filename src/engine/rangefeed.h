@@ -13,8 +13,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -56,9 +56,9 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t taken_ = 0;             // batches handed to the caller
+    std::size_t taken_ = 0;                                            // batches handed to the caller
     std::size_t lastChunk_ = std::numeric_limits<std::size_t>::max();  // the first chunk found short
-    std::int64_t linesSeen_ = 0;        // over the batches taken
+    std::int64_t linesSeen_ = 0;                                       // over the batches taken
     bool stop_ = false;
     std::vector<std::thread> workers_;
 };

@@ -79,8 +79,7 @@ int ComparePhrases(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-int CompareKeys(std::string_view phraseA, std::int32_t positionA,
-                std::string_view phraseB, std::int32_t positionB)
+int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB)
 {
     if (const int c = ComparePhrases(phraseA, phraseB); c != 0) return c;
     if (positionA == positionB) return 0;
@@ -103,20 +102,18 @@ double TRange::ComputeScore() const
     } else if (Hits <= 1) {
         value = static_cast<double>(Position) * static_cast<double>(Owner->MaxHits);
     } else {
-        value = static_cast<double>(Hits) * static_cast<double>(Position) *
-                static_cast<double>(Owner->MaxPosition) * static_cast<double>(Owner->MaxHits);
+        value = static_cast<double>(Hits) * static_cast<double>(Position) * static_cast<double>(Owner->MaxPosition) *
+                static_cast<double>(Owner->MaxHits);
     }
     return value > 0 ? std::log(value) : value;
 }
 
-TRange& TRanges::Get(std::int32_t index)
-{
-    return const_cast<TRange&>(std::as_const(*this).Get(index));
-}
+TRange& TRanges::Get(std::int32_t index) { return const_cast<TRange&>(std::as_const(*this).Get(index)); }
 
 const TRange& TRanges::Get(std::int32_t index) const
 {
-    if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     EnsureOrdered();
     return Entry(order_[static_cast<std::size_t>(index)]);
 }

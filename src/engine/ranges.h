@@ -38,8 +38,7 @@ struct TRange {
 // compares by its unsigned value; a prefix sorts first.
 int ComparePhrases(std::string_view a, std::string_view b);
 // The key order: the phrase as above, then the smaller position first.
-int CompareKeys(std::string_view phraseA, std::int32_t positionA,
-                std::string_view phraseB, std::int32_t positionB);
+int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB);
 // True when no byte of 0x20 or less stands between the phrase's trimmed ends.
 bool IsSingleWord(std::string_view phrase);
 
@@ -102,7 +101,7 @@ private:
     // finished load adds no more; the next Add builds them again.
     mutable std::vector<std::uint64_t> slots_;
     mutable std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
-    mutable std::vector<std::uint32_t> order_;  // entry numbers in key order
+    mutable std::vector<std::uint32_t> order_;   // entry numbers in key order
 };
 
 }  // namespace velliqor

@@ -8,9 +8,12 @@ namespace velliqor {
 const char* SimdLevelName(TSimdLevel level)
 {
     switch (level) {
-    case TSimdLevel::Scalar: return "scalar";
-    case TSimdLevel::Sse2: return "sse2";
-    case TSimdLevel::Avx2: return "avx2";
+    case TSimdLevel::Scalar:
+        return "scalar";
+    case TSimdLevel::Sse2:
+        return "sse2";
+    case TSimdLevel::Avx2:
+        return "avx2";
     }
     return "";
 }

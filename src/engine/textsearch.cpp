@@ -60,8 +60,8 @@ const char* LineBreakSse2(const char* p, const char* end)
         return _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
     };
     for (; end - p >= 64; p += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(breaks(p), breaks(p + 16)),
-                                         _mm_or_si128(breaks(p + 32), breaks(p + 48)));
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(breaks(p), breaks(p + 16)), _mm_or_si128(breaks(p + 32), breaks(p + 48)));
         if (_mm_movemask_epi8(any) != 0) break;
     }
     for (; end - p >= 16; p += 16) {
@@ -81,8 +81,8 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
     for (; lastStart - p >= 15; p += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
         for (; mask != 0; mask &= mask - 1) {
             const char* candidate = p + __builtin_ctz(mask);
             if (std::memcmp(candidate + 1, needle.data() + 1, n - 2) == 0) return candidate;
@@ -188,15 +188,9 @@ const Searches searches = SearchesFor(ActiveSimdLevel());
 
 }  // namespace
 
-const char* FindLineBreak(const char* begin, const char* end)
-{
-    return searches.lineBreak(begin, end);
-}
+const char* FindLineBreak(const char* begin, const char* end) { return searches.lineBreak(begin, end); }
 
-const char* FindLastLineBreak(const char* begin, const char* end)
-{
-    return searches.lastLineBreak(begin, end);
-}
+const char* FindLastLineBreak(const char* begin, const char* end) { return searches.lastLineBreak(begin, end); }
 
 const char* FindText(const char* begin, const char* end, std::string_view needle)
 {

@@ -45,11 +45,16 @@ int CompareBySortOrder(TSortOrder order, const TRange& a, const TRange& b)
     const TRange& first = reversed ? b : a;
     const TRange& second = reversed ? a : b;
     switch (order.Key) {
-    case TSortKey::Phrase: return ComparePhrase(first, second);
-    case TSortKey::Hits: return CompareHits(second, first);
-    case TSortKey::Position: return ComparePosition(second, first);
-    case TSortKey::Score: return CompareScore(second, first);
-    case TSortKey::None: break;
+    case TSortKey::Phrase:
+        return ComparePhrase(first, second);
+    case TSortKey::Hits:
+        return CompareHits(second, first);
+    case TSortKey::Position:
+        return ComparePosition(second, first);
+    case TSortKey::Score:
+        return CompareScore(second, first);
+    case TSortKey::None:
+        break;
     }
     return 0;  // None, or a stored code beyond the keys
 }

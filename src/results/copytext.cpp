@@ -80,7 +80,8 @@ std::vector<TRowSpan> Normalised(std::span<const TRowSpan> selected, std::int32_
     std::sort(spans.begin(), spans.end(), [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
     std::vector<TRowSpan> merged;
     for (const TRowSpan& span : spans) {
-        if (!merged.empty() && static_cast<std::int64_t>(span.First) <= static_cast<std::int64_t>(merged.back().Last) + 1) {
+        if (!merged.empty() &&
+            static_cast<std::int64_t>(span.First) <= static_cast<std::int64_t>(merged.back().Last) + 1) {
             merged.back().Last = std::max(merged.back().Last, span.Last);
         } else {
             merged.push_back(span);

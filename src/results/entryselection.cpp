@@ -5,8 +5,7 @@
 
 namespace velliqor {
 
-TEntrySelection::TEntrySelection(const TVisibleList& list, std::span<const TRowSpan> selected,
-                                 std::int32_t focusedRow)
+TEntrySelection::TEntrySelection(const TVisibleList& list, std::span<const TRowSpan> selected, std::int32_t focusedRow)
     : focused_(list.At(focusedRow))
 {
     for (const TRowSpan& span : selected) {

@@ -8,7 +8,8 @@ TFilterSet::TFilterSet(std::span<const TFilter> filters, const QLocale& locale)
     for (const TFilter& filter : filters) {
         // A filter with an empty text still counts as an include filter,
         // matching nothing: alone, it hides every entry.
-        filters_.push_back({TTextNeedle(std::string_view(filter.Text), filter.CaseSensitive(), locale), filter.Excludes()});
+        filters_.push_back(
+            {TTextNeedle(std::string_view(filter.Text), filter.CaseSensitive(), locale), filter.Excludes()});
         (filter.Excludes() ? hasExclude_ : hasInclude_) = true;
     }
 }

@@ -7,10 +7,7 @@
 
 namespace velliqor {
 
-bool IsFindTextAcceptable(const QString& text)
-{
-    return !IsBlankText(text);
-}
+bool IsFindTextAcceptable(const QString& text) { return !IsBlankText(text); }
 
 QString FindNotFoundMessage(const QString& findText)
 {

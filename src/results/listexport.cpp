@@ -65,13 +65,27 @@ void AppendJsonString(std::string& out, std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
                 escape(byte);
@@ -119,8 +133,12 @@ bool WriteList(const TVisibleList& list, TExportFormat format, const TTextSink& 
     for (std::int32_t row = 0; row < list.Count(); ++row) {
         const TRange& entry = list[row];
         switch (format) {
-        case TExportFormat::Csv: AppendCsvRecord(buffer, row, entry, phrase); break;
-        case TExportFormat::Tsv: AppendTabLineBytes(buffer, row, entry, separators.Decimal); break;
+        case TExportFormat::Csv:
+            AppendCsvRecord(buffer, row, entry, phrase);
+            break;
+        case TExportFormat::Tsv:
+            AppendTabLineBytes(buffer, row, entry, separators.Decimal);
+            break;
         case TExportFormat::Json:
             buffer += row == 0 ? "\n" : ",\n";
             AppendJsonObject(buffer, entry, phrase);

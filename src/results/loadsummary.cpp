@@ -20,14 +20,14 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator)
     return std::to_string(totalMinutes / 60) + timeSeparator + minutes + timeSeparator + tail;
 }
 
-std::string FormatLoadSummary(std::int64_t lines, double seconds,
-                              const NumberSeparators& separators, const std::string& timeSeparator)
+std::string FormatLoadSummary(std::int64_t lines, double seconds, const NumberSeparators& separators,
+                              const std::string& timeSeparator)
 {
-    std::string text = " Parsed " + FormatNumber(static_cast<double>(lines), 0, separators) +
-                       " lines for " + FormatElapsed(seconds, timeSeparator);
+    std::string text = " Parsed " + FormatNumber(static_cast<double>(lines), 0, separators) + " lines for " +
+                       FormatElapsed(seconds, timeSeparator);
     if (seconds > 0) {
-        text += ", with average rate " +
-                FormatNumber(static_cast<double>(lines) / seconds, 2, separators) + " lines/sec";
+        text +=
+            ", with average rate " + FormatNumber(static_cast<double>(lines) / seconds, 2, separators) + " lines/sec";
     }
     return text;
 }

@@ -20,8 +20,8 @@ TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
     result.Rest = QRect(panel.left() + result.BarWidth, panel.top(), width - result.BarWidth, panel.height());
     // Integer division truncates toward zero, also for a text larger than the panel.
     const QSize text = textSize(result.Text);
-    result.TextRect = QRect(panel.left() + (width - text.width()) / 2, panel.top() + (panel.height() - text.height()) / 2,
-                            text.width(), text.height());
+    result.TextRect = QRect(panel.left() + (width - text.width()) / 2,
+                            panel.top() + (panel.height() - text.height()) / 2, text.width(), text.height());
     return result;
 }
 

@@ -20,9 +20,9 @@ struct TProgressPanel {
     bool Visible = false;  // false: draw nothing (a panel of no width)
     QString Text;          // "45.6%"
     int BarWidth = 0;
-    QRect Bar;             // from the left edge, BarWidth wide
-    QRect Rest;            // the remainder of the panel
-    QRect TextRect;        // the text's box, centred both ways
+    QRect Bar;       // from the left edge, BarWidth wide
+    QRect Rest;      // the remainder of the panel
+    QRect TextRect;  // the text's box, centred both ways
 };
 
 // permille is clamped to 0..1000, so the -1 that a load starts with shows an

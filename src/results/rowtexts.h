@@ -39,7 +39,7 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
                  const NumberSeparators& separators = LocaleSeparators());
 
 struct TRowTexts {
-    bool HasEntry = false;              // false: only the number is filled in
+    bool HasEntry = false;                    // false: only the number is filled in
     std::array<QString, kColumnCount> Cells;  // indexed by TColumn
 };
 TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent,

@@ -53,8 +53,8 @@ private:
 
     bool caseSensitive_;
     QLocale locale_;
-    bool plainAsciiUpper_ = false;  // the locale upper-cases ASCII as ASCII does
-    QString text_;                  // as matched: upper-cased unless case-sensitive
+    bool plainAsciiUpper_ = false;      // the locale upper-cases ASCII as ASCII does
+    QString text_;                      // as matched: upper-cased unless case-sensitive
     std::optional<std::string> ascii_;  // text_ as bytes when it is all ASCII
 };
 

@@ -133,11 +133,20 @@ void SortVisibleList(TVisibleList& list, TSortOrder order)
     // numbers; the reversed one is the whole order backwards.
     const bool reversed = order.Direction == TSortDirection::Reversed;
     switch (order.Key) {
-    case TSortKey::Phrase: SortKeys<PhraseBefore>(keys, reversed); break;
-    case TSortKey::Hits: SortKeys<HitsBefore>(keys, !reversed); break;
-    case TSortKey::Position: SortKeys<PositionBefore>(keys, !reversed); break;
-    case TSortKey::Score: SortKeys<ScoreBefore>(keys, !reversed); break;
-    case TSortKey::None: break;
+    case TSortKey::Phrase:
+        SortKeys<PhraseBefore>(keys, reversed);
+        break;
+    case TSortKey::Hits:
+        SortKeys<HitsBefore>(keys, !reversed);
+        break;
+    case TSortKey::Position:
+        SortKeys<PositionBefore>(keys, !reversed);
+        break;
+    case TSortKey::Score:
+        SortKeys<ScoreBefore>(keys, !reversed);
+        break;
+    case TSortKey::None:
+        break;
     }
 
     // The keys carry the rows whole, so the list is rewritten in place.

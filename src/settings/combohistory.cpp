@@ -39,9 +39,8 @@ void ComboHistoryAdd(TComboHistory& box)
 {
     const std::string trimmed = TrimText(box.Text);
     if (trimmed.empty()) return;
-    const bool known = std::any_of(box.Items.begin(), box.Items.end(), [&](const std::string& item) {
-        return SameTextIgnoringCase(item, trimmed);
-    });
+    const bool known = std::any_of(box.Items.begin(), box.Items.end(),
+                                   [&](const std::string& item) { return SameTextIgnoringCase(item, trimmed); });
     if (!known) box.Items.insert(box.Items.begin(), box.Text);
 }
 

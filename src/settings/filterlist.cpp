@@ -30,8 +30,7 @@ bool ParseFilterData(std::string_view data, std::string& text, std::int32_t& fla
 // ends.
 class TReturnToKey {
 public:
-    TReturnToKey(TRegistry& registry, bool forWriting)
-        : registry_(registry), path_(1, '\\'), forWriting_(forWriting)
+    TReturnToKey(TRegistry& registry, bool forWriting) : registry_(registry), path_(1, '\\'), forWriting_(forWriting)
     {
         path_ += registry.CurrentPath();
     }

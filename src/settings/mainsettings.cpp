@@ -70,7 +70,8 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
     LoadBool(registry, "Percent", settings.ShowPercent);
     LoadInteger(registry, "FindFlag", settings.FindFlags);
     LoadBool(registry, "TabDelim", settings.TabDelimited);
-    if (registry.ValueExists("LastFolder")) ReadOrSkip([&] { settings.LastFolder = registry.ReadString("LastFolder"); });
+    if (registry.ValueExists("LastFolder"))
+        ReadOrSkip([&] { settings.LastFolder = registry.ReadString("LastFolder"); });
 }
 
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)

@@ -126,9 +126,9 @@ bool CarriesData(std::string_view trimmedLine)
 // A value line and the lines that carry its hex data on: each line but the
 // last ends with a backslash.
 struct TValueLines {
-    std::string_view First;  // trimmed, its backslash kept
-    std::string Rest;        // the following lines, trimmed, backslashes dropped
-    bool Unfinished = false; // the last line ends with a backslash
+    std::string_view First;   // trimmed, its backslash kept
+    std::string Rest;         // the following lines, trimmed, backslashes dropped
+    bool Unfinished = false;  // the last line ends with a backslash
 };
 
 class TParser {
@@ -339,14 +339,22 @@ void AppendValue(std::string& out, const TRegValue& value)
 std::string RegTypeName(std::uint32_t type)
 {
     switch (type) {
-    case kRegNone: return "REG_NONE";
-    case kRegSz: return "REG_SZ";
-    case kRegExpandSz: return "REG_EXPAND_SZ";
-    case kRegBinary: return "REG_BINARY";
-    case kRegDword: return "REG_DWORD";
-    case 7: return "REG_MULTI_SZ";
-    case 11: return "REG_QWORD";
-    default: return "type " + std::to_string(type);
+    case kRegNone:
+        return "REG_NONE";
+    case kRegSz:
+        return "REG_SZ";
+    case kRegExpandSz:
+        return "REG_EXPAND_SZ";
+    case kRegBinary:
+        return "REG_BINARY";
+    case kRegDword:
+        return "REG_DWORD";
+    case 7:
+        return "REG_MULTI_SZ";
+    case 11:
+        return "REG_QWORD";
+    default:
+        return "type " + std::to_string(type);
     }
 }
 
@@ -473,10 +481,7 @@ std::string NormaliseKeyPath(std::string_view path)
     return out;
 }
 
-TRegParseResult ParseRegText(std::string_view text)
-{
-    return TParser(text).Run();
-}
+TRegParseResult ParseRegText(std::string_view text) { return TParser(text).Run(); }
 
 std::string FormatRegText(const TRegDocument& document)
 {

@@ -55,10 +55,7 @@ public:
     bool Remove(std::string_view name);
     void Clear();
 
-    bool operator==(const TRegKey& other) const
-    {
-        return path_ == other.path_ && Values() == other.Values();
-    }
+    bool operator==(const TRegKey& other) const { return path_ == other.path_ && Values() == other.Values(); }
 
 private:
     // A removed value leaves a gap that the next look at the whole list

@@ -52,10 +52,7 @@ std::string Utf16ToUtf8(const std::string& data)
     return out;
 }
 
-bool WritableName(const std::string& name)
-{
-    return name.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
-}
+bool WritableName(const std::string& name) { return name.find_first_of(std::string("\0\r\n", 3)) == std::string::npos; }
 
 }  // namespace
 
@@ -88,11 +85,9 @@ TRegistry::TRootState& TRegistry::LoadedRoot()
     state.Document = std::move(snapshot.Document);
     WarnSkippedLines(state.FileName, snapshot.Skipped);
     if (snapshot.State == TStoreState::Corrupt) {
-        SettingsWarning(state.FileName + " cannot be parsed (" + snapshot.Problem +
-                        "); its settings are not used");
+        SettingsWarning(state.FileName + " cannot be parsed (" + snapshot.Problem + "); its settings are not used");
     } else if (snapshot.State == TStoreState::Unreadable) {
-        SettingsWarning(state.FileName + " cannot be read (" + snapshot.Problem +
-                        "); its settings are not used");
+        SettingsWarning(state.FileName + " cannot be read (" + snapshot.Problem + "); its settings are not used");
     }
     return state;
 }
@@ -134,10 +129,7 @@ bool TRegistry::OpenKey(const std::string& path)
     return true;
 }
 
-std::string TRegistry::CurrentPath() const
-{
-    return keyOpen_ ? keyPath_ : std::string();
-}
+std::string TRegistry::CurrentPath() const { return keyOpen_ ? keyPath_ : std::string(); }
 
 const TRegValue* TRegistry::FindValue(const std::string& name) const
 {
@@ -148,15 +140,12 @@ const TRegValue* TRegistry::FindValue(const std::string& name) const
 
 std::string TRegistry::Describe(const std::string& name) const
 {
-    const std::string key = keyOpen_ ? std::string(RootKeyName(root_)) + (keyPath_.empty() ? "" : "\\") + keyPath_
-                                     : "no open key";
+    const std::string key =
+        keyOpen_ ? std::string(RootKeyName(root_)) + (keyPath_.empty() ? "" : "\\") + keyPath_ : "no open key";
     return (name.empty() ? std::string("the default value") : "the value \"" + name + "\"") + " of " + key;
 }
 
-bool TRegistry::ValueExists(const std::string& name) const
-{
-    return FindValue(name) != nullptr;
-}
+bool TRegistry::ValueExists(const std::string& name) const { return FindValue(name) != nullptr; }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) const
 {
@@ -172,10 +161,7 @@ std::int32_t TRegistry::ReadInteger(const std::string& name) const
     return static_cast<std::int32_t>(v);
 }
 
-bool TRegistry::ReadBool(const std::string& name) const
-{
-    return ReadInteger(name) != 0;
-}
+bool TRegistry::ReadBool(const std::string& name) const { return ReadInteger(name) != 0; }
 
 std::string TRegistry::ReadString(const std::string& name) const
 {
@@ -183,8 +169,7 @@ std::string TRegistry::ReadString(const std::string& name) const
     if (!value) return {};
     if (value->Type == kRegSz) return value->Data.substr(0, value->Data.find('\0'));
     if (value->Type == kRegExpandSz) return Utf16ToUtf8(value->Data);
-    throw ERegistryError(name, Describe(name) + " is " + RegTypeName(value->Type) +
-                                   ", not a string (REG_SZ)");
+    throw ERegistryError(name, Describe(name) + " is " + RegTypeName(value->Type) + ", not a string (REG_SZ)");
 }
 
 void TRegistry::WriteValue(const std::string& name, std::uint32_t type, std::string data)
@@ -207,15 +192,9 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value)
     WriteValue(name, kRegDword, DwordData(static_cast<std::uint32_t>(value)));
 }
 
-void TRegistry::WriteBool(const std::string& name, bool value)
-{
-    WriteInteger(name, value ? 1 : 0);
-}
+void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
-void TRegistry::WriteString(const std::string& name, const std::string& value)
-{
-    WriteValue(name, kRegSz, value);
-}
+void TRegistry::WriteString(const std::string& name, const std::string& value) { WriteValue(name, kRegSz, value); }
 
 std::vector<std::string> TRegistry::GetValueNames() const
 {

@@ -234,7 +234,7 @@ void RemoveStaleTemporaries(const std::string& fileName)
 std::string Timestamp()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
@@ -244,8 +244,7 @@ std::string Timestamp()
 // Copies the bytes of a file that cannot be parsed, whole or in part, to a
 // name of its own, never replacing another file; the copy is synced before
 // the original may go.
-bool KeepAside(const std::string& fileName, const std::string& bytes, std::string& keptName,
-               std::string& error)
+bool KeepAside(const std::string& fileName, const std::string& bytes, std::string& keptName, std::string& error)
 {
     const std::string stem = fileName + ".corrupt-" + Timestamp();
     for (int attempt = 1; attempt < 1000; ++attempt) {
@@ -330,10 +329,7 @@ std::string StoreFileName(TRootKey root)
     return folder + "/velliqor/machine.reg";
 }
 
-TStoreSnapshot ReadStore(const std::string& fileName)
-{
-    return Parse(ReadRaw(fileName));
-}
+TStoreSnapshot ReadStore(const std::string& fileName) { return Parse(ReadRaw(fileName)); }
 
 void WarnSkippedLines(const std::string& fileName, const std::vector<TRegSkippedLine>& skipped)
 {
@@ -418,9 +414,10 @@ bool CommitStore(const std::string& fileName, const std::vector<TStoreChange>& c
             SettingsWarning(failure + what + " and it cannot be kept aside: " + error);
             return false;
         }
-        SettingsWarning(target + ": " + what + "; it is kept as " + keptName + " and " +
-                        (whole ? "a new one is written"
-                               : std::string("written without ") + (current.Skipped.size() == 1 ? "that line" : "those lines")));
+        SettingsWarning(
+            target + ": " + what + "; it is kept as " + keptName + " and " +
+            (whole ? "a new one is written"
+                   : std::string("written without ") + (current.Skipped.size() == 1 ? "that line" : "those lines")));
     }
     if (!ReplaceFile(target, text, raw.Mode, error)) {
         SettingsWarning(failure + error);

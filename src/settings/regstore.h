@@ -22,7 +22,7 @@ const char* RootKeyName(TRootKey root);
 std::string StoreFileName(TRootKey root);
 
 enum class TStoreState {
-    Missing,     // no file: an empty root
+    Missing,  // no file: an empty root
     Loaded,
     Corrupt,     // the file is there but cannot be parsed
     Unreadable,  // the file is there but cannot be read (or is not a file)
@@ -46,7 +46,7 @@ void WarnSkippedLines(const std::string& fileName, const std::vector<TRegSkipped
 // One change of a session, replayed onto the file as it is at commit time.
 struct TStoreChange {
     enum class TKind {
-        CreateKey,    // the key exists afterwards
+        CreateKey,  // the key exists afterwards
         SetValue,
         DeleteValue,
         // The session deleted the last value of the key: whatever values the

@@ -10,24 +10,30 @@ namespace {
 const char* ErrorText(int code)
 {
     switch (code) {
-    case BZ_SEQUENCE_ERROR: return "SEQUENCE_ERROR";
-    case BZ_PARAM_ERROR: return "PARAM_ERROR";
-    case BZ_MEM_ERROR: return "MEM_ERROR";
-    case BZ_DATA_ERROR: return "DATA_ERROR";
-    case BZ_DATA_ERROR_MAGIC: return "DATA_ERROR_MAGIC";
-    case BZ_IO_ERROR: return "IO_ERROR";
-    case BZ_UNEXPECTED_EOF: return "UNEXPECTED_EOF";
-    case BZ_OUTBUFF_FULL: return "OUTBUFF_FULL";
-    default: return "CONFIG_ERROR";
+    case BZ_SEQUENCE_ERROR:
+        return "SEQUENCE_ERROR";
+    case BZ_PARAM_ERROR:
+        return "PARAM_ERROR";
+    case BZ_MEM_ERROR:
+        return "MEM_ERROR";
+    case BZ_DATA_ERROR:
+        return "DATA_ERROR";
+    case BZ_DATA_ERROR_MAGIC:
+        return "DATA_ERROR_MAGIC";
+    case BZ_IO_ERROR:
+        return "IO_ERROR";
+    case BZ_UNEXPECTED_EOF:
+        return "UNEXPECTED_EOF";
+    case BZ_OUTBUFF_FULL:
+        return "OUTBUFF_FULL";
+    default:
+        return "CONFIG_ERROR";
     }
 }
 
 }  // namespace
 
-TBzip2Stream::TBzip2Stream(TStream& source) : TDecodingStream(source)
-{
-    StartStream();
-}
+TBzip2Stream::TBzip2Stream(TStream& source) : TDecodingStream(source) { StartStream(); }
 
 TBzip2Stream::~TBzip2Stream()
 {

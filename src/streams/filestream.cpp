@@ -55,8 +55,7 @@ std::size_t TFileStream::ReadFully(void* buffer, std::size_t count, ReadSome rea
     return total;
 }
 
-TFileStream::TFileStream(const std::string& fileName)
-    : fileName_(fileName)
+TFileStream::TFileStream(const std::string& fileName) : fileName_(fileName)
 {
     // O_NONBLOCK so that opening a FIFO without a writer returns at once
     // instead of waiting; it is refused below anyway.

@@ -10,11 +10,7 @@ namespace {
 // The header's input when it is read straight from the file.
 class TStreamInput {
 public:
-    TStreamInput(TStream& stream, std::int64_t size)
-        : stream_(stream)
-        , size_(size)
-    {
-    }
+    TStreamInput(TStream& stream, std::int64_t size) : stream_(stream), size_(size) {}
 
     bool Read(std::uint8_t* bytes, std::size_t count) { return stream_.Read(bytes, count) == count; }
 

@@ -5,11 +5,7 @@
 
 namespace velliqor {
 
-TInputBuffer::TInputBuffer(TStream& source)
-    : source_(source)
-    , sourcePosition_(source.Position())
-{
-}
+TInputBuffer::TInputBuffer(TStream& source) : source_(source), sourcePosition_(source.Position()) {}
 
 bool TInputBuffer::Fill()
 {

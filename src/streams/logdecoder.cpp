@@ -27,7 +27,11 @@ bool StartsWith(const std::uint8_t* bytes, std::size_t size, const char* magic, 
 // text line may well begin with "BZh1".
 TFormat FormatOf(const std::uint8_t* bytes, std::size_t size)
 {
-    if (StartsWith(bytes, size, "\xFD" "7zXZ\0", 6)) return TFormat::Xz;
+    if (StartsWith(bytes, size,
+                   "\xFD"
+                   "7zXZ\0",
+                   6))
+        return TFormat::Xz;
     if (StartsWith(bytes, size, "BZh", 3) && size >= 10 && bytes[3] >= '1' && bytes[3] <= '9' &&
         (std::memcmp(bytes + 4, "\x31\x41\x59\x26\x53\x59", 6) == 0 ||
          std::memcmp(bytes + 4, "\x17\x72\x45\x38\x50\x90", 6) == 0)) {
@@ -51,10 +55,14 @@ std::unique_ptr<TStream> OpenLogDecoder(TStream& file)
     const std::size_t got = file.Read(first.data(), first.size());
     file.Seek(-static_cast<std::int64_t>(got), SeekOrigin::Current);
     switch (FormatOf(first.data(), got)) {
-    case TFormat::Xz: return std::make_unique<TXzStream>(file);
-    case TFormat::Bzip2: return std::make_unique<TBzip2Stream>(file);
-    case TFormat::Zstd: return std::make_unique<TZstdStream>(file);
-    case TFormat::Plain: break;
+    case TFormat::Xz:
+        return std::make_unique<TXzStream>(file);
+    case TFormat::Bzip2:
+        return std::make_unique<TBzip2Stream>(file);
+    case TFormat::Zstd:
+        return std::make_unique<TZstdStream>(file);
+    case TFormat::Plain:
+        break;
     }
     return nullptr;
 }

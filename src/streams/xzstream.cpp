@@ -9,14 +9,22 @@ namespace {
 const char* ErrorText(lzma_ret code)
 {
     switch (code) {
-    case LZMA_MEM_ERROR: return "Cannot allocate memory";
-    case LZMA_MEMLIMIT_ERROR: return "Memory usage limit was reached";
-    case LZMA_FORMAT_ERROR: return "File format not recognized";
-    case LZMA_OPTIONS_ERROR: return "Invalid or unsupported options";
-    case LZMA_DATA_ERROR: return "Data is corrupt";
-    case LZMA_BUF_ERROR: return "No progress is possible";
-    case LZMA_UNSUPPORTED_CHECK: return "Cannot calculate the integrity check";
-    default: return "Programming error";
+    case LZMA_MEM_ERROR:
+        return "Cannot allocate memory";
+    case LZMA_MEMLIMIT_ERROR:
+        return "Memory usage limit was reached";
+    case LZMA_FORMAT_ERROR:
+        return "File format not recognized";
+    case LZMA_OPTIONS_ERROR:
+        return "Invalid or unsupported options";
+    case LZMA_DATA_ERROR:
+        return "Data is corrupt";
+    case LZMA_BUF_ERROR:
+        return "No progress is possible";
+    case LZMA_UNSUPPORTED_CHECK:
+        return "Cannot calculate the integrity check";
+    default:
+        return "Programming error";
     }
 }
 
@@ -32,13 +40,10 @@ TXzStream::TXzStream(TStream& source) : TDecodingStream(source)
     if (code != LZMA_OK) throw EDecodeError(ErrorText(code));
 }
 
-TXzStream::~TXzStream()
-{
-    lzma_end(&stream_);
-}
+TXzStream::~TXzStream() { lzma_end(&stream_); }
 
-TXzStream::TStep TXzStream::Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
-                                   std::size_t outSize, bool inputEnded)
+TXzStream::TStep TXzStream::Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out, std::size_t outSize,
+                                   bool inputEnded)
 {
     stream_.next_in = in;
     stream_.avail_in = inSize;

@@ -40,10 +40,7 @@ std::uint32_t LittleEndian32(const std::uint8_t* bytes)
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-[[noreturn]] void InvalidOperation()
-{
-    throw EZLibError("Invalid ZStream operation!");
-}
+[[noreturn]] void InvalidOperation() { throw EZLibError("Invalid ZStream operation!"); }
 
 }  // namespace
 
@@ -56,10 +53,7 @@ int ZLibCheck(int code)
 }
 
 TZLibStream::TZLibStream(TStream& source, int windowBits)
-    : input_(source)
-    , gzipMembers_(windowBits < 0)
-    , zlibMember_(!gzipMembers_)
-    , memberStart_(input_.Offset())
+    : input_(source), gzipMembers_(windowBits < 0), zlibMember_(!gzipMembers_), memberStart_(input_.Offset())
 {
     // A failing inflateInit2 frees what it allocated, and the destructor
     // does not run, so nothing is left to end.
@@ -71,10 +65,7 @@ TZLibStream::TZLibStream(TStream& source, int windowBits)
     }
 }
 
-TZLibStream::~TZLibStream()
-{
-    inflateEnd(&zstream_);
-}
+TZLibStream::~TZLibStream() { inflateEnd(&zstream_); }
 
 int TZLibStream::InflateInto(Bytef*& out, std::size_t& remaining)
 {
@@ -248,14 +239,8 @@ void TZLibStream::StartNextMember()
     isal_.hist_bits = historyBits;
 }
 
-std::size_t TZLibStream::Write(const void*, std::size_t)
-{
-    InvalidOperation();
-}
+std::size_t TZLibStream::Write(const void*, std::size_t) { InvalidOperation(); }
 
-std::int64_t TZLibStream::Seek(std::int64_t, SeekOrigin)
-{
-    InvalidOperation();
-}
+std::int64_t TZLibStream::Seek(std::int64_t, SeekOrigin) { InvalidOperation(); }
 
 }  // namespace velliqor

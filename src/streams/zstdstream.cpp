@@ -7,10 +7,7 @@ TZstdStream::TZstdStream(TStream& source) : TDecodingStream(source), context_(ZS
     if (!context_) throw EDecodeError("Allocation error : not enough memory");
 }
 
-TZstdStream::~TZstdStream()
-{
-    ZSTD_freeDCtx(context_);
-}
+TZstdStream::~TZstdStream() { ZSTD_freeDCtx(context_); }
 
 TZstdStream::TStep TZstdStream::Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
                                        std::size_t outSize, bool inputEnded)

@@ -25,10 +25,7 @@ using namespace velliqor;
 
 namespace {
 
-std::string Search(const std::string& query)
-{
-    return test::LogLine("https://www.google.com/search?q=" + query);
-}
+std::string Search(const std::string& query) { return test::LogLine("https://www.google.com/search?q=" + query); }
 
 // Serves events in a loop that waits, as the program's does, until the
 // condition holds or five seconds pass.
@@ -77,14 +74,18 @@ private slots:
         QTest::addColumn<QString>("error");   // standard error holds this; empty: nothing
         const QString version = QStringLiteral("velliqor %1\n").arg(GetVersionString(true));
         const QString tryHelp = QStringLiteral("\nTry 'velliqor --help' for more information.\n");
-        QTest::newRow("--help") << QStringList{"--help", "a.log"} << 0 << "[options] [FILE...]" << "";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << "-v, --version" << "";
+        QTest::newRow("--help") << QStringList{"--help", "a.log"} << 0 << "[options] [FILE...]"
+                                << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "-v, --version"
+                            << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
         QTest::newRow("-v") << QStringList{"a.log", "-v"} << 0 << version << "";
-        QTest::newRow("unknown long option")
-            << QStringList{"--bogus=1", "a.log"} << 2 << "" << "velliqor: unknown option '--bogus'" + tryHelp;
-        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << "" << "velliqor: unknown option '-x'" + tryHelp;
-        QTest::newRow("Qt option without its value") << QStringList{"-style"} << 2 << "" << "'-style'." + tryHelp;
+        QTest::newRow("unknown long option") << QStringList{"--bogus=1", "a.log"} << 2 << ""
+                                             << "velliqor: unknown option '--bogus'" + tryHelp;
+        QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << ""
+                                              << "velliqor: unknown option '-x'" + tryHelp;
+        QTest::newRow("Qt option without its value") << QStringList{"-style"} << 2 << ""
+                                                     << "'-style'." + tryHelp;
     }
 
     void commandLineWithoutDisplay()
@@ -94,10 +95,9 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, error);
         QProcess program;
-        program.start(QStringLiteral("env"),
-                      QStringList{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
-                                  QStringLiteral(VELLIQOR_WINDOW_PROGRAM)} +
-                          arguments);
+        program.start(QStringLiteral("env"), QStringList{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                                         "QT_QPA_PLATFORM", QStringLiteral(VELLIQOR_WINDOW_PROGRAM)} +
+                                                 arguments);
         QVERIFY(program.waitForFinished(10000));
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());

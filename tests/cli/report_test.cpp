@@ -220,14 +220,13 @@ TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
     }
 }
 
-
 // Runs the report on `log` with standard output on a pseudo-terminal in raw
 // mode (no line-end translation), and returns what the terminal received.
 std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempDir& dir)
 {
     int master = -1;
     int slave = -1;
-    termios raw {};
+    termios raw{};
     cfmakeraw(&raw);
     if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
         ADD_FAILURE() << "no pseudo-terminal";
@@ -265,8 +264,12 @@ TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
     // ESC [31m, BEL, a backslash, a TAB, a CR, DEL, and the C1 control U+009B
     // as UTF-8, each decoded from the address into the phrase.
     const std::string log = dir.Write(
-        "hostile.log", velliqor::test::LogLine("https://www.google.com/search?q=red%1B%5B31m%07a%5Cb%09c%0Dd%7Fe%C2%9Bf+%C3%A4"));
-    const std::string exact = "red\x1B[31m\x07" "a\\b\tc\rd\x7F" "e\xC2\x9B" "f \xC3\xA4";
+        "hostile.log",
+        velliqor::test::LogLine("https://www.google.com/search?q=red%1B%5B31m%07a%5Cb%09c%0Dd%7Fe%C2%9Bf+%C3%A4"));
+    const std::string exact = "red\x1B[31m\x07"
+                              "a\\b\tc\rd\x7F"
+                              "e\xC2\x9B"
+                              "f \xC3\xA4";
     const std::string escaped = "red\\x1B[31m\\x07a\\\\b\\tc\\rd\\x7Fe\\xC2\\x9Bf \xC3\xA4";
 
     const ReportRun piped = Report("'" + log + "'", dir);

@@ -28,8 +28,8 @@ std::vector<Added> Entries(const TRanges& ranges)
 
 std::string Combined(const std::string& referrer)
 {
-    return "10.0.0.1 - - [12/May/2004:10:18:00 +0200] \"GET /index.html HTTP/1.0\" 200 1043 \"" +
-           referrer + "\" \"Mozilla/4.0 (compatible)\"";
+    return "10.0.0.1 - - [12/May/2004:10:18:00 +0200] \"GET /index.html HTTP/1.0\" 200 1043 \"" + referrer +
+           "\" \"Mozilla/4.0 (compatible)\"";
 }
 
 // One line each; nullopt: the line adds nothing.
@@ -143,7 +143,7 @@ TEST(DecodeQueryValue, DecodesEscapesAndStopsAtTheFirstBadOne)
         {"plain", "plain"},
         {"a+b", "a b"},
         {"%41%62", "Ab"},
-        {"%2B%25", "+%"},          // decoded bytes are not looked at again
+        {"%2B%25", "+%"},  // decoded bytes are not looked at again
         {"%2b%e4%E4", "+\xE4\xE4"},
         {"%ff%00", std::string("\xFF\0", 2)},
         {"ab%", "ab"},

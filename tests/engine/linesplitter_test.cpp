@@ -35,7 +35,7 @@ struct MarkedLines {
 // lines handed on and the number of lines counted.
 template <class Sink>
 std::pair<std::vector<std::string>, std::int64_t> Cut(Sink sink, const std::string& text, std::size_t chunkSize,
-                                                     std::size_t maxLineLength = 1 << 24)
+                                                      std::size_t maxLineLength = 1 << 24)
 {
     TLineSplitter splitter(maxLineLength);
     for (std::size_t at = 0; at < text.size(); at += chunkSize) {
@@ -63,18 +63,12 @@ TEST(LineSplitter, CutsAtCrOrLfAndSkipsBreaksAndLeadingBlanks)
         std::string text;
         Lines lines;
     } cases[] = {
-        {"a\nb\n", {"a", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a\r\n\r\nb", {"a", "b"}},
-        {"a\rb\rc", {"a", "b", "c"}},
-        {"\n\r\n  \t\n \r", {}},
-        {"", {}},
-        {"  \t\x01lead", {"lead"}},
-        {"trail  \t\nnext", {"trail  \t", "next"}},
-        {"\n\n   x  ", {"x  "}},
-        {std::string("ab\0cd\n\0ef", 9), {std::string("ab\0cd", 5), "ef"}},
-        {std::string("\0\0x", 3), {"x"}},
-        {"\xA0high", {"\xA0high"}},
+        {"a\nb\n", {"a", "b"}},           {"a\nb", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "b"}},       {"a\rb\rc", {"a", "b", "c"}},
+        {"\n\r\n  \t\n \r", {}},          {"", {}},
+        {"  \t\x01lead", {"lead"}},       {"trail  \t\nnext", {"trail  \t", "next"}},
+        {"\n\n   x  ", {"x  "}},          {std::string("ab\0cd\n\0ef", 9), {std::string("ab\0cd", 5), "ef"}},
+        {std::string("\0\0x", 3), {"x"}}, {"\xA0high", {"\xA0high"}},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunk : {1, 2, 3, 5, 16, 17, 4096}) {
@@ -134,7 +128,8 @@ namespace {
 TEST(LineSplitter, HandsOnMarkedLinesAndCountsAllWhateverTheChunks)
 {
     std::mt19937 random(5);
-    const std::string pieces[] = {"a", "google.", "goo", "gle.", " ", "\t", "\n", "\r", "\r\n", std::string(1, '\0'), "xyz"};
+    const std::string pieces[] = {"a",  "google.", "goo", "gle.", " ", "\t", "\n", "\r", "\r\n", std::string(1, '\0'),
+                                  "xyz"};
     for (int round = 0; round < 400; ++round) {
         std::string text;
         const int count = static_cast<int>(random() % 60);
@@ -162,7 +157,8 @@ TEST(LineSplitter, CountsLinesOfEveryShapeAlike)
     std::mt19937 random(9);
     for (int i = 0; i < 2000; ++i) {
         const std::string breaks[] = {"\n", "\r\n", "\n \t\n", "\r", "\n\n\n   "};
-        text += std::string(random() % 200, ' ') + std::string(1 + random() % 150, 'w') + std::string(random() % 5, ' ');
+        text +=
+            std::string(random() % 200, ' ') + std::string(1 + random() % 150, 'w') + std::string(random() % 5, ' ');
         text += breaks[random() % std::size(breaks)];
         ++expected;
     }

@@ -117,10 +117,7 @@ void ExpectRefused(const std::string& good, const std::string& victim, const std
 // every writer, so a stuck open or read returns and the case fails instead.
 class FifoWatchdog {
 public:
-    FifoWatchdog(std::string path, int writer)
-        : path_(std::move(path)), writer_(writer), thread_([this] { Run(); })
-    {
-    }
+    FifoWatchdog(std::string path, int writer) : path_(std::move(path)), writer_(writer), thread_([this] { Run(); }) {}
     ~FifoWatchdog() { Finish(); }
 
     // Ends the watch; true when it had to unblock the load.
@@ -266,7 +263,8 @@ class GzipWriter {
 public:
     explicit GzipWriter(const std::string& path) : out_(path, std::ios::binary), buffer_(64 * 1024)
     {
-        if (deflateInit2(&z_, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+        if (deflateInit2(&z_, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("deflateInit2");
     }
     ~GzipWriter() { deflateEnd(&z_); }
     GzipWriter(const GzipWriter&) = delete;
@@ -378,7 +376,7 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
 #endif
 #ifndef VELLIQOR_TSAN
     EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
-                                 << (peakReset ? "" : " (measured against the earlier peak)");
+                                       << (peakReset ? "" : " (measured against the earlier peak)");
 #endif
 }
 
@@ -462,8 +460,9 @@ TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)
     TempDir dir;
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
-        std::string text = GoogleLine("q=phrase+" + std::to_string(i % kPhrases) + "&start=" + std::to_string(10 * (i % 4))) +
-                           LogLine("-");
+        std::string text =
+            GoogleLine("q=phrase+" + std::to_string(i % kPhrases) + "&start=" + std::to_string(10 * (i % 4))) +
+            LogLine("-");
         // Some end inside their last line: it must still be counted and cut.
         if (i % 3 == 0) text.pop_back();
         const bool packed = i % 10 == 0;

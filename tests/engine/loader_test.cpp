@@ -14,11 +14,9 @@ using test::Gzip;
 using test::LogLine;
 using test::TempDir;
 
-const std::string kSample = LogLine("https://www.google.com/search?q=red+shoes&start=10") +
-                            LogLine("-") +
+const std::string kSample = LogLine("https://www.google.com/search?q=red+shoes&start=10") + LogLine("-") +
                             LogLine("https://www.google.com/search?q=Red+Shoes&start=10") +
-                            LogLine("https://www.google.de/search?q=blue&start=20") +
-                            "\r\n  \n" +
+                            LogLine("https://www.google.de/search?q=blue&start=20") + "\r\n  \n" +
                             LogLine("https://example.org/?q=not+google") +
                             LogLine("https://www.google.com/search?q=green");
 
@@ -153,12 +151,19 @@ TEST(ProgressPermille, IsClampedAndDoneForAnEmptyTotal)
         std::int64_t consumed, total;
         std::int32_t permille;
     } cases[] = {
-        {0, 1000, 0},     {1, 1000, 1},       {999, 1000, 999},     {1000, 1000, 1000},
-        {5000, 1000, 1000}, {-5, 1000, 0},    {0, 0, 1000},         {10, -1, 1000},
+        {0, 1000, 0},
+        {1, 1000, 1},
+        {999, 1000, 999},
+        {1000, 1000, 1000},
+        {5000, 1000, 1000},
+        {-5, 1000, 0},
+        {0, 0, 1000},
+        {10, -1, 1000},
         {int64_t{5} << 32, int64_t{10} << 32, 500},
         {(int64_t{1} << 62) - 1, int64_t{1} << 62, 999},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProgressPermille(c.consumed, c.total), c.permille) << c.consumed << "/" << c.total;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgressPermille(c.consumed, c.total), c.permille) << c.consumed << "/" << c.total;
 }
 
 TEST(Loader, AFileThatCannotBeOpenedFailsTheLoadBeforeAnyIsRead)
@@ -260,7 +265,8 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
 {
     std::string text = kSample;
     for (int i = 0; i < 3000; ++i) {
-        text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i % 97) + "&start=" + std::to_string(i % 5 * 10));
+        text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i % 97) +
+                        "&start=" + std::to_string(i % 5 * 10));
     }
     TempDir dir;
     TRanges plainRanges;
@@ -313,7 +319,8 @@ TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
         SCOPED_TRACE(tool.command);
         const std::string packed = test::CompressedBy(tool.command, text);
         std::string damaged = packed;
-        for (std::size_t i = packed.size() / 2; i < packed.size() / 2 + 16; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+        for (std::size_t i = packed.size() / 2; i < packed.size() / 2 + 16; ++i)
+            damaged[i] = static_cast<char>(~damaged[i]);
         const std::string cases[][2] = {{packed.substr(0, packed.size() - 5), "unexpected end of file"},
                                         {damaged, tool.reason}};
         for (const auto& [bytes, reason] : cases) {
@@ -335,7 +342,8 @@ TEST(Loader, AStopRequestEndsTheLoadLikeANormalOne)
 {
     TempDir dir;
     std::string text;
-    for (int i = 0; i < 100; ++i) text += LogLine("https://www.google.com/search?q=p" + std::to_string(i) + "&start=" + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        text += LogLine("https://www.google.com/search?q=p" + std::to_string(i) + "&start=" + std::to_string(i));
     const std::string path = dir.Write("big.log", text);
     TRanges ranges;
     RecordingObserver observer;

@@ -88,7 +88,8 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
 {
     std::string many;
     for (int i = 0; i < 200; ++i) {
-        many += (i % 3 ? "plain " : "#want+") + std::to_string(i) + "&start=" + std::to_string(i % 4) + (i % 7 ? "\n" : "\r\n");
+        many += (i % 3 ? "plain " : "#want+") + std::to_string(i) + "&start=" + std::to_string(i % 4) +
+                (i % 7 ? "\n" : "\r\n");
     }
     const struct {
         const char* name;

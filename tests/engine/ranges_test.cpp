@@ -26,8 +26,8 @@ TEST(KeyOrder, ComparesPhrasesWithAsciiCaseFolded)
         {"applepie", "apple_pie", -1},  // 'P' 0x50 is below '_' 0x5F
         {"zebra", "[note]", -1},        // 0x5B..0x60 sort after the letters
         {"Z", "`", -1},
-        {"z", "\x80", -1},              // high bytes after all ASCII
-        {"\xC9", "\xE9", -1},           // no folding above ASCII
+        {"z", "\x80", -1},     // high bytes after all ASCII
+        {"\xC9", "\xE9", -1},  // no folding above ASCII
         {std::string("a\0b", 3), std::string("a\0c", 3), -1},
         {std::string("a\0", 2), "a", 1},
         {"", "", 0},
@@ -84,9 +84,9 @@ TEST(KeyOrder, TableOrdersLongPhrasesAsComparePhrasesDoes)
 TEST(SingleWord, FollowsBlanksInsideTheTrimmedPhrase)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"word", true},        {"two words", false},  {"tab\tinside", false},
-        {"nb\xA0sp", true},    {" padded ", true},    {"", true},
-        {"  \t ", true},       {std::string("a\0b", 3), false}, {"del\x7Fword", true},
+        {"word", true},        {"two words", false}, {"tab\tinside", false}, {"nb\xA0sp", true},
+        {" padded ", true},    {"", true},           {"  \t ", true},        {std::string("a\0b", 3), false},
+        {"del\x7Fword", true},
     };
     for (const auto& [phrase, single] : cases) EXPECT_EQ(IsSingleWord(phrase), single) << phrase;
 }
@@ -131,7 +131,7 @@ TEST(Ranges, FindGivesTheIndexOrTheInsertionPoint)
         bool found;
         int index;
     } cases[] = {
-        {"a", 0, false, 0}, {"B", 0, true, 0},  {"b", 1, false, 1}, {"c", 0, false, 1},
+        {"a", 0, false, 0}, {"B", 0, true, 0},   {"b", 1, false, 1}, {"c", 0, false, 1},
         {"d", 0, true, 1},  {"f", -1, false, 2}, {"F", 0, true, 2},  {"g", 0, false, 3},
     };
     for (const auto& c : cases) {
@@ -241,8 +241,8 @@ TEST(Score, FollowsTheHitsPositionAndTheTableMaxima)
         int hits, position;
         double score;
     } cases[] = {
-        {7, -1, 1.9459},  {1, -1, 0.0},     {3, 0, 1.0986},   {1, 20, 6.6846},
-        {1, 90, 8.1887},  {2, 10, 11.1844}, {5, 20, 12.7939}, {40, 90, 16.3774},
+        {7, -1, 1.9459}, {1, -1, 0.0},     {3, 0, 1.0986},   {1, 20, 6.6846},
+        {1, 90, 8.1887}, {2, 10, 11.1844}, {5, 20, 12.7939}, {40, 90, 16.3774},
     };
     for (const auto& c : cases) {
         TRange entry{"p", c.position, c.hits, true, &table};

@@ -16,14 +16,10 @@ TEST(SimdLevel, RequestIsCappedAtTheBestLevelAndIgnoredWhenItNamesNone)
         TSimdLevel chosen;
     };
     const Case cases[] = {
-        {nullptr, TSimdLevel::Avx2, TSimdLevel::Avx2},
-        {"sse2", TSimdLevel::Avx2, TSimdLevel::Sse2},
-        {"scalar", TSimdLevel::Avx2, TSimdLevel::Scalar},
-        {"avx2", TSimdLevel::Avx2, TSimdLevel::Avx2},
-        {"avx2", TSimdLevel::Sse2, TSimdLevel::Sse2},
-        {"sse2", TSimdLevel::Scalar, TSimdLevel::Scalar},
-        {"", TSimdLevel::Avx2, TSimdLevel::Avx2},
-        {"AVX2", TSimdLevel::Sse2, TSimdLevel::Sse2},
+        {nullptr, TSimdLevel::Avx2, TSimdLevel::Avx2},    {"sse2", TSimdLevel::Avx2, TSimdLevel::Sse2},
+        {"scalar", TSimdLevel::Avx2, TSimdLevel::Scalar}, {"avx2", TSimdLevel::Avx2, TSimdLevel::Avx2},
+        {"avx2", TSimdLevel::Sse2, TSimdLevel::Sse2},     {"sse2", TSimdLevel::Scalar, TSimdLevel::Scalar},
+        {"", TSimdLevel::Avx2, TSimdLevel::Avx2},         {"AVX2", TSimdLevel::Sse2, TSimdLevel::Sse2},
         {"sse", TSimdLevel::Avx2, TSimdLevel::Avx2},
     };
     for (const Case& c : cases) {

@@ -68,8 +68,7 @@ TEST(TextSearch, FindsALoneHitAtEveryPlace)
                 buffer = needle + std::string(offset, ' ') + data + needle.substr(1);
                 begin = buffer.data() + needle.size() + offset;
                 end = begin + length;
-                EXPECT_EQ(FindText(begin, end, needle), fits ? begin + at : end)
-                    << "length " << length << " at " << at;
+                EXPECT_EQ(FindText(begin, end, needle), fits ? begin + at : end) << "length " << length << " at " << at;
             }
         }
     }

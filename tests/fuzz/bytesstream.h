@@ -27,7 +27,7 @@ public:
     std::size_t Write(const void*, std::size_t) override { std::abort(); }
     std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
     {
-        const std::int64_t base = origin == SeekOrigin::Begin ? 0
+        const std::int64_t base = origin == SeekOrigin::Begin     ? 0
                                   : origin == SeekOrigin::Current ? static_cast<std::int64_t>(position_)
                                                                   : static_cast<std::int64_t>(bytes_.size());
         FUZZ_CHECK(base + offset >= 0);
@@ -40,6 +40,5 @@ private:
     std::size_t maxRead_;
     std::size_t position_ = 0;
 };
-
 
 }  // namespace velliqor::fuzz

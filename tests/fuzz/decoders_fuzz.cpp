@@ -34,7 +34,8 @@ struct TOutcome {
     bool Cut = false;  // failed as "unexpected end of file"
 };
 
-TOutcome ReadThroughStream(int format, std::string_view file, std::size_t maxRead, const std::vector<std::size_t>& sizes)
+TOutcome ReadThroughStream(int format, std::string_view file, std::size_t maxRead,
+                           const std::vector<std::size_t>& sizes)
 {
     TBytesStream source(file, maxRead);
     TOutcome outcome;

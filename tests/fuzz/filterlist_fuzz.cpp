@@ -69,7 +69,8 @@ bool ReferenceFilter(const TRegValue& value, velliqor::TStoredFilters& list)
     const std::string number = data.substr(digits, at - digits);
     const std::size_t first = number.find_first_not_of('0');
     const std::string significant = first == std::string::npos ? "" : number.substr(first);
-    if (number.empty() || significant.size() > 10 || (significant.size() == 10 && significant > "2147483647")) return false;
+    if (number.empty() || significant.size() > 10 || (significant.size() == 10 && significant > "2147483647"))
+        return false;
     list.emplace_back(at < data.size() ? data.substr(at + 1) : "", significant.empty() ? 0 : std::stoi(significant));
     return true;
 }

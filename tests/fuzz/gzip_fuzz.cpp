@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     velliqor::fuzz::TInput input(data, size);
     std::vector<std::size_t> sizes;
-    for (std::uint8_t n = static_cast<std::uint8_t>(input.Byte() % 8 + 1); n > 0; --n) sizes.push_back(input.Word() % 5000 + 1);
+    for (std::uint8_t n = static_cast<std::uint8_t>(input.Byte() % 8 + 1); n > 0; --n)
+        sizes.push_back(input.Word() % 5000 + 1);
     const std::string_view file = input.Rest();
 
     bool isGzip = false;

@@ -97,7 +97,8 @@ TOutcome Load(const std::vector<std::string>& names, std::size_t chunkSize, std:
     TRanges ranges;
     TProgressCheck observer;
     try {
-        outcome.Lines = velliqor::LoadLogs(names, ranges, observer, {.ChunkSize = chunkSize, .MaxLineLength = maxLineLength}).Lines;
+        outcome.Lines =
+            velliqor::LoadLogs(names, ranges, observer, {.ChunkSize = chunkSize, .MaxLineLength = maxLineLength}).Lines;
         outcome.MaxHits = ranges.MaxHits;
         outcome.MaxPosition = ranges.MaxPosition;
     } catch (const velliqor::ELoadError& e) {

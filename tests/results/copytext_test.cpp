@@ -43,10 +43,7 @@ TEST_F(CopyRows, TabAndBlankDelimitedLines)
 
 // A zero byte would end the clipboard text there; the phrase is copied as
 // it is shown, up to that byte.
-TEST_F(CopyRows, PhraseEndsAtAZeroByte)
-{
-    EXPECT_EQ(Copy(list, {{2, 2}}, true), "2\tzero\t1\t0\t0.0000\r\n");
-}
+TEST_F(CopyRows, PhraseEndsAtAZeroByte) { EXPECT_EQ(Copy(list, {{2, 2}}, true), "2\tzero\t1\t0\t0.0000\r\n"); }
 
 TEST_F(CopyRows, RowsComeOnceInDisplayOrder)
 {
@@ -62,7 +59,7 @@ TEST_F(CopyRows, RowsComeOnceInDisplayOrder)
         {{{2, 2}, {0, 0}}, row0 + row2},
         {{{0, 1}, {1, 2}}, row0 + row1 + row2},  // overlapping
         {{{1, 1}, {0, 2}}, row0 + row1 + row2},
-        {{{-5, 0}, {2, 100}}, row0 + row2},      // cut to the list
+        {{{-5, 0}, {2, 100}}, row0 + row2},  // cut to the list
         {{{3, 8}, {2, 1}}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Copy(list, c.spans, true), c.text);
@@ -71,23 +68,27 @@ TEST_F(CopyRows, RowsComeOnceInDisplayOrder)
 TEST(CopyText, SortedByScoreRowsTwoAndFive)
 {
     TRanges ranges;
-    test::Fill(ranges, {{"a", -1, 1}, {"b", -1, 2}, {"c", -1, 3}, {"d", -1, 4}, {"e", -1, 5}, {"f", -1, 6}, {"g", -1, 7}});
+    test::Fill(ranges,
+               {{"a", -1, 1}, {"b", -1, 2}, {"c", -1, 3}, {"d", -1, 4}, {"e", -1, 5}, {"f", -1, 6}, {"g", -1, 7}});
     TVisibleList list;
     RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});  // g f e d c b a
     const std::vector<TRowSpan> selected = {{5, 5}, {2, 2}};
-    EXPECT_EQ(CopyTextUtf8(list, selected, false, kPointComma),
-              "2 \"e\" 5 -1 1.6094\r\n"
-              "5 \"b\" 2 -1 0.6931\r\n");
+    EXPECT_EQ(CopyTextUtf8(list, selected, false, kPointComma), "2 \"e\" 5 -1 1.6094\r\n"
+                                                                "5 \"b\" 2 -1 0.6931\r\n");
 }
 
 TEST(CopyText, AccentedPhrasesAreCopiedAsText)
 {
     TRanges ranges;
-    test::Fill(ranges, {{"\xE4pfel", -1, 1}, {"\xC3\xBC" "ber", -1, 1}});
+    test::Fill(ranges, {{"\xE4pfel", -1, 1},
+                        {"\xC3\xBC"
+                         "ber",
+                         -1, 1}});
     TVisibleList list;
     RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});  // 0xC3 before 0xE4
     const std::vector<TRowSpan> all = {{0, 1}};
-    EXPECT_EQ(CopyText(list, all, true, kPointComma), QString::fromUtf16(u"0\tüber\t1\t-1\t0.0000\r\n1\täpfel\t1\t-1\t0.0000\r\n"));
+    EXPECT_EQ(CopyText(list, all, true, kPointComma),
+              QString::fromUtf16(u"0\tüber\t1\t-1\t0.0000\r\n1\täpfel\t1\t-1\t0.0000\r\n"));
 }
 
 TEST(CopyScore, FourDecimalsWithoutGrouping)

@@ -38,16 +38,24 @@ TEST(EntrySelection, FollowsTheEntriesThroughARebuildOverTheSameTable)
     const Case cases[] = {
         {"hidden entries drop out", {{0, 2}}, 1, {.HideSingleWords = true}, {{0, 0}}, -1},
         {"a new order takes them along; neighbours join up",
-         {{0, 0}, {4, 4}}, 1, {.Order = {TSortKey::Phrase}}, {{1, 2}}, 3},
+         {{0, 0}, {4, 4}},
+         1,
+         {.Order = {TSortKey::Phrase}},
+         {{1, 2}},
+         3},
         {"neighbours part", {{1, 2}}, 2, {.Order = {TSortKey::Phrase}}, {{0, 0}, {3, 3}}, 0},
         {"spans out of order, overlapping and past either end",
-         {{3, 10}, {3, 3}, {-2, 0}}, 99, {}, {{0, 0}, {3, 4}}, -1},
+         {{3, 10}, {3, 3}, {-2, 0}},
+         99,
+         {},
+         {{0, 0}, {3, 4}},
+         -1},
         {"focus alone, on an entry a filter leaves", {}, 4, {.Filters = {{"alpha", kFilterExclude}}}, {}, 3},
         {"nothing left", {{0, 4}}, 0, {.Filters = {{"zulu", 0}}}, {}, -1},
     };
     TRanges ranges;
-    Fill(ranges, {{"alpha one", -1, 3}, {"bravo", -1, 5}, {"charlie two", -1, 1}, {"delta", -1, 4},
-                  {"echo three", -1, 2}});
+    Fill(ranges,
+         {{"alpha one", -1, 3}, {"bravo", -1, 5}, {"charlie two", -1, 1}, {"delta", -1, 4}, {"echo three", -1, 2}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TVisibleList list;

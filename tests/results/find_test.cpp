@@ -12,9 +12,16 @@ class FindInTen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::Fill(ranges, {{"0 hat", -1, 1}, {"1 boots", -1, 1}, {"2 cap", -1, 1}, {"3 red shoes", -1, 1},
-                            {"4 socks", -1, 1}, {"5 scarf", -1, 1}, {"6 gloves", -1, 1}, {"7 shoe lace", -1, 1},
-                            {"8 belt", -1, 1}, {"9 tie", -1, 1}});
+        test::Fill(ranges, {{"0 hat", -1, 1},
+                            {"1 boots", -1, 1},
+                            {"2 cap", -1, 1},
+                            {"3 red shoes", -1, 1},
+                            {"4 socks", -1, 1},
+                            {"5 scarf", -1, 1},
+                            {"6 gloves", -1, 1},
+                            {"7 shoe lace", -1, 1},
+                            {"8 belt", -1, 1},
+                            {"9 tie", -1, 1}});
         RebuildVisibleList(list, ranges, {}, false, {});
     }
     TRanges ranges;
@@ -38,7 +45,7 @@ TEST_F(FindInTen, FindThenFindAgainThenPastTheEnd)
     EXPECT_EQ(FindNext(list, text, 0), std::nullopt);  // stays at the end
     EXPECT_EQ(list.FindIndex(), 10);
 
-    EXPECT_EQ(FindFirst(list, text, 0), 3);            // a new Find starts at the top
+    EXPECT_EQ(FindFirst(list, text, 0), 3);  // a new Find starts at the top
 }
 
 TEST_F(FindInTen, CaseSensitivityAndBlanks)
@@ -52,10 +59,10 @@ TEST_F(FindInTen, CaseSensitivityAndBlanks)
         {u"SHOE", 0, 3},
         {u"SHOE", kFindCaseSensitive, std::nullopt},
         {u"shoe", kFindCaseSensitive, 3},
-        {u"SHOE", 0xFFFFFFFEu, 3},              // other bits mean nothing
-        {u" shoe ", 0, 7},                       // searched with its blanks
+        {u"SHOE", 0xFFFFFFFEu, 3},  // other bits mean nothing
+        {u" shoe ", 0, 7},          // searched with its blanks
         {u"Lace", 0, 7},
-        {u"s", 0, 1},                            // 1 boots
+        {u"s", 0, 1},  // 1 boots
         {u"9 TIE", 0, 9},
         {u"umbrella", 0, std::nullopt},
     };
@@ -92,7 +99,8 @@ TEST(Find, LeadingBlankDoesNotMatchAtThePhraseStart)
 TEST(Find, AccentedLettersInEitherEncoding)
 {
     TRanges ranges;
-    test::Fill(ranges, {{"a \xE4pfel", -1, 1}, {"b \xC3\xA4pfel", -1, 1}, {"c \xF0\x9F\x98\x80", -1, 1}, {"d apfel", -1, 1}});
+    test::Fill(ranges,
+               {{"a \xE4pfel", -1, 1}, {"b \xC3\xA4pfel", -1, 1}, {"c \xF0\x9F\x98\x80", -1, 1}, {"d apfel", -1, 1}});
     TVisibleList list;
     RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     const QLocale c = QLocale::c();
@@ -126,7 +134,7 @@ TEST(FindDialogTexts, BlankTextIsRefused)
         {QStringLiteral("\t\r\n "), false},
         {QString(QChar(0x1F)) + QChar(0x20), false},
         {QStringLiteral(" shoe "), true},
-        {QString(QChar(0xA0)), true},   // a no-break space is above 32
+        {QString(QChar(0xA0)), true},  // a no-break space is above 32
         {QStringLiteral("x"), true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsFindTextAcceptable(c.text), c.acceptable) << c.text.toStdString();
@@ -136,7 +144,8 @@ TEST(FindDialogTexts, NotFoundMessageHoldsTheTextAsTyped)
 {
     EXPECT_EQ(FindNotFoundMessage(QStringLiteral(" shoe ")), QStringLiteral("Search string \" shoe \" not found"));
     EXPECT_EQ(FindNotFoundMessage(QStringLiteral("50%s off")), QStringLiteral("Search string \"50%s off\" not found"));
-    EXPECT_EQ(FindNotFoundMessage(QString::fromUtf16(u"Äpfel")), QString::fromUtf16(u"Search string \"Äpfel\" not found"));
+    EXPECT_EQ(FindNotFoundMessage(QString::fromUtf16(u"Äpfel")),
+              QString::fromUtf16(u"Search string \"Äpfel\" not found"));
 }
 
 }  // namespace

@@ -31,7 +31,12 @@ std::string Written(const TVisibleList& list, TExportFormat format)
 {
     std::string text;
     EXPECT_TRUE(WriteList(
-        list, format, [&](std::string_view piece) { text += piece; return true; }, kGerman));
+        list, format,
+        [&](std::string_view piece) {
+            text += piece;
+            return true;
+        },
+        kGerman));
     return text;
 }
 
@@ -103,12 +108,18 @@ TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
     for (const auto& c : cases) {
         std::vector<std::string> pieces;
         ASSERT_TRUE(WriteList(
-            list, c.format, [&](std::string_view piece) { pieces.emplace_back(piece); return true; }, kGerman));
+            list, c.format,
+            [&](std::string_view piece) {
+                pieces.emplace_back(piece);
+                return true;
+            },
+            kGerman));
         EXPECT_GT(pieces.size(), 2u);
         std::string joined;
         for (const std::string& piece : pieces) joined += piece;
         std::vector<std::string> lines;
-        for (std::size_t at = 0, end; (end = joined.find(c.lineEnd, at)) != std::string::npos; at = end + c.lineEnd.size())
+        for (std::size_t at = 0, end; (end = joined.find(c.lineEnd, at)) != std::string::npos;
+             at = end + c.lineEnd.size())
             lines.push_back(joined.substr(at, end - at));
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.linesBefore + list.Count() + c.linesAfter));
         for (std::int32_t row = 0; row < list.Count(); ++row)
@@ -124,7 +135,10 @@ TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
 
 class ExportFile : public ExportTable {
 protected:
-    QStringList Entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList Entries() const
+    {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
     QTemporaryDir folder;
 };
 
@@ -152,7 +166,8 @@ TEST_F(ExportFile, AFailureNamesTheFileAndLeavesNothingBehind)
     };
     for (const QString& target : targets) {
         const QString message = ExportListToFile(target, list, TExportFormat::Tsv, kGerman);
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(target))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(target)))
+            << message.toStdString();
         EXPECT_EQ(Entries(), QStringList{QStringLiteral("taken")}) << target.toStdString();
         EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("taken"))).isEmpty()) << target.toStdString();
     }

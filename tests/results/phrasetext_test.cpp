@@ -18,19 +18,19 @@ TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
     };
     const Case cases[] = {
         {"red shoes", u"red shoes"},
-        {"\xC3\xA4pfel", u"äpfel"},                      // UTF-8
-        {"\xE4pfel", u"äpfel"},                          // Latin-1: E4 starts no sequence here
-        {"\xE4 und \xC3\xA4", u"ä und ä"},               // each where it is valid
-        {"\x80\x81\x8A\x9F", u"€\u0081ŠŸ"},             // the 0x80..0x9F row, unassigned bytes kept
-        {"\xC3", u"Ã"},                                  // cut short at the end
-        {"\xC3(", u"Ã("},                                // lead byte without continuation
-        {"\xC0\x80", u"À€"},                             // overlong
-        {"\xE0\x80\xAF", u"à€¯"},                        // overlong, three bytes
-        {"\xED\xA0\x80", u"í\u00A0€"},                   // a surrogate is no character
-        {"\xF4\x90\x80\x80", u"ô\u0090€€"},              // beyond U+10FFFF
-        {"\xF0\x9F\x98\x80!", u"\U0001F600!"},           // four bytes: a surrogate pair
+        {"\xC3\xA4pfel", u"äpfel"},             // UTF-8
+        {"\xE4pfel", u"äpfel"},                 // Latin-1: E4 starts no sequence here
+        {"\xE4 und \xC3\xA4", u"ä und ä"},      // each where it is valid
+        {"\x80\x81\x8A\x9F", u"€\u0081ŠŸ"},     // the 0x80..0x9F row, unassigned bytes kept
+        {"\xC3", u"Ã"},                         // cut short at the end
+        {"\xC3(", u"Ã("},                       // lead byte without continuation
+        {"\xC0\x80", u"À€"},                    // overlong
+        {"\xE0\x80\xAF", u"à€¯"},               // overlong, three bytes
+        {"\xED\xA0\x80", u"í\u00A0€"},          // a surrogate is no character
+        {"\xF4\x90\x80\x80", u"ô\u0090€€"},     // beyond U+10FFFF
+        {"\xF0\x9F\x98\x80!", u"\U0001F600!"},  // four bytes: a surrogate pair
         {"\xEF\xBF\xBF", u"\uFFFF"},
-        {"ab\0cd"s, u"ab"},                              // ends at the first zero byte
+        {"ab\0cd"s, u"ab"},  // ends at the first zero byte
         {"\0ab"s, u""},
         {"", u""},
     };
@@ -43,8 +43,20 @@ TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
 TEST(PhraseText, Utf8FormIsTheTextEncoded)
 {
     std::mt19937 random(3);
-    const std::string pieces[] = {"a", " ", "\"", "\xC3\xA4", "\xE4", "\xC3", "\x80", "\x9D", "\xF0\x9F\x98\x80",
-                                  "\xED\xA0\x80", "\xE2\x82", "\xBF", std::string(1, '\0'), "\xFF"};
+    const std::string pieces[] = {"a",
+                                  " ",
+                                  "\"",
+                                  "\xC3\xA4",
+                                  "\xE4",
+                                  "\xC3",
+                                  "\x80",
+                                  "\x9D",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xED\xA0\x80",
+                                  "\xE2\x82",
+                                  "\xBF",
+                                  std::string(1, '\0'),
+                                  "\xFF"};
     for (int round = 0; round < 2000; ++round) {
         std::string bytes;
         const int count = static_cast<int>(random() % 8);

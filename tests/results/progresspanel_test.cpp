@@ -16,20 +16,20 @@ TEST(ProgressPanel, BarAndCentredText)
         int barWidth;
     };
     const Case cases[] = {
-        {0, "0.0%", 0},
-        {456, "45.6%", 45},
-        {999, "99.9%", 99},    // truncated, not rounded
-        {1000, "100.0%", 100},
-        {-1, "0.0%", 0},       // the start of a load
-        {1234, "100.0%", 100}, // never past the panel
+        {0, "0.0%", 0},        {456, "45.6%", 45}, {999, "99.9%", 99},  // truncated, not rounded
+        {1000, "100.0%", 100}, {-1, "0.0%", 0},                         // the start of a load
+        {1234, "100.0%", 100},                                          // never past the panel
     };
     const QRect panel(10, 5, 100, 20);
     for (const Case& c : cases) {
         QString measured;
-        const TProgressPanel p = ProgressPanelGeometry(c.permille, panel, [&](const QString& text) {
-            measured = text;
-            return QSize(30, 12);
-        }, kPointComma);
+        const TProgressPanel p = ProgressPanelGeometry(
+            c.permille, panel,
+            [&](const QString& text) {
+                measured = text;
+                return QSize(30, 12);
+            },
+            kPointComma);
         EXPECT_TRUE(p.Visible) << c.permille;
         EXPECT_EQ(p.Text.toStdString(), c.text) << c.permille;
         EXPECT_EQ(measured, p.Text) << "the text measured is the text drawn";
@@ -47,21 +47,22 @@ TEST(ProgressPanel, TextPositionHalvesTowardZero)
         QPoint topLeft;
     };
     const Case cases[] = {
-        {{31, 13}, {34, 2}},    // 69 / 2, 5 / 2
-        {{100, 18}, {0, 0}},    // as large as the panel
-        {{131, 25}, {-15, -3}}, // -31 / 2 and -7 / 2, truncated toward zero
+        {{31, 13}, {34, 2}},     // 69 / 2, 5 / 2
+        {{100, 18}, {0, 0}},     // as large as the panel
+        {{131, 25}, {-15, -3}},  // -31 / 2 and -7 / 2, truncated toward zero
     };
     const QRect panel(0, 0, 100, 18);
     for (const Case& c : cases) {
-        const TProgressPanel p = ProgressPanelGeometry(500, panel, [&](const QString&) { return c.text; }, kPointComma);
+        const TProgressPanel p = ProgressPanelGeometry(
+            500, panel, [&](const QString&) { return c.text; }, kPointComma);
         EXPECT_EQ(p.TextRect, QRect(c.topLeft, c.text)) << c.text.width() << "x" << c.text.height();
     }
 }
 
 TEST(ProgressPanel, UsesTheLocaleSeparator)
 {
-    const TProgressPanel p = ProgressPanelGeometry(456, QRect(0, 0, 100, 18), [](const QString&) { return QSize(); },
-                                                   LocaleSeparators(test::German()));
+    const TProgressPanel p = ProgressPanelGeometry(
+        456, QRect(0, 0, 100, 18), [](const QString&) { return QSize(); }, LocaleSeparators(test::German()));
     EXPECT_EQ(p.Text, QStringLiteral("45,6%"));
 }
 
@@ -69,10 +70,13 @@ TEST(ProgressPanel, PanelWithoutWidthDrawsNothing)
 {
     for (const QRect& panel : {QRect(10, 0, 0, 18), QRect(10, 0, -5, 18)}) {
         bool measured = false;
-        const TProgressPanel p = ProgressPanelGeometry(456, panel, [&](const QString&) {
-            measured = true;
-            return QSize(10, 10);
-        }, kPointComma);
+        const TProgressPanel p = ProgressPanelGeometry(
+            456, panel,
+            [&](const QString&) {
+                measured = true;
+                return QSize(10, 10);
+            },
+            kPointComma);
         EXPECT_FALSE(p.Visible);
         EXPECT_FALSE(measured);
     }

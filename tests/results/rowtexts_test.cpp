@@ -23,10 +23,10 @@ TEST(FormatScore, DropsTrailingZerosAndALoneSeparator)
         {12.30001, "12.3"},
         {3.1, "3.1"},
         {1234, "1,234"},
-        {100, "100"},            // zeros before the separator stay
+        {100, "100"},  // zeros before the separator stay
         {1000000, "1,000,000"},
-        {0.00004, "0"},          // rounds to 0.0000
-        {9.99996, "10"},         // rounds up to 10.0000
+        {0.00004, "0"},   // rounds to 0.0000
+        {9.99996, "10"},  // rounds up to 10.0000
         {std::log(12.0), "2.4849"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatScore(c.value, kPointComma).toStdString(), c.text) << c.value;
@@ -68,7 +68,7 @@ TEST_F(RowCells, PlainCells)
     EXPECT_EQ(Cell(0, kColumnPhrase, false), QStringLiteral("a shoe"));
     EXPECT_EQ(Cell(2, kColumnPhrase, false), QString::fromUtf16(u"c äpfel"));  // Latin-1 in the log
     EXPECT_EQ(Cell(2, kColumnHits, false), QStringLiteral("5"));
-    EXPECT_EQ(Cell(0, kColumnPosition, false), QString());           // no position
+    EXPECT_EQ(Cell(0, kColumnPosition, false), QString());  // no position
     EXPECT_EQ(Cell(1, kColumnPosition, false), QStringLiteral("0"));
     EXPECT_EQ(Cell(2, kColumnPosition, false), QStringLiteral("30"));
     // b shoe: position 0, so the score is ln 2; c: ln(5 * 30 * 30 * 5) with both maxima.

@@ -77,8 +77,9 @@ TEST(SortOrder, ChoosingTheActiveKeyAgainReversesIt)
         {INT32_MAX, std::nullopt, -INT32_MAX},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.current << " then "
-                                          << (c.chosen ? std::to_string(static_cast<int>(*c.chosen)) : "Reverse order"));
+        SCOPED_TRACE(::testing::Message()
+                     << c.current << " then "
+                     << (c.chosen ? std::to_string(static_cast<int>(*c.chosen)) : "Reverse order"));
         const TSortOrder current = SortOrderOfCode(c.current);
         const TSortOrder next = c.chosen ? NextSortOrder(current, *c.chosen) : ReversedOrder(current);
         EXPECT_EQ(SortCodeOf(next), c.next);

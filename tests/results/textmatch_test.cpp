@@ -31,82 +31,85 @@ void ExpectMatches(const QLocale& locale, std::initializer_list<MatchCase> cases
 TEST(TextMatches, FindsTheNeedleWithOrWithoutCase)
 {
     ExpectMatches(QLocale::c(), {
-        {"shoe", "Red SHOES", false, true},
-        {"SHOE", "red shoes", false, true},
-        {"SHOE", "red shoes", true, false},
-        {"Boot", "boots", true, false},
-        {"Boot", "Boots", true, true},
-        {"red shoes", "red shoes", true, true},
-        {"red shoes!", "red shoes", false, false},   // longer than the phrase
-        {" shoe ", "shoe lace", false, false},       // blanks count
-        {"e l", "shoe lace", false, true},
-    });
+                                    {"shoe", "Red SHOES", false, true},
+                                    {"SHOE", "red shoes", false, true},
+                                    {"SHOE", "red shoes", true, false},
+                                    {"Boot", "boots", true, false},
+                                    {"Boot", "Boots", true, true},
+                                    {"red shoes", "red shoes", true, true},
+                                    {"red shoes!", "red shoes", false, false},  // longer than the phrase
+                                    {" shoe ", "shoe lace", false, false},      // blanks count
+                                    {"e l", "shoe lace", false, true},
+                                });
 }
 
 TEST(TextMatches, EmptyNeedlesAndPhrasesAndZeroBytes)
 {
     ExpectMatches(QLocale::c(), {
-        {"", "abc", false, false},
-        {"", "abc", true, false},
-        {"", "", false, false},
-        {"a", "", false, false},
-        {"b", "a\0b"s, true, false},     // the phrase ends at its zero byte
-        {"b", "a\0b"s, false, false},
-        {"a\0zzz"s, "xa", true, true},   // so does the needle
-        {"\0a"s, "a", false, false},     // a needle that is empty up to its zero byte
-        {"x", "\0x"s, false, false},
-    });
+                                    {"", "abc", false, false},
+                                    {"", "abc", true, false},
+                                    {"", "", false, false},
+                                    {"a", "", false, false},
+                                    {"b", "a\0b"s, true, false},  // the phrase ends at its zero byte
+                                    {"b", "a\0b"s, false, false},
+                                    {"a\0zzz"s, "xa", true, true},  // so does the needle
+                                    {"\0a"s, "a", false, false},    // a needle that is empty up to its zero byte
+                                    {"x", "\0x"s, false, false},
+                                });
 }
 
 TEST(TextMatches, TreatsUtf8AndLatin1SpellingsAsTheSameText)
 {
-    const std::string aUml = "\xC3\xA4";   // ä in UTF-8
-    const std::string AUml = "\xC3\x84";   // Ä in UTF-8
+    const std::string aUml = "\xC3\xA4";  // ä in UTF-8
+    const std::string AUml = "\xC3\x84";  // Ä in UTF-8
     ExpectMatches(QLocale::c(), {
-        {aUml, "\xC4PFEL", false, true},            // Latin-1 Ä
-        {aUml, AUml + "PFEL", false, true},
-        {"\xE4", AUml + "PFEL", false, true},       // a Latin-1 needle
-        {"\xE4", "gr\xFCn \xC4pfel", false, true},
-        {aUml, "\xC4PFEL", true, false},
-        {aUml, "\xE4pfel", true, true},             // same character, other encoding
-        {"\xE4pf", aUml + "pfel", true, true},
-        {"\xE4PF", aUml + "pfel", false, true},
-        {"PFEL", "\xE4pfel", false, true},          // ASCII needle, Latin-1 phrase
-    });
+                                    {aUml, "\xC4PFEL", false, true},  // Latin-1 Ä
+                                    {aUml, AUml + "PFEL", false, true},
+                                    {"\xE4", AUml + "PFEL", false, true},  // a Latin-1 needle
+                                    {"\xE4", "gr\xFCn \xC4pfel", false, true},
+                                    {aUml, "\xC4PFEL", true, false},
+                                    {aUml, "\xE4pfel", true, true},  // same character, other encoding
+                                    {"\xE4pf", aUml + "pfel", true, true},
+                                    {"\xE4PF", aUml + "pfel", false, true},
+                                    {"PFEL", "\xE4pfel", false, true},  // ASCII needle, Latin-1 phrase
+                                });
 }
 
 TEST(TextMatches, NeverBeginsInsideACharacter)
 {
     ExpectMatches(QLocale::c(), {
-        {"\xA4", "\xC3\xA4", true, false},     // ¤ is the second byte of UTF-8 ä
-        {"\xA4", "\xC3\xA4", false, false},
-        {"\xA4", "x\xA4", true, true},         // a real ¤
-        {"\x84", "\xC3\x84", false, false},
-        {"\x98\x80", "\xF0\x9F\x98\x80", true, false},
-        {"\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", true, true},
-    });
+                                    {"\xA4", "\xC3\xA4", true, false},  // ¤ is the second byte of UTF-8 ä
+                                    {"\xA4", "\xC3\xA4", false, false},
+                                    {"\xA4", "x\xA4", true, true},  // a real ¤
+                                    {"\x84", "\xC3\x84", false, false},
+                                    {"\x98\x80", "\xF0\x9F\x98\x80", true, false},
+                                    {"\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", true, true},
+                                });
 }
 
 TEST(TextMatches, UpperCasesWithTheLocaleBeyondAscii)
 {
     ExpectMatches(QLocale::c(), {
-        {"strasse", "Stra\xC3\x9F" "e", false, true},   // ß upper-cases to SS
-        {"s", "\xC5\xBF", false, true},                 // the long s upper-cases to S
-        {"S", "\xC5\xBF", true, false},
-        {"i", "DIM", false, true},
-    });
+                                    {"strasse",
+                                     "Stra\xC3\x9F"
+                                     "e",
+                                     false, true},                   // ß upper-cases to SS
+                                    {"s", "\xC5\xBF", false, true},  // the long s upper-cases to S
+                                    {"S", "\xC5\xBF", true, false},
+                                    {"i", "DIM", false, true},
+                                });
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     ExpectMatches(turkish, {
-        {"i", "DIM", false, false},                     // i upper-cases to İ, the phrase's I stays
-        {"I", "fix", false, false},
-        {"i", "fix", false, true},
-        {"\xC4\xB0", "fix", false, true},               // İ in an ASCII phrase
-        {"i", "\xC4\xB0stanbul", false, true},
-    });
+                               {"i", "DIM", false, false},  // i upper-cases to İ, the phrase's I stays
+                               {"I", "fix", false, false},
+                               {"i", "fix", false, true},
+                               {"\xC4\xB0", "fix", false, true},  // İ in an ASCII phrase
+                               {"i", "\xC4\xB0stanbul", false, true},
+                           });
     ExpectMatches(test::German(), {
-        {"\xC3\xA4", "\xC4PFEL", false, true},
-        {"i", "DIM", false, true},
-    });
+                                      {"\xC3\xA4", "\xC4PFEL", false, true},
+                                      {"i", "DIM", false, true},
+                                  });
 }
 
 // The shortcuts for ASCII needles and phrases must answer as the plain rule
@@ -131,9 +134,27 @@ bool ReferenceMatch(const std::string& needle, const std::string& haystack, bool
 TEST(TextMatches, AgreesWithThePlainRuleOnRandomTexts)
 {
     std::mt19937 random(17);
-    const std::string pieces[] = {"a", "A", "i", "I", "s", "S", " ", "x", "\xC3\xA4", "\xC3\x84", "\xE4", "\xC4",
-                                  "\xC3\x9F", "\xC5\xBF", "\xC4\xB1", "\xC4\xB0", "\xA4", "\xC3", "\xF0\x9F\x98\x80",
-                                  "\x80", std::string(1, '\0')};
+    const std::string pieces[] = {"a",
+                                  "A",
+                                  "i",
+                                  "I",
+                                  "s",
+                                  "S",
+                                  " ",
+                                  "x",
+                                  "\xC3\xA4",
+                                  "\xC3\x84",
+                                  "\xE4",
+                                  "\xC4",
+                                  "\xC3\x9F",
+                                  "\xC5\xBF",
+                                  "\xC4\xB1",
+                                  "\xC4\xB0",
+                                  "\xA4",
+                                  "\xC3",
+                                  "\xF0\x9F\x98\x80",
+                                  "\x80",
+                                  std::string(1, '\0')};
     const auto draw = [&](int most) {
         std::string text;
         const int count = static_cast<int>(random() % static_cast<unsigned>(most + 1));

@@ -19,8 +19,9 @@ std::vector<std::string> Phrases(const TVisibleList& list)
 TEST(ViewState, RebuildHidesFiltersAndSortsAsTheStateSays)
 {
     TRanges ranges;
-    test::Fill(ranges, {{"red shoes", -1, 1}, {"blue shoes", -1, 3}, {"shoes", -1, 5}, {"green hat", -1, 2},
-                        {"old shoes", -1, 4}});
+    test::Fill(
+        ranges,
+        {{"red shoes", -1, 1}, {"blue shoes", -1, 3}, {"shoes", -1, 5}, {"green hat", -1, 2}, {"old shoes", -1, 4}});
     TViewState view;
     view.Order = {TSortKey::Hits, TSortDirection::Reversed};
     view.HideSingleWords = true;

@@ -62,20 +62,33 @@ TEST_F(VisibleListFilters, IncludeThenExcludeInListOrder)
     const Case cases[] = {
         {"no filters", {}, false, {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
         {"include ignoring case or not",
-         {{"shoe", kIgnoreCase}, {"Boot", kCaseSensitive}}, false, {"Boots", "Red SHOES", "shoe lace"}, 8},
+         {{"shoe", kIgnoreCase}, {"Boot", kCaseSensitive}},
+         false,
+         {"Boots", "Red SHOES", "shoe lace"},
+         8},
         {"exclude only", {{"BOOT", kExcludeIgnoreCase}}, false, {"hat", "Red SHOES", "shoe lace"}, 12},
         {"exclude with case", {{"boot", kExcludeCaseSensitive}}, false, {"Boots", "hat", "Red SHOES", "shoe lace"}, 13},
-        {"include and exclude both match", {{"shoe", kIgnoreCase}, {"lace", kExcludeIgnoreCase}}, false, {"Red SHOES"}, 4},
+        {"include and exclude both match",
+         {{"shoe", kIgnoreCase}, {"lace", kExcludeIgnoreCase}},
+         false,
+         {"Red SHOES"},
+         4},
         {"exclude listed first", {{"lace", kExcludeIgnoreCase}, {"shoe", kIgnoreCase}}, false, {"Red SHOES"}, 4},
         {"empty include alone hides all", {{"", kIgnoreCase}}, false, {}, 0},
-        {"empty exclude hides nothing", {{"", kExcludeCaseSensitive}}, false,
-         {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
+        {"empty exclude hides nothing",
+         {{"", kExcludeCaseSensitive}},
+         false,
+         {"boots", "Boots", "hat", "Red SHOES", "shoe lace"},
+         15},
         {"empty include beside another", {{"", kIgnoreCase}, {"hat", kIgnoreCase}}, false, {"hat"}, 5},
         {"single words hidden", {}, true, {"Red SHOES", "shoe lace"}, 7},
         {"single words hidden before the filters", {{"boot", kIgnoreCase}}, true, {}, 0},
         {"single words hidden, then exclude", {{"red", kExcludeIgnoreCase}}, true, {"shoe lace"}, 3},
-        {"a filter that matches all", {{"", kExcludeIgnoreCase}, {"e", kIgnoreCase}, {"t", kIgnoreCase}}, false,
-         {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
+        {"a filter that matches all",
+         {{"", kExcludeIgnoreCase}, {"e", kIgnoreCase}, {"t", kIgnoreCase}},
+         false,
+         {"boots", "Boots", "hat", "Red SHOES", "shoe lace"},
+         15},
     };
     for (const Case& c : cases) {
         RebuildVisibleList(list, ranges, c.filters, c.hideSingleWords, {});
@@ -91,7 +104,7 @@ TEST(VisibleListText, FiltersMatchBothEncodingsOfAccentedLetters)
                   {"\xC3\xA4pfel gr\xC3\xBCn", -1, 1},  // UTF-8
                   {"\xC3\x84PFEL", -1, 1},              // UTF-8, upper case
                   {"Apfel", -1, 1},
-                  {"x\xA4y", -1, 1}});                  // a Latin-1 ¤
+                  {"x\xA4y", -1, 1}});  // a Latin-1 ¤
     struct Case {
         const char* text;
         std::uint32_t flags;
@@ -164,13 +177,13 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {1, {"apple/20", "apple/-1", "Banana/0", "cherry/10", "date/-1"}},   // equal phrases: fewer hits first
+        {1, {"apple/20", "apple/-1", "Banana/0", "cherry/10", "date/-1"}},  // equal phrases: fewer hits first
         {-1, {"date/-1", "cherry/10", "Banana/0", "apple/-1", "apple/20"}},
-        {2, {"date/-1", "Banana/0", "apple/-1", "cherry/10", "apple/20"}},   // equal hits: Z to A
+        {2, {"date/-1", "Banana/0", "apple/-1", "cherry/10", "apple/20"}},  // equal hits: Z to A
         {-2, {"apple/20", "cherry/10", "apple/-1", "Banana/0", "date/-1"}},
         {3, {"apple/20", "cherry/10", "Banana/0", "date/-1", "apple/-1"}},
         {-3, {"apple/-1", "date/-1", "Banana/0", "cherry/10", "apple/20"}},
-        {4, {"apple/20", "cherry/10", "date/-1", "Banana/0", "apple/-1"}},   // equal scores: Z to A
+        {4, {"apple/20", "cherry/10", "date/-1", "Banana/0", "apple/-1"}},  // equal scores: Z to A
         {-4, {"apple/-1", "Banana/0", "date/-1", "cherry/10", "apple/20"}},
         {0, tableOrder},
         {5, tableOrder},
@@ -227,7 +240,8 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
         for (int i = 0; i < entries; ++i) {
             std::string phrase;
             for (unsigned n = large ? 6 : random() % 4; n > 0; --n) phrase += letters[random() % std::size(letters)];
-            specs.push_back({phrase, positions[random() % std::size(positions)], 1 + static_cast<std::int32_t>(random() % 3)});
+            specs.push_back(
+                {phrase, positions[random() % std::size(positions)], 1 + static_cast<std::int32_t>(random() % 3)});
         }
         Fill(ranges, specs);
         const bool hide = random() % 3 == 0;
@@ -239,7 +253,8 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
         std::vector<const TRange*> shown;
         for (std::int32_t i = 0; i < ranges.Count(); ++i) {
             const TRange& entry = ranges.Get(i);
-            const bool hidden = (hide && entry.SingleWord) || (!filters.empty() && TextMatches("b", entry.Phrase, false));
+            const bool hidden =
+                (hide && entry.SingleWord) || (!filters.empty() && TextMatches("b", entry.Phrase, false));
             if (!hidden) shown.push_back(&entry);
         }
         ASSERT_EQ(tableOrder.Count(), static_cast<std::int32_t>(shown.size()));

@@ -30,9 +30,9 @@ TEST(ComboHistoryAdd, AddsNewTextsAtTheHeadOnly)
     } cases[] = {
         {"bar", {"foo"}, {"bar", "foo"}},
         {"FOO", {"foo"}, {"foo"}},
-        {"foo", {"a", "FOO", "b"}, {"a", "FOO", "b"}},       // keeps its place
-        {"  foo\t", {}, {"  foo\t"}},                           // inserted as typed
-        {" FOO ", {"foo"}, {"foo"}},                            // compared trimmed
+        {"foo", {"a", "FOO", "b"}, {"a", "FOO", "b"}},  // keeps its place
+        {"  foo\t", {}, {"  foo\t"}},                   // inserted as typed
+        {" FOO ", {"foo"}, {"foo"}},                    // compared trimmed
         {"", {"foo"}, {"foo"}},
         {" \t\r\n", {"foo"}, {"foo"}},
         {"\xC3\x84PFEL", {"\xC3\xA4pfel"}, {"\xC3\xA4pfel"}},  // UTF-8 letters fold
@@ -55,7 +55,8 @@ protected:
 TEST_F(ComboHistoryTest, ASaveStoresTheItemsButNotTheText)
 {
     TComboHistory box{"bar", {"foo", "baz"}};
-    folders.WriteUser(RegText({"[" + kUserFindKey + "]", "@=\"old text\"", "\"0\"=\"x\"", "\"1\"=\"y\"", "\"2\"=\"z\""}));
+    folders.WriteUser(
+        RegText({"[" + kUserFindKey + "]", "@=\"old text\"", "\"0\"=\"x\"", "\"1\"=\"y\"", "\"2\"=\"z\""}));
     ASSERT_TRUE(SaveComboHistory(kFindTextKey, box));
     EXPECT_EQ(ValueLines(folders.UserDocument(), kUserFindKey), (Items{"0=REG_SZ:foo", "1=REG_SZ:baz"}));
 
@@ -79,8 +80,8 @@ TEST_F(ComboHistoryTest, BlanksAreKeptWhenAddedAndTrimmedOnLoad)
 
 TEST_F(ComboHistoryTest, ADefaultValueIsShownListedAndDroppedByTheNextSave)
 {
-    folders.WriteUser(RegText({"[" + kUserFindKey + "]", "\"0\"=\"first\"", "@=\"by hand\"", "\"1\"=\"  \"",
-                               "\"2\"=\"second\""}));
+    folders.WriteUser(
+        RegText({"[" + kUserFindKey + "]", "\"0\"=\"first\"", "@=\"by hand\"", "\"1\"=\"  \"", "\"2\"=\"second\""}));
     TComboHistory box;
     LoadComboHistory(kFindTextKey, box);
     EXPECT_EQ(box.Text, "by hand");
@@ -96,8 +97,8 @@ TEST_F(ComboHistoryTest, ADefaultValueIsShownListedAndDroppedByTheNextSave)
 
 TEST_F(ComboHistoryTest, TheMachineHistoryServesUntilTheUserHasOne)
 {
-    folders.WriteMachine(RegText({"[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText]", "@=\"machine text\"",
-                                  "\"0\"=\"m1\"", "\"1\"=\"m2\""}));
+    folders.WriteMachine(RegText(
+        {"[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText]", "@=\"machine text\"", "\"0\"=\"m1\"", "\"1\"=\"m2\""}));
     TComboHistory box;
     LoadComboHistory(kFindTextKey, box);
     EXPECT_EQ(box.Items, (Items{"machine text", "m1", "m2"}));

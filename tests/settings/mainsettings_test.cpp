@@ -206,7 +206,8 @@ TEST_F(MainSettingsTest, FilterDataIsReadAsFlagsSeparatorText)
     };
     TStoredFilters expected;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        lines.push_back(std::string(1, '"').append(std::to_string(i)).append("\"=\"").append(cases[i].data).append("\""));
+        lines.push_back(
+            std::string(1, '"').append(std::to_string(i)).append("\"=\"").append(cases[i].data).append("\""));
         if (cases[i].kept) expected.emplace_back(cases[i].text, cases[i].flags);
     }
     folders.WriteUser(RegText(lines));
@@ -265,8 +266,8 @@ TEST_F(MainSettingsTest, ADefaultValueInTheFilterKeyIsReadAndThenRemoved)
 TEST_F(MainSettingsTest, ASaveWritesOnlyWhatChangedOrIsMissing)
 {
     folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Sorting\"=dword:00000002", "\"Width\"=dword:00000320",
-                               "\"Top\"=dword:00000005", "\"Widths\"=dword:00000050",
-                               "\"Percent\"=dword:00000000", "\"Hidding\"=\"yes\""}));
+                               "\"Top\"=dword:00000005", "\"Widths\"=dword:00000050", "\"Percent\"=dword:00000000",
+                               "\"Hidding\"=\"yes\""}));
     const TAppliedSettings applied;
     TMainSettings settings = applied.Settings;
     settings.ShowPercent = true;
@@ -284,15 +285,14 @@ TEST_F(MainSettingsTest, ASaveWritesOnlyWhatChangedOrIsMissing)
 // then joins it after the ten values it has.
 TEST_F(MainSettingsTest, AStoreWithoutTheLastFolderGetsItAfterItsValues)
 {
-    const std::vector<std::string> ten = {
-        "Top=REG_DWORD:5",      "Left=REG_DWORD:6",     "Width=REG_DWORD:700",  "Height=REG_DWORD:400",
-        "Widths=REG_SZ:1 2 3 4 5", "Sorting=REG_DWORD:2", "Hidding=REG_DWORD:1", "Percent=REG_DWORD:1",
-        "FindFlag=REG_DWORD:1", "TabDelim=REG_DWORD:1"};
+    const std::vector<std::string> ten = {"Top=REG_DWORD:5",      "Left=REG_DWORD:6",        "Width=REG_DWORD:700",
+                                          "Height=REG_DWORD:400", "Widths=REG_SZ:1 2 3 4 5", "Sorting=REG_DWORD:2",
+                                          "Hidding=REG_DWORD:1",  "Percent=REG_DWORD:1",     "FindFlag=REG_DWORD:1",
+                                          "TabDelim=REG_DWORD:1"};
     folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000005", "\"Left\"=dword:00000006",
                                "\"Width\"=dword:000002bc", "\"Height\"=dword:00000190", "\"Widths\"=\"1 2 3 4 5\"",
-                               "\"Sorting\"=dword:00000002", "\"Hidding\"=dword:00000001",
-                               "\"Percent\"=dword:00000001", "\"FindFlag\"=dword:00000001",
-                               "\"TabDelim\"=dword:00000001"}));
+                               "\"Sorting\"=dword:00000002", "\"Hidding\"=dword:00000001", "\"Percent\"=dword:00000001",
+                               "\"FindFlag\"=dword:00000001", "\"TabDelim\"=dword:00000001"}));
     TAppliedSettings applied;
     LoadMainWindowSettings(applied.Settings, applied.Filters);
     TMainSettings older;
@@ -328,10 +328,14 @@ TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)
         TStoredFilters saved;
         std::vector<std::string> expected;
     } cases[] = {
-        {"stored by another window, unchanged here", {"[" + kUserFilters + "]", "\"0\"=\"0,car\""}, read,
+        {"stored by another window, unchanged here",
+         {"[" + kUserFilters + "]", "\"0\"=\"0,car\""},
+         read,
          {"0=REG_SZ:0,car"}},
-        {"stored by another window, changed here", {"[" + kUserFilters + "]", "\"0\"=\"0,car\""},
-         {{"bike", 2}}, {"0=REG_SZ:2,bike"}},
+        {"stored by another window, changed here",
+         {"[" + kUserFilters + "]", "\"0\"=\"0,car\""},
+         {{"bike", 2}},
+         {"0=REG_SZ:2,bike"}},
         {"an empty list stored, unchanged here", {"[" + kUserFilters + "]"}, read, {}},
         {"missing for the user", {"[" + kUserKey + "]"}, read, {"0=REG_SZ:0,car", "1=REG_SZ:1,spam"}},
     };
@@ -388,8 +392,8 @@ TEST(FitToScreen, ColumnsAndWindowAreBroughtIntoRange)
 
 TEST_F(MainSettingsTest, WarningsOfTheLoadAreCollectedForTheWindow)
 {
-    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Width\"=\"abc\"", "\"Top\"=dword:00000001",
-                               "\"Sorting\"=\"2\""}));
+    folders.WriteUser(
+        RegText({"[" + kUserKey + "]", "\"Width\"=\"abc\"", "\"Top\"=dword:00000001", "\"Sorting\"=\"2\""}));
     TMainSettings settings;
     TStoredFilters filters;
     CaptureStderr();

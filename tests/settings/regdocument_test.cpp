@@ -74,9 +74,9 @@ TEST(RegText, EveryTypeComesBackAsWritten)
     const std::string text = FormatRegText(document);
     EXPECT_EQ(text.rfind("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velliqor]\n", 0), 0u) << text;
     for (const char* line : {"@=\"the default\"\n", "\"Answer\"=dword:0000002a\n", "\"Minus\"=dword:ffffffff\n",
-                             "\"Path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\n",
-                             "\"Blob\"=hex:00,ff,10\n", "\"Short\"=hex(4):01,02\n", "\"Multi\"=hex(7):61,00,62,00,00\n",
-                             "\"None\"=hex(0):\n", "\"Empty\"=\"\"\n", "[HKEY_CURRENT_USER\\Software\\Velliqor\\Empty key]\n"}) {
+                             "\"Path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\n", "\"Blob\"=hex:00,ff,10\n",
+                             "\"Short\"=hex(4):01,02\n", "\"Multi\"=hex(7):61,00,62,00,00\n", "\"None\"=hex(0):\n",
+                             "\"Empty\"=\"\"\n", "[HKEY_CURRENT_USER\\Software\\Velliqor\\Empty key]\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     ExpectFixedPoint(document);
@@ -90,7 +90,8 @@ TEST(RegText, TextsComeBackByteForByte)
         "\\\\server\\share",
         "\"",
         "\\",
-        "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
         "Latin-1 \xE4pfel",
         "tab\there",
         "two\nlines",
@@ -141,28 +142,27 @@ TEST(RegText, ReadsWhatRegeditWrites)
 {
     // CR LF line ends, a comment, REG_EXPAND_SZ in UTF-16 over continuation
     // lines, upper-case hex digits, an unescaped backslash written by hand.
-    const std::string text =
-        "\xEF\xBB\xBFREGEDIT4\r\n"
-        "\r\n"
-        "; exported by hand\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Velliqor]\r\n"
-        "@=\"default\"\r\n"
-        "\"Top\"=dword:0000002A\r\n"
-        "\"Expand\"=hex(2):25,00,53,00,79,00,73,00,74,00,65,00,6d,00,52,00,6f,00,6f,00,\\\r\n"
-        "  74,00,25,00,5c,00,e4,00,00,00\r\n"
-        "\"Hand\"=\"C:\\Temp\"\r\n"
-        "  \"Spaced\" = \"yes\"  \r\n"
-        "\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText]\r\n"
-        "\"0\"=hex(1):61,62,00\r\n";
+    const std::string text = "\xEF\xBB\xBFREGEDIT4\r\n"
+                             "\r\n"
+                             "; exported by hand\r\n"
+                             "[HKEY_LOCAL_MACHINE\\Software\\Velliqor]\r\n"
+                             "@=\"default\"\r\n"
+                             "\"Top\"=dword:0000002A\r\n"
+                             "\"Expand\"=hex(2):25,00,53,00,79,00,73,00,74,00,65,00,6d,00,52,00,6f,00,6f,00,\\\r\n"
+                             "  74,00,25,00,5c,00,e4,00,00,00\r\n"
+                             "\"Hand\"=\"C:\\Temp\"\r\n"
+                             "  \"Spaced\" = \"yes\"  \r\n"
+                             "\r\n"
+                             "[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText]\r\n"
+                             "\"0\"=hex(1):61,62,00\r\n";
     const TRegDocument document = MustParse(text);
     const TRegKey* key = document.FindKey("HKEY_LOCAL_MACHINE\\Software\\Velliqor");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(test::ValueLines(document, key->Path()),
-              (std::vector<std::string>{
-                  "=REG_SZ:default", "Top=REG_DWORD:42",
-                  "Expand=REG_EXPAND_SZ:" + std::string("%\0S\0y\0s\0t\0e\0m\0R\0o\0o\0t\0%\0\\\0\xE4\0\0\0", 30),
-                  "Hand=REG_SZ:C:\\Temp", "Spaced=REG_SZ:yes"}));
+              (std::vector<std::string>{"=REG_SZ:default", "Top=REG_DWORD:42",
+                                        "Expand=REG_EXPAND_SZ:" +
+                                            std::string("%\0S\0y\0s\0t\0e\0m\0R\0o\0o\0t\0%\0\\\0\xE4\0\0\0", 30),
+                                        "Hand=REG_SZ:C:\\Temp", "Spaced=REG_SZ:yes"}));
     EXPECT_EQ(test::ValueLines(document, "HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText"),
               (std::vector<std::string>{"0=REG_SZ:ab"}));
     ExpectFixedPoint(document);
@@ -206,7 +206,10 @@ TEST(RegText, RefusesWhatIsNoRegistryFile)
         {"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software]\n", 1},
         {"[HKEY_CURRENT_USER\\Software]\nREGEDIT4\n", 1},
         {"; settings\n\nREGEDIT 4\n", 3},
-        {std::string("R\0E\0G\0E\0D\0I\0T\0" "4\0\n\0", 18), 1},
+        {std::string("R\0E\0G\0E\0D\0I\0T\0"
+                     "4\0\n\0",
+                     18),
+         1},
         {"\x89PNG\r\n\x1A\n", 1},
     };
     for (const auto& c : cases) {
@@ -324,11 +327,18 @@ TEST(RegText, WritingWhatWasReadIsAFixedPoint)
         const int edits = 1 + static_cast<int>(random() % 4);
         for (int e = 0; e < edits; ++e) {
             const std::size_t at = random() % (text.size() + 1);
-            const char c = (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+            const char c =
+                (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
             switch (random() % 3) {
-            case 0: text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c); break;
-            case 1: if (at < text.size()) text[at] = c; break;
-            default: if (at < text.size()) text.erase(at, 1 + random() % 8); break;
+            case 0:
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), c);
+                break;
+            case 1:
+                if (at < text.size()) text[at] = c;
+                break;
+            default:
+                if (at < text.size()) text.erase(at, 1 + random() % 8);
+                break;
             }
         }
         if (round % 8 == 0) {

@@ -81,7 +81,8 @@ TEST_F(RegistryTest, ReadsFollowTheValueTypes)
     EXPECT_TRUE(registry.ReadBool("Bool")) << "any value other than 0 is true";
     // REG_EXPAND_SZ is UTF-16: a surrogate pair is one character, a lone
     // surrogate becomes U+FFFD, and the text ends at the zero unit.
-    EXPECT_EQ(registry.ReadString("Expand"), "A\xC3\xA4\xF0\x9F\x98\x80\xEF\xBF\xBD" "B");
+    EXPECT_EQ(registry.ReadString("Expand"), "A\xC3\xA4\xF0\x9F\x98\x80\xEF\xBF\xBD"
+                                             "B");
     EXPECT_EQ(registry.ReadString("Zero"), "ab");
     EXPECT_EQ(registry.ReadString("Missing"), "");
     EXPECT_FALSE(registry.ValueExists("Missing"));
@@ -90,9 +91,8 @@ TEST_F(RegistryTest, ReadsFollowTheValueTypes)
         const char* read;
         std::string name;
     } refused[] = {
-        {"integer", "Text"}, {"integer", "Expand"}, {"integer", "Blob"}, {"integer", "Word"},
-        {"integer", "Missing"}, {"bool", "Text"}, {"bool", "Missing"}, {"string", "Number"},
-        {"string", "Blob"},
+        {"integer", "Text"}, {"integer", "Expand"}, {"integer", "Blob"},  {"integer", "Word"}, {"integer", "Missing"},
+        {"bool", "Text"},    {"bool", "Missing"},   {"string", "Number"}, {"string", "Blob"},
     };
     for (const auto& c : refused) {
         try {
@@ -350,8 +350,9 @@ TEST_F(RegistryTest, AFileThatIsNoRegistryFileIsKeptAsideNotOverwritten)
 // keeps the file as it was aside before writing it without the line.
 TEST_F(RegistryTest, ALineThatCannotBeParsedIsSkippedAndDroppedAtTheNextCommit)
 {
-    const std::string typed = RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000007", "\"Width\"=dwrod:00000250",
-                                       "\"Left\"=dword:00000003", "", "[" + kUserKey + "\\FindText]", "\"0\"=\"kept\""});
+    const std::string typed =
+        RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000007", "\"Width\"=dwrod:00000250", "\"Left\"=dword:00000003",
+                 "", "[" + kUserKey + "\\FindText]", "\"0\"=\"kept\""});
     folders.WriteUser(typed);
     CaptureStderr();
     std::vector<std::string> read;
@@ -414,7 +415,9 @@ TEST_F(RegistryTest, AStoreThatIsALinkIsWrittenThroughIt)
     } cases[] = {
         {"absolute", {{user, target}}, true},
         {"relative", {{user, "../../dotfiles/velliqor/user.reg"}}, true},
-        {"a link to a link relative to its own folder", {{user, dotfiles + "/current.reg"}, {dotfiles + "/current.reg", "velliqor/user.reg"}}, true},
+        {"a link to a link relative to its own folder",
+         {{user, dotfiles + "/current.reg"}, {dotfiles + "/current.reg", "velliqor/user.reg"}},
+         true},
         {"dangling", {{user, target}}, false},
     };
     for (const auto& c : cases) {

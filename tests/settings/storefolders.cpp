@@ -59,10 +59,7 @@ void TStoreFolders::WriteMachine(const std::string& text) const
     WriteFileBytes(MachineFile(), text);
 }
 
-std::string TStoreFolders::ReadUser() const
-{
-    return ReadFileBytes(UserFile());
-}
+std::string TStoreFolders::ReadUser() const { return ReadFileBytes(UserFile()); }
 
 TRegDocument TStoreFolders::UserDocument() const
 {

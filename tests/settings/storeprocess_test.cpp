@@ -75,8 +75,7 @@ TEST_F(StoreProcessTest, TwoWritersAtOnceLoseNothing)
             ::close(start[1]);
             char go;
             // Both begin together: the read ends when the parent closes the pipe.
-            while (::read(start[0], &go, 1) < 0 && errno == EINTR) {
-            }
+            while (::read(start[0], &go, 1) < 0 && errno == EINTR) {}
             const std::string own = "\\Software\\Velliqor\\Writer" + std::to_string(c);
             for (int i = 0; i < kCommits; ++i) {
                 TRegistry registry;

@@ -3,10 +3,10 @@
 // whole and in odd sizes; and the choice of reader by the first bytes.
 
 #include "engine/testfiles.h"
-#include "teststreams.h"
 #include "streams/decodingstream.h"
 #include "streams/logdecoder.h"
 #include "streams/zlibstream.h"
+#include "teststreams.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +100,9 @@ TEST(Decoders, ReadEveryStreamTheirToolsWrite)
             for (const std::size_t readSize : {std::size_t{0}, std::size_t{65536}}) {
                 const Outcome outcome = ReadAll(c.file, readSize);
                 EXPECT_EQ(outcome.error, "") << tool.name << ", " << c.name << ", reads of " << readSize;
-                EXPECT_TRUE(outcome.data == c.expected) << tool.name << ", " << c.name << ", reads of " << readSize
-                                                        << ": " << outcome.data.size() << " bytes, not "
-                                                        << c.expected.size();
+                EXPECT_TRUE(outcome.data == c.expected)
+                    << tool.name << ", " << c.name << ", reads of " << readSize << ": " << outcome.data.size()
+                    << " bytes, not " << c.expected.size();
             }
         }
     }
@@ -160,8 +160,8 @@ TEST(Decoders, TheFirstBytesChooseTheReader)
         {"bzip2", Compressed(kTools[1], "x\n"), false},
         {"empty bzip2", Compressed(kTools[1], ""), false},
         {"zstd", Compressed(kTools[2], "x\n"), false},
-        {"zstd behind a skippable frame", Bytes{0x5A, 0x2A, 0x4D, 0x18, 2, 0, 0, 0, 'h', 'i'} + Compressed(kTools[2], "x\n"),
-         false},
+        {"zstd behind a skippable frame",
+         Bytes{0x5A, 0x2A, 0x4D, 0x18, 2, 0, 0, 0, 'h', 'i'} + Compressed(kTools[2], "x\n"), false},
     };
     for (const auto& c : cases) {
         TMemoryStream source(c.file);

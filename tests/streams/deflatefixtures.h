@@ -28,10 +28,9 @@ inline Bytes LogLines(std::size_t size)
 {
     Bytes data;
     for (unsigned i = 0; data.size() < size; ++i) {
-        const std::string line = "10.0.0." + std::to_string(i % 251) + " - - [01/Jan/2024:00:00:" +
-                                 std::to_string(i % 60) + "] \"GET /page/" +
-                                 std::to_string(i * 7919 % 10007) + " HTTP/1.1\" 200 " +
-                                 std::to_string(i % 5000) + "\n";
+        const std::string line =
+            "10.0.0." + std::to_string(i % 251) + " - - [01/Jan/2024:00:00:" + std::to_string(i % 60) +
+            "] \"GET /page/" + std::to_string(i * 7919 % 10007) + " HTTP/1.1\" 200 " + std::to_string(i % 5000) + "\n";
         data.insert(data.end(), line.begin(), line.end());
     }
     data.resize(size);
@@ -71,8 +70,7 @@ inline Bytes ReferenceInflate(const Bytes& input, std::size_t room)
     z.avail_in = static_cast<uInt>(input.size());
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
-    while (inflate(&z, Z_NO_FLUSH) == Z_OK) {
-    }
+    while (inflate(&z, Z_NO_FLUSH) == Z_OK) {}
     out.resize(z.total_out);
     inflateEnd(&z);
     return out;

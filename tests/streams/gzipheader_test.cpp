@@ -80,8 +80,7 @@ TEST(IsGzipHeader, SkipsOptionalFieldsExactly)
         {"long name", {.name = std::string(1000, 'n')}},
         {"comment", {.comment = "rotated nightly"}},
         {"header crc", {.headerCrc = true}},
-        {"all fields",
-         {.extra = extraBody, .name = "access.log", .comment = "rotated nightly", .headerCrc = true}},
+        {"all fields", {.extra = extraBody, .name = "access.log", .comment = "rotated nightly", .headerCrc = true}},
         {"text and reserved bits", {.extraFlags = 0x01 | 0x20 | 0x40 | 0x80, .name = "x"}},
     };
     for (const auto& c : cases) {

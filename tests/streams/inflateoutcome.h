@@ -1,8 +1,8 @@
 #pragma once
 // Reading an inflating stream to its end or to its error.
 
-#include "teststreams.h"
 #include "streams/zlibstream.h"
+#include "teststreams.h"
 
 #include <string>
 

@@ -68,7 +68,8 @@ TEST(PipeStream, ReadsInOrderAndLooksBackWithinItsFirstBlock)
         TFilledPipe pipe(data);
         TPipeStream stream(pipe.ReadEnd(), "standard input");
         // Short data is known to end; long data has no size to tell yet.
-        EXPECT_EQ(stream.Size(), size < 131072 ? static_cast<std::int64_t>(size) : std::numeric_limits<std::int64_t>::max());
+        EXPECT_EQ(stream.Size(),
+                  size < 131072 ? static_cast<std::int64_t>(size) : std::numeric_limits<std::int64_t>::max());
 
         char first[3] = {};
         const std::size_t got = stream.Read(first, sizeof first);

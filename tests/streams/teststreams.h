@@ -27,8 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 class TMemoryStream final : public TStream {
 public:
     explicit TMemoryStream(Bytes data, std::size_t maxRead = std::numeric_limits<std::size_t>::max())
-        : data_(std::move(data))
-        , maxRead_(maxRead)
+        : data_(std::move(data)), maxRead_(maxRead)
     {
     }
 
@@ -45,10 +44,7 @@ public:
         return n;
     }
 
-    std::size_t Write(const void*, std::size_t) override
-    {
-        throw std::logic_error("TMemoryStream is read-only");
-    }
+    std::size_t Write(const void*, std::size_t) override { throw std::logic_error("TMemoryStream is read-only"); }
 
     std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
     {
@@ -80,10 +76,7 @@ class TOffsetStream final : public TStream {
 public:
     static constexpr std::int64_t kOffset = std::int64_t{5} << 30;
 
-    explicit TOffsetStream(TStream& inner)
-        : inner_(inner)
-    {
-    }
+    explicit TOffsetStream(TStream& inner) : inner_(inner) {}
 
     std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
     std::size_t Write(const void* buffer, std::size_t count) override { return inner_.Write(buffer, count); }

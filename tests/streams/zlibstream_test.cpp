@@ -35,12 +35,9 @@ TEST(ZLibCheck, PassesSuccessAndNamesFailures)
         EXPECT_EQ(ZLibCheck(code), code);
     }
     const std::pair<int, const char*> failures[] = {
-        {Z_ERRNO, "file error"},
-        {Z_STREAM_ERROR, "stream error"},
-        {Z_DATA_ERROR, "data error"},
-        {Z_MEM_ERROR, "insufficient memory"},
-        {Z_BUF_ERROR, "buffer error"},
-        {Z_VERSION_ERROR, "incompatible version"},
+        {Z_ERRNO, "file error"},       {Z_STREAM_ERROR, "stream error"},
+        {Z_DATA_ERROR, "data error"},  {Z_MEM_ERROR, "insufficient memory"},
+        {Z_BUF_ERROR, "buffer error"}, {Z_VERSION_ERROR, "incompatible version"},
     };
     for (const auto& [code, message] : failures) {
         SCOPED_TRACE(code);
@@ -143,8 +140,7 @@ std::vector<TFileCase> FileCases()
         {"bad length", Concat({ma, WithFlippedBit(mb, 4)}), Concat({a, b}), "incorrect length check"},
         {"bad CRC and length: the CRC is checked first", Concat({ma, WithFlippedBit(WithFlippedBit(mb, 8), 4)}),
          Concat({a, b}), "incorrect data check"},
-        {"damaged deflate data in the second member", Concat({ma, GzipHeader(), {0x07, 0, 0, 0}}), a,
-         "data error"},
+        {"damaged deflate data in the second member", Concat({ma, GzipHeader(), {0x07, 0, 0, 0}}), a, "data error"},
 
         {"cut inside the first header, fixed part", {0x1F, 0x8B, 0x08, 0x00}, {}, cut},
         {"cut inside the first header, name", Prefix(GzipHeader(named), 14), {}, cut},
@@ -154,15 +150,15 @@ std::vector<TFileCase> FileCases()
         {"cut inside the second member's extra field",
          Concat({ma, Prefix(GzipHeader({.extra = Bytes(100, 0x55)}), 50)}), a, cut},
         {"cut inside the second member's name", Concat({ma, Prefix(GzipHeader(named), 14)}), a, cut},
-        {"cut inside the second member's header CRC",
-         Concat({ma, Prefix(GzipHeader({.headerCrc = true}), 11)}), a, cut},
+        {"cut inside the second member's header CRC", Concat({ma, Prefix(GzipHeader({.headerCrc = true}), 11)}), a,
+         cut},
         {"cut after the second member's header", Concat({ma, GzipHeader()}), a, cut},
         {"cut inside the second member's deflate data", Concat({ma, GzipHeader(), halfB}),
          Concat({a, ReferenceInflate(halfB, b.size())}), cut},
-        {"cut before the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 8),
-         Concat({a, b}), cut},
-        {"cut inside the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 3),
-         Concat({a, b}), cut},
+        {"cut before the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 8), Concat({a, b}),
+         cut},
+        {"cut inside the second member's trailer", Prefix(Concat({ma, mb}), ma.size() + mb.size() - 3), Concat({a, b}),
+         cut},
         {"cut inside the length after a bad CRC",
          Prefix(Concat({ma, WithFlippedBit(mb, 8)}), ma.size() + mb.size() - 3), Concat({a, b}),
          "incorrect data check"},
@@ -271,8 +267,7 @@ TEST(TZLibStream, ConstructionAndDictionaryErrors)
     const std::string dictionary = "GET /page/ HTTP/1.1";
     z_stream z{};
     ASSERT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
-    deflateSetDictionary(
-        &z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
+    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
     Bytes compressed(deflateBound(&z, static_cast<uLong>(data.size())));
     z.next_in = const_cast<Bytef*>(data.data());
     z.avail_in = static_cast<uInt>(data.size());

@@ -48,27 +48,17 @@ QUrl HomePageUrl(const TVersionRecord& version)
     return QUrl(QStringLiteral(VELLIQOR_HOME_PAGE "?prod=Velliqor&vers=") + GetVersionString(true, version));
 }
 
-QUrl SupportMailUrl()
-{
-    return QUrl(QStringLiteral("mailto:" VELLIQOR_SUPPORT_MAIL "?subject=Velliqor"));
-}
+QUrl SupportMailUrl() { return QUrl(QStringLiteral("mailto:" VELLIQOR_SUPPORT_MAIL "?subject=Velliqor")); }
 
-TUrlOpener SetUrlOpener(TUrlOpener opener)
-{
-    return std::exchange(UrlOpener(), std::move(opener));
-}
+TUrlOpener SetUrlOpener(TUrlOpener opener) { return std::exchange(UrlOpener(), std::move(opener)); }
 
-TLinkLabel::TLinkLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
+TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 }
 
-bool TLinkLabel::IsUnderlined() const
-{
-    return font().underline();
-}
+bool TLinkLabel::IsUnderlined() const { return font().underline(); }
 
 void TLinkLabel::SetUnderlined(bool on)
 {
@@ -100,23 +90,20 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     emit Clicked();
 }
 
-TAboutForm::TAboutForm(QWidget* owner)
-    : TAboutForm(owner, BuildVersion())
-{
-}
+TAboutForm::TAboutForm(QWidget* owner) : TAboutForm(owner, BuildVersion()) {}
 
 TAboutForm::TAboutForm(QWidget* owner, const TVersionRecord& version)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , version_(version)
-    , CopyLabel(ColouredLabel(QStringLiteral("The Velliqor developers"), kTitleColour,
-                              QStringLiteral("CopyLabel"), this))
-    , NameLabel(ColouredLabel(QStringLiteral("Velliqor"), kTitleColour, QStringLiteral("NameLabel"), this))
-    , VersLabel(ColouredLabel(GetVersionString(false, version), kTitleColour, QStringLiteral("VersLabel"), this))
-    , InfoLabel(ColouredLabel(QStringLiteral("Search phrases and result positions\nfrom your web-server access logs"),
-                              kInfoColour, QStringLiteral("InfoLabel"), this))
-    , HomeLabel(new TLinkLabel(QStringLiteral("Homepage: ") + QUrl(QStringLiteral(VELLIQOR_HOME_PAGE)).host(), this))
-    , MailLabel(new TLinkLabel(QStringLiteral("Support: " VELLIQOR_SUPPORT_MAIL), this))
-    , CloseButton(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      version_(version),
+      CopyLabel(
+          ColouredLabel(QStringLiteral("The Velliqor developers"), kTitleColour, QStringLiteral("CopyLabel"), this)),
+      NameLabel(ColouredLabel(QStringLiteral("Velliqor"), kTitleColour, QStringLiteral("NameLabel"), this)),
+      VersLabel(ColouredLabel(GetVersionString(false, version), kTitleColour, QStringLiteral("VersLabel"), this)),
+      InfoLabel(ColouredLabel(QStringLiteral("Search phrases and result positions\nfrom your web-server access logs"),
+                              kInfoColour, QStringLiteral("InfoLabel"), this)),
+      HomeLabel(new TLinkLabel(QStringLiteral("Homepage: ") + QUrl(QStringLiteral(VELLIQOR_HOME_PAGE)).host(), this)),
+      MailLabel(new TLinkLabel(QStringLiteral("Support: " VELLIQOR_SUPPORT_MAIL), this)),
+      CloseButton(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About..."));

@@ -32,8 +32,7 @@ QPushButton* ActionButton(QAction* action, const QString& name, QWidget* parent)
     // Enter belongs to OK, whichever button has the focus.
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button,
-                     [button, action] { button->setEnabled(action->isEnabled()); });
+    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
     button->setEnabled(action->isEnabled());
     return button;
 }
@@ -41,19 +40,19 @@ QPushButton* ActionButton(QAction* action, const QString& name, QWidget* parent)
 }  // namespace
 
 TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
-    : QDialog(owner)
-    , filters_(filters)
-    , ListBox(new QListWidget(this))
-    , AddAction(new QAction(QStringLiteral("Add..."), this))
-    , EditAction(new QAction(QStringLiteral("Edit..."), this))
-    , DelAction(new QAction(QStringLiteral("Delete..."), this))
-    , ClrAction(new QAction(QStringLiteral("Clear all..."), this))
-    , AddButton(ActionButton(AddAction, QStringLiteral("AddButton"), this))
-    , EditButton(ActionButton(EditAction, QStringLiteral("EditButton"), this))
-    , DelButton(ActionButton(DelAction, QStringLiteral("DelButton"), this))
-    , ClrButton(ActionButton(ClrAction, QStringLiteral("ClrButton"), this))
-    , OKButton(new QPushButton(QStringLiteral("OK"), this))
-    , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(owner),
+      filters_(filters),
+      ListBox(new QListWidget(this)),
+      AddAction(new QAction(QStringLiteral("Add..."), this)),
+      EditAction(new QAction(QStringLiteral("Edit..."), this)),
+      DelAction(new QAction(QStringLiteral("Delete..."), this)),
+      ClrAction(new QAction(QStringLiteral("Clear all..."), this)),
+      AddButton(ActionButton(AddAction, QStringLiteral("AddButton"), this)),
+      EditButton(ActionButton(EditAction, QStringLiteral("EditButton"), this)),
+      DelButton(ActionButton(DelAction, QStringLiteral("DelButton"), this)),
+      ClrButton(ActionButton(ClrAction, QStringLiteral("ClrButton"), this)),
+      OKButton(new QPushButton(QStringLiteral("OK"), this)),
+      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("FilterForm"));
     setWindowTitle(QStringLiteral("Filters"));
@@ -102,10 +101,7 @@ TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
 
 TFilterForm::~TFilterForm() = default;
 
-const TFilterList& TFilterForm::Filters() const
-{
-    return filters_;
-}
+const TFilterList& TFilterForm::Filters() const { return filters_; }
 
 void TFilterForm::ShowRows()
 {

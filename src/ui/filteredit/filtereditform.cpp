@@ -18,16 +18,16 @@
 namespace velliqor {
 
 TFilterEditForm::TFilterEditForm(QWidget* owner)
-    : QDialog(owner)
-    , Mode(new QGroupBox(QStringLiteral(" &Mode "), this))
-    , ModeButtons(new QButtonGroup(this))
-    , IncludeButton(new QRadioButton(QStringLiteral("Include"), Mode))
-    , ExcludeButton(new QRadioButton(QStringLiteral("Exclude"), Mode))
-    , EditLabel(new QLabel(QStringLiteral("&Text"), this))
-    , Edit(new QComboBox(this))
-    , CaseBox(new QCheckBox(QStringLiteral("&Case sensitive"), this))
-    , OkButton(new QPushButton(QStringLiteral("OK"), this))
-    , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(owner),
+      Mode(new QGroupBox(QStringLiteral(" &Mode "), this)),
+      ModeButtons(new QButtonGroup(this)),
+      IncludeButton(new QRadioButton(QStringLiteral("Include"), Mode)),
+      ExcludeButton(new QRadioButton(QStringLiteral("Exclude"), Mode)),
+      EditLabel(new QLabel(QStringLiteral("&Text"), this)),
+      Edit(new QComboBox(this)),
+      CaseBox(new QCheckBox(QStringLiteral("&Case sensitive"), this)),
+      OkButton(new QPushButton(QStringLiteral("OK"), this)),
+      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("FilterEditForm"));
     setWindowTitle(QStringLiteral("Edit filter"));
@@ -80,10 +80,7 @@ TFilterEditForm::TFilterEditForm(QWidget* owner)
     LoadBoxHistory(kFilterTextKey, *Edit);
 }
 
-TFilterEditForm::~TFilterEditForm()
-{
-    SaveBoxHistory(kFilterTextKey, *Edit);
-}
+TFilterEditForm::~TFilterEditForm() { SaveBoxHistory(kFilterTextKey, *Edit); }
 
 void TFilterEditForm::SetModeIndex(int index)
 {
@@ -98,30 +95,15 @@ void TFilterEditForm::SetModeIndex(int index)
     ModeButtons->setExclusive(true);
 }
 
-int TFilterEditForm::ModeIndex() const
-{
-    return ModeButtons->checkedId();
-}
+int TFilterEditForm::ModeIndex() const { return ModeButtons->checkedId(); }
 
-void TFilterEditForm::SetFilterText(const QString& text)
-{
-    Edit->setEditText(text);
-}
+void TFilterEditForm::SetFilterText(const QString& text) { Edit->setEditText(text); }
 
-QString TFilterEditForm::FilterText() const
-{
-    return Edit->currentText();
-}
+QString TFilterEditForm::FilterText() const { return Edit->currentText(); }
 
-void TFilterEditForm::SetCaseSensitive(bool on)
-{
-    CaseBox->setChecked(on);
-}
+void TFilterEditForm::SetCaseSensitive(bool on) { CaseBox->setChecked(on); }
 
-bool TFilterEditForm::CaseSensitive() const
-{
-    return CaseBox->isChecked();
-}
+bool TFilterEditForm::CaseSensitive() const { return CaseBox->isChecked(); }
 
 void TFilterEditForm::SetFilter(const TFilter& filter)
 {

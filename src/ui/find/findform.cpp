@@ -15,12 +15,12 @@
 namespace velliqor {
 
 TFindForm::TFindForm(QWidget* owner)
-    : QDialog(owner)
-    , EditLabel(new QLabel(QStringLiteral("&Text to find"), this))
-    , Edit(new QComboBox(this))
-    , CaseBox(new QCheckBox(QStringLiteral("&Case sensitive"), this))
-    , OKButton(new QPushButton(QStringLiteral("OK"), this))
-    , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(owner),
+      EditLabel(new QLabel(QStringLiteral("&Text to find"), this)),
+      Edit(new QComboBox(this)),
+      CaseBox(new QCheckBox(QStringLiteral("&Case sensitive"), this)),
+      OKButton(new QPushButton(QStringLiteral("OK"), this)),
+      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("FindForm"));
     setWindowTitle(QStringLiteral("Find"));
@@ -59,30 +59,15 @@ TFindForm::TFindForm(QWidget* owner)
     LoadBoxHistory(kFindTextKey, *Edit);
 }
 
-TFindForm::~TFindForm()
-{
-    SaveBoxHistory(kFindTextKey, *Edit);
-}
+TFindForm::~TFindForm() { SaveBoxHistory(kFindTextKey, *Edit); }
 
-void TFindForm::SetFindText(const QString& text)
-{
-    Edit->setEditText(text);
-}
+void TFindForm::SetFindText(const QString& text) { Edit->setEditText(text); }
 
-QString TFindForm::FindText() const
-{
-    return Edit->currentText();
-}
+QString TFindForm::FindText() const { return Edit->currentText(); }
 
-void TFindForm::SetCaseSensitive(bool on)
-{
-    CaseBox->setChecked(on);
-}
+void TFindForm::SetCaseSensitive(bool on) { CaseBox->setChecked(on); }
 
-bool TFindForm::CaseSensitive() const
-{
-    return CaseBox->isChecked();
-}
+bool TFindForm::CaseSensitive() const { return CaseBox->isChecked(); }
 
 void TFindForm::done(int result)
 {

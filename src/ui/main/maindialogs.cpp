@@ -22,8 +22,8 @@ void TMainForm::FindActionExecute()
     form.SetCaseSensitive((view_.FindFlags & kFindCaseSensitive) != 0);
     if (form.exec() != QDialog::Accepted) return;
     view_.FindText = form.FindText();
-    view_.FindFlags = form.CaseSensitive() ? (view_.FindFlags | kFindCaseSensitive)
-                                           : (view_.FindFlags & ~kFindCaseSensitive);
+    view_.FindFlags =
+        form.CaseSensitive() ? (view_.FindFlags | kFindCaseSensitive) : (view_.FindFlags & ~kFindCaseSensitive);
     visibleList_.ResetFind();
     FindNext();
 }

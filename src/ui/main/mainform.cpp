@@ -56,8 +56,14 @@ const TActionDefinition kActionDefinitions[kMainActionCount] = {
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
     // The first update replaces this hint.
-    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "Set the include orexclude filters", {},
-     TActionImage::Filter, false},
+    {TMainAction::Filter,
+     "FilterAction",
+     "File",
+     "&Filter...",
+     "Set the include orexclude filters",
+     {},
+     TActionImage::Filter,
+     false},
     {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),
      TActionImage::Exit, false},
     {TMainAction::Copy, "CopyAction", "Edit", "Copy", "Copy selected lines into clipboard",
@@ -68,15 +74,33 @@ const TActionDefinition kActionDefinitions[kMainActionCount] = {
      TActionImage::Find, false},
     {TMainAction::More, "MoreAction", "Edit", "Find again...", "Find next occurence",
      QKeySequence(Qt::CTRL | Qt::Key_G), TActionImage::FindAgain, false},
-    {TMainAction::Word, "WordAction", "View", "&Hide single words", "Hide one word search phrases", {},
-     TActionImage::HideWords, true},
-    {TMainAction::Perc, "PercAction", "View", "Sho&w percents", "Show hits as percent", {},
-     TActionImage::ShowPercent, true},
+    {TMainAction::Word,
+     "WordAction",
+     "View",
+     "&Hide single words",
+     "Hide one word search phrases",
+     {},
+     TActionImage::HideWords,
+     true},
+    {TMainAction::Perc,
+     "PercAction",
+     "View",
+     "Sho&w percents",
+     "Show hits as percent",
+     {},
+     TActionImage::ShowPercent,
+     true},
     {TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", "Sort by Phrase", {}, std::nullopt, true},
     {TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", "Sort by Hits", {}, std::nullopt, true},
     {TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", "Sort by Position", {}, std::nullopt, true},
-    {TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", "Sort by Perspectivity rating factor", {},
-     std::nullopt, true},
+    {TMainAction::ByRat,
+     "ByRatAction",
+     "View",
+     "Sort by &Rating",
+     "Sort by Perspectivity rating factor",
+     {},
+     std::nullopt,
+     true},
     {TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", "Sort by reverse order", {}, std::nullopt, true},
     {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", {}, std::nullopt, true},
     {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -108,9 +132,9 @@ QStringList ChooseLogFiles(QWidget* parent, const QString& folder)
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent)
-    , fileChooser_([this](QWidget* dialogParent) { return ChooseLogFiles(dialogParent, DialogFolder()); })
-    , loader_(LoadLogs)
+    : QMainWindow(parent),
+      fileChooser_([this](QWidget* dialogParent) { return ChooseLogFiles(dialogParent, DialogFolder()); }),
+      loader_(LoadLogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
@@ -184,7 +208,8 @@ void TMainForm::CreateActions()
         connect(Action(entry.Action), &QAction::triggered, this,
                 [this, key = entry.Key] { SetSortOrder(NextSortOrder(view_.Order, key)); });
     }
-    connect(Action(TMainAction::ByRev), &QAction::triggered, this, [this] { SetSortOrder(ReversedOrder(view_.Order)); });
+    connect(Action(TMainAction::ByRev), &QAction::triggered, this,
+            [this] { SetSortOrder(ReversedOrder(view_.Order)); });
     connect(Action(TMainAction::OptsTabDelim), &QAction::triggered, this, [this] { tabDelimited_ = !tabDelimited_; });
     connect(Action(TMainAction::About), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(stopAction_, &QAction::triggered, this, &TMainForm::RequestStop);
@@ -211,8 +236,8 @@ void TMainForm::CreateMenus()
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("ViewMenuItem"));
-    for (TMainAction a : {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat,
-                          TMainAction::ByRev})
+    for (TMainAction a :
+         {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat, TMainAction::ByRev})
         view->addAction(Action(a));
     view->addSeparator();
     view->addAction(Action(TMainAction::Word));
@@ -242,10 +267,10 @@ void TMainForm::CreateToolBar()
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->toggleViewAction()->setEnabled(false);
     const std::optional<TMainAction> buttons[] = {
-        std::nullopt,           TMainAction::Open, TMainAction::Filter, std::nullopt,     TMainAction::SelectAll,
-        TMainAction::Copy,      std::nullopt,      TMainAction::Find,   TMainAction::More, std::nullopt,
-        TMainAction::Word,      TMainAction::Perc, std::nullopt,        TMainAction::Exit, std::nullopt,
-        TMainAction::About,
+        std::nullopt,           TMainAction::Open, TMainAction::Filter, std::nullopt,
+        TMainAction::SelectAll, TMainAction::Copy, std::nullopt,        TMainAction::Find,
+        TMainAction::More,      std::nullopt,      TMainAction::Word,   TMainAction::Perc,
+        std::nullopt,           TMainAction::Exit, std::nullopt,        TMainAction::About,
     };
     for (const auto& button : buttons) {
         if (button)
@@ -279,9 +304,8 @@ void TMainForm::CreateListView()
     connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
 
     listView_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(listView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        popupMenu_->popup(listView_->viewport()->mapToGlobal(at));
-    });
+    connect(listView_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupMenu_->popup(listView_->viewport()->mapToGlobal(at)); });
 
     layout->addWidget(listView_);
     setCentralWidget(panel);
@@ -387,7 +411,8 @@ void TMainForm::UpdateActions()
     QAction* filter = Action(TMainAction::Filter);
     filter->setEnabled(idle);
     const bool hasFilters = !view_.Filters.empty();
-    const QString filterHint = hasFilters ? QStringLiteral("Change or remove filters") : QStringLiteral("Apply filters");
+    const QString filterHint =
+        hasFilters ? QStringLiteral("Change or remove filters") : QStringLiteral("Apply filters");
     if (filter->toolTip() != filterHint) {
         filter->setIcon(ActionIcon(hasFilters ? TActionImage::FilterSet : TActionImage::Filter));
         filter->setToolTip(filterHint);
@@ -470,10 +495,7 @@ void TMainForm::PercActionExecute()
     model_->ShowPercentChanged();
 }
 
-void TMainForm::ListViewColumnClick(int column)
-{
-    SetSortOrder(NextSortOrder(view_.Order, SortKeyOfColumn(column)));
-}
+void TMainForm::ListViewColumnClick(int column) { SetSortOrder(NextSortOrder(view_.Order, SortKeyOfColumn(column))); }
 
 void TMainForm::SetSortOrder(TSortOrder order)
 {
@@ -506,8 +528,8 @@ void TMainForm::FocusRow(std::int32_t row, bool select)
 {
     const QModelIndex current = listView_->currentIndex();
     const QModelIndex index = model_->index(row, current.isValid() ? current.column() : 0);
-    listView_->selectionModel()->setCurrentIndex(
-        index, select ? QItemSelectionModel::Select | QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+    listView_->selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::Select | QItemSelectionModel::Rows
+                                                               : QItemSelectionModel::NoUpdate);
     listView_->scrollTo(index, QAbstractItemView::EnsureVisible);
     listView_->viewport()->update();
 }

@@ -56,8 +56,11 @@ void TMainForm::ShowLoadProgress()
 {
     const TLoadProgress progress = load_->Progress();
     switch (progress.Stage) {
-    case TLoadStage::Starting: break;
-    case TLoadStage::Preparing: statusLabel_->setText(QStringLiteral(" Prepare to loading...")); break;
+    case TLoadStage::Starting:
+        break;
+    case TLoadStage::Preparing:
+        statusLabel_->setText(QStringLiteral(" Prepare to loading..."));
+        break;
     case TLoadStage::Reading:
         statusLabel_->setText(QStringLiteral(" Parsing: ") + QFile::decodeName(progress.FileName.c_str()));
         break;

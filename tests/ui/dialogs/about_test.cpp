@@ -17,10 +17,7 @@ namespace {
 // Records the addresses instead of opening them, for as long as it lives.
 class TOpenedUrls {
 public:
-    TOpenedUrls()
-        : previous_(SetUrlOpener([this](const QUrl& url) { Urls << url.toString(); }))
-    {
-    }
+    TOpenedUrls() : previous_(SetUrlOpener([this](const QUrl& url) { Urls << url.toString(); })) {}
     ~TOpenedUrls() { SetUrlOpener(previous_); }
     QStringList Urls;
 
@@ -30,8 +27,7 @@ private:
 
 void MoveTo(QWidget* widget, QPoint point)
 {
-    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -48,10 +44,14 @@ private slots:
         QTest::addColumn<TVersionRecord>("record");
         QTest::addColumn<QString>("shortForm");
         QTest::addColumn<QString>("longForm");
-        QTest::newRow("release") << TVersionRecord{1, 0, 3, 18, false} << "1.0.3" << "v1.0.3 (build 18 )";
-        QTest::newRow("pre-release") << TVersionRecord{1, 0, 3, 18, true} << "1.0.3b" << "v1.0.3b (build 18 )";
-        QTest::newRow("pre-release 2.5.0.7") << kPreRelease << "2.5.0b" << "v2.5.0b (build 7 )";
-        QTest::newRow("zeros") << TVersionRecord{0, 0, 0, 0, false} << "0.0.0" << "v0.0.0 (build 0 )";
+        QTest::newRow("release") << TVersionRecord{1, 0, 3, 18, false} << "1.0.3"
+                                 << "v1.0.3 (build 18 )";
+        QTest::newRow("pre-release") << TVersionRecord{1, 0, 3, 18, true} << "1.0.3b"
+                                     << "v1.0.3b (build 18 )";
+        QTest::newRow("pre-release 2.5.0.7") << kPreRelease << "2.5.0b"
+                                             << "v2.5.0b (build 7 )";
+        QTest::newRow("zeros") << TVersionRecord{0, 0, 0, 0, false} << "0.0.0"
+                               << "v0.0.0 (build 0 )";
         QTest::newRow("largest fields") << TVersionRecord{65535, 65535, 65535, 65535, false} << "65535.65535.65535"
                                         << "v65535.65535.65535 (build 65535 )";
     }
@@ -91,8 +91,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("url");
-        QTest::newRow("home page") << "HomeLabel" << kHomePageResult
-                                   << VELLIQOR_HOME_PAGE "?prod=Velliqor&vers=2.5.0b";
+        QTest::newRow("home page") << "HomeLabel" << kHomePageResult << VELLIQOR_HOME_PAGE "?prod=Velliqor&vers=2.5.0b";
         QTest::newRow("support") << "MailLabel" << kSupportMailResult
                                  << "mailto:" VELLIQOR_SUPPORT_MAIL "?subject=Velliqor";
     }

@@ -15,10 +15,7 @@
 
 namespace velliqor::test {
 
-QString UserStoreFile()
-{
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/velliqor/user.reg");
-}
+QString UserStoreFile() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/velliqor/user.reg"); }
 
 QString MachineStoreFile()
 {
@@ -75,23 +72,16 @@ void Poll(const std::shared_ptr<TModalAnswer::TState>& state, int delay)
 
 }  // namespace
 
-TModalAnswer::TModalAnswer(QWidget* below, std::function<void(QWidget*)> answer)
-    : state_(std::make_shared<TState>())
+TModalAnswer::TModalAnswer(QWidget* below, std::function<void(QWidget*)> answer) : state_(std::make_shared<TState>())
 {
     state_->Below = below;
     state_->Answer = std::move(answer);
     Poll(state_, 0);
 }
 
-TModalAnswer::~TModalAnswer()
-{
-    state_->Done = true;
-}
+TModalAnswer::~TModalAnswer() { state_->Done = true; }
 
-bool TModalAnswer::Answered() const
-{
-    return state_->Answered;
-}
+bool TModalAnswer::Answered() const { return state_->Answered; }
 
 TSeenBox SeeBox(QMessageBox& box)
 {

@@ -48,8 +48,8 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::newRow("neither") << -1 << QString() << QString::fromLatin1(kFilterModeMissingMessage)
                                  << QStringLiteral("Mode");
-        QTest::newRow("text without mode") << -1 << QStringLiteral("car")
-                                           << QString::fromLatin1(kFilterModeMissingMessage) << QStringLiteral("Mode");
+        QTest::newRow("text without mode")
+            << -1 << QStringLiteral("car") << QString::fromLatin1(kFilterModeMissingMessage) << QStringLiteral("Mode");
         QTest::newRow("include, empty") << 0 << QString() << QString::fromLatin1(kFilterTextMissingMessage)
                                         << QStringLiteral("Edit");
         QTest::newRow("exclude, blanks") << 1 << QStringLiteral(" \t ")

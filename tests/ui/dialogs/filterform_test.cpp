@@ -34,10 +34,7 @@ bool SameFilters(const TFilterList& a, const TFilterList& b)
                       [](const TFilter& x, const TFilter& y) { return x.Text == y.Text && x.Flags == y.Flags; });
 }
 
-void Press(TFilterForm& form, const char* name)
-{
-    form.findChild<QPushButton*>(QString::fromLatin1(name))->click();
-}
+void Press(TFilterForm& form, const char* name) { form.findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
 
 bool Enabled(TFilterForm& form, const char* name)
 {
@@ -157,7 +154,8 @@ private slots:
                 qobject_cast<QDialog*>(modal)->reject();
                 return;
             }
-            preset = QStringLiteral("%1 %2 %3").arg(edit->ModeIndex()).arg(edit->CaseSensitive()).arg(edit->FilterText());
+            preset =
+                QStringLiteral("%1 %2 %3").arg(edit->ModeIndex()).arg(edit->CaseSensitive()).arg(edit->FilterText());
             edit->SetModeIndex(0);
             edit->SetFilterText(QStringLiteral("cheap"));
             edit->accept();
@@ -205,11 +203,15 @@ private slots:
         QTest::addColumn<int>("removedRow");  // -1: nothing removed, -2: all removed
         const QString del = QString::fromLatin1(kDeleteFilterQuestion);
         const QString clr = QString::fromLatin1(kClearFiltersQuestion);
-        QTest::newRow("delete, yes") << "DelButton" << "&Yes" << del << 1;
-        QTest::newRow("delete, no") << "DelButton" << "&No" << del << -1;
+        QTest::newRow("delete, yes") << "DelButton"
+                                     << "&Yes" << del << 1;
+        QTest::newRow("delete, no") << "DelButton"
+                                    << "&No" << del << -1;
         QTest::newRow("delete, escape") << "DelButton" << QString() << del << -1;
-        QTest::newRow("clear all, yes") << "ClrButton" << "&Yes" << clr << -2;
-        QTest::newRow("clear all, no") << "ClrButton" << "&No" << clr << -1;
+        QTest::newRow("clear all, yes") << "ClrButton"
+                                        << "&Yes" << clr << -2;
+        QTest::newRow("clear all, no") << "ClrButton"
+                                       << "&No" << clr << -1;
         QTest::newRow("clear all, escape") << "ClrButton" << QString() << clr << -1;
     }
 
@@ -244,9 +246,8 @@ private slots:
     void OkAndCancelClose()
     {
         TFilterForm form(nullptr, kThree);
-        TModalAnswer ok(nullptr, [](QWidget* modal) {
-            modal->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
-        });
+        TModalAnswer ok(nullptr,
+                        [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("OKButton"))->click(); });
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QVERIFY(ok.Answered());
         TModalAnswer escape(nullptr, [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });

@@ -14,10 +14,7 @@ using namespace velliqor::test;
 
 namespace {
 
-QComboBox* EditOf(QDialog& form)
-{
-    return form.findChild<QComboBox*>(QStringLiteral("Edit"));
-}
+QComboBox* EditOf(QDialog& form) { return form.findChild<QComboBox*>(QStringLiteral("Edit")); }
 
 QStringList ItemsOf(const QComboBox& box)
 {
@@ -160,9 +157,8 @@ private slots:
     {
         TFindForm form(nullptr);
         form.SetFindText(QStringLiteral("red"));
-        TModalAnswer answer(nullptr, [](QWidget* modal) {
-            modal->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
-        });
+        TModalAnswer answer(
+            nullptr, [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("OKButton"))->click(); });
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QVERIFY(answer.Answered());
         QCOMPARE(form.FindText(), QStringLiteral("red"));

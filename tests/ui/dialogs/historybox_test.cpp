@@ -55,10 +55,9 @@ private slots:
     {
         QFETCH(QString, dialog);
         QFETCH(bool, byEnter);
-        WriteMachineStore({QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText]"),
-                           QStringLiteral("\"0\"=\"shoe\""),
-                           QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FilterText]"),
-                           QStringLiteral("\"0\"=\"shoe\"")});
+        WriteMachineStore(
+            {QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FindText]"), QStringLiteral("\"0\"=\"shoe\""),
+             QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Velliqor\\FilterText]"), QStringLiteral("\"0\"=\"shoe\"")});
         TDialogWithHistory form = MakeDialog(dialog);
         auto* box = form.Dialog->findChild<QComboBox*>(QStringLiteral("Edit"));
         QCOMPARE(box->itemText(0), QStringLiteral("shoe"));

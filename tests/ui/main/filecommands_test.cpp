@@ -2,8 +2,8 @@
 // manager, the folder the Open dialog starts in, and Export. Run as root, the
 // tests drop to "nobody" first, so that a read-only folder refuses the export.
 
-#include "ui/main/mainform.h"
 #include "formtesting.h"
+#include "ui/main/mainform.h"
 #include "unprivileged.h"
 
 #include "engine/testfiles.h"
@@ -251,11 +251,11 @@ private slots:
         QTest::addColumn<QStringList>("urls");
         QTest::addColumn<QStringList>("named");
         QTest::newRow("a folder") << QStringList{"logs"} << QStringList{"logs (a folder)"};
-        QTest::newRow("an address elsewhere")
-            << QStringList{"https://example.org/access.log"}
-            << QStringList{"https://example.org/access.log (not on this computer)"};
-        QTest::newRow("files with a folder") << QStringList{"elsewhere/new.log", "logs", "ftp://host/a.log"}
-                                             << QStringList{"logs (a folder)", "ftp://host/a.log (not on this computer)"};
+        QTest::newRow("an address elsewhere") << QStringList{"https://example.org/access.log"}
+                                              << QStringList{"https://example.org/access.log (not on this computer)"};
+        QTest::newRow("files with a folder")
+            << QStringList{"elsewhere/new.log", "logs", "ftp://host/a.log"}
+            << QStringList{"logs (a folder)", "ftp://host/a.log (not on this computer)"};
     }
 
     void refusedDropNamesWhatItCannotOpen()
@@ -325,8 +325,8 @@ private slots:
             }
             return false;
         };
-        for (const char* name : {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt",
-                                 "site.gz", "site.zst"})
+        for (const char* name :
+             {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt", "site.gz", "site.zst"})
             QVERIFY2(shown(QLatin1String(name)), name);
         QVERIFY(!shown(QStringLiteral("notes.txt")));
     }

@@ -1,9 +1,9 @@
 #include "formtesting.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QMessageBox>
 
 #include <chrono>

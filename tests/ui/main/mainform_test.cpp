@@ -1,5 +1,5 @@
-#include "ui/main/mainform.h"
 #include "formtesting.h"
+#include "ui/main/mainform.h"
 #include "ui/main/progresswidget.h"
 #include "ui/main/resultsmodel.h"
 
@@ -173,16 +173,20 @@ private slots:
             "Write the list to a CSV or TSV file");
         row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true, "");
         row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true, "Quit program");
-        row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true, "Copy selected lines into clipboard");
-        row(TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", QKeySequence("Ctrl+A"), true, "Select all lines");
+        row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true,
+            "Copy selected lines into clipboard");
+        row(TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", QKeySequence("Ctrl+A"), true,
+            "Select all lines");
         row(TMainAction::Find, "FindAction", "Edit", "Find...", QKeySequence("Ctrl+F"), true, "Find text");
-        row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true, "Find next occurence");
+        row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true,
+            "Find next occurence");
         row(TMainAction::Word, "WordAction", "View", "&Hide single words", {}, true, "Hide one word search phrases");
         row(TMainAction::Perc, "PercAction", "View", "Sho&w percents", {}, true, "Show hits as percent");
         row(TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", {}, false, "Sort by Phrase");
         row(TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", {}, false, "Sort by Hits");
         row(TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", {}, false, "Sort by Position");
-        row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false, "Sort by Perspectivity rating factor");
+        row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false,
+            "Sort by Perspectivity rating factor");
         row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false, "Sort by reverse order");
         row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false, "");
         row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true, "About program");
@@ -235,8 +239,8 @@ private slots:
                                      "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
-        QCOMPARE(popup->actions(), QList<QAction*>({form->Action(TMainAction::Copy),
-                                                    form->Action(TMainAction::SelectAll)}));
+        QCOMPARE(popup->actions(),
+                 QList<QAction*>({form->Action(TMainAction::Copy), form->Action(TMainAction::SelectAll)}));
     }
 
     void exitKeysCloseTheWindow_data()
@@ -322,8 +326,8 @@ private slots:
     {
         QFETCH(bool, gzip);
         const TSample sample = SmallSample();
-        const QString path = WriteLog(gzip ? "access.log.gz" : "access.log", gzip ? test::Gzip(sample.Bytes)
-                                                                                   : sample.Bytes);
+        const QString path =
+            WriteLog(gzip ? "access.log.gz" : "access.log", gzip ? test::Gzip(sample.Bytes) : sample.Bytes);
         auto form = MakeForm();
         const QString title = form->windowTitle();
         Load(*form, {path});
@@ -451,17 +455,26 @@ private slots:
             const TRange& a = list[row - 1];
             const TRange& b = list[row];
             switch (code) {
-            case 0: QCOMPARE(Cell(*form, row, kColumnPhrase), before[row]); break;
-            case 1: QVERIFY(ComparePhrases(a.Phrase, b.Phrase) <= 0); break;
-            case 2: QVERIFY(a.Hits >= b.Hits); break;
-            case 3: QVERIFY(a.Position >= b.Position); break;
-            case -4: QVERIFY(a.ComputeScore() <= b.ComputeScore()); break;
+            case 0:
+                QCOMPARE(Cell(*form, row, kColumnPhrase), before[row]);
+                break;
+            case 1:
+                QVERIFY(ComparePhrases(a.Phrase, b.Phrase) <= 0);
+                break;
+            case 2:
+                QVERIFY(a.Hits >= b.Hits);
+                break;
+            case 3:
+                QVERIFY(a.Position >= b.Position);
+                break;
+            case -4:
+                QVERIFY(a.ComputeScore() <= b.ComputeScore());
+                break;
             }
         }
         form->UpdateActions();
         const TMainAction keys[] = {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat};
-        for (int key = 1; key <= 4; ++key)
-            QCOMPARE(form->Action(keys[key - 1])->isChecked(), key == std::abs(code));
+        for (int key = 1; key <= 4; ++key) QCOMPARE(form->Action(keys[key - 1])->isChecked(), key == std::abs(code));
         QCOMPARE(form->Action(TMainAction::ByRev)->isChecked(), code < 0);
     }
 
@@ -592,10 +605,10 @@ private slots:
             QString field = phrase;
             if (!tabDelimited) field = '"' + QString(phrase).replace('"', QStringLiteral("\"\"")) + '"';
             const TRange& entry = form->VisibleList()[row];
-            const QString expected = QStringList({QString::number(row), field, QString::number(entry.Hits),
-                                                  QString::number(entry.Position),
-                                                  QString::number(entry.ComputeScore(), 'f', 4)})
-                                         .join(separator);
+            const QString expected =
+                QStringList({QString::number(row), field, QString::number(entry.Hits), QString::number(entry.Position),
+                             QString::number(entry.ComputeScore(), 'f', 4)})
+                    .join(separator);
             QCOMPARE(lines[i], expected);
         }
 
@@ -764,7 +777,9 @@ private slots:
         const int expectedMiddle = (image.height() - metrics.height()) / 2 + metrics.ascent() - metrics.capHeight() / 2;
         QVERIFY2(std::abs(ink.center().y() - expectedMiddle) <= 1,
                  qPrintable(QStringLiteral("ink %1..%2, middle expected at %3")
-                                .arg(ink.top()).arg(ink.bottom()).arg(expectedMiddle)));
+                                .arg(ink.top())
+                                .arg(ink.bottom())
+                                .arg(expectedMiddle)));
         QVERIFY(std::abs((ink.left() + ink.right()) - (image.width() - 1)) <= 2);
     }
 
@@ -799,9 +814,9 @@ private slots:
         QMap<QString, bool> enabled;
         for (QAction* action : form->findChildren<QAction*>())
             if (!action->objectName().isEmpty()) enabled[action->objectName()] = action->isEnabled();
-        for (const char* name : {"OpenAction", "ExportAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction",
-                                 "MoreAction", "WordAction", "PercAction", "ByPhAction", "ByHitAction", "ByPosAction",
-                                 "ByRatAction", "ByRevAction"})
+        for (const char* name :
+             {"OpenAction", "ExportAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction", "MoreAction",
+              "WordAction", "PercAction", "ByPhAction", "ByHitAction", "ByPosAction", "ByRatAction", "ByRevAction"})
             QVERIFY2(!enabled.value(name), name);
         for (const char* name : {"ExitAction", "StopAction", "AboutAction"}) QVERIFY2(enabled.value(name), name);
         form->Action(TMainAction::Open)->trigger();  // a second load cannot start

@@ -24,17 +24,16 @@ using namespace velliqor;
 
 namespace {
 
-const QByteArray kStored =
-    "REGEDIT4\n"
-    "\n"
-    "[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
-    "\"Width\"=dword:00000280\n"
-    "\"Height\"=dword:000001a4\n"
-    "\"Widths\"=\"60 250 55 65 80\"\n"
-    "\"Sorting\"=dword:00000001\n"
-    "\n"
-    "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
-    "\"0\"=\"0,car\"\n";
+const QByteArray kStored = "REGEDIT4\n"
+                           "\n"
+                           "[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
+                           "\"Width\"=dword:00000280\n"
+                           "\"Height\"=dword:000001a4\n"
+                           "\"Widths\"=\"60 250 55 65 80\"\n"
+                           "\"Sorting\"=dword:00000001\n"
+                           "\n"
+                           "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
+                           "\"0\"=\"0,car\"\n";
 
 // Closes and records every message box that opens while it lives, so that a
 // box fails the test instead of waiting for a click forever.

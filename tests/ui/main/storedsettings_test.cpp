@@ -32,28 +32,26 @@ using namespace velliqor;
 
 namespace {
 
-const QByteArray kStoreHead =
-    "REGEDIT4\n"
-    "\n"
-    "[HKEY_CURRENT_USER\\Software\\Velliqor]\n";
+const QByteArray kStoreHead = "REGEDIT4\n"
+                              "\n"
+                              "[HKEY_CURRENT_USER\\Software\\Velliqor]\n";
 
 // Every value present, so that a close writes only what it changed.
-const QByteArray kCompleteStore = kStoreHead +
-                                  "\"Top\"=dword:00000000\n"
-                                  "\"Left\"=dword:00000000\n"
-                                  "\"Width\"=dword:00000250\n"
-                                  "\"Height\"=dword:00000162\n"
-                                  "\"Widths\"=\"50 300 50 50 70\"\n"
-                                  "\"Sorting\"=dword:00000004\n"
-                                  "\"Hidding\"=dword:00000000\n"
-                                  "\"Percent\"=dword:00000000\n"
-                                  "\"FindFlag\"=dword:00000000\n"
-                                  "\"TabDelim\"=dword:00000000\n"
-                                  "\"LastFolder\"=\"\"\n"
-                                  "\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
-                                  "\"0\"=\"0,car\"\n"
-                                  "\"1\"=\"1,spam\"\n";
+const QByteArray kCompleteStore = kStoreHead + "\"Top\"=dword:00000000\n"
+                                               "\"Left\"=dword:00000000\n"
+                                               "\"Width\"=dword:00000250\n"
+                                               "\"Height\"=dword:00000162\n"
+                                               "\"Widths\"=\"50 300 50 50 70\"\n"
+                                               "\"Sorting\"=dword:00000004\n"
+                                               "\"Hidding\"=dword:00000000\n"
+                                               "\"Percent\"=dword:00000000\n"
+                                               "\"FindFlag\"=dword:00000000\n"
+                                               "\"TabDelim\"=dword:00000000\n"
+                                               "\"LastFolder\"=\"\"\n"
+                                               "\n"
+                                               "[HKEY_CURRENT_USER\\Software\\Velliqor\\Filters\\.Default]\n"
+                                               "\"0\"=\"0,car\"\n"
+                                               "\"1\"=\"1,spam\"\n";
 
 // Answers the modal dialogs as they open, one step per dialog, each step for
 // the dialog of its object name. A step that opens another dialog must queue
@@ -99,8 +97,7 @@ bool DeleteFilter(TMainForm& form, int row)
              QMetaObject::invokeMethod(dialog->findChild<QAction*>(QStringLiteral("DelAction")), &QAction::trigger,
                                        Qt::QueuedConnection);
          }},
-        {QStringLiteral("ConfirmBox"),
-         [](QWidget* box) { static_cast<QMessageBox*>(box)->defaultButton()->click(); }},
+        {QStringLiteral("ConfirmBox"), [](QWidget* box) { static_cast<QMessageBox*>(box)->defaultButton()->click(); }},
         {QStringLiteral("FilterForm"),
          [](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click(); }},
     });

@@ -28,8 +28,7 @@ int RunUnprivileged(const std::function<int()>& tests)
         ::_exit(tests());
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
+    while (::waitpid(child, &status, 0) < 0) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -56,8 +56,10 @@ int main(int argc, char* argv[])
     window.ListView()->selectRow(2);
     bool ok = Save(window, folder.filePath("main-window.png"));
 
-    TFilterForm filters(&window, TFilterList{{"shoe", 0}, {"Boot", kFilterCaseSensitive}, {"free", kFilterExclude},
-                                              {"DIY", kFilterExclude | kFilterCaseSensitive}});
+    TFilterForm filters(&window, TFilterList{{"shoe", 0},
+                                             {"Boot", kFilterCaseSensitive},
+                                             {"free", kFilterExclude},
+                                             {"DIY", kFilterExclude | kFilterCaseSensitive}});
     ok = Save(filters, folder.filePath("filters-dialog.png")) && ok;
     filters.hide();
 

@@ -103,7 +103,7 @@ double TimeMs(TMainForm& window, Step step)
 struct TGaps {
     TSpan LongestDuringLoad;
     double LongestEndedAtMs = 0;  // since the command
-    TSpan LongestAfterLoad;  // the end of the load and the first repaints of the rows
+    TSpan LongestAfterLoad;       // the end of the load and the first repaints of the rows
     int Firings = 0;
     double LoadMs = 0;  // from the command to the first firing after the end
 };
@@ -180,10 +180,10 @@ int main(int argc, char* argv[])
     const char* names[] = {"N", "Search phrase", "Hits", "Position", "Score"};
     for (int column : {1, 2, 3, 4, 4, 0}) {
         const double ms = TimeMs(window, [&] { emit header->sectionClicked(column); });
-        std::printf("click on \"%s\" (sort code now %d): %.1f ms\n", names[column], SortCodeOf(window.View().Order), ms);
+        std::printf("click on \"%s\" (sort code now %d): %.1f ms\n", names[column], SortCodeOf(window.View().Order),
+                    ms);
     }
-    std::printf("hide single words: %.1f ms\n",
-                TimeMs(window, [&] { window.Action(TMainAction::Word)->trigger(); }));
+    std::printf("hide single words: %.1f ms\n", TimeMs(window, [&] { window.Action(TMainAction::Word)->trigger(); }));
     std::printf("scroll to the end: %.1f ms\n", TimeMs(window, [&] { window.ListView()->scrollToBottom(); }));
     std::printf("scroll to the top: %.1f ms\n", TimeMs(window, [&] { window.ListView()->scrollToTop(); }));
     return 0;
