@@ -1,7 +1,8 @@
 #pragma once
-// Sorts a large range on two threads: each sorts one half, then the halves
-// are merged. The table and the view sort 100,000s of entries once a load
-// is done, when the other core has nothing left to do.
+// Sorts a large range on two threads: each sorts one half, and the halves
+// are merged as the elements are handed on, so no second copy of the range
+// is made. The table and the view sort 100,000s of entries once a load is
+// done, when the other core has nothing left to do.
 
 #include <algorithm>
 #include <cstddef>
@@ -10,28 +11,34 @@
 
 namespace velliqor {
 
-template <class Iterator, class Before>
-void ParallelSort(Iterator begin, Iterator end, Before before)
+// Sorts [begin, end) by `before`, then calls put(element) for each element
+// in order.
+template <class Iterator, class Before, class Put>
+void SortAndHandOn(Iterator begin, Iterator end, Before before, Put put)
 {
     // Below this a second thread costs more than it saves.
     constexpr std::ptrdiff_t kTwoThreadsFrom = 1 << 15;
     const std::ptrdiff_t size = end - begin;
-    if (size < kTwoThreadsFrom || std::thread::hardware_concurrency() < 2) {
+    Iterator middle = end;
+    if (size >= kTwoThreadsFrom && std::thread::hardware_concurrency() >= 2) {
+        middle = begin + size / 2;
+        std::thread other;
+        try {
+            other = std::thread([=] { std::sort(begin, middle, before); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one sorts that half too.
+            std::sort(begin, middle, before);
+        }
+        std::sort(middle, end, before);
+        if (other.joinable()) other.join();
+    } else {
         std::sort(begin, end, before);
-        return;
     }
-    const Iterator middle = begin + size / 2;
-    std::thread other;
-    try {
-        other = std::thread([=] { std::sort(begin, middle, before); });
-    } catch (const std::system_error&) {
-        // No thread to be had: one thread sorts it all.
-        std::sort(begin, end, before);
-        return;
-    }
-    std::sort(middle, end, before);
-    other.join();
-    std::inplace_merge(begin, middle, end, before);
+    Iterator a = begin;
+    Iterator b = middle;
+    while (a != middle && b != end) put(before(*b, *a) ? *b++ : *a++);
+    while (a != middle) put(*a++);
+    while (b != end) put(*b++);
 }
 
 }  // namespace velliqor

@@ -316,8 +316,14 @@ void TRanges::EnsureOrdered() const
     keys.reserve(count_);
     for (const std::uint32_t entry : order_) keys.push_back(keyOf(entry));
     for (std::size_t i = ordered; i < count_; ++i) keys.push_back(keyOf(static_cast<std::uint32_t>(i)));
+    if (ordered == 0) {
+        // The whole table, as at the end of a load.
+        order_.reserve(count_);
+        SortAndHandOn(keys.begin(), keys.end(), before, [this](const Key& key) { order_.push_back(key.entry); });
+        return;
+    }
     const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(ordered);
-    ParallelSort(middle, keys.end(), before);
+    std::sort(middle, keys.end(), before);
     std::inplace_merge(keys.begin(), middle, keys.end(), before);
     order_.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].entry;

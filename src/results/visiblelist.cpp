@@ -54,13 +54,15 @@ bool ScoreBefore(const TSortItem& a, const TSortItem& b)
     return PhraseBefore(a, b);
 }
 
-template <bool (*Before)(const TSortItem&, const TSortItem&)>
-void SortKeys(std::vector<TSortItem>& keys, bool reversed)
+// Sorts the keys and hands them to `put` in the new order.
+template <bool (*Before)(const TSortItem&, const TSortItem&), class Put>
+void SortKeys(std::vector<TSortItem>& keys, bool reversed, Put put)
 {
     if (reversed) {
-        ParallelSort(keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Before(b, a); });
+        SortAndHandOn(
+            keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Before(b, a); }, put);
     } else {
-        ParallelSort(keys.begin(), keys.end(), Before);
+        SortAndHandOn(keys.begin(), keys.end(), Before, put);
     }
 }
 
@@ -132,25 +134,25 @@ void SortVisibleList(TVisibleList& list, TSortOrder order)
     // The normal direction is ascending for the phrase and descending for the
     // numbers; the reversed one is the whole order backwards.
     const bool reversed = order.Direction == TSortDirection::Reversed;
+    // The keys carry the rows whole, so the list is rewritten in place.
+    std::size_t row = 0;
+    const auto put = [&list, &row](const TSortItem& key) { list.rows_[row++] = {key.Entry, key.PhraseRank}; };
     switch (order.Key) {
     case TSortKey::Phrase:
-        SortKeys<PhraseBefore>(keys, reversed);
+        SortKeys<PhraseBefore>(keys, reversed, put);
         break;
     case TSortKey::Hits:
-        SortKeys<HitsBefore>(keys, !reversed);
+        SortKeys<HitsBefore>(keys, !reversed, put);
         break;
     case TSortKey::Position:
-        SortKeys<PositionBefore>(keys, !reversed);
+        SortKeys<PositionBefore>(keys, !reversed, put);
         break;
     case TSortKey::Score:
-        SortKeys<ScoreBefore>(keys, !reversed);
+        SortKeys<ScoreBefore>(keys, !reversed, put);
         break;
     case TSortKey::None:
         break;
     }
-
-    // The keys carry the rows whole, so the list is rewritten in place.
-    for (std::size_t i = 0; i < keys.size(); ++i) list.rows_[i] = {keys[i].Entry, keys[i].PhraseRank};
 }
 
 }  // namespace velliqor
