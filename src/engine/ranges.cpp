@@ -182,9 +182,13 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
 
 void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::uint64_t hash)
 {
-    if ((count_ + 1) * 2 > slots_.size()) {
+    // At most 70 % of the slots in use: the index of a large table is the
+    // biggest thing a load holds besides the entries, and a probe that runs
+    // on mostly stays within one cache line of eight slots.
+    const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
+    if (full(slots_.size())) {
         std::size_t slotCount = 1024;
-        while (slotCount < (count_ + 1) * 2) slotCount *= 2;
+        while (full(slotCount)) slotCount *= 2;
         BuildIndex(slotCount);
     }
     const std::size_t slot = SlotOf(phrase, position, hash);
