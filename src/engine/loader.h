@@ -50,7 +50,7 @@ unsigned DefaultScanThreads();
 struct LoadOptions {
     // What a reading thread hands on at a time: large enough that the
     // hand-overs between threads cost little beside the work on a chunk.
-    std::size_t ChunkSize = 256 * 1024;
+    std::size_t ChunkSize = 512 * 1024;
     // A longer line hands on its first MaxLineLength bytes and skips the rest;
     // it is still counted once.
     std::size_t MaxLineLength = 16 * 1024 * 1024;
