@@ -8,17 +8,13 @@
 #include "engine/testfiles.h"
 #include "results/rowtexts.h"
 #include "ui/about/version.h"
+#include "ui/main/formtesting.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 using namespace velliqor;
@@ -26,21 +22,6 @@ using namespace velliqor;
 namespace {
 
 std::string Search(const std::string& query) { return test::LogLine("https://www.google.com/search?q=" + query); }
-
-// Serves events in a loop that waits, as the program's does, until the
-// condition holds or five seconds pass.
-bool RunEventsUntil(const std::function<bool()>& condition)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition()) loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    check.start(20);
-    loop.exec();
-    return condition();
-}
 
 QString Cell(const TMainForm& form, int row, int column)
 {
@@ -57,10 +38,8 @@ private slots:
 
     void init()
     {
-        config_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(config_->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->filePath(QStringLiteral("user"))));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config_->filePath(QStringLiteral("machine"))));
+        config_ = std::make_unique<test::TScratchSettings>();
+        QVERIFY(config_->IsValid());
     }
 
     void cleanup() { config_.reset(); }
@@ -126,7 +105,7 @@ private slots:
         ShowWithFiles(form, files);
         QVERIFY(form.isVisible());
         QVERIFY(!form.Loading());  // the load waits for the event loop
-        QVERIFY(RunEventsUntil([&] { return !form.Loading() && form.Model()->rowCount() > 0; }));
+        QVERIFY(test::RunEventsUntil([&] { return !form.Loading() && form.Model()->rowCount() > 0; }));
         QCOMPARE(form.Model()->rowCount(), 2);
         QCOMPARE(Cell(form, 0, kColumnPhrase), QStringLiteral("red shoes"));
         QCOMPARE(Cell(form, 0, kColumnHits), QStringLiteral("2"));
@@ -147,7 +126,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<test::TScratchSettings> config_;
 };
 
 QTEST_MAIN(TWindowStartTest)
