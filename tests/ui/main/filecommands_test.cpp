@@ -98,31 +98,6 @@ TDragOutcome DragAndDrop(TMainForm& form, const QList<QUrl>& urls)
     return outcome;
 }
 
-// Answers modal dialogs in turn: each step waits for a dialog of its class.
-class TDialogSteps : public QObject {
-public:
-    struct TStep {
-        const QMetaObject* Class;
-        std::function<void(QDialog*)> Answer;
-    };
-
-    explicit TDialogSteps(std::vector<TStep> steps) : steps_(std::move(steps))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (next_ < steps_.size() && dialog && dialog->metaObject()->inherits(steps_[next_].Class))
-                steps_[next_++].Answer(dialog);
-        });
-        timer_.start(10);
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    std::vector<TStep> steps_;
-    std::size_t next_ = 0;
-    QTimer timer_;
-};
-
 struct TOpenDialogSeen {
     QString Folder;
     QStringList Filters;
@@ -148,7 +123,7 @@ TOpenDialogSeen ShowOpenDialog(TMainForm& form)
 QString Export(TMainForm& form, int type, const QString& path)
 {
     QString message;
-    TDialogSteps steps({
+    test::TDialogSteps steps({
         {&QFileDialog::staticMetaObject,
          [&](QDialog* dialog) {
              auto* files = static_cast<QFileDialog*>(dialog);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace velliqor::test {
 
@@ -31,6 +32,16 @@ TModalCloser::TModalCloser(std::function<void(QDialog*)> handle)
 }
 
 void TModalCloser::RejectDialog(QDialog* dialog) { dialog->reject(); }
+
+TDialogSteps::TDialogSteps(std::vector<TStep> steps) : steps_(std::move(steps))
+{
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (next_ < steps_.size() && dialog && dialog->metaObject()->inherits(steps_[next_].Class))
+            steps_[next_++].Answer(dialog);
+    });
+    timer_.start(10);
+}
 
 bool RunEventsUntil(const std::function<bool()>& condition)
 {

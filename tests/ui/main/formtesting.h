@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class QDialog;
 
@@ -41,6 +42,25 @@ public:
 
 private:
     static void RejectDialog(QDialog* dialog);
+    QTimer timer_;
+};
+
+// Answers modal dialogs in turn, one step per dialog: each step waits for a
+// dialog of its class. A step that opens another dialog must queue the
+// command that does, so that the next step can run.
+class TDialogSteps : public QObject {
+public:
+    struct TStep {
+        const QMetaObject* Class;
+        std::function<void(QDialog*)> Answer;
+    };
+
+    explicit TDialogSteps(std::vector<TStep> steps);
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    std::vector<TStep> steps_;
+    std::size_t next_ = 0;
     QTimer timer_;
 };
 

@@ -4,6 +4,7 @@
 // but stay stored as they were until the user changes them.
 
 #include "formtesting.h"
+#include "ui/filter/filterform.h"
 #include "ui/main/mainform.h"
 
 #include "engine/testfiles.h"
@@ -22,7 +23,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -53,33 +53,6 @@ const QByteArray kCompleteStore = kStoreHead + "\"Top\"=dword:00000000\n"
                                                "\"0\"=\"0,car\"\n"
                                                "\"1\"=\"1,spam\"\n";
 
-// Answers the modal dialogs as they open, one step per dialog, each step for
-// the dialog of its object name. A step that opens another dialog must queue
-// the command that does, so that the next step can run.
-class TDialogScript : public QObject {
-public:
-    struct TStep {
-        QString DialogName;
-        std::function<void(QWidget*)> Answer;
-    };
-
-    explicit TDialogScript(std::vector<TStep> steps) : steps_(std::move(steps))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (next_ >= steps_.size() || !dialog || dialog->objectName() != steps_[next_].DialogName) return;
-            steps_[next_++].Answer(dialog);
-        });
-        timer_.start(10);
-    }
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    std::vector<TStep> steps_;
-    std::size_t next_ = 0;
-    QTimer timer_;
-};
-
 void ClickColumn(TMainForm& form, int column)
 {
     QHeaderView* header = form.ListView()->horizontalHeader();
@@ -90,15 +63,16 @@ void ClickColumn(TMainForm& form, int column)
 // Deletes the filter of that row through the filter dialog, answering Yes.
 bool DeleteFilter(TMainForm& form, int row)
 {
-    TDialogScript script({
-        {QStringLiteral("FilterForm"),
+    test::TDialogSteps script({
+        {&TFilterForm::staticMetaObject,
          [row](QWidget* dialog) {
              dialog->findChild<QListWidget*>(QStringLiteral("ListBox"))->setCurrentRow(row);
              QMetaObject::invokeMethod(dialog->findChild<QAction*>(QStringLiteral("DelAction")), &QAction::trigger,
                                        Qt::QueuedConnection);
          }},
-        {QStringLiteral("ConfirmBox"), [](QWidget* box) { static_cast<QMessageBox*>(box)->defaultButton()->click(); }},
-        {QStringLiteral("FilterForm"),
+        {&QMessageBox::staticMetaObject,
+         [](QWidget* box) { static_cast<QMessageBox*>(box)->defaultButton()->click(); }},
+        {&TFilterForm::staticMetaObject,
          [](QWidget* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click(); }},
     });
     form.Action(TMainAction::Filter)->trigger();
