@@ -74,8 +74,8 @@ public:
             // No more threads than the file has chunks: most logs of a large
             // set are small, and a thread costs more to start than one chunk.
             const auto rest = static_cast<std::uint64_t>(std::max<std::int64_t>(regularFile_->Size() - start_, 0));
-            const std::uint64_t chunks = std::max<std::uint64_t>((rest + options.ChunkSize - 1) / options.ChunkSize, 1);
-            const auto threads = static_cast<unsigned>(std::min<std::uint64_t>(chunks, options.ScanThreads));
+            const auto threads =
+                static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
             feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
                                                  FindSearchEngineHost, threads);
         } else {

@@ -130,13 +130,6 @@ std::int64_t TFileStream::Seek(std::int64_t offset, SeekOrigin origin)
     return static_cast<std::int64_t>(position);
 }
 
-std::int64_t TFileStream::Size() const
-{
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return 0;
-    return static_cast<std::int64_t>(info.st_size);
-}
-
 std::int64_t FileSizeOf(const std::string& fileName)
 {
     struct stat info {};

@@ -34,9 +34,6 @@ public:
     std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
 
     const std::string& FileName() const { return fileName_; }
-    // The size the file has now (it may still grow or shrink); 0 when the
-    // system cannot tell.
-    std::int64_t Size() const;
 
 private:
     template <class ReadSome>
