@@ -192,9 +192,8 @@ LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, 
 
 unsigned DefaultScanThreads()
 {
-    // Every core counts and searches; the calling thread, which only adds
-    // the phrases found to the table, needs little of one. Beyond four the
-    // copies out of the page cache are the bound.
+    // Every core counts and searches, up to four; the calling thread, which
+    // only adds the phrases found to the table, needs little of one.
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores, 1u, 4u);
 }
