@@ -4,6 +4,18 @@
 
 namespace velliqor {
 
+namespace {
+
+// Eases a spin on the core and on its sibling thread.
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
                      MarkFinder findMark, TScanSide scanSide)
     : input_(input),
@@ -12,7 +24,9 @@ TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::
       findMark_(findMark),
       scanSide_(scanSide),
       splitter_(maxLineLength),
-      slots_(kDepth)
+      slots_(kDepth),
+      // One core: a spin would only hold the worker off it.
+      spinning_(std::thread::hardware_concurrency() > 1)
 {
     for (Slot& slot : slots_) {
         slot.cut.FindMark = findMark_;
@@ -33,8 +47,21 @@ TLineFeed::~TLineFeed()
 
 const TLineBatch* TLineFeed::TryNext(std::chrono::milliseconds wait)
 {
+    // The worker, mostly a decoder slower than the caller, makes a batch
+    // every few hundred microseconds. Looking for it in a short spin spares
+    // the worker a wake-up, a costly call across cores, as long as the
+    // waits stay that short: a slower worker (xz, bzip2) is waited for asleep.
+    const auto start = Clock::now();
+    const bool waits = produced_.load(std::memory_order_acquire) == taken_;
+    if (waits && spinning_ && lastWait_ < kSpin) {
+        while (produced_.load(std::memory_order_acquire) == taken_ && Clock::now() - start < kSpin) {
+            for (int i = 0; i < 16; ++i) CpuRelax();
+        }
+    }
     std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, wait, [this] { return produced_ > taken_ || done_; })) return nullptr;
+    const bool ready = changed_.wait_for(lock, wait, [this] { return produced_ > taken_ || done_; });
+    if (waits) lastWait_ = Clock::now() - start;
+    if (!ready) return nullptr;
     return &Take(lock);
 }
 

@@ -8,6 +8,7 @@
 #include "linesplitter.h"
 #include "streams/stream.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -42,6 +43,8 @@ public:
 
 private:
     static constexpr std::size_t kDepth = 4;
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::microseconds kSpin{400};
 
     struct Slot {
         std::vector<char> data;  // the chunk read, when the caller scans it
@@ -64,11 +67,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t produced_ = 0;  // batches made so far
-    std::size_t taken_ = 0;     // batches handed to the caller
+    std::atomic<std::size_t> produced_ = 0;  // batches made so far; read unlocked by the caller's spin
+    std::size_t taken_ = 0;                  // batches handed to the caller
     bool stop_ = false;
     bool done_ = false;  // the worker has made its last batch or failed
     std::exception_ptr error_;
+    const bool spinning_;
+    Clock::duration lastWait_{};  // how long the caller last had to wait for a batch
     std::thread worker_;
 };
 
