@@ -49,8 +49,9 @@ const TLineBatch* TLineFeed::TryNext(std::chrono::milliseconds wait)
 {
     // The worker, mostly a decoder slower than the caller, makes a batch
     // every few hundred microseconds. Looking for it in a short spin spares
-    // the worker a wake-up, a costly call across cores, as long as the
-    // waits stay that short: a slower worker (xz, bzip2) is waited for asleep.
+    // the worker a wake-up, a costly call across cores, as long as batches
+    // come that soon after the caller asks: a slower worker (xz, bzip2) is
+    // waited for asleep.
     const auto start = Clock::now();
     const bool waits = produced_.load(std::memory_order_acquire) == taken_;
     if (waits && spinning_ && lastWait_ < kSpin) {
@@ -60,7 +61,9 @@ const TLineBatch* TLineFeed::TryNext(std::chrono::milliseconds wait)
     }
     std::unique_lock lock(mutex_);
     const bool ready = changed_.wait_for(lock, wait, [this] { return produced_ > taken_ || done_; });
-    if (waits) lastWait_ = Clock::now() - start;
+    // Timed by when the batch was made, not by when a sleeping caller woke
+    // (the worker may wake it a batch later).
+    if (waits && ready && produced_ > taken_) lastWait_ = slots_[taken_ % kDepth].madeAt - start;
     if (!ready) return nullptr;
     return &Take(lock);
 }
@@ -124,6 +127,7 @@ void TLineFeed::Work()
             // every other batch halves the wake-ups, each a costly call
             // across cores. A caller left waiting looks again within its
             // own wait anyway.
+            slot.madeAt = Clock::now();
             bool wake;
             {
                 std::lock_guard lock(mutex_);

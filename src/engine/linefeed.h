@@ -44,13 +44,14 @@ public:
 private:
     static constexpr std::size_t kDepth = 4;
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::microseconds kSpin{400};
+    static constexpr std::chrono::microseconds kSpin{1000};
 
     struct Slot {
         std::vector<char> data;  // the chunk read, when the caller scans it
         std::size_t size = 0;
         TCutLines cut;
         TLineBatch batch;
+        Clock::time_point madeAt;  // when the worker had it ready
     };
 
     void Work();
@@ -73,7 +74,7 @@ private:
     bool done_ = false;  // the worker has made its last batch or failed
     std::exception_ptr error_;
     const bool spinning_;
-    Clock::duration lastWait_{};  // how long the caller last had to wait for a batch
+    Clock::duration lastWait_{};  // how long the caller last had to wait for a batch to be made
     std::thread worker_;
 };
 
