@@ -62,15 +62,24 @@ TViewState ViewOf(const ReportOptions& options)
 
 bool WriteOutput(const TVisibleList& list, TReportFormat format)
 {
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
     if (format == TReportFormat::Tsv) {
-        const TPhraseBytes phraseBytes = isatty(STDOUT_FILENO) ? TPhraseBytes::Escaped : TPhraseBytes::Exact;
-        return WriteReport(stdout, list, phraseBytes);
+        return WriteReport(stdout, list, terminal ? TPhraseBytes::Escaped : TPhraseBytes::Exact);
     }
     const auto toStdout = [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
     };
-    return WriteList(list, format == TReportFormat::Csv ? TExportFormat::Csv : TExportFormat::Json, toStdout) &&
-           std::fflush(stdout) == 0;
+    // JSON escapes every control character itself; CSV keeps them.
+    std::string shown;
+    const auto toTerminal = [&shown, &toStdout](std::string_view piece) {
+        shown.clear();
+        AppendTerminalCsv(shown, piece);
+        return toStdout(shown);
+    };
+    const bool csv = format == TReportFormat::Csv;
+    TTextSink sink = toStdout;
+    if (csv && terminal) sink = toTerminal;
+    return WriteList(list, csv ? TExportFormat::Csv : TExportFormat::Json, sink) && std::fflush(stdout) == 0;
 }
 
 int Run(const ReportOptions& options)

@@ -31,7 +31,9 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "Written to a pipe or a file, TSV phrases are the exact bytes of the logs. On\n"
                                 "a terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and\n"
                                 "\\\\ for a backslash), so that a log line cannot drive the terminal. CSV and\n"
-                                "JSON hold the phrases as the window shows them, in UTF-8.\n"
+                                "JSON hold the phrases as the window shows them, in UTF-8; on a terminal, CSV\n"
+                                "shows them escaped the same way, line breaks aside, and JSON always escapes\n"
+                                "its control characters.\n"
                                 "\n"
                                 "See velliqor-report(1).\n";
 

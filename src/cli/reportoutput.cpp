@@ -3,6 +3,7 @@
 #include "results/copytext.h"
 #include "results/visiblelist.h"
 
+#include <algorithm>
 #include <string>
 
 namespace velliqor {
@@ -43,6 +44,18 @@ void AppendEscaped(std::string& out, std::string_view phrase)
                 out += phrase[i];
             }
         }
+    }
+}
+
+void AppendTerminalCsv(std::string& out, std::string_view csv)
+{
+    for (std::size_t start = 0; start < csv.size();) {
+        const std::size_t lf = std::min(csv.find('\n', start), csv.size());
+        const std::size_t textEnd = lf < csv.size() && lf > start && csv[lf - 1] == '\r' ? lf - 1 : lf;
+        AppendEscaped(out, csv.substr(start, textEnd - start));
+        const std::size_t next = std::min(lf + 1, csv.size());
+        out.append(csv.substr(textEnd, next - textEnd));
+        start = next;
     }
 }
 

@@ -23,4 +23,9 @@ bool WriteReport(std::FILE* out, const TVisibleList& list, TPhraseBytes phraseBy
 // as two \xHH; every other byte as it is.
 void AppendEscaped(std::string& out, std::string_view phrase);
 
+// Appends CSV text as a terminal may show it: escaped as AppendEscaped does,
+// except the line breaks (LF, and a CR right before one), which end the
+// records or break a quoted phrase, and move no more than the cursor.
+void AppendTerminalCsv(std::string& out, std::string_view csv);
+
 }  // namespace velliqor

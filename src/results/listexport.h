@@ -13,7 +13,8 @@
 //   it), "hits", "position" (null when none) and "score" (four decimals),
 //   one object a line; every control character in a phrase is escaped.
 // The text reaches the sink in pieces, so that a list of millions of rows
-// never stands in memory whole.
+// never stands in memory whole; a piece ends where a record (a TSV line, a
+// JSON object) does.
 
 #include "numbertext.h"
 #include "rowtexts.h"

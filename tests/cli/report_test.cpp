@@ -222,8 +222,15 @@ TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
 
 // Runs the report on `log` with standard output on a pseudo-terminal in raw
 // mode (no line-end translation), and returns what the terminal received.
-std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempDir& dir)
+std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempDir& dir,
+                             const std::vector<std::string>& options = {})
 {
+    std::vector<std::string> arguments = {VELLIQOR_REPORT};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(log);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int master = -1;
     int slave = -1;
     termios raw{};
@@ -239,7 +246,7 @@ std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempD
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDERR_FILENO);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::execl(VELLIQOR_REPORT, VELLIQOR_REPORT, log.c_str(), static_cast<char*>(nullptr));
+        ::execv(VELLIQOR_REPORT, argv.data());
         ::_exit(127);
     }
     ::close(slave);
@@ -277,6 +284,14 @@ TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
     EXPECT_EQ(piped.out, "0\t" + exact + "\t1\t-1\t0.0000\n");
 
     EXPECT_EQ(ReportOnTerminal(log, dir), "0\t" + escaped + "\t1\t-1\t0.0000\n");
+
+    // CSV keeps its record ends on a terminal and escapes the rest, DEL and
+    // the C1 control included; JSON escapes them wherever it goes.
+    const std::string header = "N,Search phrase,Hits,Position,Score\r\n";
+    EXPECT_EQ(ReportOnTerminal(log, dir, {"--format", "csv"}), header + "1,\"" + escaped + "\",1,,0.0000\r\n");
+    const ReportRun csv = Report("--format csv '" + log + "'", dir);
+    EXPECT_EQ(csv.out, header + "1,\"" + exact + "\",1,,0.0000\r\n");
+    EXPECT_EQ(ReportOnTerminal(log, dir, {"--format", "json"}), Report("--format json '" + log + "'", dir).out);
 }
 }  // namespace
 
