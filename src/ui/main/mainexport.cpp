@@ -19,11 +19,19 @@ const QString kTsvType = QStringLiteral("TSV files, as copied TAB-delimited (*.t
 void TMainForm::ExportActionExecute()
 {
     if (Loading() || visibleList_.Empty()) return;
-    QString type = kCsvType;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), DialogFolder(),
-                                                      kCsvType + QStringLiteral(";;") + kTsvType, &type);
-    if (path.isEmpty()) return;
-    const TExportFormat format = type == kTsvType ? TExportFormat::Tsv : TExportFormat::Csv;
+    QFileDialog dialog(this, QStringLiteral("Export"), DialogFolder(), kCsvType + QStringLiteral(";;") + kTsvType);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without a suffix gets the chosen type's, before the
+    // dialog asks whether to replace a file of that name.
+    const auto suffixOf = [](const QString& type) {
+        return type == kTsvType ? QStringLiteral("tsv") : QStringLiteral("csv");
+    };
+    dialog.setDefaultSuffix(suffixOf(kCsvType));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, &suffixOf](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
+    const TExportFormat format = dialog.selectedNameFilter() == kTsvType ? TExportFormat::Tsv : TExportFormat::Csv;
     const QString error = ExportListToFile(path, visibleList_, format);
     if (!error.isEmpty()) ShowMessage(this, error);
 }

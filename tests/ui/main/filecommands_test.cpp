@@ -129,6 +129,9 @@ QString Export(TMainForm& form, int type, const QString& path)
              auto* files = static_cast<QFileDialog*>(dialog);
              QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
              files->selectNameFilter(files->nameFilters().value(type));
+             // Told as the user's choice in the type box tells it; choosing
+             // it from code does not.
+             emit files->filterSelected(files->selectedNameFilter());
              // The dialog leaves a name box that has the focus as the user typed it.
              if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
              files->selectFile(path);
@@ -365,6 +368,34 @@ private slots:
         const QString path = logs_->filePath(name);
         QCOMPARE(Export(form, type, path), QString());
         QCOMPARE(ReadAll(path), text);
+    }
+
+    // A name typed without a suffix gets the chosen type's; one with a
+    // suffix keeps it.
+    void exportNamesAFileWithoutASuffixByItsType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("CSV") << 0 << "phrases" << "phrases.csv" << QByteArray("N,Search phrase");
+        QTest::newRow("TSV") << 1 << "phrases" << "phrases.tsv" << QByteArray("0\tblue");
+        QTest::newRow("own suffix") << 1 << "phrases.txt" << "phrases.txt" << QByteArray("0\tblue");
+    }
+
+    void exportNamesAFileWithoutASuffixByItsType()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        TMainForm form;
+        form.show();
+        StartLoad(form, {WriteLog(QStringLiteral("access.log"), SmallLog())});
+        form.Action(TMainAction::ByPh)->trigger();
+        QCOMPARE(Export(form, type, logs_->filePath(typed)), QString());
+        QVERIFY(ReadAll(logs_->filePath(written)).startsWith(start));
+        QVERIFY(typed == written || !QFileInfo::exists(logs_->filePath(typed)));
     }
 
     // A folder the program may not write to: a message names the file, and
