@@ -368,13 +368,17 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
     ExpectRisingWithinRange(observer.progress);
     // The longest line is held up to its 16 MiB cap (and copied once to be
     // handed on); nothing else may grow with the data. Freed blocks stay
-    // resident in the sanitizer's quarantine, so it needs more room.
+    // resident in the sanitizer's quarantine, so it needs more room; the
+    // thread sanitizer's shadow memory grows with what is touched, so there
+    // the bound means nothing.
+#if defined(VELLIQOR_TSAN)
+    static_cast<void>(growth);
+#else
 #ifdef VELLIQOR_ASAN
     constexpr long kMemoryBoundKiB = 128 * 1024;
 #else
     constexpr long kMemoryBoundKiB = 64 * 1024;
 #endif
-#ifndef VELLIQOR_TSAN
     EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
                                        << (peakReset ? "" : " (measured against the earlier peak)");
 #endif
