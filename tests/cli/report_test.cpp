@@ -115,6 +115,7 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
 {
     velliqor::test::TempDir dir;
     const std::string missing = dir.Path() + "/missing.log";
+    const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
     const struct {
         std::string arguments;
         int status;
@@ -122,7 +123,7 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
     } cases[] = {
         {"'" + missing + "'", 1, missing},
         {"'" + kSample + "' '" + missing + "'", 1, "No such file or directory"},
-        {"'" + dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15)) + "'", 1, "data error"},
+        {"'" + damaged + "'", 1, "data error"},
         {"", 2, "no log file given"},
         {"--bogus '" + kSample + "'", 2, "unknown option '--bogus'"},
     };
