@@ -123,11 +123,11 @@ void TLineFeed::Work()
             slot.batch.FilePosition = file_.Position();
             slot.batch.Last = last;
             if (scanSide_ == TScanSide::Worker) Scan(slot, target, slot.size, last);
+            slot.madeAt = Clock::now();
             // The caller, faster than a decoder, mostly waits: waking it for
             // every other batch halves the wake-ups, each a costly call
             // across cores. A caller left waiting looks again within its
             // own wait anyway.
-            slot.madeAt = Clock::now();
             bool wake;
             {
                 std::lock_guard lock(mutex_);
