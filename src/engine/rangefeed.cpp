@@ -31,7 +31,7 @@ TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
       slots_(8 * threads_ + 2)
 {
     for (Slot& slot : slots_) slot.found.FindMark = findMark;
-    for (unsigned first = 0; first < threads_; ++first) workers_.emplace_back([this, first] { Work(first); });
+    for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 TRangeFeed::~TRangeFeed()
@@ -63,13 +63,18 @@ const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
     return &slot.batch;
 }
 
-void TRangeFeed::Work(unsigned first)
+void TRangeFeed::Work()
 {
     std::vector<char> buffer(kLookBack + chunkSize_ + kLookAhead);
-    for (std::size_t number = first;; number += threads_) {
+    for (;;) {
+        std::size_t number;
         Slot* slot;
         {
             std::unique_lock lock(mutex_);
+            // Each thread takes the next chunk when it is free, not every
+            // n-th one: a thread that shares its core with the caller would
+            // otherwise hold the others back by the ring's length.
+            number = claimed_++;
             // Batch taken_ - 1 is still in the caller's hands.
             changed_.wait(lock, [&] { return stop_ || number > lastChunk_ || number + 1 < taken_ + slots_.size(); });
             if (stop_ || number > lastChunk_) return;

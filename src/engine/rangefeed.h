@@ -1,10 +1,10 @@
 #pragma once
 // Cuts a plain file into lines on several threads. The file is split into
-// chunks that the threads take in turn; each chunk is scanned on its own
-// (line count, host search, the wanted lines read for their phrases), since
-// a chunk's lines depend only on the bytes before it, which a thread can read
-// back itself. The batches reach the caller in file order, so the table sees
-// the phrases as a single reader would hand them on.
+// chunks; each thread takes the next one as it comes free and scans it on
+// its own (line count, host search, the wanted lines read for their
+// phrases), since a chunk's lines depend only on the bytes before it, which
+// a thread can read back itself. The batches reach the caller in file order,
+// so the table sees the phrases as a single reader would hand them on.
 
 #include "linebatch.h"
 #include "streams/filestream.h"
@@ -43,7 +43,7 @@ private:
         std::exception_ptr error;
     };
 
-    void Work(unsigned first);
+    void Work();
     void ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& slot) const;
     bool StartsBetweenLines(std::int64_t at) const;
 
@@ -56,6 +56,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::size_t claimed_ = 0;                                          // chunks taken by the threads
     std::size_t taken_ = 0;                                            // batches handed to the caller
     std::size_t lastChunk_ = std::numeric_limits<std::size_t>::max();  // the first chunk found short
     std::int64_t linesSeen_ = 0;                                       // over the batches taken
