@@ -50,6 +50,14 @@ inline BlockMasks MasksSse2(const char* p)
     return {text, breaks};
 }
 
+// One compare a mask, with no vector to narrow.
+[[gnu::target("avx512bw")]] inline BlockMasks MasksAvx512(const char* p)
+{
+    const __m512i v = _mm512_loadu_si512(p);
+    return {_mm512_cmpgt_epu8_mask(v, _mm512_set1_epi8(0x20)),
+            _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'))};
+}
+
 #endif
 
 // A line starts at a text byte whose preceding run of other bytes holds a
@@ -89,6 +97,12 @@ inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carry)
 
 #if defined(__x86_64__)
 
+[[gnu::target("avx512bw,popcnt"), gnu::flatten]] std::int64_t CountAvx512(const char* data, std::size_t size,
+                                                                          bool& carry)
+{
+    return CountBlocks<MasksAvx512>(data, size, carry);
+}
+
 [[gnu::target("avx2,popcnt"), gnu::flatten]] std::int64_t CountAvx2(const char* data, std::size_t size, bool& carry)
 {
     return CountBlocks<MasksAvx2>(data, size, carry);
@@ -122,6 +136,7 @@ using Counter = std::int64_t (*)(const char*, std::size_t, bool&);
 Counter CounterFor([[maybe_unused]] TSimdLevel level)
 {
 #if defined(__x86_64__)
+    if (level == TSimdLevel::Avx512) return CountAvx512;
     if (level == TSimdLevel::Avx2) return CountAvx2;
     if (level == TSimdLevel::Sse2) return CountSse2;
 #endif

@@ -14,13 +14,15 @@ const char* SimdLevelName(TSimdLevel level)
         return "sse2";
     case TSimdLevel::Avx2:
         return "avx2";
+    case TSimdLevel::Avx512:
+        return "avx512";
     }
     return "";
 }
 
 std::optional<TSimdLevel> SimdLevelNamed(std::string_view name)
 {
-    for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Sse2, TSimdLevel::Avx2}) {
+    for (const TSimdLevel level : {TSimdLevel::Scalar, TSimdLevel::Sse2, TSimdLevel::Avx2, TSimdLevel::Avx512}) {
         if (name == SimdLevelName(level)) return level;
     }
     return std::nullopt;
@@ -32,6 +34,7 @@ TSimdLevel CpuSimdLevel()
     __builtin_cpu_init();
     // The line counter's AVX2 path counts with POPCNT too.
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    if (avx2 && __builtin_cpu_supports("avx512bw")) return TSimdLevel::Avx512;
     return avx2 ? TSimdLevel::Avx2 : TSimdLevel::Sse2;
 #else
     return TSimdLevel::Scalar;

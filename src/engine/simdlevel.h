@@ -1,7 +1,7 @@
 #pragma once
 // Which vector instructions the line counter and the byte searches use: the
 // best the processor offers, or a lower level that the environment variable
-// VELLIQOR_SIMD names ("avx2", "sse2" or "scalar"), so that every path can
+// VELLIQOR_SIMD names ("avx512", "avx2", "sse2" or "scalar"), so that every path can
 // be tested on one machine.
 
 #include <optional>
@@ -10,7 +10,7 @@
 namespace velliqor {
 
 // In rising order: a level includes the ones before it.
-enum class TSimdLevel { Scalar, Sse2, Avx2 };
+enum class TSimdLevel { Scalar, Sse2, Avx2, Avx512 };
 
 const char* SimdLevelName(TSimdLevel level);
 

@@ -2,6 +2,7 @@
 
 #include "simdlevel.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -138,10 +139,10 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
 }
 
 // The first candidate of `mask` (lanes from `at`) whose middle bytes match too.
-inline const char* FirstMatch(unsigned mask, const char* at, std::string_view needle)
+inline const char* FirstMatch(std::uint64_t mask, const char* at, std::string_view needle)
 {
     for (; mask != 0; mask &= mask - 1) {
-        const char* candidate = at + __builtin_ctz(mask);
+        const char* candidate = at + __builtin_ctzll(mask);
         if (std::memcmp(candidate + 1, needle.data() + 1, needle.size() - 2) == 0) return candidate;
     }
     return nullptr;
@@ -164,6 +165,60 @@ inline const char* FirstMatch(unsigned mask, const char* at, std::string_view ne
     return hit ? hit : end;
 }
 
+// The AVX-512 steps compare into masks of all 64 lanes at once.
+
+[[gnu::target("avx512bw")]] inline std::uint64_t BreakMaskAvx512(const char* at)
+{
+    const __m512i v = _mm512_loadu_si512(at);
+    return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
+}
+
+[[gnu::target("avx512bw")]] const char* LineBreakAvx512(const char* begin, const char* end)
+{
+    if (end - begin < 64) return LineBreakAvx2(begin, end);
+    const char* p = begin;
+    for (; end - p >= 64; p += 64) {
+        if (const std::uint64_t mask = BreakMaskAvx512(p)) return p + __builtin_ctzll(mask);
+    }
+    if (p == end) return end;
+    const char* const last = end - 64;
+    const std::uint64_t mask = BreakMaskAvx512(last) >> (p - last);
+    return mask != 0 ? p + __builtin_ctzll(mask) : end;
+}
+
+[[gnu::target("avx512bw")]] const char* LastLineBreakAvx512(const char* begin, const char* end)
+{
+    const char* p = end;
+    for (; p - begin >= 64; p -= 64) {
+        if (const std::uint64_t mask = BreakMaskAvx512(p - 64)) return p - 1 - __builtin_clzll(mask);
+    }
+    return LastLineBreakAvx2(begin, p);
+}
+
+[[gnu::target("avx512bw")]] inline std::uint64_t CandidateMaskAvx512(const char* at, std::size_t n, __m512i first,
+                                                                     __m512i last)
+{
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at), first) &
+           _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + n - 1), last);
+}
+
+[[gnu::target("avx512bw")]] const char* TextAvx512(const char* begin, const char* end, std::string_view needle)
+{
+    const std::size_t n = needle.size();
+    const char* const lastStart = end - n;
+    if (lastStart - begin < 63) return TextAvx2(begin, end, needle);
+    const __m512i first = _mm512_set1_epi8(needle[0]);
+    const __m512i last = _mm512_set1_epi8(needle[n - 1]);
+    const char* p = begin;
+    for (; lastStart - p >= 63; p += 64) {
+        if (const char* hit = FirstMatch(CandidateMaskAvx512(p, n, first, last), p, needle)) return hit;
+    }
+    if (p > lastStart) return end;
+    const char* const tail = lastStart - 63;
+    const char* hit = FirstMatch(CandidateMaskAvx512(tail, n, first, last) >> (p - tail), p, needle);
+    return hit ? hit : end;
+}
+
 #endif
 
 // The searches of one level. `text` takes needles of two bytes or more and
@@ -177,6 +232,7 @@ struct Searches {
 Searches SearchesFor([[maybe_unused]] TSimdLevel level)
 {
 #if defined(__x86_64__)
+    if (level == TSimdLevel::Avx512) return {LineBreakAvx512, LastLineBreakAvx512, TextAvx512};
     if (level == TSimdLevel::Avx2) return {LineBreakAvx2, LastLineBreakAvx2, TextAvx2};
     if (level == TSimdLevel::Sse2) return {LineBreakSse2, ScalarLastLineBreak, TextSse2};
 #endif

@@ -20,7 +20,8 @@ TEST(SimdLevel, RequestIsCappedAtTheBestLevelAndIgnoredWhenItNamesNone)
         {"scalar", TSimdLevel::Avx2, TSimdLevel::Scalar}, {"avx2", TSimdLevel::Avx2, TSimdLevel::Avx2},
         {"avx2", TSimdLevel::Sse2, TSimdLevel::Sse2},     {"sse2", TSimdLevel::Scalar, TSimdLevel::Scalar},
         {"", TSimdLevel::Avx2, TSimdLevel::Avx2},         {"AVX2", TSimdLevel::Sse2, TSimdLevel::Sse2},
-        {"sse", TSimdLevel::Avx2, TSimdLevel::Avx2},
+        {"sse", TSimdLevel::Avx2, TSimdLevel::Avx2},      {"avx512", TSimdLevel::Avx2, TSimdLevel::Avx2},
+        {"avx2", TSimdLevel::Avx512, TSimdLevel::Avx2},   {nullptr, TSimdLevel::Avx512, TSimdLevel::Avx512},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ChooseSimdLevel(c.request, c.best), c.chosen)
