@@ -293,28 +293,38 @@ void TRanges::EnsureOrdered() const
     struct Key {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15
+        const char* text;    // the whole phrase, for the longer ones
         std::uint32_t length;
         std::int32_t position;
         std::uint32_t entry;
     };
     // A phrase of up to sixteen bytes is whole in its key: equal prefixes
-    // then mean one is the other's start, so only longer phrases send the
-    // comparison to the entries.
-    const auto before = [this](const Key& a, const Key& b) {
+    // then mean one is the other's start. Longer ones go on eight folded
+    // bytes at a time; most such ties are one phrase at two positions.
+    const auto before = [](const Key& a, const Key& b) {
         if (a.head != b.head) return a.head < b.head;
         if (a.next != b.next) return a.next < b.next;
-        if (a.length <= 16 || b.length <= 16) {
-            if (a.length != b.length) return a.length < b.length;
-            return a.position < b.position;
+        if (a.length > 16 && b.length > 16) {
+            const std::string_view x(a.text, a.length);
+            const std::string_view y(b.text, b.length);
+            const std::size_t common = std::min(a.length, b.length);
+            for (std::size_t offset = 16; offset < common; offset += 8) {
+                const std::uint64_t wordX = OrderPrefix(x, offset);
+                const std::uint64_t wordY = OrderPrefix(y, offset);
+                if (wordX != wordY) return wordX < wordY;
+            }
         }
-        const TRange& x = Entry(a.entry);
-        const TRange& y = Entry(b.entry);
-        return CompareKeys(x.Phrase, x.Position, y.Phrase, y.Position) < 0;
+        if (a.length != b.length) return a.length < b.length;
+        return a.position < b.position;
     };
     const auto keyOf = [this](std::uint32_t entry) {
         const TRange& range = Entry(entry);
-        return Key{OrderPrefix(range.Phrase, 0), OrderPrefix(range.Phrase, 8),
-                   static_cast<std::uint32_t>(range.Phrase.size()), range.Position, entry};
+        return Key{OrderPrefix(range.Phrase, 0),
+                   OrderPrefix(range.Phrase, 8),
+                   range.Phrase.data(),
+                   static_cast<std::uint32_t>(range.Phrase.size()),
+                   range.Position,
+                   entry};
     };
     std::vector<Key> keys;
     keys.reserve(count_);

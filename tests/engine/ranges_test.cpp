@@ -64,12 +64,14 @@ TEST(KeyOrder, TableOrdersLongPhrasesAsComparePhrasesDoes)
 
     TRanges ranges;
     for (const std::string& phrase : phrases) ranges.Add(phrase, 0);
-    // Sixteen equal bytes, then what tells them apart: nothing, a byte, the
-    // position.
-    for (const std::string tail : {"", "b", "A", "\x80", "ab"}) {
-        for (const std::int32_t position : {3, 1}) ranges.Add("ponmlkjihgfedcba" + tail, position);
+    // Sixteen or twenty-four equal bytes, then what tells them apart:
+    // nothing, a byte, the position.
+    for (const std::string head : {"ponmlkjihgfedcba", "ponmlkjihgfedcbaPONMLKJI"}) {
+        for (const std::string tail : {"", "b", "A", "\x80", "ab"}) {
+            for (const std::int32_t position : {3, 1}) ranges.Add(head + tail, position);
+        }
+        ranges.Add(head + std::string(1, '\0'), 2);
     }
-    ranges.Add(std::string("ponmlkjihgfedcba\0", 17), 2);
     std::int32_t alphabet = -1;
     ASSERT_TRUE(ranges.Find("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, alphabet));
     EXPECT_EQ(ranges.Get(alphabet).Hits, 3);
