@@ -67,17 +67,27 @@ inline BlockMasks MasksSse2(const char* p)
 inline std::uint64_t LineStarts(const BlockMasks& masks, bool& carry)
 {
     const std::uint64_t runs = ~masks.text;
+#if defined(__x86_64__)
+    // One add with carry in and out: the carry is the only chain from one
+    // block to the next.
+    unsigned long long sum;
+    carry = _addcarry_u64(carry, runs, masks.breaks, &sum) != 0;
+#else
     std::uint64_t sum;
     const bool carried = __builtin_add_overflow(runs, masks.breaks, &sum);
     const bool carriedIn = __builtin_add_overflow(sum, static_cast<std::uint64_t>(carry), &sum);
     carry = carried || carriedIn;
+#endif
     return sum & masks.text;
 }
 
 // Instantiated inside the per-CPU functions below, which inline it whole.
 template <BlockMasks (*MasksOf)(const char*)>
-inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carry)
+inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carryOut)
 {
+    // A local copy: through the reference, which may alias the data, the
+    // carry would go through memory at every block.
+    bool carry = carryOut;
     std::int64_t lines = 0;
     std::size_t at = 0;
     for (; size - at >= 64; at += 64) lines += __builtin_popcountll(LineStarts(MasksOf(data + at), carry));
@@ -92,6 +102,7 @@ inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carry)
         lines += __builtin_popcountll(starts & ((std::uint64_t{1} << rest) - 1));
         carry = (starts >> rest) & 1;
     }
+    carryOut = carry;
     return lines;
 }
 
