@@ -138,12 +138,22 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
         _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
 }
 
+// Whether the bytes between a candidate's first and last match the needle's.
+// The needles are a few bytes long: a loop costs less than a call.
+inline bool MiddleMatches(const char* candidate, std::string_view needle)
+{
+    for (std::size_t i = 1; i + 1 < needle.size(); ++i) {
+        if (candidate[i] != needle[i]) return false;
+    }
+    return true;
+}
+
 // The first candidate of `mask` (lanes from `at`) whose middle bytes match too.
 inline const char* FirstMatch(std::uint64_t mask, const char* at, std::string_view needle)
 {
     for (; mask != 0; mask &= mask - 1) {
         const char* candidate = at + __builtin_ctzll(mask);
-        if (std::memcmp(candidate + 1, needle.data() + 1, needle.size() - 2) == 0) return candidate;
+        if (MiddleMatches(candidate, needle)) return candidate;
     }
     return nullptr;
 }
