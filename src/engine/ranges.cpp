@@ -18,17 +18,58 @@ constexpr unsigned char FoldAscii(unsigned char c)
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 0x20) : c;
 }
 
-// FNV-1a over the folded bytes, then the position; equal keys hash equally.
+// Eight bytes with every ASCII lower-case letter made upper case: a byte
+// below 0x80 whose low seven bits lie in 'a'..'z' loses its 0x20 bit. No
+// addition carries into the next byte.
+std::uint64_t FoldedWord(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t low = bytes & (kOnes * 0x7F);
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x7F - 'z');
+    const std::uint64_t lower = fromA & ~pastZ & ~bytes & (kOnes * 0x80);
+    return bytes ^ (lower >> 2);
+}
+
+// Over the folded bytes, eight at a time, then the length and the position;
+// equal keys hash equally. Both halves of the result are used: the low bits
+// pick the slot, the high ones tag it.
 std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
 {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : phrase) {
-        h ^= FoldAscii(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto mix = [](std::uint64_t h, std::uint64_t word) {
+        h = (h ^ word) * kMultiplier;
+        return h ^ (h >> 32);
+    };
+    const std::size_t size = phrase.size();
+    std::uint64_t h = 0;
+    std::uint64_t word;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::memcpy(&word, phrase.data() + at, 8);
+        h = mix(h, FoldedWord(word));
     }
-    h ^= static_cast<std::uint32_t>(position);
-    h *= 1099511628211ull;
-    return h ^ (h >> 29);
+    if (at < size) {
+        // The rest, zero-padded; a longer phrase lends the bytes before it,
+        // shifted out.
+        const std::size_t rest = size - at;
+        if (size >= 8) {
+            std::memcpy(&word, phrase.data() + size - 8, 8);
+            word >>= 8 * (8 - rest);
+        } else {
+            word = 0;
+            for (std::size_t i = 0; i < rest; ++i)
+                word |= std::uint64_t{static_cast<unsigned char>(phrase[i])} << (8 * i);
+        }
+        h = mix(h, FoldedWord(word));
+    }
+    h = mix(h, (std::uint64_t{size} << 32) | static_cast<std::uint32_t>(position));
+    // The final mix of MurmurHash3, so every input bit reaches both halves.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position)
@@ -53,16 +94,9 @@ std::uint64_t OrderPrefix(std::string_view phrase, std::size_t offset)
         }
         return prefix;
     }
-    // All eight bytes at once: a byte below 0x80 whose low seven bits lie
-    // in 'a'..'z' loses its 0x20 bit. No addition carries into the next byte.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     std::uint64_t bytes;
     std::memcpy(&bytes, phrase.data() + offset, 8);
-    const std::uint64_t low = bytes & (kOnes * 0x7F);
-    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');
-    const std::uint64_t pastZ = low + kOnes * (0x7F - 'z');
-    const std::uint64_t lower = fromA & ~pastZ & ~bytes & (kOnes * 0x80);
-    return __builtin_bswap64(bytes ^ (lower >> 2));
+    return __builtin_bswap64(FoldedWord(bytes));
 }
 
 }  // namespace
