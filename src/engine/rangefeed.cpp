@@ -40,7 +40,8 @@ TRangeFeed::~TRangeFeed()
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    roomMade_.notify_all();
+    batchReady_.notify_all();
     for (std::thread& worker : workers_) worker.join();
 }
 
@@ -49,12 +50,13 @@ const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
     std::unique_lock lock(mutex_);
     if (taken_ > lastChunk_) throw std::logic_error("TRangeFeed::TryNext after the last batch");
     Slot& slot = slots_[taken_ % slots_.size()];
-    if (!changed_.wait_for(lock, wait, [&] { return slot.ready; })) return nullptr;
+    if (!batchReady_.wait_for(lock, wait, [&] { return slot.ready; })) return nullptr;
     slot.ready = false;
     ++taken_;
     lock.unlock();
-    // The batch handed out before this one goes back to the workers.
-    changed_.notify_all();
+    // The batch handed out before this one goes back to the threads: one
+    // slot, one thread. Waking them all would wake them onto one core.
+    roomMade_.notify_one();
 
     if (slot.error) std::rethrow_exception(slot.error);
     linesSeen_ += slot.lineStarts;
@@ -71,13 +73,14 @@ void TRangeFeed::Work()
         Slot* slot;
         {
             std::unique_lock lock(mutex_);
-            // Each thread takes the next chunk when it is free, not every
-            // n-th one: a thread that shares its core with the caller would
-            // otherwise hold the others back by the ring's length.
+            // Batch taken_ - 1 is still in the caller's hands. A thread that
+            // finds room takes the next chunk, not every n-th one: a thread
+            // that shares its core with the caller would otherwise hold the
+            // others back by the ring's length.
+            roomMade_.wait(lock,
+                           [&] { return stop_ || claimed_ > lastChunk_ || claimed_ + 1 < taken_ + slots_.size(); });
+            if (stop_ || claimed_ > lastChunk_) return;
             number = claimed_++;
-            // Batch taken_ - 1 is still in the caller's hands.
-            changed_.wait(lock, [&] { return stop_ || number > lastChunk_ || number + 1 < taken_ + slots_.size(); });
-            if (stop_ || number > lastChunk_) return;
             slot = &slots_[number % slots_.size()];
         }
         slot->error = nullptr;
@@ -88,17 +91,23 @@ void TRangeFeed::Work()
             slot->batch.Last = true;
         }
         // The caller is woken once its next two batches are in (or its
-        // next is the last): each wake-up takes a core from a worker, and
+        // next is the last): each wake-up takes a core from a thread, and
         // fewer, longer turns cost less.
         bool wake;
+        bool ended = false;
         {
             std::lock_guard lock(mutex_);
             slot->ready = true;
-            if (slot->batch.Last) lastChunk_ = std::min(lastChunk_, number);
+            if (slot->batch.Last && number < lastChunk_) {
+                lastChunk_ = number;
+                ended = true;
+            }
             wake = slots_[taken_ % slots_.size()].ready &&
                    (taken_ >= lastChunk_ || slots_[(taken_ + 1) % slots_.size()].ready);
         }
-        if (wake) changed_.notify_all();
+        if (wake) batchReady_.notify_one();
+        // The threads waiting for room wait for nothing now.
+        if (ended) roomMade_.notify_all();
     }
 }
 

@@ -55,7 +55,8 @@ private:
     std::vector<Slot> slots_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable batchReady_;                               // the caller waits for its next batch
+    std::condition_variable roomMade_;                                 // the threads wait for a free slot
     std::size_t claimed_ = 0;                                          // chunks taken by the threads
     std::size_t taken_ = 0;                                            // batches handed to the caller
     std::size_t lastChunk_ = std::numeric_limits<std::size_t>::max();  // the first chunk found short
