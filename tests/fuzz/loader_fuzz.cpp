@@ -3,10 +3,12 @@
 // the table must match a reading of the whole data at once, and for plain
 // files a line-by-line reference made from the line rules.
 
+#include "bytesstream.h"
 #include "engine/extract.h"
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "fuzzcheck.h"
+#include "streams/logdecoder.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -125,7 +127,14 @@ void ReadLines(std::string_view text, std::size_t maxLineLength, TRanges& ranges
     }
 }
 
-bool LooksLikeGzip(std::string_view bytes) { return bytes.size() >= 2 && bytes[0] == '\x1F' && bytes[1] == '\x8B'; }
+// Whether the loader reads these bytes as compressed: they start like a gzip
+// member, an xz or bzip2 stream or a zstd frame, as its own test of the
+// first bytes finds.
+bool ReadAsCompressed(std::string_view bytes)
+{
+    velliqor::fuzz::TBytesStream file(bytes);
+    return velliqor::OpenLogDecoder(file) != nullptr;
+}
 
 }  // namespace
 
@@ -160,11 +169,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(chunked.Table == whole.Table);
     FUZZ_CHECK(chunked.MaxHits == whole.MaxHits && chunked.MaxPosition == whole.MaxPosition);
 
-    // Data that happens to start like gzip is read as gzip: only the
-    // chunking is compared then.
+    // Data that happens to start like a compressed format is read as one:
+    // only the chunking is compared then.
     if (!(flags & 2)) {
         for (const std::string_view part : parts) {
-            if (LooksLikeGzip(part)) return 0;
+            if (ReadAsCompressed(part)) return 0;
         }
     }
     FUZZ_CHECK(!chunked.Failed);
