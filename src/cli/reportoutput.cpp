@@ -64,13 +64,8 @@ bool WriteReport(std::FILE* out, const TVisibleList& list, TPhraseBytes phraseBy
     constexpr std::size_t kFlushAt = 64 * 1024;
     std::string buffer;
     buffer.reserve(kFlushAt + 4096);
-    // Rows in score order lie all over the table: fetch each entry, then its
-    // phrase, some rows ahead.
-    constexpr std::int32_t kAhead = 16;
-    const std::int32_t count = list.Count();
-    for (std::int32_t row = 0; row < count; ++row) {
-        if (row + kAhead < count) __builtin_prefetch(&list[row + kAhead]);
-        if (row + kAhead / 2 < count) __builtin_prefetch(list[row + kAhead / 2].Phrase.data());
+    for (std::int32_t row = 0; row < list.Count(); ++row) {
+        list.FetchAhead(row);
         const TRange& entry = list[row];
         buffer += std::to_string(row);
         buffer += '\t';

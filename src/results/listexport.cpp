@@ -131,6 +131,7 @@ bool WriteList(const TVisibleList& list, TExportFormat format, const TTextSink& 
     if (format == TExportFormat::Csv) buffer += "N,Search phrase,Hits,Position,Score\r\n";
     if (format == TExportFormat::Json) buffer += '[';
     for (std::int32_t row = 0; row < list.Count(); ++row) {
+        list.FetchAhead(row);
         const TRange& entry = list[row];
         switch (format) {
         case TExportFormat::Csv:

@@ -74,6 +74,13 @@ const TRange* TVisibleList::At(std::int32_t row) const
     return rows_[static_cast<std::size_t>(row)].Entry;
 }
 
+void TVisibleList::FetchAhead(std::int32_t row) const
+{
+    const std::int32_t count = Count();
+    if (row + kAhead < count) __builtin_prefetch(&(*this)[row + kAhead]);
+    if (row + kAhead / 2 < count) __builtin_prefetch((*this)[row + kAhead / 2].Phrase.data());
+}
+
 std::int32_t TVisibleList::IndexOf(const TRange* entry) const
 {
     for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -41,6 +41,10 @@ public:
     const TRange* At(std::int32_t row) const;
     // The row that shows `entry`, or -1.
     std::int32_t IndexOf(const TRange* entry) const;
+    // A walk over the rows in display order, which lie all over the table,
+    // calls this for each row: it fetches the entry and then the phrase of
+    // rows some way ahead.
+    void FetchAhead(std::int32_t row) const;
 
     // The sum of Hits over the list, as of the last rebuild.
     std::int64_t TotalHits() const { return totalHits_; }
