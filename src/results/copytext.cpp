@@ -118,6 +118,7 @@ std::string CopyTextUtf8(const TVisibleList& list, std::span<const TRowSpan> sel
     for (const TRowSpan& span : Normalised(selected, list.Count())) {
         for (std::int64_t row = span.First; row <= span.Last; ++row) {
             const auto index = static_cast<std::int32_t>(row);
+            list.FetchAhead(index);
             AppendCopyLine(text, index, list[index], tabDelimited, separators.Decimal);
         }
     }
