@@ -73,6 +73,26 @@ const char* LineBreakSse2(const char* p, const char* end)
     return ScalarLineBreak(p, end);
 }
 
+// Whether the bytes between a candidate's first and last match the needle's.
+// The needles are a few bytes long: a loop costs less than a call.
+inline bool MiddleMatches(const char* candidate, std::string_view needle)
+{
+    for (std::size_t i = 1; i + 1 < needle.size(); ++i) {
+        if (candidate[i] != needle[i]) return false;
+    }
+    return true;
+}
+
+// The first candidate of `mask` (lanes from `at`) whose middle bytes match too.
+inline const char* FirstMatch(std::uint64_t mask, const char* at, std::string_view needle)
+{
+    for (; mask != 0; mask &= mask - 1) {
+        const char* candidate = at + __builtin_ctzll(mask);
+        if (MiddleMatches(candidate, needle)) return candidate;
+    }
+    return nullptr;
+}
+
 const char* TextSse2(const char* p, const char* end, std::string_view needle)
 {
     const std::size_t n = needle.size();
@@ -82,12 +102,9 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
     for (; lastStart - p >= 15; p += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1));
-        unsigned mask =
+        const auto mask =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        for (; mask != 0; mask &= mask - 1) {
-            const char* candidate = p + __builtin_ctz(mask);
-            if (std::memcmp(candidate + 1, needle.data() + 1, n - 2) == 0) return candidate;
-        }
+        if (const char* hit = FirstMatch(mask, p, needle)) return hit;
     }
     return ScalarText(p, lastStart, end, needle);
 }
@@ -136,26 +153,6 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n - 1));
     return static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-}
-
-// Whether the bytes between a candidate's first and last match the needle's.
-// The needles are a few bytes long: a loop costs less than a call.
-inline bool MiddleMatches(const char* candidate, std::string_view needle)
-{
-    for (std::size_t i = 1; i + 1 < needle.size(); ++i) {
-        if (candidate[i] != needle[i]) return false;
-    }
-    return true;
-}
-
-// The first candidate of `mask` (lanes from `at`) whose middle bytes match too.
-inline const char* FirstMatch(std::uint64_t mask, const char* at, std::string_view needle)
-{
-    for (; mask != 0; mask &= mask - 1) {
-        const char* candidate = at + __builtin_ctzll(mask);
-        if (MiddleMatches(candidate, needle)) return candidate;
-    }
-    return nullptr;
 }
 
 [[gnu::target("avx2")]] const char* TextAvx2(const char* begin, const char* end, std::string_view needle)
