@@ -74,9 +74,7 @@ std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
 
 bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position)
 {
-    if (entry.Position != position || entry.Phrase.size() != phrase.size()) return false;
-    // Most repeats are spelled exactly as the first one.
-    return entry.Phrase == phrase || ComparePhrases(entry.Phrase, phrase) == 0;
+    return entry.Position == position && SamePhrase(entry.Phrase, phrase);
 }
 
 std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
@@ -111,6 +109,11 @@ int ComparePhrases(std::string_view a, std::string_view b)
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+bool SamePhrase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a == b || ComparePhrases(a, b) == 0);
 }
 
 int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB)

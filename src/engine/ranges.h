@@ -37,6 +37,9 @@ struct TRange {
 // Ordinal comparison with ASCII letters folded to upper case; every other byte
 // compares by its unsigned value; a prefix sorts first.
 int ComparePhrases(std::string_view a, std::string_view b);
+// ComparePhrases(a, b) == 0, mostly without folding: the folding keeps the
+// length, and a phrase seen again is mostly spelled the same.
+bool SamePhrase(std::string_view a, std::string_view b);
 // The key order: the phrase as above, then the smaller position first.
 int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB);
 // True when no byte of 0x20 or less stands between the phrase's trimmed ends.

@@ -115,13 +115,7 @@ void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<con
         const TRange& entry = ranges.Get(i);
         if (hideSingleWords && entry.SingleWord) continue;
         if (!filterSet.Passes(entry.Phrase)) continue;
-        // Folding keeps the length, and a phrase at its next position is
-        // mostly spelled the same: most neighbours are told apart or matched
-        // without a folded comparison.
-        if (previous && (previous->Phrase.size() != entry.Phrase.size() ||
-                         (previous->Phrase != entry.Phrase && ComparePhrases(previous->Phrase, entry.Phrase) != 0))) {
-            ++rank;
-        }
+        if (previous && !SamePhrase(previous->Phrase, entry.Phrase)) ++rank;
         rows.push_back({&entry, rank});
         totalHits += entry.Hits;
         previous = &entry;
