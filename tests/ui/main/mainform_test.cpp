@@ -541,6 +541,7 @@ private slots:
         form->Action(TMainAction::ByPh)->trigger();
         QTableView* view = form->ListView();
         QItemSelectionModel* selection = view->selectionModel();
+        selection->clear();  // the sort may have selected a row the view focused by itself
         for (int row : {1, 2, 4})
             selection->select(form->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         selection->setCurrentIndex(form->Model()->index(3, kColumnHits), QItemSelectionModel::NoUpdate);
@@ -660,6 +661,10 @@ private slots:
         auto form = MakeForm();
         Load(*form, {WriteLog("access.log", bytes)});
         form->Action(TMainAction::ByPh)->trigger();  // blue, red shoes, SHOE lace
+        // The sort selects the focused row if the view had one, which depends
+        // on whether the window got focus; start from nothing either way.
+        QTableView* view = form->ListView();
+        view->selectionModel()->clear();
         {
             TModalCloser typing([](QDialog* dialog) {
                 auto* find = qobject_cast<TFindForm*>(dialog);
@@ -672,9 +677,8 @@ private slots:
             form->Action(TMainAction::Find)->trigger();
             QVERIFY(typing.Closed);
         }
-        QTableView* view = form->ListView();
         QCOMPARE(view->currentIndex().row(), 1);
-        QVERIFY(!view->selectionModel()->isRowSelected(1, {}));
+        QVERIFY(!view->selectionModel()->hasSelection());
         form->UpdateActions();
         QVERIFY(form->Action(TMainAction::More)->isEnabled());
         form->Action(TMainAction::More)->trigger();
