@@ -91,6 +91,11 @@ private:
     {
         auto form = std::make_unique<TMainForm>();
         form->show();
+        // The view takes focus now, while it has no rows. Focus that came in
+        // after a load would give it a current row of its own, and the tests
+        // would depend on how soon the window was activated.
+        form->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
         return form;
     }
 
@@ -541,7 +546,7 @@ private slots:
         form->Action(TMainAction::ByPh)->trigger();
         QTableView* view = form->ListView();
         QItemSelectionModel* selection = view->selectionModel();
-        selection->clear();  // the sort may have selected a row the view focused by itself
+        selection->clear();  // the sort selects the focused row, if the view has one
         for (int row : {1, 2, 4})
             selection->select(form->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         selection->setCurrentIndex(form->Model()->index(3, kColumnHits), QItemSelectionModel::NoUpdate);
@@ -661,8 +666,8 @@ private slots:
         auto form = MakeForm();
         Load(*form, {WriteLog("access.log", bytes)});
         form->Action(TMainAction::ByPh)->trigger();  // blue, red shoes, SHOE lace
-        // The sort selects the focused row if the view had one, which depends
-        // on whether the window got focus; start from nothing either way.
+        // The sort selects the focused row, if the view has one; the find
+        // must start from no selection to show that it makes none.
         QTableView* view = form->ListView();
         view->selectionModel()->clear();
         {
