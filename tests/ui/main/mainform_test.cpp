@@ -546,7 +546,6 @@ private slots:
         form->Action(TMainAction::ByPh)->trigger();
         QTableView* view = form->ListView();
         QItemSelectionModel* selection = view->selectionModel();
-        selection->clear();  // the sort selects the focused row, if the view has one
         for (int row : {1, 2, 4})
             selection->select(form->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         selection->setCurrentIndex(form->Model()->index(3, kColumnHits), QItemSelectionModel::NoUpdate);
@@ -666,10 +665,7 @@ private slots:
         auto form = MakeForm();
         Load(*form, {WriteLog("access.log", bytes)});
         form->Action(TMainAction::ByPh)->trigger();  // blue, red shoes, SHOE lace
-        // The sort selects the focused row, if the view has one; the find
-        // must start from no selection to show that it makes none.
         QTableView* view = form->ListView();
-        view->selectionModel()->clear();
         {
             TModalCloser typing([](QDialog* dialog) {
                 auto* find = qobject_cast<TFindForm*>(dialog);
