@@ -147,29 +147,40 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
     return ScalarLastLineBreak(begin, p);
 }
 
-[[gnu::target("avx2")]] inline unsigned CandidateMaskAvx2(const char* at, std::size_t n, __m256i first, __m256i last)
-{
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n - 1));
-    return static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-}
-
-[[gnu::target("avx2")]] const char* TextAvx2(const char* begin, const char* end, std::string_view needle)
+// A wide level's text search: steps of `Width` lanes whose candidates
+// (first and last byte matching) `CandidateMask` finds, the last step
+// overlapping, and scans shorter than a step left to the `Narrower` level.
+// Instantiated inside the per-CPU functions below, which inline it whole.
+template <std::ptrdiff_t Width, std::uint64_t (*CandidateMask)(const char*, std::size_t, char, char),
+          const char* (*Narrower)(const char*, const char*, std::string_view)>
+inline const char* TextWide(const char* begin, const char* end, std::string_view needle)
 {
     const std::size_t n = needle.size();
     const char* const lastStart = end - n;
-    if (lastStart - begin < 31) return TextSse2(begin, end, needle);
-    const __m256i first = _mm256_set1_epi8(needle[0]);
-    const __m256i last = _mm256_set1_epi8(needle[n - 1]);
+    if (lastStart - begin < Width - 1) return Narrower(begin, end, needle);
+    const char first = needle[0];
+    const char last = needle[n - 1];
     const char* p = begin;
-    for (; lastStart - p >= 31; p += 32) {
-        if (const char* hit = FirstMatch(CandidateMaskAvx2(p, n, first, last), p, needle)) return hit;
+    for (; lastStart - p >= Width - 1; p += Width) {
+        if (const char* hit = FirstMatch(CandidateMask(p, n, first, last), p, needle)) return hit;
     }
     if (p > lastStart) return end;
-    const char* const tail = lastStart - 31;
-    const char* hit = FirstMatch(CandidateMaskAvx2(tail, n, first, last) >> (p - tail), p, needle);
+    const char* const tail = lastStart - (Width - 1);
+    const char* hit = FirstMatch(CandidateMask(tail, n, first, last) >> (p - tail), p, needle);
     return hit ? hit : end;
+}
+
+[[gnu::target("avx2")]] inline std::uint64_t CandidateMaskAvx2(const char* at, std::size_t n, char first, char last)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n - 1));
+    return static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8(first)), _mm256_cmpeq_epi8(b, _mm256_set1_epi8(last)))));
+}
+
+[[gnu::target("avx2"), gnu::flatten]] const char* TextAvx2(const char* begin, const char* end, std::string_view needle)
+{
+    return TextWide<32, CandidateMaskAvx2, TextSse2>(begin, end, needle);
 }
 
 // The AVX-512 steps compare into masks of all 64 lanes at once.
@@ -202,28 +213,17 @@ const char* TextSse2(const char* p, const char* end, std::string_view needle)
     return LastLineBreakAvx2(begin, p);
 }
 
-[[gnu::target("avx512bw")]] inline std::uint64_t CandidateMaskAvx512(const char* at, std::size_t n, __m512i first,
-                                                                     __m512i last)
+[[gnu::target("avx512bw")]] inline std::uint64_t CandidateMaskAvx512(const char* at, std::size_t n, char first,
+                                                                     char last)
 {
-    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at), first) &
-           _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + n - 1), last);
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at), _mm512_set1_epi8(first)) &
+           _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + n - 1), _mm512_set1_epi8(last));
 }
 
-[[gnu::target("avx512bw")]] const char* TextAvx512(const char* begin, const char* end, std::string_view needle)
+[[gnu::target("avx512bw"), gnu::flatten]] const char* TextAvx512(const char* begin, const char* end,
+                                                                 std::string_view needle)
 {
-    const std::size_t n = needle.size();
-    const char* const lastStart = end - n;
-    if (lastStart - begin < 63) return TextAvx2(begin, end, needle);
-    const __m512i first = _mm512_set1_epi8(needle[0]);
-    const __m512i last = _mm512_set1_epi8(needle[n - 1]);
-    const char* p = begin;
-    for (; lastStart - p >= 63; p += 64) {
-        if (const char* hit = FirstMatch(CandidateMaskAvx512(p, n, first, last), p, needle)) return hit;
-    }
-    if (p > lastStart) return end;
-    const char* const tail = lastStart - 63;
-    const char* hit = FirstMatch(CandidateMaskAvx512(tail, n, first, last) >> (p - tail), p, needle);
-    return hit ? hit : end;
+    return TextWide<64, CandidateMaskAvx512, TextAvx2>(begin, end, needle);
 }
 
 #endif
