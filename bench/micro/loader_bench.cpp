@@ -17,8 +17,8 @@ void Load(benchmark::State& state, const std::string& file, std::int64_t fileByt
 {
     const bench::TLogFiles& files = bench::LogFiles();
     TRanges ranges;
-    LoadObserver observer;
-    LoadResult result;
+    TLoadObserver observer;
+    TLoadResult result;
     for (auto _ : state) result = LoadLogs({file}, ranges, observer);
     if (result.Lines != files.Lines) state.SkipWithError("the loader counted a different number of lines");
     state.SetBytesProcessed(state.iterations() * files.PlainBytes);

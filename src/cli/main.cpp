@@ -25,13 +25,13 @@ using namespace velliqor;
 
 namespace {
 
-class TerminalObserver final : public LoadObserver {
+class TTerminalObserver final : public TLoadObserver {
 public:
-    explicit TerminalObserver(bool showProgress)
+    explicit TTerminalObserver(bool showProgress)
     {
         if (showProgress) bar_.emplace(stderr);
     }
-    ~TerminalObserver() override { Done(); }
+    ~TTerminalObserver() override { Done(); }
     void ProgressChanged(std::int32_t permille) override
     {
         if (bar_) bar_->Show(permille);
@@ -47,7 +47,7 @@ private:
 
 // The view the window would show: its stored state when asked for, with the
 // options of the command line on top.
-TViewState ViewOf(const ReportOptions& options)
+TViewState ViewOf(const TReportOptions& options)
 {
     TMainSettings settings;
     TStoredFilters stored;
@@ -82,13 +82,13 @@ bool WriteOutput(const TVisibleList& list, TReportFormat format)
     return WriteList(list, csv ? TExportFormat::Csv : TExportFormat::Json, sink) && std::fflush(stdout) == 0;
 }
 
-int Run(const ReportOptions& options)
+int Run(const TReportOptions& options)
 {
     const TViewState view = ViewOf(options);
     TRanges ranges;
-    TerminalObserver observer(isatty(STDERR_FILENO) != 0);
+    TTerminalObserver observer(isatty(STDERR_FILENO) != 0);
     const auto start = std::chrono::steady_clock::now();
-    const LoadResult result = LoadLogs(options.Files, ranges, observer);
+    const TLoadResult result = LoadLogs(options.Files, ranges, observer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
@@ -106,7 +106,7 @@ int Run(const ReportOptions& options)
 
 int main(int argc, char* argv[])
 {
-    ReportOptions options;
+    TReportOptions options;
     try {
         options = ParseReportOptions(argc, argv);
     } catch (const std::invalid_argument& e) {

@@ -60,9 +60,9 @@ TReportFormat FormatOf(std::string_view name)
 
 }  // namespace
 
-ReportOptions ParseReportOptions(int argc, const char* const argv[])
+TReportOptions ParseReportOptions(int argc, const char* const argv[])
 {
-    ReportOptions options;
+    TReportOptions options;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];

@@ -13,7 +13,7 @@ namespace velliqor {
 // The form of the output: the report's own TSV or an export format.
 enum class TReportFormat { Tsv, Csv, Json };
 
-struct ReportOptions {
+struct TReportOptions {
     std::vector<std::string> Files;
     bool Help = false;
     bool Version = false;
@@ -27,7 +27,7 @@ struct ReportOptions {
 
 // Takes "--option value" and "--option=value". Throws std::invalid_argument
 // with a one-line message for the user on bad usage.
-ReportOptions ParseReportOptions(int argc, const char* const argv[]);
+TReportOptions ParseReportOptions(int argc, const char* const argv[]);
 
 extern const char* const ReportUsage;
 // What follows a usage error's message.

@@ -38,9 +38,9 @@ int HexDigit(char c)
 
 // Decodes into a stack buffer for ordinary phrases; only a very long value
 // needs the heap.
-class DecodeBuffer {
+class TDecodeBuffer {
 public:
-    explicit DecodeBuffer(std::size_t size)
+    explicit TDecodeBuffer(std::size_t size)
         : data_(size <= sizeof(local_) ? local_ : (heap_ = std::make_unique<char[]>(size)).get())
     {
     }
@@ -99,7 +99,7 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch)
 
 void ExtractPhrase(std::string_view line, TRanges& ranges)
 {
-    DecodeBuffer decoded(line.size());
+    TDecodeBuffer decoded(line.size());
     if (const auto found = FindReferrer(line, decoded.data())) ranges.Add(found->Phrase, found->Position);
 }
 

@@ -13,14 +13,14 @@ namespace velliqor {
 namespace {
 
 // The masks of one 64-byte block, bit i for byte i.
-struct BlockMasks {
+struct TBlockMasks {
     std::uint64_t text;    // bytes above 0x20
     std::uint64_t breaks;  // CR and LF
 };
 
 #if defined(__x86_64__)
 
-inline BlockMasks MasksSse2(const char* p)
+inline TBlockMasks MasksSse2(const char* p)
 {
     std::uint64_t text = 0;
     std::uint64_t breaks = 0;
@@ -35,7 +35,7 @@ inline BlockMasks MasksSse2(const char* p)
     return {text, breaks};
 }
 
-[[gnu::target("avx2")]] inline BlockMasks MasksAvx2(const char* p)
+[[gnu::target("avx2")]] inline TBlockMasks MasksAvx2(const char* p)
 {
     std::uint64_t text = 0;
     std::uint64_t breaks = 0;
@@ -51,7 +51,7 @@ inline BlockMasks MasksSse2(const char* p)
 }
 
 // One compare a mask, with no vector to narrow.
-[[gnu::target("avx512bw")]] inline BlockMasks MasksAvx512(const char* p)
+[[gnu::target("avx512bw")]] inline TBlockMasks MasksAvx512(const char* p)
 {
     const __m512i v = _mm512_loadu_si512(p);
     return {_mm512_cmpgt_epu8_mask(v, _mm512_set1_epi8(0x20)),
@@ -64,7 +64,7 @@ inline BlockMasks MasksSse2(const char* p)
 // break. Adding the break bits to the run bits carries a one through each
 // run that holds a break into the text byte after it; the carry out of the
 // block says the trailing run holds one.
-inline std::uint64_t LineStarts(const BlockMasks& masks, bool& carry)
+inline std::uint64_t LineStarts(const TBlockMasks& masks, bool& carry)
 {
     const std::uint64_t runs = ~masks.text;
 #if defined(__x86_64__)
@@ -82,7 +82,7 @@ inline std::uint64_t LineStarts(const BlockMasks& masks, bool& carry)
 }
 
 // Instantiated inside the per-CPU functions below, which inline it whole.
-template <BlockMasks (*MasksOf)(const char*)>
+template <TBlockMasks (*MasksOf)(const char*)>
 inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carryOut)
 {
     // A local copy: through the reference, which may alias the data, the
@@ -126,9 +126,9 @@ inline std::int64_t CountBlocks(const char* data, std::size_t size, bool& carryO
 
 #endif
 
-inline BlockMasks MasksScalar(const char* p)
+inline TBlockMasks MasksScalar(const char* p)
 {
-    BlockMasks masks{0, 0};
+    TBlockMasks masks{0, 0};
     for (int i = 0; i < 64; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
         masks.text |= static_cast<std::uint64_t>(c > 0x20) << i;

@@ -28,7 +28,7 @@ TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::
       // One core: a spin would only hold the worker off it.
       spinning_(std::thread::hardware_concurrency() > 1)
 {
-    for (Slot& slot : slots_) {
+    for (TSlot& slot : slots_) {
         slot.cut.FindMark = findMark_;
         if (scanSide_ == TScanSide::Caller) slot.data.resize(chunkSize_);
     }
@@ -75,7 +75,7 @@ const TLineBatch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
         if (error_) std::rethrow_exception(error_);
         throw std::logic_error("TLineFeed::TryNext after the last batch");
     }
-    Slot& slot = slots_[taken_++ % kDepth];
+    TSlot& slot = slots_[taken_++ % kDepth];
     lock.unlock();
     // The batch handed out before this one goes back to the worker.
     changed_.notify_all();
@@ -86,7 +86,7 @@ const TLineBatch& TLineFeed::Take(std::unique_lock<std::mutex>& lock)
     return slot.batch;
 }
 
-void TLineFeed::Scan(Slot& slot, const char* data, std::size_t size, bool last)
+void TLineFeed::Scan(TSlot& slot, const char* data, std::size_t size, bool last)
 {
     slot.cut.Clear();
     splitter_.Feed(data, size, slot.cut);
@@ -108,7 +108,7 @@ void TLineFeed::Work()
                 if (stop_) break;
                 number = produced_;
             }
-            Slot& slot = slots_[number % kDepth];
+            TSlot& slot = slots_[number % kDepth];
             char* const target = scanSide_ == TScanSide::Worker ? buffer.data() : slot.data.data();
             // A stream that ends early (a gzip file cut short) says so only
             // at the read after its last bytes: a chunk is short only where

@@ -46,7 +46,7 @@ private:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::microseconds kSpin{1000};
 
-    struct Slot {
+    struct TSlot {
         std::vector<char> data;  // the chunk read, when the caller scans it
         std::size_t size = 0;
         TCutLines cut;
@@ -56,7 +56,7 @@ private:
 
     void Work();
     const TLineBatch& Take(std::unique_lock<std::mutex>& lock);
-    void Scan(Slot& slot, const char* data, std::size_t size, bool last);
+    void Scan(TSlot& slot, const char* data, std::size_t size, bool last);
 
     TStream& input_;
     TStream& file_;
@@ -64,7 +64,7 @@ private:
     MarkFinder findMark_;
     TScanSide scanSide_;
     TLineSplitter splitter_;  // used by the scanning side alone
-    std::vector<Slot> slots_;
+    std::vector<TSlot> slots_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -54,7 +54,7 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
 // read in order (compressed data, a pipe) on one, beside the reading.
 class TOpenedInput {
 public:
-    TOpenedInput(const std::string& name, const LoadOptions& options)
+    TOpenedInput(const std::string& name, const TLoadOptions& options)
     {
         if (name == kStandardInputName) {
             source_ = std::make_unique<TPipeStream>(STDIN_FILENO, DisplayName(name));
@@ -97,15 +97,15 @@ private:
     std::unique_ptr<TLineSource> feed_;  // goes first: its threads read the streams
 };
 
-LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
-                   const LoadOptions& options)
+TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
+                   const TLoadOptions& options)
 {
     observer.Preparing();
     const std::int64_t total = SumSizesCheckingEachOpens(fileNames);
 
     std::int64_t consumed = 0;
     std::int32_t permille = -1;
-    LoadResult result;
+    TLoadResult result;
 
     for (const std::string& name : fileNames) {
         const std::string displayName = DisplayName(name);
@@ -170,11 +170,11 @@ LoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, L
 
 }  // namespace
 
-LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
-                    const LoadOptions& options)
+TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
+                    const TLoadOptions& options)
 {
     ranges.Clear();
-    LoadResult result;
+    TLoadResult result;
     try {
         result = ReadAll(fileNames, ranges, observer, options);
     } catch (...) {

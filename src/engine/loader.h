@@ -1,5 +1,5 @@
 #pragma once
-// Reads a set of log files (plain or gzip, recognised per file) into the
+// Reads a set of log files (plain or compressed, recognised per file) into the
 // phrase table, line by line, reporting progress in tenths of a percent.
 
 #include <cstddef>
@@ -14,9 +14,9 @@ class TRanges;
 
 // What the caller sees of a running load. Every hook runs on the loading
 // thread, between chunks.
-class LoadObserver {
+class TLoadObserver {
 public:
-    virtual ~LoadObserver() = default;
+    virtual ~TLoadObserver() = default;
     // The table was cleared and the file sizes are about to be summed.
     virtual void Preparing() {}
     virtual void FileStarted(const std::string& /*fileName*/) {}
@@ -47,7 +47,7 @@ inline constexpr char kStandardInputName[] = "-";
 // to four; on a single core, one reading thread beside the caller.
 unsigned DefaultScanThreads();
 
-struct LoadOptions {
+struct TLoadOptions {
     // What a reading thread hands on at a time: large enough that the
     // hand-overs between threads cost little beside the work on a chunk.
     std::size_t ChunkSize = 512 * 1024;
@@ -60,7 +60,7 @@ struct LoadOptions {
     unsigned ScanThreads = DefaultScanThreads();
 };
 
-struct LoadResult {
+struct TLoadResult {
     std::int64_t Lines = 0;
     bool Stopped = false;
 };
@@ -69,8 +69,8 @@ struct LoadResult {
 // load, stores MaxHits and MaxPosition. Every file is checked to open before
 // any is read. On any error the table is left empty (the maxima are those of
 // the previous load).
-LoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
-                    const LoadOptions& options = {});
+TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
+                    const TLoadOptions& options = {});
 
 // Progress in tenths of a percent of `consumed` over `total`, clamped to
 // 0..1000; a total of 0 or less counts as done.

@@ -30,7 +30,7 @@ TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
       threads_(std::max(threads, 1u)),
       slots_(8 * threads_ + 2)
 {
-    for (Slot& slot : slots_) slot.found.FindMark = findMark;
+    for (TSlot& slot : slots_) slot.found.FindMark = findMark;
     for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -49,7 +49,7 @@ const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
 {
     std::unique_lock lock(mutex_);
     if (taken_ > lastChunk_) throw std::logic_error("TRangeFeed::TryNext after the last batch");
-    Slot& slot = slots_[taken_ % slots_.size()];
+    TSlot& slot = slots_[taken_ % slots_.size()];
     if (!batchReady_.wait_for(lock, wait, [&] { return slot.ready; })) return nullptr;
     slot.ready = false;
     ++taken_;
@@ -70,7 +70,7 @@ void TRangeFeed::Work()
     std::vector<char> buffer(kLookBack + chunkSize_ + kLookAhead);
     for (;;) {
         std::size_t number;
-        Slot* slot;
+        TSlot* slot;
         {
             std::unique_lock lock(mutex_);
             // Batch taken_ - 1 is still in the caller's hands. A thread that
@@ -129,7 +129,7 @@ bool TRangeFeed::StartsBetweenLines(std::int64_t at) const
     return true;
 }
 
-void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& slot) const
+void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot& slot) const
 {
     const std::int64_t begin = origin_ + static_cast<std::int64_t>(number * chunkSize_);
     const auto back = static_cast<std::size_t>(std::min<std::int64_t>(kLookBack, begin - origin_));

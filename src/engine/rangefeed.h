@@ -35,7 +35,7 @@ public:
     const TLineBatch* TryNext(std::chrono::milliseconds wait) override;
 
 private:
-    struct Slot {
+    struct TSlot {
         bool ready = false;
         std::int64_t lineStarts = 0;  // lines that start in the chunk
         TFoundReferrers found;
@@ -44,7 +44,7 @@ private:
     };
 
     void Work();
-    void ScanChunk(std::size_t number, std::vector<char>& buffer, Slot& slot) const;
+    void ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot& slot) const;
     bool StartsBetweenLines(std::int64_t at) const;
 
     const TFileStream& file_;
@@ -52,7 +52,7 @@ private:
     std::size_t chunkSize_;
     std::size_t maxLineLength_;
     unsigned threads_;
-    std::vector<Slot> slots_;
+    std::vector<TSlot> slots_;
 
     std::mutex mutex_;
     std::condition_variable batchReady_;                               // the caller waits for its next batch

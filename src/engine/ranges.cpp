@@ -327,7 +327,7 @@ void TRanges::EnsureOrdered() const
     if (ordered == count_) return;
     std::vector<std::uint64_t>().swap(slots_);
     std::vector<std::uint64_t>().swap(hashes_);
-    struct Key {
+    struct TKey {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15
         const char* text;    // the whole phrase, for the longer ones
@@ -338,7 +338,7 @@ void TRanges::EnsureOrdered() const
     // A phrase of up to sixteen bytes is whole in its key: equal prefixes
     // then mean one is the other's start. Longer ones go on eight folded
     // bytes at a time; most such ties are one phrase at two positions.
-    const auto before = [](const Key& a, const Key& b) {
+    const auto before = [](const TKey& a, const TKey& b) {
         if (a.head != b.head) return a.head < b.head;
         if (a.next != b.next) return a.next < b.next;
         if (a.length > 16 && b.length > 16) {
@@ -356,21 +356,21 @@ void TRanges::EnsureOrdered() const
     };
     const auto keyOf = [this](std::uint32_t entry) {
         const TRange& range = Entry(entry);
-        return Key{OrderPrefix(range.Phrase, 0),
+        return TKey{OrderPrefix(range.Phrase, 0),
                    OrderPrefix(range.Phrase, 8),
                    range.Phrase.data(),
                    static_cast<std::uint32_t>(range.Phrase.size()),
                    range.Position,
                    entry};
     };
-    std::vector<Key> keys;
+    std::vector<TKey> keys;
     keys.reserve(count_);
     for (const std::uint32_t entry : order_) keys.push_back(keyOf(entry));
     for (std::size_t i = ordered; i < count_; ++i) keys.push_back(keyOf(static_cast<std::uint32_t>(i)));
     if (ordered == 0) {
         // The whole table, as at the end of a load.
         order_.reserve(count_);
-        SortAndHandOn(keys.begin(), keys.end(), before, [this](const Key& key) { order_.push_back(key.entry); });
+        SortAndHandOn(keys.begin(), keys.end(), before, [this](const TKey& key) { order_.push_back(key.entry); });
         return;
     }
     const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(ordered);

@@ -230,13 +230,13 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
 
 // The searches of one level. `text` takes needles of two bytes or more and
 // data no shorter than the needle.
-struct Searches {
+struct TSearches {
     const char* (*lineBreak)(const char* begin, const char* end);
     const char* (*lastLineBreak)(const char* begin, const char* end);
     const char* (*text)(const char* begin, const char* end, std::string_view needle);
 };
 
-Searches SearchesFor([[maybe_unused]] TSimdLevel level)
+TSearches SearchesFor([[maybe_unused]] TSimdLevel level)
 {
 #if defined(__x86_64__)
     if (level == TSimdLevel::Avx512) return {LineBreakAvx512, LastLineBreakAvx512, TextAvx512};
@@ -247,7 +247,7 @@ Searches SearchesFor([[maybe_unused]] TSimdLevel level)
 }
 
 // Chosen once, so a search costs one indirect call and no test.
-const Searches searches = SearchesFor(ActiveSimdLevel());
+const TSearches searches = SearchesFor(ActiveSimdLevel());
 
 }  // namespace
 

@@ -112,7 +112,7 @@ void AppendTabLineBytes(std::string& out, std::int32_t row, const TRange& entry,
 }
 
 std::string CopyTextUtf8(const TVisibleList& list, std::span<const TRowSpan> selected, bool tabDelimited,
-                         const NumberSeparators& separators)
+                         const TNumberSeparators& separators)
 {
     std::string text;
     for (const TRowSpan& span : Normalised(selected, list.Count())) {
@@ -126,7 +126,7 @@ std::string CopyTextUtf8(const TVisibleList& list, std::span<const TRowSpan> sel
 }
 
 QString CopyText(const TVisibleList& list, std::span<const TRowSpan> selected, bool tabDelimited,
-                 const NumberSeparators& separators)
+                 const TNumberSeparators& separators)
 {
     return QString::fromStdString(CopyTextUtf8(list, selected, tabDelimited, separators));
 }

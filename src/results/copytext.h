@@ -38,8 +38,8 @@ void AppendTabLineBytes(std::string& out, std::int32_t row, const TRange& entry,
 // The lines of every row that some span covers, each row once, in row order,
 // whatever the order and overlap of the spans; rows outside the list are skipped.
 std::string CopyTextUtf8(const TVisibleList& list, std::span<const TRowSpan> selected, bool tabDelimited,
-                         const NumberSeparators& separators = LocaleSeparators());
+                         const TNumberSeparators& separators = LocaleSeparators());
 QString CopyText(const TVisibleList& list, std::span<const TRowSpan> selected, bool tabDelimited,
-                 const NumberSeparators& separators = LocaleSeparators());
+                 const TNumberSeparators& separators = LocaleSeparators());
 
 }  // namespace velliqor

@@ -5,7 +5,7 @@
 namespace velliqor {
 
 QString ExportListToFile(const QString& path, const TVisibleList& list, TExportFormat format,
-                         const NumberSeparators& separators)
+                         const TNumberSeparators& separators)
 {
     QSaveFile file(path);
     const auto failure = [&] { return QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()); };

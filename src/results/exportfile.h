@@ -13,6 +13,6 @@ namespace velliqor {
 // An empty text on success; otherwise the message for the user, naming the
 // file.
 QString ExportListToFile(const QString& path, const TVisibleList& list, TExportFormat format,
-                         const NumberSeparators& separators = LocaleSeparators());
+                         const TNumberSeparators& separators = LocaleSeparators());
 
 }  // namespace velliqor

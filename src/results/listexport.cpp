@@ -122,7 +122,7 @@ void AppendJsonObject(std::string& out, const TRange& entry, std::string& phrase
 }  // namespace
 
 bool WriteList(const TVisibleList& list, TExportFormat format, const TTextSink& sink,
-               const NumberSeparators& separators)
+               const TNumberSeparators& separators)
 {
     std::string buffer;
     buffer.reserve(kPieceSize + 4096);

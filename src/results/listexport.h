@@ -35,6 +35,6 @@ using TTextSink = std::function<bool(std::string_view piece)>;
 
 // False when the sink refused a piece.
 bool WriteList(const TVisibleList& list, TExportFormat format, const TTextSink& sink,
-               const NumberSeparators& separators = LocaleSeparators());
+               const TNumberSeparators& separators = LocaleSeparators());
 
 }  // namespace velliqor

@@ -20,7 +20,7 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator)
     return std::to_string(totalMinutes / 60) + timeSeparator + minutes + timeSeparator + tail;
 }
 
-std::string FormatLoadSummary(std::int64_t lines, double seconds, const NumberSeparators& separators,
+std::string FormatLoadSummary(std::int64_t lines, double seconds, const TNumberSeparators& separators,
                               const std::string& timeSeparator)
 {
     std::string text = " Parsed " + FormatNumber(static_cast<double>(lines), 0, separators) + " lines for " +

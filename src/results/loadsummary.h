@@ -13,7 +13,7 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator);
 
 // " Parsed 1,234 lines for 0:12.345, with average rate 100.00 lines/sec";
 // the rate is left out when no time has passed.
-std::string FormatLoadSummary(std::int64_t lines, double seconds, const NumberSeparators& separators,
+std::string FormatLoadSummary(std::int64_t lines, double seconds, const TNumberSeparators& separators,
                               const std::string& timeSeparator);
 
 }  // namespace velliqor

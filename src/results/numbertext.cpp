@@ -5,7 +5,7 @@
 
 namespace velliqor {
 
-std::string FormatNumber(double value, int decimals, const NumberSeparators& separators)
+std::string FormatNumber(double value, int decimals, const TNumberSeparators& separators)
 {
     char plain[512];
     const int length = std::snprintf(plain, sizeof plain, "%.*f", decimals, value);

@@ -6,13 +6,13 @@
 
 namespace velliqor {
 
-struct NumberSeparators {
+struct TNumberSeparators {
     std::string Thousands = ",";
     std::string Decimal = ".";
 };
 
 // Fixed-point with `decimals` digits after the decimal separator and the
 // integer digits grouped by three.
-std::string FormatNumber(double value, int decimals, const NumberSeparators& separators);
+std::string FormatNumber(double value, int decimals, const TNumberSeparators& separators);
 
 }  // namespace velliqor

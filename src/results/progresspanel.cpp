@@ -6,7 +6,7 @@ namespace velliqor {
 
 TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
                                      const std::function<QSize(const QString&)>& textSize,
-                                     const NumberSeparators& separators)
+                                     const TNumberSeparators& separators)
 {
     TProgressPanel result;
     const int width = panel.width();

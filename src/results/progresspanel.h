@@ -30,6 +30,6 @@ struct TProgressPanel {
 // font and the height of its line.
 TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
                                      const std::function<QSize(const QString&)>& textSize,
-                                     const NumberSeparators& separators = LocaleSeparators());
+                                     const TNumberSeparators& separators = LocaleSeparators());
 
 }  // namespace velliqor

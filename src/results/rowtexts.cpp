@@ -6,12 +6,12 @@
 
 namespace velliqor {
 
-NumberSeparators LocaleSeparators(const QLocale& locale)
+TNumberSeparators LocaleSeparators(const QLocale& locale)
 {
     return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 }
 
-QString FormatScore(double value, const NumberSeparators& separators)
+QString FormatScore(double value, const TNumberSeparators& separators)
 {
     std::string text = FormatNumber(value, 4, separators);
     while (text.size() > 1 && text.back() == '0') text.pop_back();
@@ -24,7 +24,7 @@ QString FormatScore(double value, const NumberSeparators& separators)
 }
 
 QString CellText(const TVisibleList& list, std::int32_t row, int column, bool showPercent,
-                 const NumberSeparators& separators)
+                 const TNumberSeparators& separators)
 {
     if (column == kColumnNumber) return QString::number(static_cast<std::int64_t>(row) + 1);
     const TRange* entry = list.At(row);
@@ -48,7 +48,7 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
     }
 }
 
-TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent, const NumberSeparators& separators)
+TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent, const TNumberSeparators& separators)
 {
     TRowTexts texts;
     texts.HasEntry = list.At(row) != nullptr;

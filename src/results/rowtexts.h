@@ -26,23 +26,23 @@ enum TColumn : int {
 };
 inline constexpr int kColumnCount = 5;
 
-NumberSeparators LocaleSeparators(const QLocale& locale = QLocale::system());
+TNumberSeparators LocaleSeparators(const QLocale& locale = QLocale::system());
 
 // Four decimals with separators, then the zeros behind the decimal separator
 // dropped, and the separator too when nothing follows it: 2.5, 2.3026, 1,234.
-QString FormatScore(double value, const NumberSeparators& separators = LocaleSeparators());
+QString FormatScore(double value, const TNumberSeparators& separators = LocaleSeparators());
 
 // The text of one cell. A row outside the list shows its number only. With
 // showPercent and a positive TotalHits the hits column shows the entry's
 // share in percent.
 QString CellText(const TVisibleList& list, std::int32_t row, int column, bool showPercent,
-                 const NumberSeparators& separators = LocaleSeparators());
+                 const TNumberSeparators& separators = LocaleSeparators());
 
 struct TRowTexts {
     bool HasEntry = false;                    // false: only the number is filled in
     std::array<QString, kColumnCount> Cells;  // indexed by TColumn
 };
 TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent,
-                   const NumberSeparators& separators = LocaleSeparators());
+                   const TNumberSeparators& separators = LocaleSeparators());
 
 }  // namespace velliqor

@@ -3,8 +3,8 @@
 // the order, the hiding of one-word phrases, the filters, the last search
 // and the percent display. The window keeps one, velliqor-report makes one
 // from its command line, and the settings store all of it but the search
-// text. One made from nothing shows table order; the programs start from the
-// stored settings' defaults instead.
+// text. One made from nothing is the programs' default view: highest score
+// first, nothing hidden, no filters.
 
 #include "filter.h"
 #include "sortorder.h"
@@ -19,8 +19,11 @@ namespace velliqor {
 
 class TRanges;
 
+// Highest score first.
+inline constexpr TSortOrder kDefaultSortOrder{TSortKey::Score};
+
 struct TViewState {
-    TSortOrder Order;
+    TSortOrder Order = kDefaultSortOrder;
     bool HideSingleWords = false;
     TFilterList Filters;  // in list order
     // The last search, which Find again goes on with.

@@ -2,6 +2,10 @@
 
 namespace velliqor {
 
+// The settings know no sort keys; the stored default is the view's default.
+static_assert(kDefaultSortCode == static_cast<std::int32_t>(kDefaultSortOrder.Key) &&
+              kDefaultSortOrder.Direction == TSortDirection::Normal);
+
 TFilterList FiltersOf(const TStoredFilters& stored)
 {
     TFilterList filters;

@@ -29,7 +29,7 @@ std::size_t TDecodingStream::Write(const void*, std::size_t)
     throw EDecodeError("Invalid decoding stream operation!");
 }
 
-std::int64_t TDecodingStream::Seek(std::int64_t, SeekOrigin)
+std::int64_t TDecodingStream::Seek(std::int64_t, TSeekOrigin)
 {
     throw EDecodeError("Invalid decoding stream operation!");
 }

@@ -32,7 +32,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) final;
     // Both raise EDecodeError("Invalid decoding stream operation!").
     std::size_t Write(const void* buffer, std::size_t count) final;
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) final;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) final;
 
 protected:
     // `source` stands on the first byte of the compressed data and must

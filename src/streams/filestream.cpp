@@ -109,17 +109,17 @@ std::size_t TFileStream::Write(const void*, std::size_t)
     Fail("write", fileName_, "The file is open for reading only");
 }
 
-std::int64_t TFileStream::Seek(std::int64_t offset, SeekOrigin origin)
+std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     int whence = SEEK_SET;
     switch (origin) {
-    case SeekOrigin::Begin:
+    case TSeekOrigin::Begin:
         whence = SEEK_SET;
         break;
-    case SeekOrigin::Current:
+    case TSeekOrigin::Current:
         whence = SEEK_CUR;
         break;
-    case SeekOrigin::End:
+    case TSeekOrigin::End:
         whence = SEEK_END;
         break;
     }

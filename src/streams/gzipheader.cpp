@@ -16,7 +16,7 @@ public:
 
     bool Skip(std::size_t count)
     {
-        return stream_.Seek(static_cast<std::int64_t>(count), SeekOrigin::Current) <= size_;
+        return stream_.Seek(static_cast<std::int64_t>(count), TSeekOrigin::Current) <= size_;
     }
 
     // Reads in blocks rather than byte by byte and gives back what follows
@@ -34,7 +34,7 @@ public:
             if (zero != end) {
                 const auto after = static_cast<std::int64_t>(end - zero - 1);
                 if (after > 0) {
-                    stream_.Seek(-after, SeekOrigin::Current);
+                    stream_.Seek(-after, TSeekOrigin::Current);
                 }
                 return true;
             }
@@ -60,7 +60,7 @@ bool IsGzipHeader(TStream& stream)
     std::array<std::uint8_t, kGzipFixedHeaderSize> header{};
     const std::size_t n = stream.Read(header.data(), header.size());
     if (!IsGzipMemberStart(header.data())) {
-        stream.Seek(-static_cast<std::int64_t>(n), SeekOrigin::Current);
+        stream.Seek(-static_cast<std::int64_t>(n), TSeekOrigin::Current);
         return false;
     }
 

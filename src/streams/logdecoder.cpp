@@ -53,7 +53,7 @@ std::unique_ptr<TStream> OpenLogDecoder(TStream& file)
 
     std::array<std::uint8_t, 10> first{};
     const std::size_t got = file.Read(first.data(), first.size());
-    file.Seek(-static_cast<std::int64_t>(got), SeekOrigin::Current);
+    file.Seek(-static_cast<std::int64_t>(got), TSeekOrigin::Current);
     switch (FormatOf(first.data(), got)) {
     case TFormat::Xz:
         return std::make_unique<TXzStream>(file);

@@ -61,12 +61,12 @@ std::size_t TPipeStream::Write(const void*, std::size_t)
     throw EFileError("Cannot write " + name_ + ". It is open for reading only");
 }
 
-std::int64_t TPipeStream::Seek(std::int64_t offset, SeekOrigin origin)
+std::int64_t TPipeStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     const auto headSize = static_cast<std::int64_t>(head_.size());
     std::int64_t target = offset;
-    if (origin == SeekOrigin::Current) target += position_;
-    if (origin == SeekOrigin::End) {
+    if (origin == TSeekOrigin::Current) target += position_;
+    if (origin == TSeekOrigin::End) {
         if (!endInHead_) return std::numeric_limits<std::int64_t>::max();
         target += headSize;
     }

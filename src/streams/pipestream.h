@@ -24,7 +24,7 @@ public:
     // Within the first block only, and to the current position. The end is
     // known once the data has ended in the first block; until then it is
     // taken as the largest position there is.
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
 private:
     std::size_t ReadFromFd(char* buffer, std::size_t count);

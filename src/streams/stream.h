@@ -1,13 +1,13 @@
 #pragma once
-// The byte-stream interface that the loader reads through: a plain file
-// and an inflating gzip stream look the same to it.
+// The byte-stream interface that the loader reads through: a plain file,
+// standard input and every decoding reader look the same to it.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace velliqor {
 
-enum class SeekOrigin { Begin, Current, End };
+enum class TSeekOrigin { Begin, Current, End };
 
 class TStream {
 public:
@@ -18,17 +18,17 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
     // Returns the new position.
-    virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
+    virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
 
     // Position and size derive from Seek, so a stream that cannot seek
     // cannot tell them either.
-    std::int64_t Position() { return Seek(0, SeekOrigin::Current); }
-    void SetPosition(std::int64_t position) { Seek(position, SeekOrigin::Begin); }
+    std::int64_t Position() { return Seek(0, TSeekOrigin::Current); }
+    void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::Begin); }
     std::int64_t Size()
     {
         const std::int64_t here = Position();
-        const std::int64_t size = Seek(0, SeekOrigin::End);
-        Seek(here, SeekOrigin::Begin);
+        const std::int64_t size = Seek(0, TSeekOrigin::End);
+        Seek(here, TSeekOrigin::Begin);
         return size;
     }
 };

@@ -241,6 +241,6 @@ void TZLibStream::StartNextMember()
 
 std::size_t TZLibStream::Write(const void*, std::size_t) { InvalidOperation(); }
 
-std::int64_t TZLibStream::Seek(std::int64_t, SeekOrigin) { InvalidOperation(); }
+std::int64_t TZLibStream::Seek(std::int64_t, TSeekOrigin) { InvalidOperation(); }
 
 }  // namespace velliqor

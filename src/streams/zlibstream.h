@@ -62,7 +62,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     // Both raise EZLibError("Invalid ZStream operation!").
     std::size_t Write(const void* buffer, std::size_t count) override;
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
 private:
     // One inflate call into at most `remaining` bytes at `out`; advances both

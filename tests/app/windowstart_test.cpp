@@ -95,7 +95,7 @@ private slots:
     // As one Open of those files: one table, the summary, the title kept.
     void loadsTheFilesOfTheCommandLineOnceShown()
     {
-        const test::TempDir logs;
+        const test::TTempFolder logs;
         const QStringList files = {
             QString::fromStdString(logs.Write("access.log", Search("red+shoes") + Search("blue"))),
             QString::fromStdString(logs.Write("access.log.1.gz", test::Gzip(Search("red+shoes")))),

@@ -21,7 +21,7 @@
 
 namespace {
 
-struct ReportRun {
+struct TReportRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -37,13 +37,13 @@ std::string ReadFile(const std::string& path)
 
 // Runs the report with `arguments` (already quoted for the shell), its
 // settings folders inside `dir`.
-ReportRun Report(const std::string& arguments, const velliqor::test::TempDir& dir)
+TReportRun Report(const std::string& arguments, const velliqor::test::TTempFolder& dir)
 {
     const std::string out = dir.Path() + "/stdout";
     const std::string err = dir.Path() + "/stderr";
     const std::string command = "XDG_CONFIG_HOME='" + dir.Path() + "/config' XDG_CONFIG_DIRS='" + dir.Path() +
                                 "/xdg' '" + VELLIQOR_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-    ReportRun run;
+    TReportRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = ReadFile(out);
@@ -67,8 +67,8 @@ std::vector<std::string> Phrases(const std::string& report)
 
 TEST(Report, WritesTheTableAndTheSummary)
 {
-    velliqor::test::TempDir dir;
-    const ReportRun run = Report("'" + kSample + "'", dir);
+    velliqor::test::TTempFolder dir;
+    const TReportRun run = Report("'" + kSample + "'", dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, ReadFile(std::string(VELLIQOR_FIXTURES) + "/sample.expected"));
     EXPECT_EQ(run.err.rfind(" Parsed 6 lines for ", 0), 0u) << run.err;
@@ -76,13 +76,13 @@ TEST(Report, WritesTheTableAndTheSummary)
 
 TEST(Report, ReadsGzipAndSeveralFilesAsOneTable)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const std::string packed = dir.Write("sample.log.gz", velliqor::test::Gzip(ReadFile(kSample)));
-    const ReportRun one = Report("'" + packed + "'", dir);
+    const TReportRun one = Report("'" + packed + "'", dir);
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, ReadFile(std::string(VELLIQOR_FIXTURES) + "/sample.expected"));
 
-    const ReportRun both = Report("'" + kSample + "' '" + packed + "'", dir);
+    const TReportRun both = Report("'" + kSample + "' '" + packed + "'", dir);
     EXPECT_EQ(both.status, 0) << both.err;
     EXPECT_NE(both.out.find("\tred shoes\t4\t10\t"), std::string::npos) << both.out;
     EXPECT_EQ(both.err.rfind(" Parsed 12 lines for ", 0), 0u) << both.err;
@@ -90,30 +90,30 @@ TEST(Report, ReadsGzipAndSeveralFilesAsOneTable)
 
 TEST(Report, ReadsStandardInputInAnyFormatBesideFiles)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const std::string sample = ReadFile(kSample);
     const std::string forms[] = {sample, velliqor::test::Gzip(sample), velliqor::test::CompressedBy("xz -c", sample),
                                  velliqor::test::CompressedBy("zstd -q -c", sample)};
     for (const std::string& form : forms) {
         const std::string input = dir.Write("stdin", form);
-        const ReportRun alone = Report("- <'" + input + "'", dir);
+        const TReportRun alone = Report("- <'" + input + "'", dir);
         EXPECT_EQ(alone.status, 0) << alone.err;
         EXPECT_EQ(alone.out, ReadFile(std::string(VELLIQOR_FIXTURES) + "/sample.expected"));
 
-        const ReportRun mixed = Report("'" + kSample + "' - <'" + input + "'", dir);
+        const TReportRun mixed = Report("'" + kSample + "' - <'" + input + "'", dir);
         EXPECT_EQ(mixed.status, 0) << mixed.err;
         EXPECT_NE(mixed.out.find("\tred shoes\t4\t10\t"), std::string::npos) << mixed.out;
         EXPECT_EQ(mixed.err.rfind(" Parsed 12 lines for ", 0), 0u) << mixed.err;
     }
     const std::string packed = velliqor::test::Gzip(sample);
-    const ReportRun cut = Report("- <'" + dir.Write("cut", packed.substr(0, packed.size() - 4)) + "'", dir);
+    const TReportRun cut = Report("- <'" + dir.Write("cut", packed.substr(0, packed.size() - 4)) + "'", dir);
     EXPECT_EQ(cut.status, 1);
     EXPECT_EQ(cut.err, "velliqor-report: Cannot read standard input: unexpected end of file\n");
 }
 
 TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const std::string missing = dir.Path() + "/missing.log";
     const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
     const struct {
@@ -128,12 +128,12 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
         {"--bogus '" + kSample + "'", 2, "unknown option '--bogus'"},
     };
     for (const auto& c : cases) {
-        const ReportRun run = Report(c.arguments, dir);
+        const TReportRun run = Report(c.arguments, dir);
         EXPECT_EQ(run.status, c.status) << c.arguments;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.out, "") << c.arguments;
     }
-    const ReportRun help = Report("--help", dir);
+    const TReportRun help = Report("--help", dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: velliqor-report", 0), 0u);
     for (const char* mention : {"--format FORMAT", "-V, --version", "See velliqor-report(1)."})
@@ -144,7 +144,7 @@ TEST(Report, ExitCodesTellReadErrorsFromBadUsage)
 // never the help itself.
 TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const struct {
         std::string arguments;
         std::string problem;
@@ -159,7 +159,7 @@ TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
         {"'" + kSample + "' --format", "option '--format' needs a value"},
     };
     for (const auto& c : cases) {
-        const ReportRun run = Report(c.arguments, dir);
+        const TReportRun run = Report(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.err, "velliqor-report: " + c.problem + "\nTry 'velliqor-report --help' for more information.\n")
             << c.arguments;
@@ -169,32 +169,39 @@ TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
 
 TEST(Report, PrintsItsVersion)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     for (const char* option : {"-V", "--version"}) {
-        const ReportRun run = Report(option, dir);
+        const TReportRun run = Report(option, dir);
         EXPECT_EQ(run.status, 0) << option;
         EXPECT_EQ(run.out, std::string("velliqor-report ") + velliqor::generated::kVersionText + "\n") << option;
         EXPECT_EQ(run.err, "") << option;
     }
 }
 
+// The outputs of every format, pinned byte for byte: a plain sample, and
+// phrases with quotation marks, commas, control bytes, a zero byte, Latin-1
+// bytes and formula-like starts.
 TEST(Report, WritesEachFormat)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const std::string fixtures = std::string(VELLIQOR_FIXTURES) + "/";
     const struct {
         std::string options;
+        std::string log;
         std::string expected;
     } cases[] = {
-        {"", "sample.expected"},
-        {"--format tsv", "sample.expected"},
-        {"--format csv", "sample.csv"},
-        {"--format json", "sample.json"},
+        {"", "sample.log", "sample.expected"},
+        {"--format tsv", "sample.log", "sample.expected"},
+        {"--format csv", "sample.log", "sample.csv"},
+        {"--format json", "sample.log", "sample.json"},
+        {"", "hostile.log", "hostile.tsv"},
+        {"--format csv", "hostile.log", "hostile.csv"},
+        {"--format json", "hostile.log", "hostile.json"},
     };
     for (const auto& c : cases) {
-        const ReportRun run = Report(c.options + " '" + kSample + "'", dir);
+        const TReportRun run = Report(c.options + " '" + fixtures + c.log + "'", dir);
         EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
-        EXPECT_EQ(run.out, ReadFile(fixtures + c.expected)) << c.options;
+        EXPECT_EQ(run.out, ReadFile(fixtures + c.expected)) << c.options << " " << c.log;
     }
 }
 
@@ -202,7 +209,7 @@ TEST(Report, WritesEachFormat)
 // that follows the first equals sign, and may be empty.
 TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const struct {
         std::string joined;
         std::string apart;
@@ -213,8 +220,8 @@ TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
         {"--include=a=b", "--include a=b"},
     };
     for (const auto& c : cases) {
-        const ReportRun joined = Report(c.joined + " '" + kSample + "'", dir);
-        const ReportRun apart = Report(c.apart + " '" + kSample + "'", dir);
+        const TReportRun joined = Report(c.joined + " '" + kSample + "'", dir);
+        const TReportRun apart = Report(c.apart + " '" + kSample + "'", dir);
         EXPECT_EQ(joined.status, 0) << c.joined << ": " << joined.err;
         EXPECT_EQ(joined.out, apart.out) << c.joined;
         EXPECT_EQ(apart.status, 0) << c.apart << ": " << apart.err;
@@ -223,7 +230,7 @@ TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
 
 // Runs the report on `log` with standard output on a pseudo-terminal in raw
 // mode (no line-end translation), and returns what the terminal received.
-std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempDir& dir,
+std::string ReportOnTerminal(const std::string& log, const velliqor::test::TTempFolder& dir,
                              const std::vector<std::string>& options = {})
 {
     std::vector<std::string> arguments = {VELLIQOR_REPORT};
@@ -268,7 +275,7 @@ std::string ReportOnTerminal(const std::string& log, const velliqor::test::TempD
 
 TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     // ESC [31m, BEL, a backslash, a TAB, a CR, DEL, and the C1 control U+009B
     // as UTF-8, each decoded from the address into the phrase.
     const std::string log = dir.Write(
@@ -280,7 +287,7 @@ TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
                               "f \xC3\xA4";
     const std::string escaped = "red\\x1B[31m\\x07a\\\\b\\tc\\rd\\x7Fe\\xC2\\x9Bf \xC3\xA4";
 
-    const ReportRun piped = Report("'" + log + "'", dir);
+    const TReportRun piped = Report("'" + log + "'", dir);
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, "0\t" + exact + "\t1\t-1\t0.0000\n");
 
@@ -290,9 +297,29 @@ TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
     // the C1 control included; JSON escapes them wherever it goes.
     const std::string header = "N,Search phrase,Hits,Position,Score\r\n";
     EXPECT_EQ(ReportOnTerminal(log, dir, {"--format", "csv"}), header + "1,\"" + escaped + "\",1,,0.0000\r\n");
-    const ReportRun csv = Report("--format csv '" + log + "'", dir);
+    const TReportRun csv = Report("--format csv '" + log + "'", dir);
     EXPECT_EQ(csv.out, header + "1,\"" + exact + "\",1,,0.0000\r\n");
     EXPECT_EQ(ReportOnTerminal(log, dir, {"--format", "json"}), Report("--format json '" + log + "'", dir).out);
+}
+
+// What a terminal receives of the hostile phrases, pinned byte for byte.
+TEST(Report, WritesEachFormatToATerminal)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string fixtures = std::string(VELLIQOR_FIXTURES) + "/";
+    const struct {
+        std::string format;
+        std::string expected;
+    } cases[] = {
+        {"tsv", "hostile.terminal.tsv"},
+        {"csv", "hostile.terminal.csv"},
+        {"json", "hostile.json"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportOnTerminal(fixtures + "hostile.log", dir, {"--format", c.format}),
+                  ReadFile(fixtures + c.expected))
+            << c.format;
+    }
 }
 }  // namespace
 
@@ -302,7 +329,7 @@ using Phrases_ = std::vector<std::string>;
 
 TEST(Report, ShowsTheViewTheOptionsAskFor)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const std::string apfel = "\xE4pfel";  // Latin-1 in the log
     const struct {
         std::string options;
@@ -324,7 +351,7 @@ TEST(Report, ShowsTheViewTheOptionsAskFor)
         {"--include '\xC3\x84'", {apfel}},  // UTF-8 upper-case A umlaut, ignoring case
     };
     for (const auto& c : cases) {
-        const ReportRun run = Report(c.options + " '" + kSample + "'", dir);
+        const TReportRun run = Report(c.options + " '" + kSample + "'", dir);
         EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
         EXPECT_EQ(Phrases(run.out), c.phrases) << c.options;
     }
@@ -332,7 +359,7 @@ TEST(Report, ShowsTheViewTheOptionsAskFor)
 
 TEST(Report, StartsFromTheStoredViewWhenAsked)
 {
-    velliqor::test::TempDir dir;
+    velliqor::test::TTempFolder dir;
     const std::string folder = dir.Path() + "/config/velliqor";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/user.reg") << "REGEDIT4\n\n"
@@ -351,7 +378,7 @@ TEST(Report, StartsFromTheStoredViewWhenAsked)
         {"", {"red shoes", "\xE4pfel", "green", "blue sky"}},  // stored view only when asked
     };
     for (const auto& c : cases) {
-        const ReportRun run = Report(c.options + " '" + kSample + "'", dir);
+        const TReportRun run = Report(c.options + " '" + kSample + "'", dir);
         EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
         EXPECT_EQ(Phrases(run.out), c.phrases) << c.options;
     }

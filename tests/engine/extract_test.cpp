@@ -10,15 +10,15 @@
 namespace velliqor {
 namespace {
 
-struct Added {
+struct TAdded {
     std::string phrase;
     int position;
     int hits;
 };
 
-std::vector<Added> Entries(const TRanges& ranges)
+std::vector<TAdded> Entries(const TRanges& ranges)
 {
-    std::vector<Added> out;
+    std::vector<TAdded> out;
     for (int i = 0; i < ranges.Count(); ++i) {
         const TRange& e = ranges.Get(i);
         out.push_back({std::string(e.Phrase), e.Position, e.Hits});
@@ -33,7 +33,7 @@ std::string Combined(const std::string& referrer)
 }
 
 // One line each; nullopt: the line adds nothing.
-std::optional<Added> ExtractOne(const std::string& line)
+std::optional<TAdded> ExtractOne(const std::string& line)
 {
     TRanges ranges;
     ExtractPhrase(line, ranges);

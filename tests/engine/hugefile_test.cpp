@@ -28,21 +28,21 @@ using test::LogLine;
 using Table = std::map<std::pair<std::string, int>, std::int64_t>;
 
 // Removes the file however the test ends.
-class TempFile {
+class TTempFile {
 public:
-    explicit TempFile(const std::string& folder)
+    explicit TTempFile(const std::string& folder)
     {
         std::string pattern = folder + "/velliqor-huge-XXXXXX";
         fd_ = ::mkstemp(pattern.data());
         if (fd_ >= 0) path_ = pattern;
     }
-    ~TempFile()
+    ~TTempFile()
     {
         if (fd_ >= 0) ::close(fd_);
         if (!path_.empty()) ::unlink(path_.c_str());
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
 
     bool Append(const std::string& bytes)
     {
@@ -73,15 +73,15 @@ private:
 
 // A few hundred KB of log lines; one in five holds a search address, with
 // seven phrases at three positions (one of them none) in changing pairs.
-struct Block {
+struct TBlock {
     std::string bytes;
     std::int64_t lines = 0;
     Table hits;
 };
 
-Block MakeBlock()
+TBlock MakeBlock()
 {
-    Block block;
+    TBlock block;
     for (int i = 0; block.bytes.size() < 300 * 1000; ++i, ++block.lines) {
         if (i % 5 != 0) {
             block.bytes += LogLine(i % 2 ? "-" : "https://example.org/page?q=not+counted");
@@ -98,7 +98,7 @@ Block MakeBlock()
     return block;
 }
 
-class ProgressObserver : public LoadObserver {
+class TProgressObserver : public TLoadObserver {
 public:
     void ProgressChanged(std::int32_t permille) override { progress.push_back(permille); }
     std::vector<std::int32_t> progress;
@@ -120,8 +120,8 @@ TEST(LoaderHuge, ReadsAPlainFileBeyondFourGiB)
 
     constexpr std::int64_t kFourGiB = std::int64_t{1} << 32;
     constexpr std::int64_t kTarget = std::int64_t{9} << 29;  // 4.5 GiB
-    const Block block = MakeBlock();
-    TempFile file(folder);
+    const TBlock block = MakeBlock();
+    TTempFile file(folder);
     ASSERT_TRUE(file.IsOpen()) << "cannot create a file in " << folder;
 
     // Whole blocks up to just below 4 GiB, a filler line, and a wanted line
@@ -146,8 +146,8 @@ TEST(LoaderHuge, ReadsAPlainFileBeyondFourGiB)
     ASSERT_TRUE(file.Close());
 
     TRanges ranges;
-    ProgressObserver observer;
-    const LoadResult result = LoadLogs({file.Path()}, ranges, observer);
+    TProgressObserver observer;
+    const TLoadResult result = LoadLogs({file.Path()}, ranges, observer);
 
     EXPECT_EQ(result.Lines, repeats * block.lines + 3);
     EXPECT_FALSE(result.Stopped);

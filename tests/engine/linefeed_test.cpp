@@ -41,12 +41,12 @@ public:
         return n;
     }
     std::size_t Write(const void*, std::size_t) override { throw std::logic_error("read only"); }
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
         std::lock_guard lock(mutex_);
-        if (origin == SeekOrigin::Begin) at_ = static_cast<std::size_t>(offset);
-        if (origin == SeekOrigin::Current) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(at_) + offset);
-        if (origin == SeekOrigin::End) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(data_.size()) + offset);
+        if (origin == TSeekOrigin::Begin) at_ = static_cast<std::size_t>(offset);
+        if (origin == TSeekOrigin::Current) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(at_) + offset);
+        if (origin == TSeekOrigin::End) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(data_.size()) + offset);
         return static_cast<std::int64_t>(at_);
     }
 

@@ -13,7 +13,7 @@ namespace velliqor {
 namespace {
 
 // Wants every line: its mark is the line's first byte.
-struct AllLines {
+struct TAllLines {
     std::vector<std::string> lines;
     const char* NextMark(const char* from, const char* end) const
     {
@@ -24,7 +24,7 @@ struct AllLines {
 };
 
 // Wants the lines that hold a marker text, as the loader does.
-struct MarkedLines {
+struct TMarkedLines {
     std::string marker;
     std::vector<std::string> lines;
     const char* NextMark(const char* from, const char* end) const { return FindText(from, end, marker); }
@@ -50,7 +50,7 @@ std::pair<std::vector<std::string>, std::int64_t> Cut(Sink sink, const std::stri
 // Every line, checking that the count agrees with the lines handed on.
 std::vector<std::string> Split(const std::string& text, std::size_t chunkSize, std::size_t maxLineLength = 1 << 24)
 {
-    auto [lines, counted] = Cut(AllLines{}, text, chunkSize, maxLineLength);
+    auto [lines, counted] = Cut(TAllLines{}, text, chunkSize, maxLineLength);
     EXPECT_EQ(counted, static_cast<std::int64_t>(lines.size()));
     return lines;
 }
@@ -141,7 +141,7 @@ TEST(LineSplitter, HandsOnMarkedLinesAndCountsAllWhateverTheChunks)
             if (line.find("google.") != std::string::npos) marked.push_back(line);
         }
         for (const std::size_t chunk : {1, 2, 3, 7, 64, 100}) {
-            auto [lines, counted] = Cut(MarkedLines{"google."}, text, chunk);
+            auto [lines, counted] = Cut(TMarkedLines{"google."}, text, chunk);
             EXPECT_EQ(lines, marked) << "chunk " << chunk << ": " << text;
             EXPECT_EQ(counted, static_cast<std::int64_t>(all.size())) << "chunk " << chunk << ": " << text;
             EXPECT_EQ(Split(text, chunk), all) << "chunk " << chunk << ": " << text;
@@ -163,7 +163,7 @@ TEST(LineSplitter, CountsLinesOfEveryShapeAlike)
         ++expected;
     }
     for (const std::size_t chunk : {1000, 4096, 65536, 1 << 20}) {
-        EXPECT_EQ(Cut(MarkedLines{"never"}, text, chunk).second, expected) << chunk;
+        EXPECT_EQ(Cut(TMarkedLines{"never"}, text, chunk).second, expected) << chunk;
     }
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 using test::Gzip;
 using test::LogLine;
-using test::TempDir;
+using test::TTempFolder;
 
 std::string GoogleLine(const std::string& query) { return LogLine("https://www.google.com/search?" + query); }
 
@@ -61,7 +61,7 @@ std::size_t CountEntries(const char* folder)
 }
 
 // Runs the given hooks and keeps every progress figure.
-class HookObserver : public LoadObserver {
+class THookObserver : public TLoadObserver {
 public:
     void FileStarted(const std::string& name) override
     {
@@ -97,7 +97,7 @@ const std::string kGoodLines = GoogleLine("q=kept&start=10") + LogLine("-");
 // Loads {good, victim, good}: the load must stop at the victim with an error
 // naming it and the reason, leaving nothing of the first file behind.
 void ExpectRefused(const std::string& good, const std::string& victim, const std::string& reason,
-                   HookObserver& observer)
+                   THookObserver& observer)
 {
     TRanges ranges;
     try {
@@ -115,10 +115,10 @@ void ExpectRefused(const std::string& good, const std::string& victim, const std
 // A regression that opened a FIFO blocking, or read from one, would hang the
 // test run. After a while this opens the FIFO's writing end and lets go of
 // every writer, so a stuck open or read returns and the case fails instead.
-class FifoWatchdog {
+class TFifoWatchdog {
 public:
-    FifoWatchdog(std::string path, int writer) : path_(std::move(path)), writer_(writer), thread_([this] { Run(); }) {}
-    ~FifoWatchdog() { Finish(); }
+    TFifoWatchdog(std::string path, int writer) : path_(std::move(path)), writer_(writer), thread_([this] { Run(); }) {}
+    ~TFifoWatchdog() { Finish(); }
 
     // Ends the watch; true when it had to unblock the load.
     bool Finish()
@@ -153,14 +153,14 @@ private:
     std::thread thread_;
 };
 
-struct Victim {
+struct TVictim {
     std::string path;
     int fifoWriter = -1;  // held open during the load, closed after it
 };
 
-struct RefusedCase {
+struct TRefusedCase {
     const char* name;
-    std::function<Victim(const TempDir&)> make;
+    std::function<TVictim(const TTempFolder&)> make;
     std::string reason;
     // Removed once the sizes are summed, when the first file starts.
     bool vanishes = false;
@@ -168,49 +168,49 @@ struct RefusedCase {
 
 TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
 {
-    const RefusedCase cases[] = {
+    const TRefusedCase cases[] = {
         {"removed after the sizes were summed",
-         [](const TempDir& dir) { return Victim{dir.Write("gone.log", kGoodLines)}; }, "No such file or directory",
+         [](const TTempFolder& dir) { return TVictim{dir.Write("gone.log", kGoodLines)}; }, "No such file or directory",
          true},
         {"directory",
-         [](const TempDir& dir) {
+         [](const TTempFolder& dir) {
              const std::string path = dir.Path() + "/folder.log";
              ::mkdir(path.c_str(), 0700);
-             return Victim{path};
+             return TVictim{path};
          },
          "Is a directory"},
         // Reading a FIFO without a writer gives an empty file at once...
         {"FIFO",
-         [](const TempDir& dir) {
+         [](const TTempFolder& dir) {
              const std::string path = dir.Path() + "/pipe.log";
              ::mkfifo(path.c_str(), 0600);
-             return Victim{path};
+             return TVictim{path};
          },
          "Not a regular file"},
         // ...with one that never writes, a read would wait forever.
         {"FIFO held open by a silent writer",
-         [](const TempDir& dir) {
+         [](const TTempFolder& dir) {
              const std::string path = dir.Path() + "/held.log";
              ::mkfifo(path.c_str(), 0600);
-             return Victim{path, ::open(path.c_str(), O_RDWR | O_CLOEXEC)};
+             return TVictim{path, ::open(path.c_str(), O_RDWR | O_CLOEXEC)};
          },
          "Not a regular file"},
     };
-    for (const RefusedCase& c : cases) {
+    for (const TRefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TTempFolder dir;
         const std::size_t descriptors = CountEntries("/proc/self/fd");
         const std::string good = dir.Write("good.log", kGoodLines);
-        const Victim victim = c.make(dir);
+        const TVictim victim = c.make(dir);
         ASSERT_TRUE(std::filesystem::exists(victim.path));
 
-        HookObserver observer;
+        THookObserver observer;
         int started = 0;
         observer.onFileStarted = [&](const std::string& name) {
             ++started;
             if (c.vanishes && name == good) ::unlink(victim.path.c_str());
         };
-        FifoWatchdog watchdog(victim.path, victim.fifoWriter);
+        TFifoWatchdog watchdog(victim.path, victim.fifoWriter);
         ExpectRefused(good, victim.path, c.reason, observer);
         // Only a file that was there when the load began gets as far as reading.
         EXPECT_EQ(started, c.vanishes ? 2 : 0);
@@ -223,13 +223,13 @@ TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
 // that has given up root, reporting through its exit status.
 TEST(LoaderHostile, RefusesAFileWithoutReadPermissionNamingIt)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string good = dir.Write("good.log", kGoodLines);
     const std::string locked = dir.Write("locked.log", kGoodLines);
     ASSERT_EQ(::chmod(locked.c_str(), 0000), 0);
 
     const auto check = [&] {
-        HookObserver observer;
+        THookObserver observer;
         TRanges ranges;
         // The folder must be reachable, or the refusal would not be the file's.
         EXPECT_NO_THROW(LoadLogs({good}, ranges, observer)) << "the temporary folder is not reachable by this user";
@@ -259,16 +259,16 @@ TEST(LoaderHostile, RefusesAFileWithoutReadPermissionNamingIt)
 }
 
 // One gzip member written as it is made, so the test never holds the data.
-class GzipWriter {
+class TGzipWriter {
 public:
-    explicit GzipWriter(const std::string& path) : out_(path, std::ios::binary), buffer_(64 * 1024)
+    explicit TGzipWriter(const std::string& path) : out_(path, std::ios::binary), buffer_(64 * 1024)
     {
         if (deflateInit2(&z_, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::runtime_error("deflateInit2");
     }
-    ~GzipWriter() { deflateEnd(&z_); }
-    GzipWriter(const GzipWriter&) = delete;
-    GzipWriter& operator=(const GzipWriter&) = delete;
+    ~TGzipWriter() { deflateEnd(&z_); }
+    TGzipWriter(const TGzipWriter&) = delete;
+    TGzipWriter& operator=(const TGzipWriter&) = delete;
 
     void Write(const std::string& data, int flush = Z_NO_FLUSH)
     {
@@ -336,10 +336,10 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
     constexpr std::uint64_t kTrailingZeros = 256 * kMiB;
     static_assert(kLeadingZeros + kUnits * kUnitSize + kTrailingZeros > 1000 * kMiB);
 
-    TempDir dir;
+    TTempFolder dir;
     const std::string path = dir.Path() + "/bomb.log.gz";
     {
-        GzipWriter gzip(path);
+        TGzipWriter gzip(path);
         const std::string zeros(kMiB, '\0');
         for (std::uint64_t i = 0; i < kLeadingZeros / kMiB; ++i) gzip.Write(zeros);
         std::string unit = GoogleLine("q=zero+bomb&start=10") + "z";
@@ -358,8 +358,8 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
     const long rssBefore = StatusKiB("VmRSS");
     const long peakBefore = PeakRssKiB();
     TRanges ranges;
-    HookObserver observer;
-    const LoadResult result = LoadLogs({path}, ranges, observer);
+    THookObserver observer;
+    const TLoadResult result = LoadLogs({path}, ranges, observer);
     // Without a resettable peak, only growth beyond the earlier peak shows.
     const long growth = peakReset ? StatusKiB("VmHWM") - rssBefore : PeakRssKiB() - peakBefore;
 
@@ -384,7 +384,7 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
 #endif
 }
 
-struct ChangingCase {
+struct TChangingCase {
     const char* name;
     // Done on the loading thread after each chunk taken.
     std::function<void(int chunk, const std::string& path)> change;
@@ -410,7 +410,7 @@ void Append(const std::string& path, int lines)
 TEST(LoaderHostile, AFileChangingWhileReadEndsWithSaneProgress)
 {
     const std::int64_t lineSize = static_cast<std::int64_t>(kGrowLine.size());
-    const ChangingCase cases[] = {
+    const TChangingCase cases[] = {
         // A writer appending faster than the reader reads, for a while.
         {"grows",
          [](int chunk, const std::string& path) {
@@ -426,19 +426,19 @@ TEST(LoaderHostile, AFileChangingWhileReadEndsWithSaneProgress)
          },
          kInitialLines / 4, kInitialLines, false},
     };
-    for (const ChangingCase& c : cases) {
+    for (const TChangingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TTempFolder dir;
         std::string text;
         for (int i = 0; i < kInitialLines; ++i) text += kGrowLine;
         const std::string path = dir.Write("changing.log", text);
 
-        HookObserver observer;
+        THookObserver observer;
         observer.onChunk = [&](int chunk) { c.change(chunk, path); };
         TRanges ranges;
-        LoadOptions options;
+        TLoadOptions options;
         options.ChunkSize = 4096;
-        const LoadResult result = LoadLogs({path}, ranges, observer, options);
+        const TLoadResult result = LoadLogs({path}, ranges, observer, options);
 
         EXPECT_GE(result.Lines, c.minLines);
         EXPECT_LE(result.Lines, c.maxLines);
@@ -461,7 +461,7 @@ TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)
 {
     constexpr int kFiles = 10000;
     constexpr int kPhrases = 100;
-    TempDir dir;
+    TTempFolder dir;
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
         std::string text =
@@ -476,8 +476,8 @@ TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)
     const std::size_t threads = CountEntries("/proc/self/task");
 
     TRanges ranges;
-    HookObserver observer;
-    const LoadResult result = LoadLogs(names, ranges, observer);
+    THookObserver observer;
+    const TLoadResult result = LoadLogs(names, ranges, observer);
 
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << "descriptors leaked";
     EXPECT_EQ(CountEntries("/proc/self/task"), threads) << "threads left running";

@@ -12,7 +12,7 @@ namespace {
 
 using test::Gzip;
 using test::LogLine;
-using test::TempDir;
+using test::TTempFolder;
 
 const std::string kSample = LogLine("https://www.google.com/search?q=red+shoes&start=10") + LogLine("-") +
                             LogLine("https://www.google.com/search?q=Red+Shoes&start=10") +
@@ -20,16 +20,16 @@ const std::string kSample = LogLine("https://www.google.com/search?q=red+shoes&s
                             LogLine("https://example.org/?q=not+google") +
                             LogLine("https://www.google.com/search?q=green");
 
-struct Entry {
+struct TEntry {
     std::string phrase;
     int position;
     int hits;
-    bool operator==(const Entry&) const = default;
+    bool operator==(const TEntry&) const = default;
 };
 
-std::vector<Entry> Entries(const TRanges& ranges)
+std::vector<TEntry> Entries(const TRanges& ranges)
 {
-    std::vector<Entry> out;
+    std::vector<TEntry> out;
     for (int i = 0; i < ranges.Count(); ++i) {
         const TRange& e = ranges.Get(i);
         out.push_back({std::string(e.Phrase), e.Position, e.Hits});
@@ -37,9 +37,9 @@ std::vector<Entry> Entries(const TRanges& ranges)
     return out;
 }
 
-const std::vector<Entry> kSampleEntries = {{"blue", 20, 1}, {"green", -1, 1}, {"red shoes", 10, 2}};
+const std::vector<TEntry> kSampleEntries = {{"blue", 20, 1}, {"green", -1, 1}, {"red shoes", 10, 2}};
 
-class RecordingObserver : public LoadObserver {
+class TRecordingObserver : public TLoadObserver {
 public:
     void Preparing() override { events.push_back("prepare"); }
     void FileStarted(const std::string& name) override { events.push_back("file " + name); }
@@ -55,7 +55,7 @@ public:
 // The message of the error a load ends with, which must name `file`; a
 // failure of the test when the load ends without one.
 std::string LoadErrorNaming(const std::vector<std::string>& files, const std::string& file, TRanges& ranges,
-                            RecordingObserver& observer)
+                            TRecordingObserver& observer)
 {
     try {
         LoadLogs(files, ranges, observer);
@@ -67,22 +67,22 @@ std::string LoadErrorNaming(const std::vector<std::string>& files, const std::st
     return {};
 }
 
-std::ostream& operator<<(std::ostream& out, const Entry& e)
+std::ostream& operator<<(std::ostream& out, const TEntry& e)
 {
     return out << "(" << e.phrase << ", " << e.position << ", " << e.hits << ")";
 }
 
 TEST(Loader, ReadsPlainAndGzipFilesAlike)
 {
-    TempDir dir;
+    TTempFolder dir;
     for (const std::size_t chunk : {std::size_t{256} * 1024, std::size_t{13}}) {
         for (const bool gzip : {false, true}) {
             const std::string path = dir.Write(gzip ? "a.log.gz" : "a.log", gzip ? Gzip(kSample) : kSample);
             TRanges ranges;
-            RecordingObserver observer;
-            LoadOptions options;
+            TRecordingObserver observer;
+            TLoadOptions options;
             options.ChunkSize = chunk;
-            const LoadResult result = LoadLogs({path}, ranges, observer, options);
+            const TLoadResult result = LoadLogs({path}, ranges, observer, options);
             EXPECT_EQ(result.Lines, 6) << gzip << chunk;
             EXPECT_FALSE(result.Stopped);
             EXPECT_EQ(Entries(ranges), kSampleEntries) << gzip << chunk;
@@ -104,41 +104,41 @@ TEST(Loader, ReadsPlainAndGzipFilesAlike)
 
 TEST(Loader, MakesOneTableOverAllFilesAndClearsItFirst)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string plain = dir.Write("1.log", kSample);
     const std::string packed = dir.Write("2.log.gz", Gzip(LogLine("http://google.com/?q=blue&start=20")));
     TRanges ranges;
     ranges.Add("left over", 1);
-    RecordingObserver observer;
-    const LoadResult result = LoadLogs({plain, packed}, ranges, observer);
+    TRecordingObserver observer;
+    const TLoadResult result = LoadLogs({plain, packed}, ranges, observer);
     EXPECT_EQ(result.Lines, 7);
-    EXPECT_EQ(Entries(ranges), (std::vector<Entry>{{"blue", 20, 2}, {"green", -1, 1}, {"red shoes", 10, 2}}));
+    EXPECT_EQ(Entries(ranges), (std::vector<TEntry>{{"blue", 20, 2}, {"green", -1, 1}, {"red shoes", 10, 2}}));
     EXPECT_EQ(observer.events, (std::vector<std::string>{"prepare", "file " + plain, "file " + packed}));
 }
 
 TEST(Loader, ReportsProgressOnceForASmallFileAndDoneForEmptyOnes)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string small = dir.Write("small.log", std::string(999, 'x') + "\n");
-    RecordingObserver observer;
+    TRecordingObserver observer;
     TRanges ranges;
     LoadLogs({small}, ranges, observer);
     EXPECT_EQ(observer.progress, (std::vector<std::int32_t>{1000}));
 
     const std::string empty = dir.Write("empty.log", "");
-    RecordingObserver emptyObserver;
+    TRecordingObserver emptyObserver;
     EXPECT_EQ(LoadLogs({empty, empty}, ranges, emptyObserver).Lines, 0);
     EXPECT_EQ(emptyObserver.progress, (std::vector<std::int32_t>{1000}));
 }
 
 TEST(Loader, ProgressRunsOverAllFilesInFileBytes)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string a = dir.Write("a.log", std::string(3000, 'a') + "\n");
     const std::string b = dir.Write("b.log", std::string(999, 'b') + "\n");
-    RecordingObserver observer;
+    TRecordingObserver observer;
     TRanges ranges;
-    LoadOptions options;
+    TLoadOptions options;
     options.ChunkSize = 1000;
     LoadLogs({a, b}, ranges, observer, options);
     // 4001 bytes in all: three full chunks of a, its last byte, then b.
@@ -168,13 +168,13 @@ TEST(ProgressPermille, IsClampedAndDoneForAnEmptyTotal)
 
 TEST(Loader, AFileThatCannotBeOpenedFailsTheLoadBeforeAnyIsRead)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string good = dir.Write("good.log", kSample);
     const std::string missing = dir.Path() + "/missing.log";
     TRanges ranges;
     ranges.MaxHits = 40;
     ranges.MaxPosition = 90;
-    RecordingObserver observer;
+    TRecordingObserver observer;
     const std::string message = LoadErrorNaming({good, good, missing}, missing, ranges, observer);
     EXPECT_NE(message.find(missing), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
@@ -188,11 +188,11 @@ TEST(Loader, AFileThatCannotBeOpenedFailsTheLoadBeforeAnyIsRead)
 // never computed, a later rebuild of the view would show it all scored 0.
 TEST(Loader, AFailedLoadLeavesTheTableEmpty)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string good = dir.Write("good.log", kSample);
     const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
     TRanges ranges;
-    RecordingObserver observer;
+    TRecordingObserver observer;
     EXPECT_THROW(LoadLogs({good, damaged}, ranges, observer), ELoadError);
     EXPECT_EQ(observer.events.size(), 3u) << "both files were started";
     EXPECT_EQ(ranges.Count(), 0);
@@ -204,11 +204,11 @@ TEST(Loader, AFailedLoadLeavesTheTableEmpty)
 
 TEST(Loader, ADamagedGzipMemberEndsTheLoadNamingIt)
 {
-    TempDir dir;
+    TTempFolder dir;
     // A deflate block of the reserved type 3 right after a plain header.
     const std::string damaged = dir.Write("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15));
     TRanges ranges;
-    RecordingObserver observer;
+    TRecordingObserver observer;
     const std::string message = LoadErrorNaming({damaged}, damaged, ranges, observer);
     EXPECT_NE(message.find(damaged), std::string::npos) << message;
     EXPECT_NE(message.find("data error"), std::string::npos) << message;
@@ -216,17 +216,17 @@ TEST(Loader, ADamagedGzipMemberEndsTheLoadNamingIt)
 
 TEST(Loader, ReadsEveryMemberOfAGzipFile)
 {
-    TempDir dir;
+    TTempFolder dir;
     const std::string first = LogLine("https://www.google.com/search?q=red+shoes&start=10") + LogLine("-");
     const std::string second = LogLine("https://www.google.de/search?q=blue&start=20") +
                                LogLine("https://www.google.com/search?q=Red+Shoes&start=10");
     const std::string packed = Gzip(first) + Gzip(second);
     const std::string path = dir.Write("two.log.gz", packed);
     TRanges ranges;
-    RecordingObserver observer;
-    const LoadResult result = LoadLogs({path}, ranges, observer);
+    TRecordingObserver observer;
+    const TLoadResult result = LoadLogs({path}, ranges, observer);
     EXPECT_EQ(result.Lines, 4);
-    EXPECT_EQ(Entries(ranges), (std::vector<Entry>{{"blue", 20, 1}, {"red shoes", 10, 2}}));
+    EXPECT_EQ(Entries(ranges), (std::vector<TEntry>{{"blue", 20, 1}, {"red shoes", 10, 2}}));
     // Every byte but the first member's header counts.
     const auto size = static_cast<std::int64_t>(packed.size());
     ASSERT_FALSE(observer.progress.empty());
@@ -250,12 +250,12 @@ TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
         {"cut in the second member", packed + packed.substr(0, packed.size() / 2), "unexpected end of file"},
         {"bad CRC", badCrc, "incorrect data check"},
     };
-    TempDir dir;
+    TTempFolder dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.Write("damaged.log.gz", c.bytes);
         TRanges ranges;
-        RecordingObserver observer;
+        TRecordingObserver observer;
         EXPECT_EQ(LoadErrorNaming({path}, path, ranges, observer), "Cannot read file \"" + path + "\": " + c.reason);
         EXPECT_EQ(ranges.Count(), 0);
     }
@@ -268,10 +268,10 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
         text += LogLine("https://www.google.com/search?q=item+" + std::to_string(i % 97) +
                         "&start=" + std::to_string(i % 5 * 10));
     }
-    TempDir dir;
+    TTempFolder dir;
     TRanges plainRanges;
-    RecordingObserver observer;
-    const LoadResult plain = LoadLogs({dir.Write("access.log", text)}, plainRanges, observer);
+    TRecordingObserver observer;
+    const TLoadResult plain = LoadLogs({dir.Write("access.log", text)}, plainRanges, observer);
     const struct {
         const char* name;
         std::string bytes;
@@ -284,17 +284,17 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
     // The plain file again, scanned in chunks on several threads.
     {
         TRanges ranges;
-        LoadOptions threads;
+        TLoadOptions threads;
         threads.ChunkSize = 4096;
         threads.ScanThreads = 3;
-        const LoadResult result = LoadLogs({dir.Write("again.log", text)}, ranges, observer, threads);
+        const TLoadResult result = LoadLogs({dir.Write("again.log", text)}, ranges, observer, threads);
         EXPECT_EQ(result.Lines, plain.Lines);
         EXPECT_EQ(Entries(ranges), Entries(plainRanges));
         EXPECT_EQ(observer.progress.back(), 1000);
     }
     for (const auto& form : forms) {
         TRanges ranges;
-        const LoadResult result = LoadLogs({dir.Write(form.name, form.bytes)}, ranges, observer);
+        const TLoadResult result = LoadLogs({dir.Write(form.name, form.bytes)}, ranges, observer);
         EXPECT_EQ(result.Lines, plain.Lines) << form.name;
         EXPECT_EQ(Entries(ranges), Entries(plainRanges)) << form.name;
         EXPECT_EQ(ranges.MaxHits, plainRanges.MaxHits) << form.name;
@@ -314,7 +314,7 @@ TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
         const char* command;
         const char* reason;  // of a damage in the middle, where it is always the same
     } tools[] = {{"xz -c", "Data is corrupt"}, {"bzip2 -c", ""}, {"zstd -q -c", ""}};
-    TempDir dir;
+    TTempFolder dir;
     for (const auto& tool : tools) {
         SCOPED_TRACE(tool.command);
         const std::string packed = test::CompressedBy(tool.command, text);
@@ -326,7 +326,7 @@ TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
         for (const auto& [bytes, reason] : cases) {
             const std::string path = dir.Write("damaged.log", bytes);
             TRanges ranges;
-            RecordingObserver observer;
+            TRecordingObserver observer;
             const std::string message = LoadErrorNaming({path}, path, ranges, observer);
             const std::string prefix = "Cannot read file \"" + path + "\": ";
             EXPECT_EQ(message.substr(0, prefix.size()), prefix);
@@ -340,17 +340,17 @@ TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
 
 TEST(Loader, AStopRequestEndsTheLoadLikeANormalOne)
 {
-    TempDir dir;
+    TTempFolder dir;
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += LogLine("https://www.google.com/search?q=p" + std::to_string(i) + "&start=" + std::to_string(i));
     const std::string path = dir.Write("big.log", text);
     TRanges ranges;
-    RecordingObserver observer;
+    TRecordingObserver observer;
     observer.stopAfter = 2;
-    LoadOptions options;
+    TLoadOptions options;
     options.ChunkSize = 1024;
-    const LoadResult result = LoadLogs({path, path}, ranges, observer, options);
+    const TLoadResult result = LoadLogs({path, path}, ranges, observer, options);
     EXPECT_TRUE(result.Stopped);
     EXPECT_EQ(observer.asked, 3);
     EXPECT_GT(result.Lines, 0);

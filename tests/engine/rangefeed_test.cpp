@@ -34,20 +34,20 @@ std::string WithAddresses(const std::string& text)
     return out;
 }
 
-struct Cut {
+struct TCut {
     std::vector<std::pair<std::string, std::int32_t>> found;
     std::int64_t count = 0;
-    bool operator==(const Cut&) const = default;
+    bool operator==(const TCut&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Cut& cut)
+std::ostream& operator<<(std::ostream& out, const TCut& cut)
 {
     out << cut.count << " lines, found:";
     for (const auto& [phrase, position] : cut.found) out << " [" << phrase << " " << position << "]";
     return out;
 }
 
-Cut WholeAtOnce(const std::string& text, std::size_t maxLineLength)
+TCut WholeAtOnce(const std::string& text, std::size_t maxLineLength)
 {
     TFoundReferrers sink;
     sink.FindMark = FindSearchEngineHost;
@@ -56,18 +56,18 @@ Cut WholeAtOnce(const std::string& text, std::size_t maxLineLength)
     splitter.Finish(sink);
     std::vector<TReferrer> found;
     sink.ViewsInto(found);
-    Cut cut;
+    TCut cut;
     for (const TReferrer& f : found) cut.found.emplace_back(f.Phrase, f.Position);
     cut.count = splitter.Lines();
     return cut;
 }
 
-Cut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLineLength, unsigned threads,
+TCut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLineLength, unsigned threads,
              std::vector<std::int64_t>* positions = nullptr)
 {
     TFileStream file(path);
     TRangeFeed feed(file, chunkSize, maxLineLength, FindSearchEngineHost, threads);
-    Cut cut;
+    TCut cut;
     for (;;) {
         const TLineBatch* batch = feed.TryNext(10s);
         if (!batch) {
@@ -112,11 +112,11 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
     // The smaller cap cuts the longer lines inside their phrases.
     const std::size_t caps[] = {24, 1 << 20};
     for (const auto& c : cases) {
-        test::TempDir dir;
+        test::TTempFolder dir;
         const std::string text = WithAddresses(c.text);
         const std::string path = dir.Write("log", text);
         for (const std::size_t cap : caps) {
-            const Cut expected = WholeAtOnce(text, cap);
+            const TCut expected = WholeAtOnce(text, cap);
             for (const std::size_t chunk : chunkSizes) {
                 for (const unsigned threads : {1u, 2u, 3u}) {
                     EXPECT_EQ(InRanges(path, chunk, cap, threads), expected)
@@ -147,11 +147,11 @@ TEST(RangeFeed, SplitsExactlyAtTheChunkEdges)
         {"a file shorter than one chunk", "#a\n", {{"a", -1}}, 1},
     };
     for (const auto& c : cases) {
-        test::TempDir dir;
+        test::TTempFolder dir;
         const std::string text = WithAddresses(c.text);
         const std::string path = dir.Write("log", text);
         std::vector<std::int64_t> positions;
-        const Cut cut = InRanges(path, 24, 1 << 20, 2, &positions);
+        const TCut cut = InRanges(path, 24, 1 << 20, 2, &positions);
         EXPECT_EQ(cut.found, c.found) << c.name;
         EXPECT_EQ(cut.count, c.count) << c.name;
         EXPECT_EQ(positions.back(), static_cast<std::int64_t>(text.size())) << c.name;
@@ -161,7 +161,7 @@ TEST(RangeFeed, SplitsExactlyAtTheChunkEdges)
 
 TEST(RangeFeed, ReadsFromWhereTheFileStands)
 {
-    test::TempDir dir;
+    test::TTempFolder dir;
     const std::string path = dir.Write("log", WithAddresses("skip#me\n#a\n#b\n"));
     TFileStream file(path);
     file.SetPosition(static_cast<std::int64_t>(kAddress.size()) + 7);

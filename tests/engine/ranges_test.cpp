@@ -16,11 +16,11 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(KeyOrder, ComparesPhrasesWithAsciiCaseFolded)
 {
-    struct Case {
+    struct TCase {
         std::string a, b;
         int expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"Apple", "apple", 0},
         {"ab", "abc", -1},
         {"applepie", "apple_pie", -1},  // 'P' 0x50 is below '_' 0x5F
@@ -33,7 +33,7 @@ TEST(KeyOrder, ComparesPhrasesWithAsciiCaseFolded)
         {"", "", 0},
         {"", "a", -1},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(Sign(ComparePhrases(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(Sign(ComparePhrases(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
     }
@@ -178,13 +178,13 @@ class RangesAgainstReference : public testing::TestWithParam<bool> {};
 TEST_P(RangesAgainstReference, AgreesUnderMixedAddsAndReads)
 {
     const bool inRuns = GetParam();
-    struct Less {
+    struct TLess {
         bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string, int>& b) const
         {
             return CompareKeys(a.first, a.second, b.first, b.second) < 0;
         }
     };
-    std::map<std::pair<std::string, int>, std::pair<std::string, int>, Less> reference;
+    std::map<std::pair<std::string, int>, std::pair<std::string, int>, TLess> reference;
     TRanges ranges;
     std::mt19937 random(7);
     const std::string letters = "aAbB_[\x80\xE9 ";

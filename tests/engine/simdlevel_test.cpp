@@ -10,12 +10,12 @@ namespace {
 
 TEST(SimdLevel, RequestIsCappedAtTheBestLevelAndIgnoredWhenItNamesNone)
 {
-    struct Case {
+    struct TCase {
         const char* request;
         TSimdLevel best;
         TSimdLevel chosen;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {nullptr, TSimdLevel::Avx2, TSimdLevel::Avx2},    {"sse2", TSimdLevel::Avx2, TSimdLevel::Sse2},
         {"scalar", TSimdLevel::Avx2, TSimdLevel::Scalar}, {"avx2", TSimdLevel::Avx2, TSimdLevel::Avx2},
         {"avx2", TSimdLevel::Sse2, TSimdLevel::Sse2},     {"sse2", TSimdLevel::Scalar, TSimdLevel::Scalar},
@@ -23,7 +23,7 @@ TEST(SimdLevel, RequestIsCappedAtTheBestLevelAndIgnoredWhenItNamesNone)
         {"sse", TSimdLevel::Avx2, TSimdLevel::Avx2},      {"avx512", TSimdLevel::Avx2, TSimdLevel::Avx2},
         {"avx2", TSimdLevel::Avx512, TSimdLevel::Avx2},   {nullptr, TSimdLevel::Avx512, TSimdLevel::Avx512},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(ChooseSimdLevel(c.request, c.best), c.chosen)
             << (c.request ? c.request : "(none)") << " on " << SimdLevelName(c.best);
     }

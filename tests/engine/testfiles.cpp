@@ -10,14 +10,14 @@
 
 namespace velliqor::test {
 
-TempDir::TempDir()
+TTempFolder::TTempFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "velliqor-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
 
-TempDir::~TempDir()
+TTempFolder::~TTempFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -29,7 +29,7 @@ std::string LogLine(const std::string& referrer)
            "\" \"Mozilla/5.0\"\n";
 }
 
-std::string TempDir::Write(const std::string& name, const std::string& bytes) const
+std::string TTempFolder::Write(const std::string& name, const std::string& bytes) const
 {
     const std::string path = path_ + "/" + name;
     std::ofstream out(path, std::ios::binary);
@@ -57,7 +57,7 @@ std::string Gzip(const std::string& data)
 
 std::string CompressedBy(const std::string& command, const std::string& data)
 {
-    const TempDir dir;
+    const TTempFolder dir;
     const std::string input = dir.Write("input", data);
     std::FILE* pipe = ::popen((command + " <'" + input + "'").c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run " + command);

@@ -25,12 +25,12 @@
 
 namespace velliqor::test {
 
-class TempDir {
+class TTempFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
 
     // Writes `bytes` to a file of that name in the folder; returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const;

@@ -25,10 +25,10 @@ public:
         return n;
     }
     std::size_t Write(const void*, std::size_t) override { std::abort(); }
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
-        const std::int64_t base = origin == SeekOrigin::Begin     ? 0
-                                  : origin == SeekOrigin::Current ? static_cast<std::int64_t>(position_)
+        const std::int64_t base = origin == TSeekOrigin::Begin     ? 0
+                                  : origin == TSeekOrigin::Current ? static_cast<std::int64_t>(position_)
                                                                   : static_cast<std::int64_t>(bytes_.size());
         FUZZ_CHECK(base + offset >= 0);
         position_ = static_cast<std::size_t>(base + offset);

@@ -81,7 +81,7 @@ struct TOutcome {
     std::int32_t MaxPosition = 0;
 };
 
-class TProgressCheck : public velliqor::LoadObserver {
+class TProgressCheck : public velliqor::TLoadObserver {
 public:
     void ProgressChanged(std::int32_t permille) override
     {

@@ -9,10 +9,10 @@
 namespace velliqor {
 namespace {
 
-const NumberSeparators kPointComma{",", "."};
+const TNumberSeparators kPointComma{",", "."};
 
 std::string Copy(const TVisibleList& list, std::vector<TRowSpan> spans, bool tab,
-                 const NumberSeparators& separators = kPointComma)
+                 const TNumberSeparators& separators = kPointComma)
 {
     return CopyTextUtf8(list, spans, tab, separators);
 }
@@ -50,11 +50,11 @@ TEST_F(CopyRows, RowsComeOnceInDisplayOrder)
     const std::string row0 = "0\t12\" tyre\t1\t20\t5.4806\r\n";
     const std::string row1 = "1\tred shoes\t12\t-1\t2.4849\r\n";
     const std::string row2 = "2\tzero\t1\t0\t0.0000\r\n";
-    struct Case {
+    struct TCase {
         std::vector<TRowSpan> spans;
         std::string text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{}, ""},
         {{{2, 2}, {0, 0}}, row0 + row2},
         {{{0, 1}, {1, 2}}, row0 + row1 + row2},  // overlapping
@@ -62,7 +62,7 @@ TEST_F(CopyRows, RowsComeOnceInDisplayOrder)
         {{{-5, 0}, {2, 100}}, row0 + row2},  // cut to the list
         {{{3, 8}, {2, 1}}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Copy(list, c.spans, true), c.text);
+    for (const TCase& c : cases) EXPECT_EQ(Copy(list, c.spans, true), c.text);
 }
 
 TEST(CopyText, SortedByScoreRowsTwoAndFive)
@@ -93,12 +93,12 @@ TEST(CopyText, AccentedPhrasesAreCopiedAsText)
 
 TEST(CopyScore, FourDecimalsWithoutGrouping)
 {
-    struct Case {
+    struct TCase {
         double score;
         const char* decimal;
         const char* text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {3.1, ".", "3.1000"},
         {1234.5, ".", "1234.5000"},
         {1234.5, ",", "1234,5000"},
@@ -108,7 +108,7 @@ TEST(CopyScore, FourDecimalsWithoutGrouping)
         {0.12345, ".", "0.1235"},  // and this one too
         {1e20, ".", "100000000000000000000.0000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatCopyScore(c.score, c.decimal), c.text) << c.score;
+    for (const TCase& c : cases) EXPECT_EQ(FormatCopyScore(c.score, c.decimal), c.text) << c.score;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> Pairs(const std::vector<TRowS
 
 TEST(EntrySelection, FollowsTheEntriesThroughARebuildOverTheSameTable)
 {
-    struct Case {
+    struct TCase {
         const char* what;
         std::vector<TRowSpan> selected;
         std::int32_t focused;
@@ -35,7 +35,7 @@ TEST(EntrySelection, FollowsTheEntriesThroughARebuildOverTheSameTable)
         std::int32_t focusedAfter;
     };
     // Before, by hits: 0 bravo, 1 delta, 2 alpha one, 3 echo three, 4 charlie two.
-    const Case cases[] = {
+    const TCase cases[] = {
         {"hidden entries drop out", {{0, 2}}, 1, {.HideSingleWords = true}, {{0, 0}}, -1},
         {"a new order takes them along; neighbours join up",
          {{0, 0}, {4, 4}},
@@ -56,7 +56,7 @@ TEST(EntrySelection, FollowsTheEntriesThroughARebuildOverTheSameTable)
     TRanges ranges;
     Fill(ranges,
          {{"alpha one", -1, 3}, {"bravo", -1, 5}, {"charlie two", -1, 1}, {"delta", -1, 4}, {"echo three", -1, 2}});
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TVisibleList list;
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits}, test::German());

@@ -50,12 +50,12 @@ TEST_F(FindInTen, FindThenFindAgainThenPastTheEnd)
 
 TEST_F(FindInTen, CaseSensitivityAndBlanks)
 {
-    struct Case {
+    struct TCase {
         const char16_t* text;
         std::uint32_t flags;
         std::optional<std::int32_t> first;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {u"SHOE", 0, 3},
         {u"SHOE", kFindCaseSensitive, std::nullopt},
         {u"shoe", kFindCaseSensitive, 3},
@@ -66,7 +66,7 @@ TEST_F(FindInTen, CaseSensitivityAndBlanks)
         {u"9 TIE", 0, 9},
         {u"umbrella", 0, std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(FindFirst(list, text, c.flags), c.first) << text.toStdString();
         EXPECT_EQ(list.FindIndex(), c.first.value_or(10)) << text.toStdString();
@@ -124,11 +124,11 @@ TEST(Find, EmptyListFindsNothing)
 
 TEST(FindDialogTexts, BlankTextIsRefused)
 {
-    struct Case {
+    struct TCase {
         QString text;
         bool acceptable;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {QString(), false},
         {QStringLiteral("   "), false},
         {QStringLiteral("\t\r\n "), false},
@@ -137,7 +137,7 @@ TEST(FindDialogTexts, BlankTextIsRefused)
         {QString(QChar(0xA0)), true},  // a no-break space is above 32
         {QStringLiteral("x"), true},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsFindTextAcceptable(c.text), c.acceptable) << c.text.toStdString();
+    for (const TCase& c : cases) EXPECT_EQ(IsFindTextAcceptable(c.text), c.acceptable) << c.text.toStdString();
 }
 
 TEST(FindDialogTexts, NotFoundMessageHoldsTheTextAsTyped)

@@ -18,7 +18,7 @@ namespace velliqor {
 namespace {
 
 // Decimal comma: the TSV lines take the locale's separator, CSV and JSON a point.
-const NumberSeparators kGerman{".", ","};
+const TNumberSeparators kGerman{".", ","};
 
 std::string Golden(const char* name)
 {
@@ -88,7 +88,7 @@ TEST(ListExport, AnEmptyListWritesItsFrameOnly)
 // order; a piece the sink refuses is the last one it is offered.
 TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
 {
-    std::vector<test::TEntrySpec> entries;
+    std::vector<test::TEntryFields> entries;
     for (int i = 0; i < 20000; ++i) entries.push_back({"phrase " + std::to_string(100000 + i), i % 90, 1 + i % 7});
     TRanges ranges;
     test::Fill(ranges, entries);

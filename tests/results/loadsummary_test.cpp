@@ -18,8 +18,8 @@ TEST(FormatElapsed, UsesMinutesBelowAnHourAndHoursAbove)
 
 TEST(FormatNumber, GroupsThousandsWithTheLocaleSeparators)
 {
-    const NumberSeparators english;
-    const NumberSeparators german{".", ","};
+    const TNumberSeparators english;
+    const TNumberSeparators german{".", ","};
     const struct {
         double value;
         int decimals;

@@ -12,11 +12,11 @@ using namespace std::string_literals;
 
 TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
 {
-    struct Case {
+    struct TCase {
         std::string bytes;
         std::u16string text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"red shoes", u"red shoes"},
         {"\xC3\xA4pfel", u"äpfel"},             // UTF-8
         {"\xE4pfel", u"äpfel"},                 // Latin-1: E4 starts no sequence here
@@ -34,7 +34,7 @@ TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
         {"\0ab"s, u""},
         {"", u""},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(PhraseText(c.bytes), QString::fromStdU16String(c.text)) << c.bytes;
     }
 }

@@ -6,22 +6,22 @@
 namespace velliqor {
 namespace {
 
-const NumberSeparators kPointComma{",", "."};
+const TNumberSeparators kPointComma{",", "."};
 
 TEST(ProgressPanel, BarAndCentredText)
 {
-    struct Case {
+    struct TCase {
         std::int32_t permille;
         const char* text;
         int barWidth;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, "0.0%", 0},        {456, "45.6%", 45}, {999, "99.9%", 99},  // truncated, not rounded
         {1000, "100.0%", 100}, {-1, "0.0%", 0},                         // the start of a load
         {1234, "100.0%", 100},                                          // never past the panel
     };
     const QRect panel(10, 5, 100, 20);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         QString measured;
         const TProgressPanel p = ProgressPanelGeometry(
             c.permille, panel,
@@ -42,17 +42,17 @@ TEST(ProgressPanel, BarAndCentredText)
 
 TEST(ProgressPanel, TextPositionHalvesTowardZero)
 {
-    struct Case {
+    struct TCase {
         QSize text;
         QPoint topLeft;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{31, 13}, {34, 2}},     // 69 / 2, 5 / 2
         {{100, 18}, {0, 0}},     // as large as the panel
         {{131, 25}, {-15, -3}},  // -31 / 2 and -7 / 2, truncated toward zero
     };
     const QRect panel(0, 0, 100, 18);
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TProgressPanel p = ProgressPanelGeometry(
             500, panel, [&](const QString&) { return c.text; }, kPointComma);
         EXPECT_EQ(p.TextRect, QRect(c.topLeft, c.text)) << c.text.width() << "x" << c.text.height();

@@ -8,15 +8,15 @@
 namespace velliqor {
 namespace {
 
-const NumberSeparators kPointComma{",", "."};
+const TNumberSeparators kPointComma{",", "."};
 
 TEST(FormatScore, DropsTrailingZerosAndALoneSeparator)
 {
-    struct Case {
+    struct TCase {
         double value;
         const char* text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, "0"},
         {2.5, "2.5"},
         {2.30258509, "2.3026"},
@@ -29,19 +29,19 @@ TEST(FormatScore, DropsTrailingZerosAndALoneSeparator)
         {9.99996, "10"},  // rounds up to 10.0000
         {std::log(12.0), "2.4849"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatScore(c.value, kPointComma).toStdString(), c.text) << c.value;
+    for (const TCase& c : cases) EXPECT_EQ(FormatScore(c.value, kPointComma).toStdString(), c.text) << c.value;
 }
 
 TEST(FormatScore, UsesTheSeparatorsOfTheLocale)
 {
-    const NumberSeparators german = LocaleSeparators(test::German());
+    const TNumberSeparators german = LocaleSeparators(test::German());
     EXPECT_EQ(german.Decimal, ",");
     EXPECT_EQ(german.Thousands, ".");
     EXPECT_EQ(FormatScore(1234.5, german), QStringLiteral("1.234,5"));
     EXPECT_EQ(FormatScore(1234, german), QStringLiteral("1.234"));
     EXPECT_EQ(FormatScore(2.30258509, german), QStringLiteral("2,3026"));
     // A group separator beyond ASCII stays one character.
-    const NumberSeparators french = LocaleSeparators(QLocale(QLocale::French, QLocale::France));
+    const TNumberSeparators french = LocaleSeparators(QLocale(QLocale::French, QLocale::France));
     EXPECT_EQ(FormatScore(1234.5, french), QString::fromUtf16(u"1\u202F234,5"));
 }
 
@@ -53,7 +53,7 @@ protected:
         test::Fill(ranges, {{"a shoe", -1, 1}, {"b shoe", 0, 2}, {"c \xE4pfel", 30, 5}});
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     }
-    QString Cell(std::int32_t row, int column, bool percent, const NumberSeparators& separators = kPointComma) const
+    QString Cell(std::int32_t row, int column, bool percent, const TNumberSeparators& separators = kPointComma) const
     {
         return CellText(list, row, column, percent, separators);
     }

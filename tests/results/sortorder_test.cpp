@@ -15,14 +15,14 @@ constexpr TSortDirection kReversed = TSortDirection::Reversed;
 // What each stored code stands for, and that it is written back as read.
 TEST(SortOrder, EveryStoredCodeReadsAsItsKeyAndDirection)
 {
-    struct Case {
+    struct TCase {
         std::int32_t code;
         TSortKey key;
         TSortDirection direction;
         bool sorts;
         bool reverseMark;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, TSortKey::None, kNormal, false, false},  // "N": the order stays
         {1, TSortKey::Phrase, kNormal, true, false},
         {-1, TSortKey::Phrase, kReversed, true, true},
@@ -41,7 +41,7 @@ TEST(SortOrder, EveryStoredCodeReadsAsItsKeyAndDirection)
         {INT32_MIN, TSortKey{INT32_MIN}, kReversed, false, true},  // its negation does not exist in 32 bits
     };
     const TSortKey keys[] = {TSortKey::Phrase, TSortKey::Hits, TSortKey::Position, TSortKey::Score};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.code);
         const TSortOrder order = SortOrderOfCode(c.code);
         EXPECT_EQ(order.Key, c.key);
@@ -55,12 +55,12 @@ TEST(SortOrder, EveryStoredCodeReadsAsItsKeyAndDirection)
 
 TEST(SortOrder, ChoosingTheActiveKeyAgainReversesIt)
 {
-    struct Case {
+    struct TCase {
         std::int32_t current;
         std::optional<TSortKey> chosen;  // empty: Reverse order
         std::int32_t next;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {2, TSortKey::Hits, -2},      // Hits again: fewest first
         {-2, TSortKey::Hits, 2},      // and back
         {-3, TSortKey::Position, 3},  // the key whose reverse is active: its normal direction
@@ -76,7 +76,7 @@ TEST(SortOrder, ChoosingTheActiveKeyAgainReversesIt)
         {INT32_MIN, std::nullopt, INT32_MIN},
         {INT32_MAX, std::nullopt, -INT32_MAX},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.current << " then "
                      << (c.chosen ? std::to_string(static_cast<int>(*c.chosen)) : "Reverse order"));

@@ -4,9 +4,9 @@
 
 namespace velliqor::test {
 
-void Fill(TRanges& ranges, const std::vector<TEntrySpec>& entries)
+void Fill(TRanges& ranges, const std::vector<TEntryFields>& entries)
 {
-    for (const TEntrySpec& entry : entries) {
+    for (const TEntryFields& entry : entries) {
         for (std::int32_t i = 0; i < entry.Hits; ++i) ranges.Add(entry.Phrase, entry.Position);
     }
     ranges.MaxHits = 0;

@@ -14,14 +14,14 @@
 
 namespace velliqor::test {
 
-struct TEntrySpec {
+struct TEntryFields {
     std::string Phrase;
     std::int32_t Position;
     std::int32_t Hits;
 };
 
 // Adds each entry with its hits, then sets the maxima as a finished load does.
-void Fill(TRanges& ranges, const std::vector<TEntrySpec>& entries);
+void Fill(TRanges& ranges, const std::vector<TEntryFields>& entries);
 
 // Comma as decimal separator, point as thousands separator.
 QLocale German();

@@ -12,16 +12,16 @@ namespace {
 
 using namespace std::string_literals;
 
-struct MatchCase {
+struct TMatchCase {
     std::string needle;
     std::string haystack;
     bool caseSensitive;
     bool expected;
 };
 
-void ExpectMatches(const QLocale& locale, std::initializer_list<MatchCase> cases)
+void ExpectMatches(const QLocale& locale, std::initializer_list<TMatchCase> cases)
 {
-    for (const MatchCase& c : cases) {
+    for (const TMatchCase& c : cases) {
         EXPECT_EQ(TextMatches(c.needle, c.haystack, c.caseSensitive, locale), c.expected)
             << '"' << c.needle << "\" in \"" << c.haystack << "\" case " << (c.caseSensitive ? "sensitive" : "ignored")
             << ", locale " << locale.name().toStdString();

@@ -52,14 +52,14 @@ protected:
 
 TEST_F(VisibleListFilters, IncludeThenExcludeInListOrder)
 {
-    struct Case {
+    struct TCase {
         const char* what;
         TFilterList filters;
         bool hideSingleWords;
         std::vector<std::string> shown;  // in table order
         std::int64_t totalHits;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"no filters", {}, false, {"boots", "Boots", "hat", "Red SHOES", "shoe lace"}, 15},
         {"include ignoring case or not",
          {{"shoe", kIgnoreCase}, {"Boot", kCaseSensitive}},
@@ -90,7 +90,7 @@ TEST_F(VisibleListFilters, IncludeThenExcludeInListOrder)
          {"boots", "Boots", "hat", "Red SHOES", "shoe lace"},
          15},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         RebuildVisibleList(list, ranges, c.filters, c.hideSingleWords, {});
         EXPECT_EQ(Phrases(list), c.shown) << c.what;
         EXPECT_EQ(list.TotalHits(), c.totalHits) << c.what;
@@ -105,12 +105,12 @@ TEST(VisibleListText, FiltersMatchBothEncodingsOfAccentedLetters)
                   {"\xC3\x84PFEL", -1, 1},              // UTF-8, upper case
                   {"Apfel", -1, 1},
                   {"x\xA4y", -1, 1}});  // a Latin-1 ¤
-    struct Case {
+    struct TCase {
         const char* text;
         std::uint32_t flags;
         std::vector<std::string> shown;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"\xC3\xA4", kIgnoreCase, {"\xC3\x84PFEL", "\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
         {"\xC4", kIgnoreCase, {"\xC3\x84PFEL", "\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
         {"\xC3\xA4", kCaseSensitive, {"\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
@@ -119,7 +119,7 @@ TEST(VisibleListText, FiltersMatchBothEncodingsOfAccentedLetters)
         {"PFEL", kIgnoreCase, {"Apfel", "\xC3\x84PFEL", "\xC3\xA4pfel gr\xC3\xBCn", "\xE4pfel"}},
     };
     TVisibleList list;
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TFilterList filters{{c.text, c.flags}};
         RebuildVisibleList(list, ranges, filters, false, {}, QLocale::c());
         EXPECT_EQ(Phrases(list), c.shown) << c.text;
@@ -172,11 +172,11 @@ protected:
 TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
 {
     const std::vector<std::string> tableOrder = {"apple/-1", "apple/20", "Banana/0", "cherry/10", "date/-1"};
-    struct Case {
+    struct TCase {
         std::int32_t code;
         std::vector<std::string> order;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {1, {"apple/20", "apple/-1", "Banana/0", "cherry/10", "date/-1"}},  // equal phrases: fewer hits first
         {-1, {"date/-1", "cherry/10", "Banana/0", "apple/-1", "apple/20"}},
         {2, {"date/-1", "Banana/0", "apple/-1", "cherry/10", "apple/20"}},  // equal hits: Z to A
@@ -192,13 +192,13 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
         {INT32_MIN, tableOrder},
         {INT32_MAX, tableOrder},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(c.code));
         EXPECT_EQ(Keys(list), c.order) << "rebuild with code " << c.code;
     }
     // A sort starts from whatever order the list has.
-    for (const Case& from : cases) {
-        for (const Case& to : cases) {
+    for (const TCase& from : cases) {
+        for (const TCase& to : cases) {
             RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(from.code));
             SortVisibleList(list, SortOrderOfCode(to.code));
             const bool sorts = to.code != 0 && to.code >= -4 && to.code <= 4;
@@ -233,17 +233,17 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
     const std::int32_t codes[] = {1, -1, 2, -2, 3, -3, 4, -4, 0, 9};
     for (int round = 0; round < 150; ++round) {
         TRanges ranges;
-        std::vector<test::TEntrySpec> specs;
+        std::vector<test::TEntryFields> entries;
         // The first table is large enough to be sorted on two threads.
         const bool large = round == 0;
-        const int entries = large ? 50000 : 1 + static_cast<int>(random() % 80);
-        for (int i = 0; i < entries; ++i) {
+        const int count = large ? 50000 : 1 + static_cast<int>(random() % 80);
+        for (int i = 0; i < count; ++i) {
             std::string phrase;
             for (unsigned n = large ? 6 : random() % 4; n > 0; --n) phrase += letters[random() % std::size(letters)];
-            specs.push_back(
+            entries.push_back(
                 {phrase, positions[random() % std::size(positions)], 1 + static_cast<std::int32_t>(random() % 3)});
         }
-        Fill(ranges, specs);
+        Fill(ranges, entries);
         const bool hide = random() % 3 == 0;
         TFilterList filters;
         if (random() % 3 == 0) filters.push_back({"b", kExcludeIgnoreCase});
@@ -295,12 +295,12 @@ TEST(VisibleListSortRandom, NegatedCodeIsTheExactReverse)
     std::mt19937 random(31);
     for (int round = 0; round < 50; ++round) {
         TRanges ranges;
-        std::vector<test::TEntrySpec> specs;
+        std::vector<test::TEntryFields> entries;
         for (int i = 0; i < 60; ++i) {
-            specs.push_back({std::string(1, "aAbB"[random() % 4]), static_cast<std::int32_t>(random() % 3) - 1,
+            entries.push_back({std::string(1, "aAbB"[random() % 4]), static_cast<std::int32_t>(random() % 3) - 1,
                              1 + static_cast<std::int32_t>(random() % 2)});
         }
-        Fill(ranges, specs);
+        Fill(ranges, entries);
         for (const std::int32_t code : {1, 2, 3, 4}) {
             TVisibleList forward;
             TVisibleList backward;

@@ -16,11 +16,11 @@ TEST(StoredView, FilterListRoundTripKeepsBytesAndFlags)
         {std::string("\xE4pfel\0x", 7), kFilterExclude | kFilterCaseSensitive},
         {"unused bits", 0x7FFFFFF0},
     };
-    struct Expected {
+    struct TExpected {
         bool excludes;
         bool caseSensitive;
     };
-    const Expected expected[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
+    const TExpected expected[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
 
     const TFilterList filters = FiltersOf(stored);
     ASSERT_EQ(filters.size(), stored.size());
@@ -46,21 +46,21 @@ TEST(StoredView, NothingStoredSortsByScoreHighestFirst)
 
 TEST(StoredView, SettingsToViewAndBack)
 {
-    struct Case {
+    struct TCase {
         std::int32_t sortCode;
         TSortOrder order;
         bool hideSingleWords;
         std::int32_t findFlags;
         bool showPercent;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {-3, {TSortKey::Position, TSortDirection::Reversed}, true, 1, true},
         {1, {TSortKey::Phrase}, false, 0x101, false},  // bits beside case sensitivity are kept
         {0, {}, true, -1, false},
         {7, {TSortKey{7}}, false, 0, true},  // a code beyond the keys is written back as read
         {INT32_MIN, {TSortKey{INT32_MIN}, TSortDirection::Reversed}, false, INT32_MIN, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.sortCode);
         TMainSettings settings;
         settings.SortCode = c.sortCode;

@@ -20,14 +20,14 @@ namespace {
 using test::Bytes;
 using test::TMemoryStream;
 
-struct Tool {
+struct TTool {
     const char* name;
     const char* command;  // compresses standard input to standard output
 };
 
-const Tool kTools[] = {{"xz", "xz -c"}, {"bzip2", "bzip2 -c"}, {"zstd", "zstd -q -c"}, {"gzip", "gzip -c"}};
+const TTool kTools[] = {{"xz", "xz -c"}, {"bzip2", "bzip2 -c"}, {"zstd", "zstd -q -c"}, {"gzip", "gzip -c"}};
 
-Bytes Compressed(const Tool& tool, const std::string& text)
+Bytes Compressed(const TTool& tool, const std::string& text)
 {
     const std::string packed = test::CompressedBy(tool.command, text);
     return Bytes(packed.begin(), packed.end());
@@ -46,17 +46,17 @@ std::string Text(int lines, const std::string& word)
     return text;
 }
 
-struct Outcome {
+struct TOutcome {
     std::string data;
     std::string error;  // empty when the data ended normally
 };
 
 // Reads the file through the reader its first bytes choose, `readSize`
 // bytes at a time (cycling through odd sizes when 0).
-Outcome ReadAll(const Bytes& file, std::size_t readSize)
+TOutcome ReadAll(const Bytes& file, std::size_t readSize)
 {
     TMemoryStream source(file);
-    Outcome outcome;
+    TOutcome outcome;
     try {
         std::unique_ptr<TStream> decoder = OpenLogDecoder(source);
         if (!decoder) {
@@ -85,7 +85,7 @@ TEST(Decoders, ReadEveryStreamTheirToolsWrite)
 {
     const std::string a = Text(5000, "alpha");
     const std::string b = Text(300, "bravo");
-    for (const Tool& tool : kTools) {
+    for (const TTool& tool : kTools) {
         const struct {
             const char* name;
             Bytes file;
@@ -98,7 +98,7 @@ TEST(Decoders, ReadEveryStreamTheirToolsWrite)
         };
         for (const auto& c : cases) {
             for (const std::size_t readSize : {std::size_t{0}, std::size_t{65536}}) {
-                const Outcome outcome = ReadAll(c.file, readSize);
+                const TOutcome outcome = ReadAll(c.file, readSize);
                 EXPECT_EQ(outcome.error, "") << tool.name << ", " << c.name << ", reads of " << readSize;
                 EXPECT_TRUE(outcome.data == c.expected)
                     << tool.name << ", " << c.name << ", reads of " << readSize << ": " << outcome.data.size()
@@ -117,20 +117,20 @@ TEST(Decoders, RefuseDamagedAndCutShortFiles)
         const char* tool;
         const char* damageMessage;
     } messages[] = {{"xz", "Data is corrupt"}, {"bzip2", "DATA_ERROR"}, {"zstd", ""}, {"gzip", ""}};
-    for (const Tool& tool : kTools) {
+    for (const TTool& tool : kTools) {
         SCOPED_TRACE(tool.name);
         const Bytes whole = Compressed(tool, text) + Compressed(tool, text);
         const std::size_t second = whole.size() / 2;
 
         for (const std::size_t keep : {second + 6, second + second / 2, whole.size() - 1}) {
-            const Outcome cut = ReadAll(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)), 0);
+            const TOutcome cut = ReadAll(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep)), 0);
             EXPECT_EQ(cut.error, "unexpected end of file") << "cut at " << keep << " of " << whole.size();
             EXPECT_EQ(cut.data, (text + text).substr(0, cut.data.size())) << "cut at " << keep;
         }
 
         Bytes damaged = whole;
         for (std::size_t i = second / 2; i < second / 2 + 64; ++i) damaged[i] ^= 0x55;
-        const Outcome bad = ReadAll(damaged, 0);
+        const TOutcome bad = ReadAll(damaged, 0);
         EXPECT_NE(bad.error, "") << "damage not seen";
         EXPECT_NE(bad.error, "unexpected end of file");
         for (const auto& m : messages) {

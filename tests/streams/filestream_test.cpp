@@ -75,7 +75,7 @@ TEST(TFileStream, ReadsSeeksAndTellsSize)
 
     EXPECT_EQ(file.Size(), 1000);
     EXPECT_EQ(file.Position(), 0);
-    EXPECT_EQ(file.Seek(100, SeekOrigin::Begin), 100);
+    EXPECT_EQ(file.Seek(100, TSeekOrigin::Begin), 100);
 
     std::uint8_t buffer[2000];
     ASSERT_EQ(file.Read(buffer, 10), 10u);
@@ -83,8 +83,8 @@ TEST(TFileStream, ReadsSeeksAndTellsSize)
     EXPECT_EQ(file.Size(), 1000);
     EXPECT_EQ(file.Position(), 110) << "Size must not move the position";
 
-    EXPECT_EQ(file.Seek(-20, SeekOrigin::Current), 90);
-    EXPECT_EQ(file.Seek(-1, SeekOrigin::End), 999);
+    EXPECT_EQ(file.Seek(-20, TSeekOrigin::Current), 90);
+    EXPECT_EQ(file.Seek(-1, TSeekOrigin::End), 999);
     ASSERT_EQ(file.Read(buffer, 10), 1u);
     EXPECT_EQ(buffer[0], data[999]);
     EXPECT_EQ(file.Read(buffer, 10), 0u);
@@ -93,7 +93,7 @@ TEST(TFileStream, ReadsSeeksAndTellsSize)
     ASSERT_EQ(file.Read(buffer, sizeof buffer), 1000u);
     EXPECT_TRUE(std::equal(buffer, buffer + 1000, data.begin()));
 
-    EXPECT_THROW(file.Seek(-1, SeekOrigin::Begin), EFileError);
+    EXPECT_THROW(file.Seek(-1, TSeekOrigin::Begin), EFileError);
     EXPECT_THROW(file.Write("x", 1), EFileError);
 }
 
@@ -133,7 +133,7 @@ TEST(TFileStream, PositionsBeyondFourGiB)
     TFileStream file(name);
     EXPECT_EQ(file.Size(), kFar + 3);
     EXPECT_EQ(FileSizeOf(name), kFar + 3);
-    EXPECT_EQ(file.Seek(kFar, SeekOrigin::Begin), kFar);
+    EXPECT_EQ(file.Seek(kFar, TSeekOrigin::Begin), kFar);
     char buffer[8] = {};
     ASSERT_EQ(file.Read(buffer, sizeof buffer), 3u);
     EXPECT_EQ(std::string(buffer, 3), "far");

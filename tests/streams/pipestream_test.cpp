@@ -74,7 +74,7 @@ TEST(PipeStream, ReadsInOrderAndLooksBackWithinItsFirstBlock)
         char first[3] = {};
         const std::size_t got = stream.Read(first, sizeof first);
         EXPECT_EQ(std::string(first, got), data.substr(0, 3));
-        stream.Seek(-static_cast<std::int64_t>(got), SeekOrigin::Current);
+        stream.Seek(-static_cast<std::int64_t>(got), TSeekOrigin::Current);
         EXPECT_EQ(stream.Position(), 0);
         EXPECT_EQ(ReadRest(stream, 4099), data);
         EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(size));

@@ -46,12 +46,12 @@ public:
 
     std::size_t Write(const void*, std::size_t) override { throw std::logic_error("TMemoryStream is read-only"); }
 
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
         std::int64_t base = 0;
-        if (origin == SeekOrigin::Current) {
+        if (origin == TSeekOrigin::Current) {
             base = position_;
-        } else if (origin == SeekOrigin::End) {
+        } else if (origin == TSeekOrigin::End) {
             base = static_cast<std::int64_t>(data_.size());
         }
         if (base + offset < 0) {
@@ -81,9 +81,9 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
     std::size_t Write(const void* buffer, std::size_t count) override { return inner_.Write(buffer, count); }
 
-    std::int64_t Seek(std::int64_t offset, SeekOrigin origin) override
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
-        if (origin == SeekOrigin::Begin) {
+        if (origin == TSeekOrigin::Begin) {
             offset -= kOffset;
         }
         return inner_.Seek(offset, origin) + kOffset;

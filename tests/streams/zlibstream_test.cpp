@@ -288,7 +288,7 @@ TEST(TZLibStream, CannotSeekWriteOrTellPosition)
         {"Position", [](TZLibStream& s) { s.Position(); }},
         {"SetPosition", [](TZLibStream& s) { s.SetPosition(0); }},
         {"Size", [](TZLibStream& s) { s.Size(); }},
-        {"Seek", [](TZLibStream& s) { s.Seek(0, SeekOrigin::Current); }},
+        {"Seek", [](TZLibStream& s) { s.Seek(0, TSeekOrigin::Current); }},
         {"Write", [](TZLibStream& s) { s.Write("x", 1); }},
     };
     TMemoryStream source(RawDeflate(LogLines(100)));
@@ -315,7 +315,7 @@ TEST(TZLibStream, OthersMovingTheSourceDoNotDisturbIt)
             char peek[3];
             source.Read(peek, sizeof peek);
         } else {
-            source.Seek(0, SeekOrigin::End);
+            source.Seek(0, TSeekOrigin::End);
         }
         const std::size_t n = inflater.Read(buffer.data(), buffer.size());
         if (n == 0) {

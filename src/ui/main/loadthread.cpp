@@ -8,7 +8,7 @@ namespace velliqor {
 
 // Runs on the loading thread: every hook changes the progress under the
 // mutex and tells the window's thread that there is news.
-class TLoadThread::TObserver final : public LoadObserver {
+class TLoadThread::TObserver final : public TLoadObserver {
 public:
     explicit TObserver(TLoadThread& thread) : thread_(thread) {}
 

@@ -27,12 +27,12 @@ namespace velliqor {
 class TRanges;
 
 // LoadLogs or a stand-in with its signature.
-using TLoader = std::function<LoadResult(const std::vector<std::string>& fileNames, TRanges& ranges,
-                                         LoadObserver& observer, const LoadOptions& options)>;
+using TLoader = std::function<TLoadResult(const std::vector<std::string>& fileNames, TRanges& ranges,
+                                         TLoadObserver& observer, const TLoadOptions& options)>;
 
 struct TLoadRequest {
     std::vector<std::string> FileNames;
-    LoadOptions Options;
+    TLoadOptions Options;
     TLoader Loader;
     // How the new visible list is built: the view's state when the load
     // began (the commands that change it are off while it runs).
@@ -50,7 +50,7 @@ struct TLoadProgress {
 };
 
 struct TLoadOutcome {
-    std::optional<LoadResult> Result;  // empty after an error
+    std::optional<TLoadResult> Result;  // empty after an error
     QString Error;
     TVisibleList List;  // over the table, when there is a result
 };

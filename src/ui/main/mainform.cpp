@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace velliqor {
@@ -50,13 +51,14 @@ struct TActionDefinition {
     bool Checkable;
 };
 
-const TActionDefinition kActionDefinitions[kMainActionCount] = {
+// Sized by its rows: a command without one fails the assertion below.
+const auto kActionDefinitions = std::to_array<TActionDefinition>({
     {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
      TActionImage::Open, false},
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
-    // The first update replaces this hint.
-    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "Set the include orexclude filters", QKeySequence(),
+    // Its hint follows the filters: the update at the end of the constructor sets it.
+    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(),
      TActionImage::Filter, false},
     {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),
      TActionImage::Exit, false},
@@ -84,7 +86,8 @@ const TActionDefinition kActionDefinitions[kMainActionCount] = {
      true},
     {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
      TActionImage::About, false},
-};
+});
+static_assert(std::tuple_size_v<decltype(kActionDefinitions)> == kMainActionCount);
 
 static_assert(kDefaultColumnWidths.size() == kColumnCount);
 

@@ -56,7 +56,7 @@ enum class TMainAction {
     OptsTabDelim,  // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
     About,         // Help > About
 };
-inline constexpr int kMainActionCount = 17;
+inline constexpr int kMainActionCount = static_cast<int>(TMainAction::About) + 1;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     ~TMainForm() override;
 
     void SetFileChooser(TFileChooser chooser) { fileChooser_ = std::move(chooser); }
-    void SetLoadOptions(const LoadOptions& options) { loadOptions_ = options; }
+    void SetLoadOptions(const TLoadOptions& options) { loadOptions_ = options; }
     // LoadLogs unless a test puts a stand-in in its place.
     void SetLoader(TLoader loader) { loader_ = std::move(loader); }
 
@@ -152,7 +152,7 @@ private:
     TAppliedSettings applied_;
 
     TFileChooser fileChooser_;
-    LoadOptions loadOptions_;
+    TLoadOptions loadOptions_;
     TLoader loader_;
     // The running load; it holds the table until FinishLoad takes it back.
     std::unique_ptr<TLoadThread> load_;

@@ -35,7 +35,7 @@ private:
     QString text_;
     bool showsProgress_ = false;
     std::int32_t permille_ = -1;
-    NumberSeparators separators_;
+    TNumberSeparators separators_;
 };
 
 }  // namespace velliqor

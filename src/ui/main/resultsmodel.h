@@ -36,7 +36,7 @@ public:
 private:
     const TVisibleList& list_;
     const TViewState& view_;
-    NumberSeparators separators_;
+    TNumberSeparators separators_;
 };
 
 }  // namespace velliqor

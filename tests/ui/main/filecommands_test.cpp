@@ -269,7 +269,7 @@ private slots:
         TLoadGate gate;
         TMainForm form;
         form.show();
-        LoadOptions options;
+        TLoadOptions options;
         options.ChunkSize = 4096;
         form.SetLoadOptions(options);
         form.SetLoader(gate.Loader());

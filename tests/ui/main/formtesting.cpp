@@ -56,9 +56,9 @@ bool RunEventsUntil(const std::function<bool()>& condition)
     return condition();
 }
 
-class TLoadGate::THold final : public LoadObserver {
+class TLoadGate::THold final : public TLoadObserver {
 public:
-    THold(TLoadGate& gate, LoadObserver& window) : gate_(gate), window_(window) {}
+    THold(TLoadGate& gate, TLoadObserver& window) : gate_(gate), window_(window) {}
     void Preparing() override { window_.Preparing(); }
     void FileStarted(const std::string& fileName) override { window_.FileStarted(fileName); }
     void ProgressChanged(std::int32_t permille) override
@@ -71,15 +71,15 @@ public:
 
 private:
     TLoadGate& gate_;
-    LoadObserver& window_;
+    TLoadObserver& window_;
 };
 
 TLoader TLoadGate::Loader()
 {
-    return [this](const std::vector<std::string>& fileNames, TRanges& ranges, LoadObserver& observer,
-                  const LoadOptions& options) {
+    return [this](const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
+                  const TLoadOptions& options) {
         THold hold(*this, observer);
-        const LoadResult result = LoadLogs(fileNames, ranges, hold, options);
+        const TLoadResult result = LoadLogs(fileNames, ranges, hold, options);
         std::lock_guard lock(mutex_);
         returned_ = true;
         return result;
@@ -104,7 +104,7 @@ void TLoadGate::Release()
     released_ = true;
 }
 
-void TLoadGate::Wait(LoadObserver& window)
+void TLoadGate::Wait(TLoadObserver& window)
 {
     std::unique_lock lock(mutex_);
     if (held_) return;

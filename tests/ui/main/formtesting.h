@@ -82,7 +82,7 @@ public:
 
 private:
     class THold;
-    void Wait(LoadObserver& window);
+    void Wait(TLoadObserver& window);
 
     mutable std::mutex mutex_;
     bool held_ = false;

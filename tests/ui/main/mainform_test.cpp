@@ -85,7 +85,7 @@ class TMainFormTest : public QObject {
 
 private:
     std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TempDir> logs_;
+    std::unique_ptr<test::TTempFolder> logs_;
 
     std::unique_ptr<TMainForm> MakeForm()
     {
@@ -116,7 +116,7 @@ private:
     // gate holds the load.
     static void StartHeldLoad(TMainForm& form, TLoadGate& gate)
     {
-        LoadOptions options;
+        TLoadOptions options;
         options.ChunkSize = 4096;
         form.SetLoadOptions(options);
         form.SetLoader(gate.Loader());
@@ -133,7 +133,7 @@ private slots:
     {
         config_ = std::make_unique<test::TScratchSettings>();
         QVERIFY(config_->IsValid());
-        logs_ = std::make_unique<test::TempDir>();
+        logs_ = std::make_unique<test::TTempFolder>();
     }
 
     void cleanup()

@@ -98,7 +98,7 @@ class TStoredSettingsTest : public QObject {
 
 private:
     std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TempDir> logs_;
+    std::unique_ptr<test::TTempFolder> logs_;
 
     bool WriteStore(const QByteArray& text) const
     {
@@ -124,7 +124,7 @@ private slots:
     {
         config_ = std::make_unique<test::TScratchSettings>();
         QVERIFY(config_->IsValid());
-        logs_ = std::make_unique<test::TempDir>();
+        logs_ = std::make_unique<test::TTempFolder>();
     }
 
     void cleanup()
