@@ -98,7 +98,7 @@ private:
 };
 
 TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                   const TLoadOptions& options)
+                    const TLoadOptions& options)
 {
     observer.Preparing();
     const std::int64_t total = SumSizesCheckingEachOpens(fileNames);
@@ -171,7 +171,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
 }  // namespace
 
 TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                    const TLoadOptions& options)
+                     const TLoadOptions& options)
 {
     ranges.Clear();
     TLoadResult result;

@@ -70,7 +70,7 @@ struct TLoadResult {
 // any is read. On any error the table is left empty (the maxima are those of
 // the previous load).
 TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                    const TLoadOptions& options = {});
+                     const TLoadOptions& options = {});
 
 // Progress in tenths of a percent of `consumed` over `total`, clamped to
 // 0..1000; a total of 0 or less counts as done.

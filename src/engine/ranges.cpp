@@ -357,11 +357,11 @@ void TRanges::EnsureOrdered() const
     const auto keyOf = [this](std::uint32_t entry) {
         const TRange& range = Entry(entry);
         return TKey{OrderPrefix(range.Phrase, 0),
-                   OrderPrefix(range.Phrase, 8),
-                   range.Phrase.data(),
-                   static_cast<std::uint32_t>(range.Phrase.size()),
-                   range.Position,
-                   entry};
+                    OrderPrefix(range.Phrase, 8),
+                    range.Phrase.data(),
+                    static_cast<std::uint32_t>(range.Phrase.size()),
+                    range.Position,
+                    entry};
     };
     std::vector<TKey> keys;
     keys.reserve(count_);

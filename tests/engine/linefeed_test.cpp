@@ -46,7 +46,8 @@ public:
         std::lock_guard lock(mutex_);
         if (origin == TSeekOrigin::Begin) at_ = static_cast<std::size_t>(offset);
         if (origin == TSeekOrigin::Current) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(at_) + offset);
-        if (origin == TSeekOrigin::End) at_ = static_cast<std::size_t>(static_cast<std::int64_t>(data_.size()) + offset);
+        if (origin == TSeekOrigin::End)
+            at_ = static_cast<std::size_t>(static_cast<std::int64_t>(data_.size()) + offset);
         return static_cast<std::int64_t>(at_);
     }
 

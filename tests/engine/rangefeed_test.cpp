@@ -63,7 +63,7 @@ TCut WholeAtOnce(const std::string& text, std::size_t maxLineLength)
 }
 
 TCut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLineLength, unsigned threads,
-             std::vector<std::int64_t>* positions = nullptr)
+              std::vector<std::int64_t>* positions = nullptr)
 {
     TFileStream file(path);
     TRangeFeed feed(file, chunkSize, maxLineLength, FindSearchEngineHost, threads);

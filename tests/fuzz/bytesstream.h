@@ -29,7 +29,7 @@ public:
     {
         const std::int64_t base = origin == TSeekOrigin::Begin     ? 0
                                   : origin == TSeekOrigin::Current ? static_cast<std::int64_t>(position_)
-                                                                  : static_cast<std::int64_t>(bytes_.size());
+                                                                   : static_cast<std::int64_t>(bytes_.size());
         FUZZ_CHECK(base + offset >= 0);
         position_ = static_cast<std::size_t>(base + offset);
         return base + offset;

@@ -298,7 +298,7 @@ TEST(VisibleListSortRandom, NegatedCodeIsTheExactReverse)
         std::vector<test::TEntryFields> entries;
         for (int i = 0; i < 60; ++i) {
             entries.push_back({std::string(1, "aAbB"[random() % 4]), static_cast<std::int32_t>(random() % 3) - 1,
-                             1 + static_cast<std::int32_t>(random() % 2)});
+                               1 + static_cast<std::int32_t>(random() % 2)});
         }
         Fill(ranges, entries);
         for (const std::int32_t code : {1, 2, 3, 4}) {

@@ -28,7 +28,7 @@ class TRanges;
 
 // LoadLogs or a stand-in with its signature.
 using TLoader = std::function<TLoadResult(const std::vector<std::string>& fileNames, TRanges& ranges,
-                                         TLoadObserver& observer, const TLoadOptions& options)>;
+                                          TLoadObserver& observer, const TLoadOptions& options)>;
 
 struct TLoadRequest {
     std::vector<std::string> FileNames;

@@ -58,8 +58,7 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
     // Its hint follows the filters: the update at the end of the constructor sets it.
-    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(),
-     TActionImage::Filter, false},
+    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(), TActionImage::Filter, false},
     {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),
      TActionImage::Exit, false},
     {TMainAction::Copy, "CopyAction", "Edit", "Copy", "Copy selected lines into clipboard",

@@ -378,9 +378,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("start");
-        QTest::newRow("CSV") << 0 << "phrases" << "phrases.csv" << QByteArray("N,Search phrase");
-        QTest::newRow("TSV") << 1 << "phrases" << "phrases.tsv" << QByteArray("0\tblue");
-        QTest::newRow("own suffix") << 1 << "phrases.txt" << "phrases.txt" << QByteArray("0\tblue");
+        QTest::newRow("CSV") << 0 << "phrases"
+                             << "phrases.csv" << QByteArray("N,Search phrase");
+        QTest::newRow("TSV") << 1 << "phrases"
+                             << "phrases.tsv" << QByteArray("0\tblue");
+        QTest::newRow("own suffix") << 1 << "phrases.txt"
+                                    << "phrases.txt" << QByteArray("0\tblue");
     }
 
     void exportNamesAFileWithoutASuffixByItsType()
