@@ -4,11 +4,10 @@
 #include "linefeed.h"
 #include "rangefeed.h"
 #include "ranges.h"
-#include "streams/decodingstream.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
 #include "streams/pipestream.h"
-#include "streams/zlibstream.h"
+#include "streams/streamerror.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -25,10 +24,26 @@ namespace {
 // What messages and the observer call a file.
 std::string DisplayName(const std::string& name) { return name == kStandardInputName ? "standard input" : name; }
 
-std::string ReadFailure(const std::string& name, const std::string& reason)
+// Every failure of a load is told in one of these two forms, whichever
+// reader or the table raised it.
+[[noreturn]] void FailToOpen(const std::string& name, const std::string& reason)
 {
-    if (name == kStandardInputName) return "Cannot read standard input: " + reason;
-    return "Cannot read file \"" + name + "\": " + reason;
+    throw ELoadError(name, "Cannot open file \"" + name + "\": " + reason);
+}
+
+[[noreturn]] void FailToRead(const std::string& name, const std::string& reason)
+{
+    if (name == kStandardInputName) throw ELoadError(DisplayName(name), "Cannot read standard input: " + reason);
+    throw ELoadError(name, "Cannot read file \"" + name + "\": " + reason);
+}
+
+std::unique_ptr<TFileStream> OpenFile(const std::string& name)
+{
+    try {
+        return std::make_unique<TFileStream>(name);
+    } catch (const EFileError& e) {
+        FailToOpen(name, e.what());
+    }
 }
 
 // The sizes for the progress, each file checked to open on the way: a file
@@ -39,11 +54,7 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
     std::int64_t total = 0;
     for (const std::string& name : fileNames) {
         if (name == kStandardInputName) continue;
-        try {
-            TFileStream probe(name);
-        } catch (const EFileError& e) {
-            throw ELoadError(name, e.what());
-        }
+        OpenFile(name);
         total += FileSizeOf(name);
     }
     return total;
@@ -57,9 +68,9 @@ public:
     TOpenedInput(const std::string& name, const TLoadOptions& options)
     {
         if (name == kStandardInputName) {
-            source_ = std::make_unique<TPipeStream>(STDIN_FILENO, DisplayName(name));
+            source_ = std::make_unique<TPipeStream>(STDIN_FILENO);
         } else {
-            auto file = std::make_unique<TFileStream>(name);
+            auto file = OpenFile(name);
             regularFile_ = file.get();
             source_ = std::move(file);
         }
@@ -140,7 +151,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
 
-                consumed += batch.FilePosition - position;
+                // Standard input has no size in the total, so its bytes are no progress.
+                if (name != kStandardInputName) consumed += batch.FilePosition - position;
                 position = batch.FilePosition;
                 // Only a rising figure is reported.
                 if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
@@ -156,12 +168,10 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                     break;
                 }
             }
-        } catch (const EFileError& e) {
-            throw ELoadError(displayName, e.what());
-        } catch (const EZLibError& e) {
-            throw ELoadError(displayName, ReadFailure(name, e.what()));
-        } catch (const EDecodeError& e) {
-            throw ELoadError(displayName, ReadFailure(name, e.what()));
+        } catch (const EStreamError& e) {
+            FailToRead(name, e.what());
+        } catch (const ETooManyPhrases& e) {
+            FailToRead(name, e.what());
         }
         if (result.Stopped) break;
     }

@@ -30,7 +30,10 @@ public:
     virtual bool StopRequested() { return false; }
 };
 
-// A file that could not be opened or read; names the file and the reason.
+// A file that could not be opened or read, or that the table could not take
+// in. The message names the file and the reason, in one form for every
+// reader: Cannot open file "NAME": REASON, Cannot read file "NAME": REASON,
+// Cannot read standard input: REASON.
 class ELoadError : public std::runtime_error {
 public:
     ELoadError(std::string fileName, const std::string& message)

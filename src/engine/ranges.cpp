@@ -234,7 +234,7 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::uin
         if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
         return;
     }
-    if (count_ >= std::numeric_limits<std::int32_t>::max()) throw std::length_error("Too many phrases");
+    if (count_ >= std::numeric_limits<std::int32_t>::max()) throw ETooManyPhrases();
     if (count_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<TRange[]>(kBlockSize));
     TRange& entry = Entry(count_);
     entry.Phrase = StorePhrase(phrase);

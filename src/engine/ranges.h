@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ bool SamePhrase(std::string_view a, std::string_view b);
 int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB);
 // True when no byte of 0x20 or less stands between the phrase's trimmed ends.
 bool IsSingleWord(std::string_view phrase);
+
+// The table cannot take another entry: its count is a 32-bit number.
+class ETooManyPhrases : public std::length_error {
+public:
+    ETooManyPhrases() : std::length_error("Too many phrases") {}
+};
 
 class TRanges {
 public:

@@ -5,6 +5,7 @@
 
 #include "inputbuffer.h"
 #include "stream.h"
+#include "streamerror.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +16,9 @@ namespace velliqor {
 
 // Damaged or cut-short data; carries the library's own message, or
 // "unexpected end of file".
-class EDecodeError : public std::runtime_error {
+class EDecodeError : public EStreamError {
 public:
-    using std::runtime_error::runtime_error;
+    using EStreamError::EStreamError;
 };
 
 class TDecodingStream : public TStream {

@@ -24,10 +24,7 @@ std::string ErrorText(int error)
     return std::generic_category().message(error);
 }
 
-[[noreturn]] void Fail(const char* action, const std::string& fileName, const std::string& reason)
-{
-    throw EFileError(std::string("Cannot ") + action + " file \"" + fileName + "\". " + reason);
-}
+[[noreturn]] void Fail(const std::string& reason) { throw EFileError(reason); }
 
 }  // namespace
 
@@ -45,7 +42,7 @@ std::size_t TFileStream::ReadFully(void* buffer, std::size_t count, ReadSome rea
             if (errno == EINTR) {
                 continue;
             }
-            Fail("read", fileName_, ErrorText(errno));
+            Fail(ErrorText(errno));
         }
         if (got == 0) {
             break;
@@ -61,7 +58,7 @@ TFileStream::TFileStream(const std::string& fileName) : fileName_(fileName)
     // instead of waiting; it is refused below anyway.
     fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
-        Fail("open", fileName_, ErrorText(errno));
+        Fail(ErrorText(errno));
     }
 
     std::string reason;
@@ -81,7 +78,7 @@ TFileStream::TFileStream(const std::string& fileName) : fileName_(fileName)
     if (!reason.empty()) {
         ::close(fd_);
         fd_ = -1;
-        Fail("open", fileName_, reason);
+        Fail(reason);
     }
 }
 
@@ -104,10 +101,7 @@ std::size_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::size_t c
     });
 }
 
-std::size_t TFileStream::Write(const void*, std::size_t)
-{
-    Fail("write", fileName_, "The file is open for reading only");
-}
+std::size_t TFileStream::Write(const void*, std::size_t) { Fail("The file is open for reading only"); }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
@@ -125,7 +119,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
     }
     const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (position < 0) {
-        Fail("seek in", fileName_, ErrorText(errno));
+        Fail(ErrorText(errno));
     }
     return static_cast<std::int64_t>(position);
 }

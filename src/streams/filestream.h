@@ -2,23 +2,22 @@
 // A read-only file opened through POSIX with 64-bit positions.
 
 #include "stream.h"
+#include "streamerror.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace velliqor {
 
-// A file that cannot be opened or read; the message names the file and the
-// system's reason.
-class EFileError : public std::runtime_error {
+// A file that cannot be opened or read: the system's reason.
+class EFileError : public EStreamError {
 public:
-    using std::runtime_error::runtime_error;
+    using EStreamError::EStreamError;
 };
 
 class TFileStream final : public TStream {
 public:
-    // Opens `fileName` for reading; throws EFileError naming the file when it
-    // cannot be opened or is not a regular file (a directory or a FIFO would
+    // Opens `fileName` for reading; throws EFileError when it cannot be
+    // opened or is not a regular file (a directory or a FIFO would
     // read as nothing or block forever).
     explicit TFileStream(const std::string& fileName);
     ~TFileStream() override;

@@ -20,7 +20,7 @@ constexpr std::size_t kHeadSize = 128 * 1024;
 
 }  // namespace
 
-TPipeStream::TPipeStream(int fd, std::string name) : fd_(fd), name_(std::move(name)), head_(kHeadSize)
+TPipeStream::TPipeStream(int fd) : fd_(fd), head_(kHeadSize)
 {
     const std::size_t got = ReadFromFd(head_.data(), head_.size());
     head_.resize(got);
@@ -34,7 +34,7 @@ std::size_t TPipeStream::ReadFromFd(char* buffer, std::size_t count)
         const ssize_t got = ::read(fd_, buffer + total, count - total);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            throw EFileError("Cannot read " + name_ + ". " + std::generic_category().message(errno));
+            throw EFileError(std::generic_category().message(errno));
         }
         if (got == 0) break;
         total += static_cast<std::size_t>(got);
@@ -56,10 +56,7 @@ std::size_t TPipeStream::Read(void* buffer, std::size_t count)
     return done;
 }
 
-std::size_t TPipeStream::Write(const void*, std::size_t)
-{
-    throw EFileError("Cannot write " + name_ + ". It is open for reading only");
-}
+std::size_t TPipeStream::Write(const void*, std::size_t) { throw EFileError("It is open for reading only"); }
 
 std::int64_t TPipeStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
@@ -72,7 +69,7 @@ std::int64_t TPipeStream::Seek(std::int64_t offset, TSeekOrigin origin)
     }
     // Within the first block a seek only moves where the next read starts.
     if (target != position_ && (target < 0 || target > headSize || position_ > headSize)) {
-        throw EFileError("Cannot seek in " + name_ + ". Illegal seek");
+        throw EFileError("Illegal seek");
     }
     position_ = target;
     return position_;

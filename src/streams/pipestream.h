@@ -7,16 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace velliqor {
 
 class TPipeStream final : public TStream {
 public:
-    // Reads the first block of `fd` (not owned) at once; `name` is what
-    // error messages call it. Throws EFileError when it cannot be read.
-    TPipeStream(int fd, std::string name);
+    // Reads the first block of `fd` (not owned) at once. Throws EFileError
+    // when it cannot be read.
+    explicit TPipeStream(int fd);
 
     std::size_t Read(void* buffer, std::size_t count) override;
     // Raises EFileError: the stream is for reading.
@@ -30,7 +29,6 @@ private:
     std::size_t ReadFromFd(char* buffer, std::size_t count);
 
     int fd_;
-    std::string name_;
     std::vector<char> head_;  // the first block
     bool endInHead_ = false;  // the data ended within the first block
     std::int64_t position_ = 0;

@@ -5,6 +5,7 @@
 
 #include "inputbuffer.h"
 #include "stream.h"
+#include "streamerror.h"
 
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
@@ -15,9 +16,10 @@
 
 namespace velliqor {
 
-class EZLibError : public std::runtime_error {
+// zlib's text for the result, or the reader's own reason.
+class EZLibError : public EStreamError {
 public:
-    using std::runtime_error::runtime_error;
+    using EStreamError::EStreamError;
 };
 
 // Returns `code` when it is zero or positive; raises EZLibError with zlib's

@@ -105,9 +105,7 @@ void ExpectRefused(const std::string& good, const std::string& victim, const std
         ADD_FAILURE() << "no error for " << victim;
     } catch (const ELoadError& e) {
         EXPECT_EQ(e.FileName, victim);
-        const std::string what = e.what();
-        EXPECT_NE(what.find("\"" + victim + "\""), std::string::npos) << what;
-        EXPECT_NE(what.find(reason), std::string::npos) << what;
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + victim + "\": " + reason);
     }
     EXPECT_EQ(TableOf(ranges), Table{}) << "nothing of a failed load is kept";
 }

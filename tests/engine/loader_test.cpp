@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,40 @@ TEST(Loader, ReadsPlainAndGzipFilesAlike)
             }
         }
     }
+}
+
+// Standard input has no size to tell: its bytes are no progress, so the
+// bar rises over the files alone and is not full before they are read.
+TEST(Loader, StandardInputBesideFilesIsNoProgress)
+{
+    TTempFolder dir;
+    std::string piped;
+    for (int i = 0; i < 20; ++i) piped += kSample;
+    const int input = ::open(dir.Write("input", piped).c_str(), O_RDONLY | O_CLOEXEC);
+    const int savedInput = ::dup(STDIN_FILENO);
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
+    ::close(input);
+    const std::string file = dir.Write("a.log", kSample);
+
+    class TOrderedObserver : public TLoadObserver {
+    public:
+        void FileStarted(const std::string& name) override { events.push_back("file " + name); }
+        void ProgressChanged(std::int32_t permille) override { events.push_back(std::to_string(permille)); }
+        std::vector<std::string> events;
+    } observer;
+    TRanges ranges;
+    TLoadOptions options;
+    options.ChunkSize = 64;
+    const TLoadResult result = LoadLogs({kStandardInputName, file}, ranges, observer, options);
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+
+    EXPECT_EQ(result.Lines, 21 * 6);
+    const auto fileStart = std::find(observer.events.begin(), observer.events.end(), "file " + file);
+    ASSERT_NE(fileStart, observer.events.end());
+    EXPECT_EQ(std::find(observer.events.begin(), fileStart, "1000"), fileStart) << "full before the file was read";
+    EXPECT_EQ(observer.events.back(), "1000");
 }
 
 TEST(Loader, MakesOneTableOverAllFilesAndClearsItFirst)

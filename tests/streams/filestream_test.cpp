@@ -47,7 +47,7 @@ TEST(TFileStream, RefusesWhatCannotBeReadAsAFile)
             TFileStream file(c.path);
             ADD_FAILURE() << "opened";
         } catch (const EFileError& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + c.path + "\". " + c.reason);
+            EXPECT_EQ(std::string(error.what()), c.reason);
         }
         EXPECT_EQ(NextDescriptor(), before) << "descriptor leaked";
     }
@@ -112,7 +112,7 @@ TEST(TFileStream, ReadFailureIsAnError)
         file.Read(buffer, sizeof buffer);
         ADD_FAILURE() << "read succeeded";
     } catch (const EFileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot read file \"/proc/self/mem\". Input/output error");
+        EXPECT_EQ(std::string(error.what()), "Input/output error");
     }
 }
 

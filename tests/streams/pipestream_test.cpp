@@ -66,7 +66,7 @@ TEST(PipeStream, ReadsInOrderAndLooksBackWithinItsFirstBlock)
         SCOPED_TRACE(size);
         const std::string data = Pattern(size);
         TFilledPipe pipe(data);
-        TPipeStream stream(pipe.ReadEnd(), "standard input");
+        TPipeStream stream(pipe.ReadEnd());
         // Short data is known to end; long data has no size to tell yet.
         EXPECT_EQ(stream.Size(),
                   size < 131072 ? static_cast<std::int64_t>(size) : std::numeric_limits<std::int64_t>::max());
@@ -88,7 +88,7 @@ TEST(PipeStream, ItsFirstBytesChooseTheReader)
 {
     const std::string text = "10.0.0.1 - - \"GET / HTTP/1.1\" 200\n";
     TFilledPipe pipe(text);
-    TPipeStream stream(pipe.ReadEnd(), "standard input");
+    TPipeStream stream(pipe.ReadEnd());
     EXPECT_EQ(OpenLogDecoder(stream), nullptr);
     EXPECT_EQ(ReadRest(stream, 7), text) << "a plain pipe is read from its first byte";
 }
