@@ -1,6 +1,6 @@
 // The phrase table: filling it with many distinct keys, and counting many
-// hits on fewer keys; each round ends with one Get(0), so the cost of the
-// first ordered read is in the figure.
+// hits on fewer keys; each round ends with BuildOrder, so the cost of the
+// key order is in the figure.
 
 #include "loggen/phrasebook.h"
 #include "loggen/random.h"
@@ -82,6 +82,7 @@ void AddAll(benchmark::State& state, const std::vector<TKey>& sequence)
         } else {
             for (const TKey& key : sequence) ranges->Add(key.Phrase, key.Position);
         }
+        ranges->BuildOrder();
         benchmark::DoNotOptimize(ranges->Get(0).Hits);
         state.PauseTiming();
         state.counters["keys"] = ranges->Count();

@@ -58,10 +58,8 @@ const TRanges& MillionEntries()
             const std::uint32_t k = popularity.Draw(random) - 1;
             table->Add(texts[k], positions[k]);
         }
-        for (std::int32_t i = 0; i < table->Count(); ++i) {
-            table->MaxHits = std::max(table->MaxHits, table->Get(i).Hits);
-            table->MaxPosition = std::max(table->MaxPosition, table->Get(i).Position);
-        }
+        table->BuildOrder();
+        table->StoreMaxima();
         return table;
     }();
     return *ranges;

@@ -193,6 +193,7 @@ TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
         ranges.Clear();
         throw;
     }
+    ranges.BuildOrder();
     ranges.StoreMaxima();
     // The reading threads' memory went back to their own heaps, where the
     // caller's next allocations (the view over the table) cannot reuse it.

@@ -151,13 +151,20 @@ const TRange& TRanges::Get(std::int32_t index) const
 {
     if (index < 0 || index >= Count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    EnsureOrdered();
+    ThrowUnlessOrdered();
     return Entry(order_[static_cast<std::size_t>(index)]);
+}
+
+void TRanges::ThrowUnlessOrdered() const
+{
+    // A reader that found the order stale would have to build it, and
+    // readers may run on several threads at once.
+    if (order_.size() != count_) throw std::logic_error("The phrase table was read before BuildOrder");
 }
 
 bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const
 {
-    EnsureOrdered();
+    ThrowUnlessOrdered();
     std::int64_t low = 0;
     std::int64_t high = static_cast<std::int64_t>(order_.size()) - 1;
     while (low <= high) {
@@ -317,11 +324,11 @@ void TRanges::BuildIndex(std::size_t slotCount)
     }
 }
 
-// Entries made since the last read are sorted on their own and merged into
-// the existing order, so alternating Add and Get stays cheap. Sorting the
+// Entries made since the last call are sorted on their own and merged into
+// the existing order, so alternating Add and BuildOrder stays cheap. Sorting the
 // phrases' first sixteen folded bytes with the entry numbers settles most
 // comparisons without touching the phrases.
-void TRanges::EnsureOrdered() const
+void TRanges::BuildOrder()
 {
     const std::size_t ordered = order_.size();
     if (ordered == count_) return;

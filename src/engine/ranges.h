@@ -2,9 +2,14 @@
 // The phrase table: one counted entry for every distinct (phrase, position)
 // pair, read in key order (phrase with ASCII case folded, then position).
 //
-// Loading makes one hash look-up per Add; the ordered view is built (or
-// merged with the entries added since) the first time it is read, so a load
-// of N lines with D distinct keys costs N look-ups plus one D log D sort.
+// Loading makes one hash look-up per Add; BuildOrder then sorts the keys (or
+// merges the entries added since into the order), so a load of N lines with
+// D distinct keys costs N look-ups plus one D log D sort.
+//
+// Threads: one thread at a time writes (Add, AddAll, BuildOrder,
+// StoreMaxima, Clear). Once BuildOrder has run, any number of threads may
+// read (Count, Get, Find, the entries) while none writes; nothing const
+// changes the table.
 
 #include <cstdint>
 #include <memory>
@@ -61,17 +66,22 @@ public:
     TRanges& operator=(const TRanges&) = delete;
 
     std::int32_t Count() const { return static_cast<std::int32_t>(count_); }
-    // The entry at `index` in key order; throws std::out_of_range outside 0..Count-1.
+    // The entry at `index` in key order; throws std::out_of_range outside
+    // 0..Count-1, and std::logic_error when entries were added since the
+    // last BuildOrder.
     TRange& Get(std::int32_t index);
     const TRange& Get(std::int32_t index) const;
     // Binary search for the key: true and its index when found, else false and
-    // the index at which it would be inserted.
+    // the index at which it would be inserted. Needs BuildOrder, as Get does.
     bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const;
     // Counts one hit for the key, making the entry when it is new.
     void Add(std::string_view phrase, std::int32_t position);
     // Add for each key in turn. The keys' places in the index are fetched
     // from memory a few keys ahead, so a large table's cache misses overlap.
     void AddAll(std::span<const TReferrer> keys);
+    // Puts the entries added since the last call into key order, which Get
+    // and Find read.
+    void BuildOrder();
     // Destroys all entries; MaxHits and MaxPosition keep their values.
     void Clear();
 
@@ -85,7 +95,7 @@ public:
     std::int32_t MaxPosition = 0;
 
 private:
-    void EnsureOrdered() const;
+    void ThrowUnlessOrdered() const;
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
     void AddHashed(std::string_view phrase, std::int32_t position, std::uint64_t hash);
     void BuildIndex(std::size_t slotCount);
@@ -109,9 +119,9 @@ private:
     // (0 = empty), the hash's high half as a tag in the high half. The slots
     // and the hashes are both dropped when the order is built, since a
     // finished load adds no more; the next Add builds them again.
-    mutable std::vector<std::uint64_t> slots_;
-    mutable std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
-    mutable std::vector<std::uint32_t> order_;   // entry numbers in key order
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
+    std::vector<std::uint32_t> order_;   // entry numbers in key order
 };
 
 }  // namespace velliqor

@@ -16,8 +16,9 @@ struct TAdded {
     int hits;
 };
 
-std::vector<TAdded> Entries(const TRanges& ranges)
+std::vector<TAdded> Entries(TRanges& ranges)
 {
+    ranges.BuildOrder();
     std::vector<TAdded> out;
     for (int i = 0; i < ranges.Count(); ++i) {
         const TRange& e = ranges.Get(i);
@@ -93,6 +94,7 @@ TEST(ExtractPhrase, CountsCaseVariantsAsOneEntryWithTheFirstSpelling)
     TRanges ranges;
     ExtractPhrase(Combined("search.google.example/search?hl=en&q=cheap+dog+food&start=10&sa=N"), ranges);
     ExtractPhrase(Combined("search.google.example/search?q=Cheap%20Dog%20Food&start=10"), ranges);
+    ranges.BuildOrder();
     ASSERT_EQ(ranges.Count(), 1);
     EXPECT_EQ(ranges.Get(0).Phrase, "cheap dog food");
     EXPECT_EQ(ranges.Get(0).Hits, 2);

@@ -72,6 +72,7 @@ TEST(KeyOrder, TableOrdersLongPhrasesAsComparePhrasesDoes)
         }
         ranges.Add(head + std::string(1, '\0'), 2);
     }
+    ranges.BuildOrder();
     std::int32_t alphabet = -1;
     ASSERT_TRUE(ranges.Find("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, alphabet));
     EXPECT_EQ(ranges.Get(alphabet).Hits, 3);
@@ -99,6 +100,7 @@ TEST(Ranges, AddCountsHitsAndKeepsTheFirstLetterCase)
     ranges.Add("Cheap Flights", 10);
     ranges.Add("cheap flights", 10);
     ranges.Add("CHEAP FLIGHTS", 20);
+    ranges.BuildOrder();
     ASSERT_EQ(ranges.Count(), 2);
     EXPECT_EQ(ranges.Get(0).Phrase, "Cheap Flights");
     EXPECT_EQ(ranges.Get(0).Hits, 2);
@@ -113,6 +115,7 @@ TEST(Ranges, OrdersPositionsOfOnePhrase)
 {
     TRanges ranges;
     for (const int position : {10, -1, 0}) ranges.Add("x", position);
+    ranges.BuildOrder();
     ASSERT_EQ(ranges.Count(), 3);
     EXPECT_EQ(ranges.Get(0).Position, -1);
     EXPECT_EQ(ranges.Get(1).Position, 0);
@@ -127,6 +130,7 @@ TEST(Ranges, FindGivesTheIndexOrTheInsertionPoint)
     EXPECT_EQ(index, 0);
 
     for (const char* phrase : {"b", "d", "f"}) ranges.Add(phrase, 0);
+    ranges.BuildOrder();
     const struct {
         const char* phrase;
         int position;
@@ -142,11 +146,17 @@ TEST(Ranges, FindGivesTheIndexOrTheInsertionPoint)
     }
 }
 
-TEST(Ranges, GetOutsideTheTableThrows)
+// Reads never build the order behind the caller's back: a const read that
+// changed the table would race with a read on another thread.
+TEST(Ranges, GetOutsideTheTableOrBeforeTheOrderThrows)
 {
     TRanges ranges;
     EXPECT_THROW(ranges.Get(0), std::out_of_range);
     ranges.Add("a", 1);
+    std::int32_t index = -1;
+    EXPECT_THROW(ranges.Get(0), std::logic_error);
+    EXPECT_THROW(ranges.Find("a", 1, index), std::logic_error);
+    ranges.BuildOrder();
     EXPECT_THROW(ranges.Get(-1), std::out_of_range);
     EXPECT_THROW(ranges.Get(1), std::out_of_range);
     EXPECT_NO_THROW(ranges.Get(0));
@@ -164,6 +174,7 @@ TEST(Ranges, ClearKeepsTheMaxima)
     EXPECT_EQ(ranges.MaxPosition, 90);
     ranges.Add("b", 2);
     ranges.Add("a", 1);
+    ranges.BuildOrder();
     EXPECT_EQ(ranges.Count(), 2);
     EXPECT_EQ(ranges.Get(0).Phrase, "a");
     EXPECT_EQ(ranges.Get(0).Hits, 1);
@@ -212,6 +223,7 @@ TEST_P(RangesAgainstReference, AgreesUnderMixedAddsAndReads)
             runLength = random() % 41;
         }
         if (check) {
+            ranges.BuildOrder();
             ASSERT_EQ(ranges.Count(), static_cast<int>(reference.size()));
             int i = 0;
             for (const auto& [key, value] : reference) {

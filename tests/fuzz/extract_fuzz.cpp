@@ -19,6 +19,7 @@ using velliqor::TRanges;
 
 std::int64_t CheckTable(TRanges& ranges)
 {
+    ranges.BuildOrder();
     std::int64_t hits = 0;
     for (std::int32_t i = 0; i < ranges.Count(); ++i) {
         const TRange& entry = ranges.Get(i);

@@ -64,6 +64,7 @@ using TEntries = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>
 
 TEntries Entries(TRanges& ranges)
 {
+    ranges.BuildOrder();
     TEntries entries;
     for (std::int32_t i = 0; i < ranges.Count(); ++i) {
         const velliqor::TRange& e = ranges.Get(i);
