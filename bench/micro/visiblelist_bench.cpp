@@ -145,7 +145,7 @@ void BM_WriteListCsv_1M(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        WriteList(list, TExportFormat::Csv, [&](std::string_view piece) {
+        WriteList(list, ExportText(TExportFormat::Csv), [&](std::string_view piece) {
             bytes += piece.size();
             return true;
         });

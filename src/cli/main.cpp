@@ -5,7 +5,6 @@
 #include "engine/ranges.h"
 #include "progressbar.h"
 #include "reportoptions.h"
-#include "reportoutput.h"
 #include "results/listexport.h"
 #include "results/loadsummary.h"
 #include "results/rowtexts.h"
@@ -60,26 +59,13 @@ TViewState ViewOf(const TReportOptions& options)
     return view;
 }
 
-bool WriteOutput(const TVisibleList& list, TReportFormat format)
+bool WriteOutput(const TVisibleList& list, TExportFormat format)
 {
-    const bool terminal = isatty(STDOUT_FILENO) != 0;
-    if (format == TReportFormat::Tsv) {
-        return WriteReport(stdout, list, terminal ? TPhraseBytes::Escaped : TPhraseBytes::Exact);
-    }
+    const TTextTarget target = isatty(STDOUT_FILENO) != 0 ? TTextTarget::Terminal : TTextTarget::File;
     const auto toStdout = [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
     };
-    // JSON escapes every control character itself; CSV keeps them.
-    std::string shown;
-    const auto toTerminal = [&shown, &toStdout](std::string_view piece) {
-        shown.clear();
-        AppendTerminalCsv(shown, piece);
-        return toStdout(shown);
-    };
-    const bool csv = format == TReportFormat::Csv;
-    TTextSink sink = toStdout;
-    if (csv && terminal) sink = toTerminal;
-    return WriteList(list, csv ? TExportFormat::Csv : TExportFormat::Json, sink) && std::fflush(stdout) == 0;
+    return WriteList(list, ReportText(format, target), toStdout) && std::fflush(stdout) == 0;
 }
 
 int Run(const TReportOptions& options)

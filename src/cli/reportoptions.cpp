@@ -50,11 +50,11 @@ TSortKey SortKeyOf(std::string_view name)
     throw std::invalid_argument("unknown sort key '" + std::string(name) + "'");
 }
 
-TReportFormat FormatOf(std::string_view name)
+TExportFormat FormatOf(std::string_view name)
 {
-    if (name == "tsv") return TReportFormat::Tsv;
-    if (name == "csv") return TReportFormat::Csv;
-    if (name == "json") return TReportFormat::Json;
+    if (name == "tsv") return TExportFormat::Tsv;
+    if (name == "csv") return TExportFormat::Csv;
+    if (name == "json") return TExportFormat::Json;
     throw std::invalid_argument("unknown format '" + std::string(name) + "'");
 }
 

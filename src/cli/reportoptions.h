@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/filter.h"
+#include "results/listexport.h"
 #include "results/sortorder.h"
 
 #include <cstdint>
@@ -10,14 +11,11 @@
 
 namespace velliqor {
 
-// The form of the output: the report's own TSV or an export format.
-enum class TReportFormat { Tsv, Csv, Json };
-
 struct TReportOptions {
     std::vector<std::string> Files;
     bool Help = false;
     bool Version = false;
-    TReportFormat Format = TReportFormat::Tsv;
+    TExportFormat Format = TExportFormat::Tsv;
     std::optional<TSortKey> SortKey;
     bool Reverse = false;
     bool HideSingleWords = false;

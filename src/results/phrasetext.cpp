@@ -98,15 +98,19 @@ bool IsAscii(std::string_view bytes)
 
 QString PhraseText(std::string_view bytes)
 {
-    bytes = UpToZero(bytes);
-    if (IsAscii(bytes)) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (IsAscii(bytes) && UpToZero(bytes).size() == bytes.size()) {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         char32_t code = 0;
         const std::size_t length = byte < 0x80 ? 0 : SequenceLength(bytes, i, code);
-        if (length == 0) {
+        if (byte == 0) {
+            text += QChar(kZeroByteText);
+            ++i;
+        } else if (length == 0) {
             text += QChar(Cp1252(byte));
             ++i;
         } else {
@@ -124,21 +128,20 @@ QString PhraseText(std::string_view bytes)
 
 void AppendPhraseUtf8(std::string& out, std::string_view bytes)
 {
-    bytes = UpToZero(bytes);
     std::size_t copied = 0;  // bytes before this were written already
     for (std::size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {
+        if (byte < 0x80 && byte != 0) {
             ++i;
             continue;
         }
         char32_t code = 0;
-        if (const std::size_t length = SequenceLength(bytes, i, code)) {
+        if (const std::size_t length = byte == 0 ? 0 : SequenceLength(bytes, i, code)) {
             i += length;
             continue;
         }
         out.append(bytes.data() + copied, i - copied);
-        AppendUtf8(out, Cp1252(byte));
+        AppendUtf8(out, byte == 0 ? kZeroByteText : Cp1252(byte));
         copied = ++i;
     }
     out.append(bytes.data() + copied, bytes.size() - copied);

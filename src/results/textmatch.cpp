@@ -72,7 +72,7 @@ const QString& TPhraseHaystack::Upper(const QLocale& locale) const
 TTextNeedle::TTextNeedle(std::string_view needle, bool caseSensitive, const QLocale& locale)
     : caseSensitive_(caseSensitive), locale_(locale)
 {
-    Prepare(PhraseText(needle));
+    Prepare(PhraseText(UpToZero(needle)));
 }
 
 TTextNeedle::TTextNeedle(const QString& needle, bool caseSensitive, const QLocale& locale)

@@ -1,6 +1,5 @@
 #include "visiblelist.h"
 
-#include "comparators.h"
 #include "filterset.h"
 
 #include "engine/parallelsort.h"
@@ -25,44 +24,54 @@ struct TSortItem {
     const TRange* Entry;
 };
 
-// Each order is its comparator from comparators.h, then the position, which
-// sets apart the entries that the comparator ties (one phrase at two
-// positions with equal hits and scores), so the order is the same every run.
-bool PhraseBefore(const TSortItem& a, const TSortItem& b)
+template <class T>
+int Order(T a, T b)
 {
-    if (a.PhraseRank != b.PhraseRank) return a.PhraseRank < b.PhraseRank;
-    if (a.Hits != b.Hits) return a.Hits < b.Hits;
-    if (a.Score != b.Score) return a.Score < b.Score;
-    return a.Position < b.Position;
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-bool HitsBefore(const TSortItem& a, const TSortItem& b)
+// The four comparators: negative when a goes before b in the key's own
+// direction (A to Z, the smaller number first). Each ends in ComparePhrase:
+// the phrase, fewer hits, lower score, and last the position, which sets
+// apart the entries that the rest ties (one phrase at two positions with
+// equal hits and scores), so the order is the same every run.
+int ComparePhrase(const TSortItem& a, const TSortItem& b)
 {
-    if (a.Hits != b.Hits) return a.Hits < b.Hits;
-    return PhraseBefore(a, b);
+    if (const int c = Order(a.PhraseRank, b.PhraseRank); c != 0) return c;
+    if (const int c = Order(a.Hits, b.Hits); c != 0) return c;
+    if (const int c = Order(a.Score, b.Score); c != 0) return c;
+    return Order(a.Position, b.Position);
 }
 
-bool PositionBefore(const TSortItem& a, const TSortItem& b)
+int CompareHits(const TSortItem& a, const TSortItem& b)
 {
-    if (a.Position != b.Position) return a.Position < b.Position;
-    return PhraseBefore(a, b);
+    if (const int c = Order(a.Hits, b.Hits); c != 0) return c;
+    return ComparePhrase(a, b);
 }
 
-bool ScoreBefore(const TSortItem& a, const TSortItem& b)
+int ComparePosition(const TSortItem& a, const TSortItem& b)
 {
-    if (a.Score != b.Score) return a.Score < b.Score;
-    return PhraseBefore(a, b);
+    if (const int c = Order(a.Position, b.Position); c != 0) return c;
+    return ComparePhrase(a, b);
 }
 
-// Sorts the keys and hands them to `put` in the new order.
-template <bool (*Before)(const TSortItem&, const TSortItem&), class Put>
-void SortKeys(std::vector<TSortItem>& keys, bool reversed, Put put)
+int CompareScore(const TSortItem& a, const TSortItem& b)
 {
-    if (reversed) {
+    if (const int c = Order(a.Score, b.Score); c != 0) return c;
+    return ComparePhrase(a, b);
+}
+
+// Sorts the keys, the comparator negated when `negated`, and hands them to
+// `put` in the new order.
+template <int (*Compare)(const TSortItem&, const TSortItem&), class Put>
+void SortKeys(std::vector<TSortItem>& keys, bool negated, Put put)
+{
+    if (negated) {
         SortAndHandOn(
-            keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Before(b, a); }, put);
+            keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Compare(b, a) < 0; }, put);
     } else {
-        SortAndHandOn(keys.begin(), keys.end(), Before, put);
+        SortAndHandOn(
+            keys.begin(), keys.end(), [](const TSortItem& a, const TSortItem& b) { return Compare(a, b) < 0; }, put);
     }
 }
 
@@ -146,16 +155,16 @@ void SortVisibleList(TVisibleList& list, TSortOrder order)
     const auto put = [&list, &row](const TSortItem& key) { list.rows_[row++] = {key.Entry, key.PhraseRank}; };
     switch (order.Key) {
     case TSortKey::Phrase:
-        SortKeys<PhraseBefore>(keys, reversed, put);
+        SortKeys<ComparePhrase>(keys, reversed, put);
         break;
     case TSortKey::Hits:
-        SortKeys<HitsBefore>(keys, !reversed, put);
+        SortKeys<CompareHits>(keys, !reversed, put);
         break;
     case TSortKey::Position:
-        SortKeys<PositionBefore>(keys, !reversed, put);
+        SortKeys<ComparePosition>(keys, !reversed, put);
         break;
     case TSortKey::Score:
-        SortKeys<ScoreBefore>(keys, !reversed, put);
+        SortKeys<CompareScore>(keys, !reversed, put);
         break;
     case TSortKey::None:
         break;

@@ -27,8 +27,11 @@ class TVisibleList;
 void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
                         bool hideSingleWords, TSortOrder order, const QLocale& locale = QLocale::system());
 
-// Orders the list as CompareBySortOrder(order) does; an order that does not
-// sort leaves it as it is. FindIndex becomes -1 in every case.
+// Orders the list by the order's key: phrase A to Z, or the most hits, the
+// largest position or the highest score first, each tie broken by the
+// phrase (A to Z), fewer hits, lower score, then the position; reversed, the
+// whole order backwards, tie-breaks included. An order that does not sort
+// leaves the list as it is. FindIndex becomes -1 in every case.
 void SortVisibleList(TVisibleList& list, TSortOrder order);
 
 class TVisibleList {

@@ -1,4 +1,5 @@
 #include "results/copytext.h"
+#include "results/rowwriters.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +42,20 @@ TEST_F(CopyRows, TabAndBlankDelimitedLines)
     EXPECT_EQ(Copy(list, {{1, 1}}, false, LocaleSeparators(test::German())), "1 \"red shoes\" 12 -1 2,4849\r\n");
 }
 
-// A zero byte would end the clipboard text there; the phrase is copied as
-// it is shown, up to that byte.
-TEST_F(CopyRows, PhraseEndsAtAZeroByte) { EXPECT_EQ(Copy(list, {{2, 2}}, true), "2\tzero\t1\t0\t0.0000\r\n"); }
+// A zero byte would end the clipboard text there for many programs: it is
+// copied as U+FFFD, as the window shows it, and the rest of the phrase follows.
+TEST_F(CopyRows, PhraseKeepsWhatFollowsAZeroByte)
+{
+    EXPECT_EQ(Copy(list, {{2, 2}}, true), "2\tzero\xEF\xBF\xBD"
+                                          "byte\t1\t0\t0.0000\r\n");
+}
 
 TEST_F(CopyRows, RowsComeOnceInDisplayOrder)
 {
     const std::string row0 = "0\t12\" tyre\t1\t20\t5.4806\r\n";
     const std::string row1 = "1\tred shoes\t12\t-1\t2.4849\r\n";
-    const std::string row2 = "2\tzero\t1\t0\t0.0000\r\n";
+    const std::string row2 = "2\tzero\xEF\xBF\xBD"
+                             "byte\t1\t0\t0.0000\r\n";
     struct TCase {
         std::vector<TRowSpan> spans;
         std::string text;

@@ -30,13 +30,10 @@ std::string Golden(const char* name)
 std::string Written(const TVisibleList& list, TExportFormat format)
 {
     std::string text;
-    EXPECT_TRUE(WriteList(
-        list, format,
-        [&](std::string_view piece) {
-            text += piece;
-            return true;
-        },
-        kGerman));
+    EXPECT_TRUE(WriteList(list, ExportText(format, kGerman), [&](std::string_view piece) {
+        text += piece;
+        return true;
+    }));
     return text;
 }
 
@@ -107,13 +104,10 @@ TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
     };
     for (const auto& c : cases) {
         std::vector<std::string> pieces;
-        ASSERT_TRUE(WriteList(
-            list, c.format,
-            [&](std::string_view piece) {
-                pieces.emplace_back(piece);
-                return true;
-            },
-            kGerman));
+        ASSERT_TRUE(WriteList(list, ExportText(c.format, kGerman), [&](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+        }));
         EXPECT_GT(pieces.size(), 2u);
         std::string joined;
         for (const std::string& piece : pieces) joined += piece;
@@ -127,8 +121,7 @@ TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)
                 << "row " << row;
 
         int offered = 0;
-        EXPECT_FALSE(WriteList(
-            list, c.format, [&](std::string_view) { return ++offered < 2; }, kGerman));
+        EXPECT_FALSE(WriteList(list, ExportText(c.format, kGerman), [&](std::string_view) { return ++offered < 2; }));
         EXPECT_EQ(offered, 2);
     }
 }

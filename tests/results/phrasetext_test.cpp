@@ -30,8 +30,8 @@ TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
         {"\xF4\x90\x80\x80", u"ô\u0090€€"},     // beyond U+10FFFF
         {"\xF0\x9F\x98\x80!", u"\U0001F600!"},  // four bytes: a surrogate pair
         {"\xEF\xBF\xBF", u"\uFFFF"},
-        {"ab\0cd"s, u"ab"},  // ends at the first zero byte
-        {"\0ab"s, u""},
+        {"ab\0cd"s, u"ab\uFFFDcd"},  // a zero byte is no text, and no end
+        {"\0\xE4"s, u"\uFFFD\u00E4"},
         {"", u""},
     };
     for (const TCase& c : cases) {

@@ -113,12 +113,13 @@ TEST(TextMatches, UpperCasesWithTheLocaleBeyondAscii)
 }
 
 // The shortcuts for ASCII needles and phrases must answer as the plain rule
-// does: decode both, upper-case both with the locale when case is ignored,
-// and look for an occurrence that starts a character.
+// does: end both at a zero byte, decode both, upper-case both with the
+// locale when case is ignored, and look for an occurrence that starts a
+// character.
 bool ReferenceMatch(const std::string& needle, const std::string& haystack, bool caseSensitive, const QLocale& locale)
 {
-    QString n = PhraseText(needle);
-    QString h = PhraseText(haystack);
+    QString n = PhraseText(needle.substr(0, needle.find('\0')));
+    QString h = PhraseText(haystack.substr(0, haystack.find('\0')));
     if (!caseSensitive) {
         n = locale.toUpper(n);
         h = locale.toUpper(h);

@@ -1,4 +1,3 @@
-#include "results/comparators.h"
 #include "results/find.h"
 #include "results/textmatch.h"
 #include "results/visiblelist.h"
@@ -16,6 +15,50 @@ namespace velliqor {
 namespace {
 
 using test::Fill;
+
+// The orders as the table's definition states them, written independently of
+// the sort, which reads gathered keys and phrase ranks instead: negative when
+// a goes before b, 0 on a tie. Scores are computed anew on every call.
+template <class T>
+int Order(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Phrase (ordinal, ASCII case folded), then fewer hits, then lower score.
+int ReferencePhraseOrder(const TRange& a, const TRange& b)
+{
+    if (const int c = ComparePhrases(a.Phrase, b.Phrase); c != 0) return c;
+    if (const int c = Order(a.Hits, b.Hits); c != 0) return c;
+    return Order(a.ComputeScore(), b.ComputeScore());
+}
+
+// The order a sort code shows: phrase A to Z, or the most hits, the largest
+// position or the highest score first, each tie broken by the phrase order;
+// reversed, the whole order backwards, tie-breaks included.
+int ReferenceOrder(TSortOrder order, const TRange& a, const TRange& b)
+{
+    const bool reversed = order.Direction == TSortDirection::Reversed;
+    const TRange& first = reversed ? b : a;
+    const TRange& second = reversed ? a : b;
+    int byKey = 0;
+    switch (order.Key) {
+    case TSortKey::Phrase:
+        return ReferencePhraseOrder(first, second);
+    case TSortKey::Hits:
+        byKey = Order(second.Hits, first.Hits);
+        break;
+    case TSortKey::Position:
+        byKey = Order(second.Position, first.Position);
+        break;
+    case TSortKey::Score:
+        byKey = Order(second.ComputeScore(), first.ComputeScore());
+        break;
+    case TSortKey::None:
+        return 0;
+    }
+    return byKey != 0 ? byKey : ReferencePhraseOrder(second, first);
+}
 
 // Phrases in table order, as the tests read a list.
 std::vector<std::string> Phrases(const TVisibleList& list)
@@ -279,10 +322,10 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
             }
             std::vector<const TRange*> expected = shown;
             std::sort(expected.begin(), expected.end(),
-                      [order](const TRange* a, const TRange* b) { return CompareBySortOrder(order, *a, *b) < 0; });
+                      [order](const TRange* a, const TRange* b) { return ReferenceOrder(order, *a, *b) < 0; });
             ASSERT_TRUE(std::is_permutation(got.begin(), got.end(), shown.begin(), shown.end())) << "code " << code;
             for (std::size_t i = 0; i < got.size(); ++i) {
-                ASSERT_EQ(CompareBySortOrder(order, *got[i], *expected[i]), 0) << "code " << code << ", row " << i;
+                ASSERT_EQ(ReferenceOrder(order, *got[i], *expected[i]), 0) << "code " << code << ", row " << i;
             }
         }
     }

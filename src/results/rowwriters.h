@@ -1,0 +1,66 @@
+#pragma once
+// The one writer of each text form of a row; the window's Copy, Export and
+// velliqor-report all call these, so a field is taught to every output once.
+// The cells of the window's table are rowtexts.h.
+//
+// A phrase is written whole: a zero byte inside it (a decoded %00) is a
+// control character like any other, never an end. Its bytes go out exact in
+// TSV, escaped on a terminal; as text (UTF-8 where the bytes are valid
+// UTF-8, Windows-1252 byte by byte where not) it is U+0000, which JSON
+// escapes.
+
+#include "engine/ranges.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velliqor {
+
+// Where the text goes: a file or a pipe takes the phrases' bytes exact; a
+// terminal gets their control bytes escaped (escapes.h).
+enum class TTextTarget { File, Terminal };
+
+// How the phrase stands in a delimited line.
+enum class TPhraseForm {
+    Bytes,         // the log's bytes
+    EscapedBytes,  // the bytes, control bytes escaped for a terminal
+    Text,          // the text, as UTF-8
+    QuotedText,    // the text in quotation marks, its own doubled
+};
+
+// A delimited line: row from 0, phrase, hits, position (-1 when none) and
+// the score with four decimals and no thousands separator.
+struct TDelimitedForm {
+    char Separator = '\t';
+    TPhraseForm Phrase = TPhraseForm::Bytes;
+    std::string Decimal = ".";
+    std::string_view LineEnd = "\r\n";
+};
+
+// The copy format: TABs and the text, or blanks and the quoted text; the
+// locale's decimal separator; CR LF.
+TDelimitedForm CopyForm(bool tabDelimited, std::string decimal);
+// TSV: TABs and the log's bytes. The window's Export writes the copy's
+// numbers and line ends; velliqor-report a point and LF.
+TDelimitedForm ExportTsvForm(std::string decimal);
+TDelimitedForm ReportTsvForm(TTextTarget target);
+
+void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry, const TDelimitedForm& form);
+
+// CSV as RFC 4180 has it, for a spreadsheet: the header row of the window's
+// column captions, then per row the number from 1, the text, hits, the
+// position (empty when none) and the score with a point and four decimals.
+// A field holding a comma, a quotation mark or a line break is quoted.
+// Records end in CR LF.
+inline constexpr std::string_view kCsvHeader = "N,Search phrase,Hits,Position,Score\r\n";
+void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target);
+
+// A JSON object: "phrase" (the text, every control character escaped),
+// "hits", "position" (null when none) and "score" (four decimals).
+void AppendJsonObject(std::string& out, const TRange& entry);
+
+// "%.4f" with the given decimal separator and no thousands separator.
+std::string FormatCopyScore(double score, std::string_view decimalSeparator);
+
+}  // namespace velliqor

@@ -1,0 +1,306 @@
+// Every text form of a row read back into its fields: the window's cells,
+// both copy formats, and each output of Export and velliqor-report must
+// agree, field for field, on rows that need quoting, escaping or decoding.
+
+#include "results/copytext.h"
+#include "results/escapes.h"
+#include "results/phrasetext.h"
+#include "results/rowtexts.h"
+#include "results/rowwriters.h"
+#include "results/visiblelist.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+// A row as every form must give it back; the phrase as UTF-8 text, the
+// position -1 when none, the score to four decimals.
+struct TFields {
+    std::int64_t Row = 0;
+    std::string Phrase;
+    std::int64_t Hits = 0;
+    std::int64_t Position = -1;
+    double Score = 0;
+
+    bool operator==(const TFields& other) const
+    {
+        return Row == other.Row && Phrase == other.Phrase && Hits == other.Hits && Position == other.Position &&
+               std::abs(Score - other.Score) < 0.00005;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const TFields& f)
+{
+    return out << "{" << f.Row << ", \"" << f.Phrase << "\", " << f.Hits << ", " << f.Position << ", " << f.Score
+               << "}";
+}
+
+std::string TextOf(std::string_view bytes)
+{
+    std::string text;
+    AppendPhraseUtf8(text, bytes);
+    return text;
+}
+
+// A number as a form writes it: an optional thousands separator (ignored)
+// and a decimal separator.
+double NumberOf(std::string text, const std::string& thousands, const std::string& decimal)
+{
+    if (!thousands.empty()) {
+        for (std::size_t at; (at = text.find(thousands)) != std::string::npos;) text.erase(at, thousands.size());
+    }
+    if (const std::size_t at = text.find(decimal); at != std::string::npos) text.replace(at, decimal.size(), ".");
+    return std::stod(text);
+}
+
+// The bytes behind a terminal's escapes: \t \n \r \\ \xHH.
+std::string Unescaped(std::string_view text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes += text[i];
+            continue;
+        }
+        const char kind = text[++i];
+        if (kind == 'x') {
+            bytes += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += kind == 't' ? '\t' : kind == 'n' ? '\n' : kind == 'r' ? '\r' : kind;
+        }
+    }
+    return bytes;
+}
+
+// A delimited line: the row before the first separator, the last three
+// fields after the last three; the phrase is what stands between.
+TFields FromDelimited(std::string line, const TDelimitedForm& form)
+{
+    EXPECT_TRUE(line.ends_with(form.LineEnd)) << line;
+    line.resize(line.size() - form.LineEnd.size());
+    const std::size_t first = line.find(form.Separator);
+    std::size_t cuts[3];
+    std::size_t end = line.size();
+    for (std::size_t& cut : cuts) end = cut = line.rfind(form.Separator, end - 1);
+    TFields fields;
+    fields.Row = std::stoll(line.substr(0, first));
+    std::string phrase = line.substr(first + 1, cuts[2] - first - 1);
+    switch (form.Phrase) {
+    case TPhraseForm::Bytes:
+        phrase = TextOf(phrase);
+        break;
+    case TPhraseForm::EscapedBytes:
+        phrase = TextOf(Unescaped(phrase));
+        break;
+    case TPhraseForm::Text:
+        break;
+    case TPhraseForm::QuotedText: {
+        EXPECT_TRUE(phrase.size() >= 2 && phrase.front() == '"' && phrase.back() == '"') << phrase;
+        std::string inner;
+        for (std::size_t i = 1; i + 1 < phrase.size(); ++i) {
+            inner += phrase[i];
+            if (phrase[i] == '"') ++i;  // doubled
+        }
+        phrase = inner;
+        break;
+    }
+    }
+    fields.Phrase = phrase;
+    fields.Hits = std::stoll(line.substr(cuts[2] + 1, cuts[1] - cuts[2] - 1));
+    fields.Position = std::stoll(line.substr(cuts[1] + 1, cuts[0] - cuts[1] - 1));
+    fields.Score = NumberOf(line.substr(cuts[0] + 1), "", form.Decimal);
+    return fields;
+}
+
+// One CSV record as RFC 4180 reads it; the row counts from 1.
+TFields FromCsv(const std::string& record)
+{
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const char c = record[i];
+        if (quoted && c == '"' && i + 1 < record.size() && record[i + 1] == '"') {
+            values.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ',') {
+            values.emplace_back();
+        } else if (!quoted && c == '\r' && record.substr(i) == "\r\n") {
+            break;
+        } else {
+            values.back() += c;
+        }
+    }
+    EXPECT_EQ(values.size(), 5u) << record;
+    values.resize(5);
+    return {std::stoll(values[0]) - 1, values[1], std::stoll(values[2]), values[3].empty() ? -1 : std::stoll(values[3]),
+            NumberOf(values[4], "", ".")};
+}
+
+// One JSON object of the form the writer makes; \uXXXX below U+0100 only.
+TFields FromJson(const std::string& object)
+{
+    TFields fields;
+    const std::string start = "{\"phrase\":\"";
+    EXPECT_TRUE(object.starts_with(start)) << object;
+    std::size_t i = start.size();
+    for (; i < object.size() && object[i] != '"'; ++i) {
+        if (object[i] != '\\') {
+            fields.Phrase += object[i];
+            continue;
+        }
+        const char kind = object[++i];
+        if (kind == 'u') {
+            const auto code = static_cast<char32_t>(std::stoi(object.substr(i + 1, 4), nullptr, 16));
+            EXPECT_LT(code, 0x100u);
+            fields.Phrase += TextOf(code < 0x80 ? std::string(1, static_cast<char>(code))
+                                                : std::string{'\xC2', static_cast<char>(code)});
+            i += 4;
+        } else {
+            fields.Phrase += kind == 't'   ? '\t'
+                             : kind == 'n' ? '\n'
+                             : kind == 'r' ? '\r'
+                             : kind == 'b' ? '\b'
+                             : kind == 'f' ? '\f'
+                                           : kind;
+        }
+    }
+    const auto number = [&object](const std::string& key) {
+        const std::size_t at = object.find("\"" + key + "\":") + key.size() + 3;
+        return object.substr(at, object.find_first_of(",}", at) - at);
+    };
+    fields.Hits = std::stoll(number("hits"));
+    fields.Position = number("position") == "null" ? -1 : std::stoll(number("position"));
+    fields.Score = NumberOf(number("score"), "", ".");
+    return fields;  // JSON carries no row number: the caller's stands
+}
+
+class RowForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::Fill(ranges, {
+                               {"red shoes", 10, 3},
+                               {"shoes, red", -1, 2},
+                               {"12\" tyre", 20, 1},
+                               {"two\nlines", -1, 1},
+                               {"cr\r\nlf and lone\rcr", 0, 1},
+                               {"tab\there", 30, 2},
+                               {"\xE4pfel", 40, 1},
+                               {"esc\x1B[1m \\ caf\xC3\xA9 \x7F\xC2\x9B bell\x07", 50, 1},
+                               {std::string("zero\0byte", 9), -1, 4},
+                               {"=1+2", 123456, 1},
+                           });
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
+    }
+    TRanges ranges;
+    TVisibleList list;
+};
+
+TEST_F(RowForms, EveryFormGivesTheSameFields)
+{
+    const TNumberSeparators german{".", ","};
+    const auto cells = [&](std::int32_t row) {
+        const TRowTexts texts = RowTexts(list, row, false, german);
+        const auto text = [&](TColumn column) { return texts.Cells[static_cast<std::size_t>(column)].toStdString(); };
+        return TFields{std::stoll(text(kColumnNumber)) - 1, text(kColumnPhrase), std::stoll(text(kColumnHits)),
+                       text(kColumnPosition).empty() ? -1 : std::stoll(text(kColumnPosition)),
+                       NumberOf(text(kColumnScore), ".", ",")};
+    };
+    const auto delimited = [&](const TDelimitedForm& form) {
+        return [this, form](std::int32_t row) {
+            std::string line;
+            AppendDelimitedLine(line, row, list[row], form);
+            return FromDelimited(line, form);
+        };
+    };
+    const auto copied = [&](bool tabs) {
+        return [this, tabs, german](std::int32_t row) {
+            const TRowSpan span{row, row};
+            return FromDelimited(CopyTextUtf8(list, {&span, 1}, tabs, german), CopyForm(tabs, german.Decimal));
+        };
+    };
+    const auto csv = [&](TTextTarget target) {
+        return [this, target](std::int32_t row) {
+            std::string record;
+            AppendCsvRecord(record, row, list[row], target);
+            return FromCsv(target == TTextTarget::Terminal ? Unescaped(record) : record);
+        };
+    };
+    const auto json = [&](std::int32_t row) {
+        std::string object;
+        AppendJsonObject(object, list[row]);
+        TFields fields = FromJson(object);
+        fields.Row = row;
+        return fields;
+    };
+    const struct {
+        const char* form;
+        std::function<TFields(std::int32_t)> read;
+    } forms[] = {
+        {"copy, TABs", copied(true)},
+        {"copy, blanks", copied(false)},
+        {"Export TSV", delimited(ExportTsvForm(german.Decimal))},
+        {"report TSV", delimited(ReportTsvForm(TTextTarget::File))},
+        {"report TSV on a terminal", delimited(ReportTsvForm(TTextTarget::Terminal))},
+        {"CSV", csv(TTextTarget::File)},
+        {"CSV on a terminal", csv(TTextTarget::Terminal)},
+        {"JSON", json},
+    };
+    ASSERT_EQ(list.Count(), 10);
+    for (std::int32_t row = 0; row < list.Count(); ++row) {
+        const TFields shown = cells(row);
+        EXPECT_EQ(shown.Phrase, TextOf(list[row].Phrase)) << "row " << row;
+        for (const auto& f : forms) EXPECT_EQ(f.read(row), shown) << f.form << ", row " << row;
+    }
+}
+
+// The phrase after a zero byte is never lost: bytes keep it, text shows the
+// byte as U+FFFD, and a terminal sees it escaped.
+TEST_F(RowForms, AZeroByteEndsNoPhrase)
+{
+    const std::string zero("zero\0byte", 9);
+    std::int32_t row = 0;
+    while (list[row].Phrase != zero) ++row;
+    std::string line;
+    AppendDelimitedLine(line, row, list[row], ReportTsvForm(TTextTarget::File));
+    EXPECT_NE(line.find(zero), std::string::npos);
+    line.clear();
+    AppendDelimitedLine(line, row, list[row], ReportTsvForm(TTextTarget::Terminal));
+    EXPECT_NE(line.find("zero\\x00byte"), std::string::npos);
+    EXPECT_EQ(TextOf(list[row].Phrase), "zero\xEF\xBF\xBD"
+                                        "byte");
+}
+
+TEST(Escapes, EachFormEscapesItsOwnSet)
+{
+    const std::string text = "a\"b\\c\td\ne\r\nf\rg\x01h\x7Fi\xC2\x9Bj\xC2\xA0k\bl\fm";
+    const struct {
+        TEscapes form;
+        std::string expected;
+    } cases[] = {
+        {TEscapes::Terminal, "a\"b\\\\c\\td\\ne\\r\\nf\\rg\\x01h\\x7Fi\\xC2\\x9Bj\xC2\xA0k\\x08l\\x0Cm"},
+        {TEscapes::TerminalKeepingLineBreaks, "a\"b\\\\c\\td\ne\r\nf\\rg\\x01h\\x7Fi\\xC2\\x9Bj\xC2\xA0k\\x08l\\x0Cm"},
+        {TEscapes::Json, "a\\\"b\\\\c\\td\\ne\\r\\nf\\rg\\u0001h\\u007fi\\u009bj\xC2\xA0k\\bl\\fm"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendEscaped(out, text, c.form);
+        EXPECT_EQ(out, c.expected) << static_cast<int>(c.form);
+    }
+    EXPECT_FALSE(NeedsEscapes("plain text \xC3\xA4 \xC2\xA0"));
+    for (const char* needs : {"\"", "\\", "\x1F", "\x7F", "\xC2\x80"}) EXPECT_TRUE(NeedsEscapes(needs)) << needs;
+}
+
+}  // namespace
+}  // namespace velliqor
