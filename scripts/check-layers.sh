@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a folder it may not use
-# (a layer above its own, or a peer), or when the streams or the engine
-# include a Qt header. Usage: check-layers.sh [source root]
+# (a layer above its own, or a peer), by "..." or <...>, or reaches out of
+# its folder by "../", or when the streams or the engine include a Qt
+# header. The build's include roots already refuse a header of a library
+# that is not linked; this also catches what linking allows. Usage:
+# check-layers.sh [source root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}/src"
 
@@ -11,7 +14,7 @@ declare -A allowed=(
   [streams]=""
   [engine]="streams"
   [results]="engine streams"
-  [settings]="engine streams"
+  [settings]=""
   [storedview]="results settings engine streams"
   [version]=""
   [ui/common]="storedview results settings engine streams version"
@@ -39,9 +42,21 @@ done < <(find . -name '*.h' -o -name '*.cpp' -o -name '*.h.in' | sed 's|^\./||')
 while IFS=: read -r file line text; do
   folder=${file%/*}
   [[ -v allowed[$folder] ]] || continue
+  quoted=""
   if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+    quoted=${BASH_REMATCH[1]}
+  elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+    # Angle brackets name a header of src/ when its first folder is a layer;
+    # anything else is a system or library header.
     header=${BASH_REMATCH[1]}
-    if [[ $header == */* ]]; then
+    [[ $header == */* && ( -v allowed[${header%%/*}] || -v allowed[${header%/*}] ) ]] && quoted=$header
+  fi
+  if [[ -n $quoted ]]; then
+    header=$quoted
+    if [[ $header == *..* ]]; then
+      fault "$file:$line: $header reaches out of its folder"
+      continue
+    elif [[ $header == */* ]]; then
       target=${header%/*}
     elif [[ -e $folder/$header ]]; then
       target=$folder
