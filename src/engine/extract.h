@@ -42,7 +42,9 @@ void ExtractPhrase(std::string_view line, TRanges& ranges);
 // The first occurrence of `key` at or after `start` that follows '?' or '&'
 // and begins at or before `bound`.
 std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound);
-// The bytes after the key up to the first '&' or the bound, whichever comes first.
+// The bytes after the key up to the first '&' or the bound, whichever comes
+// first. Despite its name it copies nothing: it returns a view into `line`,
+// valid as long as the line is.
 std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, std::size_t bound,
                                 std::size_t keyLength);
 // URL-decodes %XX escapes and '+' into `out` (which must hold value.size()

@@ -37,23 +37,11 @@ std::string Written(const TVisibleList& list, TExportFormat format)
     return text;
 }
 
-// Phrases that need quoting or escaping in some format, one in Latin-1 (not
-// UTF-8), one with a zero byte; with and without positions.
 class ExportTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::Fill(ranges, {
-                               {"red shoes", 10, 3},
-                               {"shoes, red", -1, 2},
-                               {"12\" tyre", 20, 1},
-                               {"two\nlines", -1, 1},
-                               {"cr\r\nlf", 0, 1},
-                               {"tab\there", 30, 2},
-                               {"\xE4pfel", 40, 1},
-                               {"esc\x1B[1m \\ caf\xC3\xA9 \x7F\xC2\x9B", 50, 1},
-                               {std::string("zero\0byte", 9), -1, 4},
-                           });
+        test::Fill(ranges, test::AwkwardEntries());
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     }
     TRanges ranges;

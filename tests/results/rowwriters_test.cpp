@@ -189,18 +189,10 @@ class RowForms : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::Fill(ranges, {
-                               {"red shoes", 10, 3},
-                               {"shoes, red", -1, 2},
-                               {"12\" tyre", 20, 1},
-                               {"two\nlines", -1, 1},
-                               {"cr\r\nlf and lone\rcr", 0, 1},
-                               {"tab\there", 30, 2},
-                               {"\xE4pfel", 40, 1},
-                               {"esc\x1B[1m \\ caf\xC3\xA9 \x7F\xC2\x9B bell\x07", 50, 1},
-                               {std::string("zero\0byte", 9), -1, 4},
-                               {"=1+2", 123456, 1},
-                           });
+        std::vector<test::TEntryFields> entries = test::AwkwardEntries();
+        entries.push_back({"lone\rcr, bell\x07", 60, 1});
+        entries.push_back({"=1+2", 123456, 1});
+        test::Fill(ranges, entries);
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     }
     TRanges ranges;
@@ -257,7 +249,7 @@ TEST_F(RowForms, EveryFormGivesTheSameFields)
         {"CSV on a terminal", csv(TTextTarget::Terminal)},
         {"JSON", json},
     };
-    ASSERT_EQ(list.Count(), 10);
+    ASSERT_EQ(list.Count(), 11);
     for (std::int32_t row = 0; row < list.Count(); ++row) {
         const TFields shown = cells(row);
         EXPECT_EQ(shown.Phrase, TextOf(list[row].Phrase)) << "row " << row;

@@ -23,6 +23,10 @@ struct TEntryFields {
 // Adds each entry with its hits, then sets the maxima as a finished load does.
 void Fill(TRanges& ranges, const std::vector<TEntryFields>& entries);
 
+// Phrases that need quoting or escaping in some output, one in Latin-1 (not
+// UTF-8), one with a zero byte; with and without positions.
+const std::vector<TEntryFields>& AwkwardEntries();
+
 // Comma as decimal separator, point as thousands separator.
 QLocale German();
 
