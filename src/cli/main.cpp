@@ -59,13 +59,14 @@ TViewState ViewOf(const TReportOptions& options)
     return view;
 }
 
-bool WriteOutput(const TVisibleList& list, TExportFormat format)
+bool WriteOutput(const TVisibleList& list, const TReportOptions& options)
 {
     const TTextTarget target = isatty(STDOUT_FILENO) != 0 ? TTextTarget::Terminal : TTextTarget::File;
     const auto toStdout = [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
     };
-    return WriteList(list, ReportText(format, target), toStdout) && std::fflush(stdout) == 0;
+    return WriteList(list, ReportText(options.Format, target, options.CsvFormulas), toStdout) &&
+           std::fflush(stdout) == 0;
 }
 
 int Run(const TReportOptions& options)
@@ -80,7 +81,7 @@ int Run(const TReportOptions& options)
 
     TVisibleList list;
     view.Rebuild(list, ranges);
-    if (!WriteOutput(list, options.Format)) {
+    if (!WriteOutput(list, options)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "reportoptions.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -23,6 +24,9 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "                        option and filters; the options above add to them\n"
                                 "  --format FORMAT       tsv (the default), csv (RFC 4180, with a header\n"
                                 "                        row) or json (an array of objects)\n"
+                                "  --csv-raw             in CSV, write phrases that begin with =, +, -, @,\n"
+                                "                        TAB or CR as they are, without the leading ' that\n"
+                                "                        keeps a spreadsheet from running them as formulas\n"
                                 "  -h, --help            show this text\n"
                                 "  -V, --version         show the program's name and version\n"
                                 "  --                    end of options\n"
@@ -33,7 +37,8 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "\\\\ for a backslash), so that a log line cannot drive the terminal. CSV and\n"
                                 "JSON hold the phrases as the window shows them, in UTF-8; on a terminal, CSV\n"
                                 "shows them escaped the same way, line breaks aside, and JSON always escapes\n"
-                                "its control characters.\n"
+                                "its control characters. Anyone can plant a phrase in a log: CSV guards one\n"
+                                "that a spreadsheet would take for a formula with a leading ' (see --csv-raw).\n"
                                 "\n"
                                 "See velliqor-report(1).\n";
 
@@ -56,6 +61,15 @@ TExportFormat FormatOf(std::string_view name)
     if (name == "csv") return TExportFormat::Csv;
     if (name == "json") return TExportFormat::Json;
     throw std::invalid_argument("unknown format '" + std::string(name) + "'");
+}
+
+// A filter of blanks would match every phrase or none: the window's dialog
+// refuses it too.
+std::string FilterText(std::string_view option, std::string text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; }))
+        throw std::invalid_argument("option '" + std::string(option) + "' needs a text that is not blank");
+    return text;
 }
 
 }  // namespace
@@ -98,14 +112,16 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.HideSingleWords = true;
         } else if (name == "--settings") {
             options.FromSettings = true;
+        } else if (name == "--csv-raw") {
+            options.CsvFormulas = TCsvFormulas::Raw;
         } else if (name == "--include") {
-            options.Filters.push_back({value(), 0});
+            options.Filters.push_back({FilterText(name, value()), 0});
         } else if (name == "--exclude") {
-            options.Filters.push_back({value(), kFilterExclude});
+            options.Filters.push_back({FilterText(name, value()), kFilterExclude});
         } else if (name == "--include-case") {
-            options.Filters.push_back({value(), kFilterCaseSensitive});
+            options.Filters.push_back({FilterText(name, value()), kFilterCaseSensitive});
         } else if (name == "--exclude-case") {
-            options.Filters.push_back({value(), kFilterExclude | kFilterCaseSensitive});
+            options.Filters.push_back({FilterText(name, value()), kFilterExclude | kFilterCaseSensitive});
         } else {
             throw std::invalid_argument("unknown option '" + std::string(name) + "'");
         }

@@ -16,6 +16,7 @@ struct TReportOptions {
     bool Help = false;
     bool Version = false;
     TExportFormat Format = TExportFormat::Tsv;
+    TCsvFormulas CsvFormulas = TCsvFormulas::Guarded;
     std::optional<TSortKey> SortKey;
     bool Reverse = false;
     bool HideSingleWords = false;

@@ -15,10 +15,13 @@ constexpr std::size_t kPieceSize = 64 * 1024;
 
 TListText ExportText(TExportFormat format, const TNumberSeparators& separators)
 {
-    return {format, ExportTsvForm(separators.Decimal), TTextTarget::File};
+    return {format, ExportTsvForm(separators.Decimal), TTextTarget::File, TCsvFormulas::Guarded};
 }
 
-TListText ReportText(TExportFormat format, TTextTarget target) { return {format, ReportTsvForm(target), target}; }
+TListText ReportText(TExportFormat format, TTextTarget target, TCsvFormulas formulas)
+{
+    return {format, ReportTsvForm(target), target, formulas};
+}
 
 bool WriteList(const TVisibleList& list, const TListText& text, const TTextSink& sink)
 {
@@ -31,7 +34,7 @@ bool WriteList(const TVisibleList& list, const TListText& text, const TTextSink&
         const TRange& entry = list[row];
         switch (text.Format) {
         case TExportFormat::Csv:
-            AppendCsvRecord(buffer, row, entry, text.Target);
+            AppendCsvRecord(buffer, row, entry, text.Target, text.Formulas);
             break;
         case TExportFormat::Tsv:
             AppendDelimitedLine(buffer, row, entry, text.TsvLine);

@@ -19,19 +19,20 @@ class TVisibleList;
 
 enum class TExportFormat { Csv, Tsv, Json };
 
-// How a list is written: its format, the form of a TSV line, and whether a
-// terminal shows the CSV.
+// How a list is written: its format, the form of a TSV line, whether a
+// terminal shows the CSV, and whether its formulas are guarded.
 struct TListText {
     TExportFormat Format = TExportFormat::Tsv;
     TDelimitedForm TsvLine;
     TTextTarget Target = TTextTarget::File;
+    TCsvFormulas Formulas = TCsvFormulas::Guarded;
 };
 
 // The window's Export: TSV as the copy's numbers have it.
 TListText ExportText(TExportFormat format, const TNumberSeparators& separators = LocaleSeparators());
 // velliqor-report: TSV with a point and LF; on a terminal, control bytes
 // escaped in TSV and CSV. JSON escapes them wherever it goes.
-TListText ReportText(TExportFormat format, TTextTarget target);
+TListText ReportText(TExportFormat format, TTextTarget target, TCsvFormulas formulas = TCsvFormulas::Guarded);
 
 // Takes the next piece of the text; false when it could not, which ends the
 // writing.

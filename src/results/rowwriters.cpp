@@ -93,13 +93,17 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
     out += form.LineEnd;
 }
 
-void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target)
+void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target, TCsvFormulas formulas)
 {
     AppendInteger(out, static_cast<std::int64_t>(row) + 1);
     out += ',';
     // Written in place; only a phrase that needs quoting or escaping is
     // taken out again, so most rows allocate nothing.
     const std::size_t start = out.size();
+    if (formulas == TCsvFormulas::Guarded && !entry.Phrase.empty() &&
+        std::string_view("=+-@\t\r").find(entry.Phrase.front()) != std::string_view::npos) {
+        out += '\'';
+    }
     AppendPhraseUtf8(out, entry.Phrase);
     const std::string_view written = std::string_view(out).substr(start);
     const bool quoted = written.find_first_of(",\"\r\n") != std::string_view::npos;

@@ -54,7 +54,12 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
 // A field holding a comma, a quotation mark or a line break is quoted.
 // Records end in CR LF.
 inline constexpr std::string_view kCsvHeader = "N,Search phrase,Hits,Position,Score\r\n";
-void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target);
+// Whether a phrase that a spreadsheet would take for a formula (one that
+// begins with =, +, -, @, TAB or CR) gets a leading ' that keeps it text:
+// any visitor can plant a phrase in a log.
+enum class TCsvFormulas { Guarded, Raw };
+void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target,
+                     TCsvFormulas formulas = TCsvFormulas::Guarded);
 
 // A JSON object: "phrase" (the text, every control character escaped),
 // "hits", "position" (null when none) and "score" (four decimals).

@@ -157,6 +157,10 @@ TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
         {"--sort= '" + kSample + "'", "unknown sort key ''"},
         {"--reverse=yes '" + kSample + "'", "option '--reverse' takes no value"},
         {"'" + kSample + "' --format", "option '--format' needs a value"},
+        // An empty filter would match every phrase (or none): the window refuses it too.
+        {"--include '' '" + kSample + "'", "option '--include' needs a text that is not blank"},
+        {"--exclude=' ' '" + kSample + "'", "option '--exclude' needs a text that is not blank"},
+        {"--include-case= '" + kSample + "'", "option '--include-case' needs a text that is not blank"},
     };
     for (const auto& c : cases) {
         const TReportRun run = Report(c.arguments, dir);
@@ -197,6 +201,7 @@ TEST(Report, WritesEachFormat)
         {"", "hostile.log", "hostile.tsv"},
         {"--format csv", "hostile.log", "hostile.csv"},
         {"--format json", "hostile.log", "hostile.json"},
+        {"--format csv --csv-raw", "hostile.log", "hostile.raw.csv"},
     };
     for (const auto& c : cases) {
         const TReportRun run = Report(c.options + " '" + fixtures + c.log + "'", dir);
@@ -216,7 +221,7 @@ TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
     } cases[] = {
         {"--sort=phrase --reverse", "--sort phrase --reverse"},
         {"--format=csv --include=sky", "--format csv --include sky"},
-        {"--exclude-case=e --include-case=", "--exclude-case e --include-case ''"},
+        {"--exclude-case=e --include-case='a b'", "--exclude-case e --include-case 'a b'"},
         {"--include=a=b", "--include a=b"},
     };
     for (const auto& c : cases) {

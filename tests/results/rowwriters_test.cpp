@@ -121,7 +121,8 @@ TFields FromDelimited(std::string line, const TDelimitedForm& form)
     return fields;
 }
 
-// One CSV record as RFC 4180 reads it; the row counts from 1.
+// One CSV record as RFC 4180 reads it; the row counts from 1, and the ' that
+// keeps a formula-like phrase text is not the phrase's.
 TFields FromCsv(const std::string& record)
 {
     std::vector<std::string> values(1);
@@ -143,6 +144,9 @@ TFields FromCsv(const std::string& record)
     }
     EXPECT_EQ(values.size(), 5u) << record;
     values.resize(5);
+    if (values[1].size() > 1 && values[1][0] == '\'' &&
+        std::string_view("=+-@").find(values[1][1]) != std::string::npos)
+        values[1].erase(0, 1);
     return {std::stoll(values[0]) - 1, values[1], std::stoll(values[2]), values[3].empty() ? -1 : std::stoll(values[3]),
             NumberOf(values[4], "", ".")};
 }
@@ -272,6 +276,43 @@ TEST_F(RowForms, AZeroByteEndsNoPhrase)
     EXPECT_NE(line.find("zero\\x00byte"), std::string::npos);
     EXPECT_EQ(TextOf(list[row].Phrase), "zero\xEF\xBF\xBD"
                                         "byte");
+}
+
+// A spreadsheet runs a field that begins like a formula: guarded, it gets a
+// leading ' (and is quoted when it must be); raw, it stays as it is.
+TEST(CsvRecord, GuardsWhatASpreadsheetWouldRun)
+{
+    TRanges ranges;
+    const struct {
+        std::string phrase;
+        std::string guarded;
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+plus", "'+plus"},
+        {"-minus", "'-minus"},
+        {"@at", "'@at"},
+        {"\tx", "'\tx"},
+        {"\rx", "\"'\rx\""},
+        {"=HYPERLINK(\"http://x/\")", "\"'=HYPERLINK(\"\"http://x/\"\")\""},
+        {"a=b", "a=b"},
+        {"'=x", "'=x"},
+    };
+    for (const auto& c : cases) ranges.Add(c.phrase, -1);
+    ranges.BuildOrder();
+    ranges.StoreMaxima();
+    for (const auto& c : cases) {
+        std::int32_t index = -1;
+        ASSERT_TRUE(ranges.Find(c.phrase, -1, index));
+        std::string guarded;
+        std::string raw;
+        AppendCsvRecord(guarded, 0, ranges.Get(index), TTextTarget::File, TCsvFormulas::Guarded);
+        AppendCsvRecord(raw, 0, ranges.Get(index), TTextTarget::File, TCsvFormulas::Raw);
+        EXPECT_EQ(guarded, "1," + c.guarded + ",1,,0.0000\r\n") << c.phrase;
+        const bool quoted = c.phrase.find_first_of("\"\r") != std::string::npos;
+        EXPECT_EQ(raw, "1," + (quoted ? guarded.substr(2, guarded.find(",1,,") - 2).replace(1, 1, "") : c.phrase) +
+                           ",1,,0.0000\r\n")
+            << c.phrase;
+    }
 }
 
 TEST(Escapes, EachFormEscapesItsOwnSet)
