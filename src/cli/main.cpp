@@ -7,7 +7,6 @@
 #include "reportoptions.h"
 #include "results/listexport.h"
 #include "results/loadsummary.h"
-#include "results/rowtexts.h"
 #include "results/viewstate.h"
 #include "results/visiblelist.h"
 #include "settings/mainsettings.h"
@@ -85,7 +84,8 @@ int Run(const TReportOptions& options)
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }
-    std::fprintf(stderr, "%s\n", FormatLoadSummary(result.Lines, seconds, LocaleSeparators(), ":").c_str());
+    std::fprintf(stderr, "%s\n",
+                 FormatLoadSummary(result.Lines, seconds, QLocale::system(), ":").toLocal8Bit().constData());
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "loadsummary.h"
 
+#include "numbertext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,16 +22,22 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator)
     return std::to_string(totalMinutes / 60) + timeSeparator + minutes + timeSeparator + tail;
 }
 
-std::string FormatLoadSummary(std::int64_t lines, double seconds, const TNumberSeparators& separators,
-                              const std::string& timeSeparator)
+QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& locale, const std::string& timeSeparator)
 {
-    std::string text = " Parsed " + FormatNumber(static_cast<double>(lines), 0, separators) + " lines for " +
-                       FormatElapsed(seconds, timeSeparator);
+    QString text = QStringLiteral(" Parsed ") + FormatNumber(static_cast<double>(lines), 0, locale) +
+                   QStringLiteral(" lines for ") + QString::fromStdString(FormatElapsed(seconds, timeSeparator));
     if (seconds > 0) {
-        text +=
-            ", with average rate " + FormatNumber(static_cast<double>(lines) / seconds, 2, separators) + " lines/sec";
+        text += QStringLiteral(", with average rate ") + FormatNumber(static_cast<double>(lines) / seconds, 2, locale) +
+                QStringLiteral(" lines/sec");
     }
     return text;
+}
+
+QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QLocale& locale)
+{
+    return QStringLiteral(" Stopped after ") + FormatNumber(static_cast<double>(lines), 0, locale) +
+           QStringLiteral(" lines (") + FormatNumber(std::clamp<std::int32_t>(permille, 0, 1000) / 10.0, 1, locale) +
+           QStringLiteral(" %)");
 }
 
 }  // namespace velliqor

@@ -1,7 +1,9 @@
 #pragma once
-// The text that reports a finished load: lines, elapsed time and line rate.
+// The texts that report the end of a load: lines, elapsed time and line
+// rate of a finished one, how far a stopped one came.
 
-#include "numbertext.h"
+#include <QLocale>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -11,9 +13,13 @@ namespace velliqor {
 // "m:ss.zzz" below an hour, else "h:mm:ss.zzz", with `timeSeparator` for ':'.
 std::string FormatElapsed(double seconds, const std::string& timeSeparator);
 
-// " Parsed 1,234 lines for 0:12.345, with average rate 100.00 lines/sec";
-// the rate is left out when no time has passed.
-std::string FormatLoadSummary(std::int64_t lines, double seconds, const TNumberSeparators& separators,
-                              const std::string& timeSeparator);
+// " Parsed 1,234 lines for 0:12.345, with average rate 100.00 lines/sec"
+// ("%.0n" lines, "%.2n" rate); the rate is left out when no time has passed.
+QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& locale, const std::string& timeSeparator);
+
+// " Stopped after 1,087,804 lines (27.2 %)": the lines read ("%.0n") and the
+// load's last figure ("%.1n" of the percent; permille clamped to 0..1000, so
+// the -1 of a load stopped before its first figure reads 0.0).
+QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QLocale& locale);
 
 }  // namespace velliqor

@@ -1,12 +1,18 @@
 #include "progresspanel.h"
 
+#include "numbertext.h"
+
 #include <algorithm>
 
 namespace velliqor {
 
+QString FormatProgress(std::int32_t permille, const QLocale& locale)
+{
+    return FormatNumber(std::clamp<std::int32_t>(permille, 0, 1000) / 10.0, 1, locale) + u'%';
+}
+
 TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
-                                     const std::function<QSize(const QString&)>& textSize,
-                                     const TNumberSeparators& separators)
+                                     const std::function<QSize(const QString&)>& textSize, const QLocale& locale)
 {
     TProgressPanel result;
     const int width = panel.width();
@@ -14,7 +20,7 @@ TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
     permille = std::clamp<std::int32_t>(permille, 0, 1000);
 
     result.Visible = true;
-    result.Text = QString::fromStdString(FormatNumber(permille / 10.0, 1, separators)) + u'%';
+    result.Text = FormatProgress(permille, locale);
     result.BarWidth = static_cast<int>(static_cast<std::int64_t>(width) * permille / 1000);
     result.Bar = QRect(panel.left(), panel.top(), result.BarWidth, panel.height());
     result.Rest = QRect(panel.left() + result.BarWidth, panel.top(), width - result.BarWidth, panel.height());

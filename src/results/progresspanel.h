@@ -4,9 +4,7 @@
 // text colour, then the text in TextRect twice, each pass clipped to one of
 // the two rectangles in the other colour.
 
-#include "results/numbertext.h"
-#include "rowtexts.h"
-
+#include <QLocale>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -25,11 +23,16 @@ struct TProgressPanel {
     QRect TextRect;  // the text's box, centred both ways
 };
 
-// permille is clamped to 0..1000, so the -1 that a load starts with shows an
-// empty bar and "0.0%". textSize gives the width of a text in the panel's
-// font and the height of its line.
+// A load's figure as the panel and the window's title show it: "%.1n" of the
+// percent, then '%' ("45.6%", "45,6%"). permille is clamped to 0..1000, so
+// the -1 that a load starts with shows "0.0%".
+QString FormatProgress(std::int32_t permille, const QLocale& locale = QLocale());
+
+// The bar of permille (clamped as above) and its text, FormatProgress's.
+// textSize gives the width of a text in the panel's font and the height of
+// its line.
 TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
                                      const std::function<QSize(const QString&)>& textSize,
-                                     const TNumberSeparators& separators = LocaleSeparators());
+                                     const QLocale& locale = QLocale());
 
 }  // namespace velliqor

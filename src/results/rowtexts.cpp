@@ -11,20 +11,21 @@ TNumberSeparators LocaleSeparators(const QLocale& locale)
     return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
 }
 
-QString FormatScore(double value, const TNumberSeparators& separators)
+QString FormatScore(double value, const QLocale& locale)
 {
-    std::string text = FormatNumber(value, 4, separators);
-    while (text.size() > 1 && text.back() == '0') text.pop_back();
-    const std::string& point = separators.Decimal;
-    if (!point.empty() && text.size() >= point.size() &&
-        text.compare(text.size() - point.size(), point.size(), point) == 0) {
-        text.resize(text.size() - point.size());
+    QString text = FormatNumber(value, 4, locale);
+    // Four decimals always follow the separator, so the zeros dropped are
+    // decimals only.
+    const QString zero = locale.zeroDigit();
+    const QString point = locale.decimalPoint();
+    if (!zero.isEmpty()) {
+        while (text.endsWith(zero)) text.chop(zero.size());
     }
-    return QString::fromStdString(text);
+    if (!point.isEmpty() && text.endsWith(point)) text.chop(point.size());
+    return text;
 }
 
-QString CellText(const TVisibleList& list, std::int32_t row, int column, bool showPercent,
-                 const TNumberSeparators& separators)
+QString CellText(const TVisibleList& list, std::int32_t row, int column, bool showPercent, const QLocale& locale)
 {
     if (column == kColumnNumber) return QString::number(static_cast<std::int64_t>(row) + 1);
     const TRange* entry = list.At(row);
@@ -36,26 +37,47 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
         if (showPercent && list.TotalHits() > 0) {
             // The quotient first, then times 100, as a double.
             const double share = static_cast<double>(entry->Hits) / static_cast<double>(list.TotalHits());
-            return FormatScore(share * 100, separators) + u'%';
+            return FormatScore(share * 100, locale) + u'%';
         }
         return QString::number(entry->Hits);
     case kColumnPosition:
         return entry->Position < 0 ? QString() : QString::number(entry->Position);
     case kColumnScore:
-        return FormatScore(entry->ComputeScore(), separators);
+        return FormatScore(entry->ComputeScore(), locale);
     default:
         return {};
     }
 }
 
-TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent, const TNumberSeparators& separators)
+Qt::Alignment ColumnAlignment(int column)
+{
+    return (column == kColumnPhrase ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+
+QString CellToolTip(const TVisibleList& list, std::int32_t row, int column)
+{
+    if (column != kColumnPhrase) return {};
+    const TRange* entry = list.At(row);
+    if (!entry) return {};
+    QString text = PhraseText(entry->Phrase);
+    if (text.size() > kToolTipLength) {
+        // Not between the two halves of a surrogate pair.
+        qsizetype length = kToolTipLength - 1;
+        if (text.at(length - 1).isHighSurrogate()) --length;
+        text.truncate(length);
+        text += QChar(0x2026);
+    }
+    return text;
+}
+
+TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent, const QLocale& locale)
 {
     TRowTexts texts;
     texts.HasEntry = list.At(row) != nullptr;
-    texts.Cells[kColumnNumber] = CellText(list, row, kColumnNumber, showPercent, separators);
+    texts.Cells[kColumnNumber] = CellText(list, row, kColumnNumber, showPercent, locale);
     if (!texts.HasEntry) return texts;
     for (int column = kColumnPhrase; column < kColumnCount; ++column) {
-        texts.Cells[static_cast<std::size_t>(column)] = CellText(list, row, column, showPercent, separators);
+        texts.Cells[static_cast<std::size_t>(column)] = CellText(list, row, column, showPercent, locale);
     }
     return texts;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The texts of a table row, made anew for every paint. Numbers of the row
-// number, hits and position columns are plain decimals; the score and the
-// percentages follow the locale's separators.
+// The texts of a table row, made anew for every paint, and how the columns
+// stand. Numbers of the row number, hits and position columns are plain
+// decimals; the score and the percentages are written as the locale writes
+// numbers (FormatNumber).
 
 #include "visiblelist.h"
 
@@ -9,6 +10,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <Qt>
 
 #include <array>
 #include <cstdint>
@@ -26,23 +28,34 @@ enum TColumn : int {
 };
 inline constexpr int kColumnCount = 5;
 
+// The locale's separators, for the copy text and the TSV export.
 TNumberSeparators LocaleSeparators(const QLocale& locale = QLocale::system());
 
-// Four decimals with separators, then the zeros behind the decimal separator
-// dropped, and the separator too when nothing follows it: 2.5, 2.3026, 1,234.
-QString FormatScore(double value, const TNumberSeparators& separators = LocaleSeparators());
+// "%.4n", then the zeros behind the decimal separator dropped, and the
+// separator too when nothing follows it: 2.5, 2.3026, 1,234.
+QString FormatScore(double value, const QLocale& locale = QLocale());
 
 // The text of one cell. A row outside the list shows its number only. With
 // showPercent and a positive TotalHits the hits column shows the entry's
 // share in percent.
 QString CellText(const TVisibleList& list, std::int32_t row, int column, bool showPercent,
-                 const TNumberSeparators& separators = LocaleSeparators());
+                 const QLocale& locale = QLocale());
+
+// The number columns (N, Hits, Position, Score) stand right-aligned, so that
+// magnitudes line up; the phrase stands left. Both centred vertically.
+Qt::Alignment ColumnAlignment(int column);
+
+// The tip of a cell: the phrase column's whole text, for a phrase that its
+// column cuts short (a phrase of a hostile log, beyond kToolTipLength
+// characters, is cut there and ends in an ellipsis); empty for the other
+// columns and rows outside the list.
+inline constexpr qsizetype kToolTipLength = 1000;
+QString CellToolTip(const TVisibleList& list, std::int32_t row, int column);
 
 struct TRowTexts {
     bool HasEntry = false;                    // false: only the number is filled in
     std::array<QString, kColumnCount> Cells;  // indexed by TColumn
 };
-TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent,
-                   const TNumberSeparators& separators = LocaleSeparators());
+TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent, const QLocale& locale = QLocale());
 
 }  // namespace velliqor

@@ -45,6 +45,17 @@ void SaveString(TRegistry& registry, const char* name, const std::string& value,
         registry.WriteString(name, value);
 }
 
+// A store that refuses every key for writing loses the whole save: said once,
+// with the reason, unless the store is read-only on purpose.
+void WarnNotSaved(TRegistry& registry)
+{
+    const std::string problem = registry.WriteProblem();
+    if (problem.empty()) return;
+    const std::string fileName = StoreFileName(TRootKey::CurrentUser);
+    SettingsWarning((fileName.empty() ? std::string("settings not saved") : "settings not saved to " + fileName) +
+                    ": " + problem);
+}
+
 void LoadGroups(TRegistry& registry, TMainSettings& settings, TStoredFilters& filters)
 {
     if (registry.OpenKeyReadOnly(kSettingsKey)) LoadSettings(registry, settings);
@@ -109,6 +120,7 @@ bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters&
         if (registry.OpenKey(kSettingsKey)) {
             SaveSettings(registry, settings, applied.Settings);
         } else {
+            WarnNotSaved(registry);
             complete = false;
         }
         if (filters != applied.Filters || !listStored) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's stored settings: the eleven values of "\Software\Velliqor",
 // and the two call sequences that load them with the filter list when the
-// window is built and save what it changed when it is destroyed.
+// window is built and save what it changed when it is closed.
 
 #include "filterlist.h"
 
@@ -65,10 +65,11 @@ struct TAppliedSettings {
 // The window's construction: settings and filters under HKEY_LOCAL_MACHINE,
 // then under HKEY_CURRENT_USER, whose values override.
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters);
-// The window's destruction, under HKEY_CURRENT_USER in one commit: the values
+// The window's close, under HKEY_CURRENT_USER in one commit: the values
 // as SaveSettings writes them, and the filter list when it differs from the
 // applied one or the user's store has none. False when something was not
-// saved; never throws.
+// saved, with a warning that names the store and the reason (none for a
+// store that is read-only on purpose, see StoreFolderProblem); never throws.
 bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters,
                             const TAppliedSettings& applied);
 

@@ -82,6 +82,7 @@ TRegistry::TRootState& TRegistry::LoadedRoot()
     state.FileName = StoreFileName(root_);
     TStoreSnapshot snapshot = ReadStore(state.FileName);
     state.State = snapshot.State;
+    state.Problem = snapshot.Problem;
     state.Document = std::move(snapshot.Document);
     WarnSkippedLines(state.FileName, snapshot.Skipped);
     if (snapshot.State == TStoreState::Corrupt) {
@@ -127,6 +128,14 @@ bool TRegistry::OpenKey(const std::string& path)
     keyWritable_ = true;
     keyPath_ = normalised;
     return true;
+}
+
+std::string TRegistry::WriteProblem()
+{
+    if (root_ != TRootKey::CurrentUser) return "the machine's settings are only read";
+    const TRootState& state = LoadedRoot();
+    if (state.State == TStoreState::Unreadable) return "it cannot be read (" + state.Problem + ")";
+    return StoreFolderProblem(state.FileName);
 }
 
 std::string TRegistry::CurrentPath() const { return keyOpen_ ? keyPath_ : std::string(); }

@@ -47,6 +47,11 @@ public:
     // False under HKEY_LOCAL_MACHINE, and when the user's file or its folder
     // cannot be created, read or written; nothing changes then.
     bool OpenKey(const std::string& path);
+    // Why OpenKey refuses to open a key for writing, in words for the user
+    // ("it cannot be read (not a regular file)", StoreFolderProblem's words);
+    // empty when it would open one, and when the user's store is read-only
+    // on purpose, which is left without a word.
+    std::string WriteProblem();
     // The open key's path below the root, without a leading backslash; empty
     // when no key is open.
     std::string CurrentPath() const;
@@ -82,6 +87,7 @@ private:
         bool Loaded = false;
         std::string FileName;
         TStoreState State = TStoreState::Missing;
+        std::string Problem;  // why it is Unreadable or Corrupt
         TRegDocument Document;
         std::vector<TStoreChange> Changes;
     };

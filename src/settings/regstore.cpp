@@ -41,8 +41,9 @@ std::string BaseName(const std::string& fileName)
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-// mkdir -p; the folders are private, as the XDG rules ask.
-bool MakeFolders(const std::string& folder)
+// mkdir -p; the folders are private, as the XDG rules ask. On failure
+// `error` says why.
+bool MakeFolders(const std::string& folder, std::string& error)
 {
     std::string path;
     std::size_t pos = 0;
@@ -52,10 +53,21 @@ bool MakeFolders(const std::string& folder)
         path = folder.substr(0, slash);
         pos = slash + 1;
         if (path.empty()) continue;
-        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = SystemError(errno);
+            return false;
+        }
     }
     struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(folder.c_str(), &st) != 0) {
+        error = SystemError(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = "not a folder";
+        return false;
+    }
+    return true;
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -369,7 +381,17 @@ bool PrepareStoreFolder(const std::string& fileName)
 {
     if (fileName.empty()) return false;
     const std::string folder = ParentFolder(fileName);
-    return MakeFolders(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    std::string error;
+    return MakeFolders(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string StoreFolderProblem(const std::string& fileName)
+{
+    if (fileName.empty()) return "no folder is named for them (neither XDG_CONFIG_HOME nor HOME is an absolute path)";
+    const std::string folder = ParentFolder(fileName);
+    std::string error;
+    if (!MakeFolders(folder, error)) return "its folder " + folder + " cannot be created (" + error + ")";
+    return {};
 }
 
 bool CommitStore(const std::string& fileName, const std::vector<TStoreChange>& changes)

@@ -65,6 +65,14 @@ void ApplyChanges(TRegDocument& document, const std::vector<TStoreChange>& chang
 // written.
 bool PrepareStoreFolder(const std::string& fileName);
 
+// Why PrepareStoreFolder refuses, in words for the user: no file is named
+// (no folder for settings is known), or its folder cannot be created (a file
+// in its way); like PrepareStoreFolder it creates what is missing. Empty
+// when the folder exists, also when this process may not write there: a
+// store made read-only on purpose, which is read as it is and left without a
+// word.
+std::string StoreFolderProblem(const std::string& fileName);
+
 // Under an exclusive lock on "<file>.lock": re-reads the file, replays
 // `changes` onto it and, when that alters it, writes a temporary file in the
 // same folder, syncs it and renames it over the file, so that readers and a

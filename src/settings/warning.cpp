@@ -61,4 +61,12 @@ std::string WarningNote(const std::vector<std::string>& texts)
     return note;
 }
 
+std::string NotSavedMessage(const std::vector<std::string>& texts)
+{
+    if (texts.empty()) return {};
+    std::string message = "The settings were not saved:\n";
+    for (const std::string& text : texts) message.append("\n").append(text);
+    return message;
+}
+
 }  // namespace velliqor

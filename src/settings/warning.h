@@ -30,4 +30,9 @@ private:
 // when there are none.
 std::string WarningNote(const std::vector<std::string>& texts);
 
+// The texts said while a save failed, as the message a window shows at its
+// close, one a line: "The settings were not saved:\n\nfirst\nsecond"; empty
+// when there are none (a store read-only on purpose says nothing).
+std::string NotSavedMessage(const std::vector<std::string>& texts);
+
 }  // namespace velliqor

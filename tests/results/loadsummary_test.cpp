@@ -1,9 +1,20 @@
 #include "results/loadsummary.h"
+#include "results/numbertext.h"
+#include "results/progresspanel.h"
+#include "results/rowtexts.h"
+#include "tables.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace velliqor {
 namespace {
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QLocale kFrench(QLocale::French, QLocale::France);  // groups with U+202F, narrow no-break space
+const QLocale kHindi(QLocale::Hindi, QLocale::India);     // groups 3;2: 12,34,567
 
 TEST(FormatElapsed, UsesMinutesBelowAnHourAndHoursAbove)
 {
@@ -16,38 +27,92 @@ TEST(FormatElapsed, UsesMinutesBelowAnHourAndHoursAbove)
     EXPECT_EQ(FormatElapsed(3723.004, "."), "1.02.03.004");
 }
 
-TEST(FormatNumber, GroupsThousandsWithTheLocaleSeparators)
+// "%.0n", "%.1n", "%.2n" and "%.4n" in four locales: the decimal separator
+// and the grouping are the locale's, the C locale's included.
+TEST(FormatNumber, WritesTheLocalesSeparatorsAndGrouping)
 {
-    const TNumberSeparators english;
-    const TNumberSeparators german{".", ","};
     const struct {
         double value;
         int decimals;
-        std::string english, german;
+        const char16_t* german;
+        const char16_t* french;
+        const char16_t* hindi;
+        const char16_t* c;
     } cases[] = {
-        {0, 0, "0", "0"},
-        {999, 0, "999", "999"},
-        {1000, 0, "1,000", "1.000"},
-        {1234567, 0, "1,234,567", "1.234.567"},
-        {100005.4277, 2, "100,005.43", "100.005,43"},
-        {45.6, 1, "45.6", "45,6"},
-        {-1234.5, 1, "-1,234.5", "-1.234,5"},
-        {12.79385, 4, "12.7939", "12,7939"},
-        {999999.999, 2, "1,000,000.00", "1.000.000,00"},
+        {0, 0, u"0", u"0", u"0", u"0"},
+        {999, 0, u"999", u"999", u"999", u"999"},
+        {1000, 0, u"1.000", u"1\u202F000", u"1,000", u"1,000"},
+        {1087804, 0, u"1.087.804", u"1\u202F087\u202F804", u"10,87,804", u"1,087,804"},
+        {1234567.5001, 0, u"1.234.568", u"1\u202F234\u202F568", u"12,34,568", u"1,234,568"},
+        {27.2, 1, u"27,2", u"27,2", u"27.2", u"27.2"},
+        {24.2, 1, u"24,2", u"24,2", u"24.2", u"24.2"},
+        {100, 1, u"100,0", u"100,0", u"100.0", u"100.0"},
+        {-1234.5, 1, u"-1.234,5", u"-1\u202F234,5", u"-1,234.5", u"-1,234.5"},
+        {1779942.4537, 2, u"1.779.942,45", u"1\u202F779\u202F942,45", u"17,79,942.45", u"1,779,942.45"},
+        {100005.4277, 2, u"100.005,43", u"100\u202F005,43", u"1,00,005.43", u"100,005.43"},
+        {999999.999, 2, u"1.000.000,00", u"1\u202F000\u202F000,00", u"10,00,000.00", u"1,000,000.00"},
+        {21.563, 4, u"21,5630", u"21,5630", u"21.5630", u"21.5630"},
+        {12.79385, 4, u"12,7939", u"12,7939", u"12.7939", u"12.7939"},
+        {12345.67891, 4, u"12.345,6789", u"12\u202F345,6789", u"12,345.6789", u"12,345.6789"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatNumber(c.value, c.decimals, english), c.english) << c.value;
-        EXPECT_EQ(FormatNumber(c.value, c.decimals, german), c.german) << c.value;
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, kGerman), QString::fromUtf16(c.german)) << c.value;
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, kFrench), QString::fromUtf16(c.french)) << c.value;
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, kHindi), QString::fromUtf16(c.hindi)) << c.value;
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, QLocale::c()), QString::fromUtf16(c.c)) << c.value;
+        EXPECT_EQ(FormatNumber(c.value, c.decimals, QLocale(QStringLiteral("C"))), QString::fromUtf16(c.c)) << c.value;
     }
+}
+
+// The C library's own locale, which QApplication sets from the environment,
+// changes nothing: with LC_NUMERIC de_DE printf writes "21,5630", which
+// grouping once took for digits ("2.1,5.63").
+TEST(FormatNumber, IgnoresTheCLibrarysLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    bool set = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) set = set || std::setlocale(LC_NUMERIC, name);
+    if (!set) GTEST_SKIP() << "no de_DE locale here (locale-gen de_DE.UTF-8)";
+    EXPECT_EQ(FormatScore(21.563, kGerman), QStringLiteral("21,563"));
+    EXPECT_EQ(FormatScore(21.563, QLocale::c()), QStringLiteral("21.563"));
+    EXPECT_EQ(FormatProgress(242, kGerman), QStringLiteral("24,2%"));
+    EXPECT_EQ(FormatProgress(242, QLocale::c()), QStringLiteral("24.2%"));
+    EXPECT_EQ(FormatLoadSummary(5339826, 3.0, kGerman, ":"),
+              QStringLiteral(" Parsed 5.339.826 lines for 0:03.000, with average rate 1.779.942,00 lines/sec"));
+    EXPECT_EQ(FormatNumber(1779942.45, 2, QLocale::c()), QStringLiteral("1,779,942.45"));
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(FormatLoadSummary, ReportsLinesTimeAndRate)
 {
-    EXPECT_EQ(FormatLoadSummary(1234567, 12.345, {}, ":"),
-              " Parsed 1,234,567 lines for 0:12.345, with average rate 100,005.43 lines/sec");
-    EXPECT_EQ(FormatLoadSummary(1234567, 0.0, {}, ":"), " Parsed 1,234,567 lines for 0:00.000");
-    EXPECT_EQ(FormatLoadSummary(5000, 2.5, {".", ","}, ":"),
-              " Parsed 5.000 lines for 0:02.500, with average rate 2.000,00 lines/sec");
+    EXPECT_EQ(FormatLoadSummary(1234567, 12.345, QLocale::c(), ":"),
+              QStringLiteral(" Parsed 1,234,567 lines for 0:12.345, with average rate 100,005.43 lines/sec"));
+    EXPECT_EQ(FormatLoadSummary(1234567, 0.0, QLocale::c(), ":"),
+              QStringLiteral(" Parsed 1,234,567 lines for 0:00.000"));
+    EXPECT_EQ(FormatLoadSummary(5000, 2.5, kGerman, ":"),
+              QStringLiteral(" Parsed 5.000 lines for 0:02.500, with average rate 2.000,00 lines/sec"));
+    EXPECT_EQ(FormatLoadSummary(1234567, 1.0, kHindi, ":"),
+              QStringLiteral(" Parsed 12,34,567 lines for 0:01.000, with average rate 12,34,567.00 lines/sec"));
+}
+
+TEST(FormatStoppedSummary, SaysHowFarTheLoadCame)
+{
+    const struct {
+        std::int64_t lines;
+        std::int32_t permille;
+        QLocale locale;
+        const char16_t* text;
+    } cases[] = {
+        {1087804, 272, QLocale::c(), u" Stopped after 1,087,804 lines (27.2 %)"},
+        {1087804, 272, kGerman, u" Stopped after 1.087.804 lines (27,2 %)"},
+        {1087804, 272, kFrench, u" Stopped after 1\u202F087\u202F804 lines (27,2 %)"},
+        {1087804, 272, kHindi, u" Stopped after 10,87,804 lines (27.2 %)"},
+        {0, -1, QLocale::c(), u" Stopped after 0 lines (0.0 %)"},  // before the first figure
+        {12, 1000, QLocale::c(), u" Stopped after 12 lines (100.0 %)"},
+        {12, 1234, QLocale::c(), u" Stopped after 12 lines (100.0 %)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatStoppedSummary(c.lines, c.permille, c.locale), QString::fromUtf16(c.text)) << c.lines;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace velliqor {
 namespace {
 
-const TNumberSeparators kPointComma{",", "."};
+const QLocale kPointComma = QLocale::c();
 
 TEST(ProgressPanel, BarAndCentredText)
 {
@@ -62,8 +62,27 @@ TEST(ProgressPanel, TextPositionHalvesTowardZero)
 TEST(ProgressPanel, UsesTheLocaleSeparator)
 {
     const TProgressPanel p = ProgressPanelGeometry(
-        456, QRect(0, 0, 100, 18), [](const QString&) { return QSize(); }, LocaleSeparators(test::German()));
+        456, QRect(0, 0, 100, 18), [](const QString&) { return QSize(); }, test::German());
     EXPECT_EQ(p.Text, QStringLiteral("45,6%"));
+}
+
+// The window's title during a load shows the same text.
+TEST(ProgressPanel, TextInEveryLocale)
+{
+    const struct {
+        std::int32_t permille;
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {242, QLocale::c(), "24.2%"},
+        {242, test::German(), "24,2%"},
+        {242, QLocale(QLocale::French, QLocale::France), "24,2%"},
+        {242, QLocale(QLocale::Hindi, QLocale::India), "24.2%"},
+        {-1, test::German(), "0,0%"},
+        {1000, test::German(), "100,0%"},
+        {5000, QLocale::c(), "100.0%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatProgress(c.permille, c.locale).toStdString(), c.text) << c.permille;
 }
 
 TEST(ProgressPanel, PanelWithoutWidthDrawsNothing)

@@ -8,7 +8,7 @@
 namespace velliqor {
 namespace {
 
-const TNumberSeparators kPointComma{",", "."};
+const QLocale kPointComma = QLocale::c();
 
 TEST(FormatScore, DropsTrailingZerosAndALoneSeparator)
 {
@@ -37,12 +37,22 @@ TEST(FormatScore, UsesTheSeparatorsOfTheLocale)
     const TNumberSeparators german = LocaleSeparators(test::German());
     EXPECT_EQ(german.Decimal, ",");
     EXPECT_EQ(german.Thousands, ".");
-    EXPECT_EQ(FormatScore(1234.5, german), QStringLiteral("1.234,5"));
-    EXPECT_EQ(FormatScore(1234, german), QStringLiteral("1.234"));
-    EXPECT_EQ(FormatScore(2.30258509, german), QStringLiteral("2,3026"));
-    // A group separator beyond ASCII stays one character.
-    const TNumberSeparators french = LocaleSeparators(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(FormatScore(1234.5, french), QString::fromUtf16(u"1\u202F234,5"));
+    const struct {
+        double value;
+        QLocale locale;
+        const char16_t* text;
+    } cases[] = {
+        {21.563, test::German(), u"21,563"},
+        {1234.5, test::German(), u"1.234,5"},
+        {1234, test::German(), u"1.234"},
+        {2.30258509, test::German(), u"2,3026"},
+        {10.00001, test::German(), u"10"},
+        // A group separator beyond ASCII stays one character.
+        {1234.5, QLocale(QLocale::French, QLocale::France), u"1\u202F234,5"},
+        {1234567.25, QLocale(QLocale::Hindi, QLocale::India), u"12,34,567.25"},
+        {1234567.25, QLocale::c(), u"1,234,567.25"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatScore(c.value, c.locale), QString::fromUtf16(c.text)) << c.value;
 }
 
 class RowCells : public ::testing::Test {
@@ -53,9 +63,9 @@ protected:
         test::Fill(ranges, {{"a shoe", -1, 1}, {"b shoe", 0, 2}, {"c \xE4pfel", 30, 5}});
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
     }
-    QString Cell(std::int32_t row, int column, bool percent, const TNumberSeparators& separators = kPointComma) const
+    QString Cell(std::int32_t row, int column, bool percent, const QLocale& locale = kPointComma) const
     {
-        return CellText(list, row, column, percent, separators);
+        return CellText(list, row, column, percent, locale);
     }
     TRanges ranges;
     TVisibleList list;
@@ -74,7 +84,7 @@ TEST_F(RowCells, PlainCells)
     // b shoe: position 0, so the score is ln 2; c: ln(5 * 30 * 30 * 5) with both maxima.
     EXPECT_EQ(Cell(1, kColumnScore, false), QStringLiteral("0.6931"));
     EXPECT_EQ(Cell(2, kColumnScore, false), QStringLiteral("10.0213"));
-    EXPECT_EQ(Cell(1, kColumnScore, false, LocaleSeparators(test::German())), QStringLiteral("0,6931"));
+    EXPECT_EQ(Cell(1, kColumnScore, false, test::German()), QStringLiteral("0,6931"));
 }
 
 TEST_F(RowCells, PercentModeShowsSharesOfTheVisibleHits)
@@ -82,7 +92,7 @@ TEST_F(RowCells, PercentModeShowsSharesOfTheVisibleHits)
     EXPECT_EQ(Cell(0, kColumnHits, true), QStringLiteral("12.5%"));
     EXPECT_EQ(Cell(1, kColumnHits, true), QStringLiteral("25%"));
     EXPECT_EQ(Cell(2, kColumnHits, true), QStringLiteral("62.5%"));
-    EXPECT_EQ(Cell(0, kColumnHits, true, LocaleSeparators(test::German())), QStringLiteral("12,5%"));
+    EXPECT_EQ(Cell(0, kColumnHits, true, test::German()), QStringLiteral("12,5%"));
 
     // After a filter change the shares follow the new total.
     const TFilterList onlyShoes{{"shoe", 0}};
@@ -122,6 +132,45 @@ TEST_F(RowCells, RowOutsideTheListShowsOnlyItsNumber)
             EXPECT_TRUE(CellText(list, row, column, true, kPointComma).isEmpty()) << row << ' ' << column;
         }
     }
+}
+
+// Numbers stand right-aligned, so that a reader compares magnitudes; the
+// phrase stands left.
+TEST(ColumnAlignment, NumbersRightPhraseLeft)
+{
+    const struct {
+        int column;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {kColumnNumber, Qt::AlignRight | Qt::AlignVCenter}, {kColumnPhrase, Qt::AlignLeft | Qt::AlignVCenter},
+        {kColumnHits, Qt::AlignRight | Qt::AlignVCenter},   {kColumnPosition, Qt::AlignRight | Qt::AlignVCenter},
+        {kColumnScore, Qt::AlignRight | Qt::AlignVCenter},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ColumnAlignment(c.column), c.alignment) << c.column;
+}
+
+TEST_F(RowCells, ThePhraseCellsTipIsItsWholeText)
+{
+    EXPECT_EQ(CellToolTip(list, 2, kColumnPhrase), QString::fromUtf16(u"c äpfel"));
+    for (const int column : {kColumnNumber, kColumnHits, kColumnPosition, kColumnScore})
+        EXPECT_EQ(CellToolTip(list, 2, column), QString()) << column;
+    for (const std::int32_t row : {3, -1}) EXPECT_EQ(CellToolTip(list, row, kColumnPhrase), QString()) << row;
+}
+
+TEST(CellToolTip, AHostilelyLongPhraseIsCut)
+{
+    const std::string exact(static_cast<std::size_t>(kToolTipLength), 'a');
+    const std::string longer(100000, 'b');
+    // U+1F600 is two UTF-16 units: one at the cut is not split.
+    const std::string emojiAtTheCut =
+        std::string(static_cast<std::size_t>(kToolTipLength - 2), 'c') + "\xF0\x9F\x98\x80zz";
+    TRanges ranges;
+    test::Fill(ranges, {{exact, -1, 1}, {longer, -1, 1}, {emojiAtTheCut, -1, 1}});
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
+    EXPECT_EQ(CellToolTip(list, 0, kColumnPhrase), QString::fromStdString(exact));
+    EXPECT_EQ(CellToolTip(list, 1, kColumnPhrase), QString(kToolTipLength - 1, u'b') + QChar(0x2026));
+    EXPECT_EQ(CellToolTip(list, 2, kColumnPhrase), QString(kToolTipLength - 2, u'c') + QChar(0x2026));
 }
 
 }  // namespace

@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -369,6 +375,18 @@ TEST(FitToScreen, ColumnsAndWindowAreBroughtIntoRange)
          screen,
          {kMinColumnWidth, kMinColumnWidth, kMinColumnWidth, kMinColumnWidth, kMinColumnWidth},
          {592, 354}},
+        {"wide columns",
+         {kMaxColumnWidth, kMaxColumnWidth + 1, 99999999, INT32_MAX, 70},
+         {592, 354},
+         screen,
+         {kMaxColumnWidth, kMaxColumnWidth, kMaxColumnWidth, kMaxColumnWidth, 70},
+         {592, 354}},
+        {"absurd both ways",
+         {-5, 99999999, 0, 0, 0},
+         {592, 354},
+         screen,
+         {kMinColumnWidth, kMaxColumnWidth, kMinColumnWidth, kMinColumnWidth, kMinColumnWidth},
+         {592, 354}},
         {"wider than the screen", {}, {5000, 354}, screen, {}, {1920, 354}},
         {"taller than the screen", {}, {592, 100000}, screen, {}, {592, 1040}},
         {"larger both ways", {}, {INT32_MAX, INT32_MAX}, screen, {}, {1920, 1040}},
@@ -422,13 +440,96 @@ TEST(WarningNote, JoinsTheTextsOnOneLine)
     EXPECT_EQ(WarningNote({"one", "two; it is skipped", "three"}), "Settings: one | two; it is skipped | three");
 }
 
-TEST_F(MainSettingsTest, AFolderThatCannotBeMadeSavesNothingQuietly)
+TEST(NotSavedMessage, PutsEachTextOnALineOfItsOwn)
 {
-    test::WriteFileBytes(folders.Root() + "/blocker", "");
-    ::setenv("XDG_CONFIG_HOME", (folders.Root() + "/blocker/config").c_str(), 1);
+    EXPECT_EQ(NotSavedMessage({}), "");
+    EXPECT_EQ(NotSavedMessage({"one"}), "The settings were not saved:\n\none");
+    EXPECT_EQ(NotSavedMessage({"one", "two"}), "The settings were not saved:\n\none\ntwo");
+}
+
+// Sets an environment variable, or unsets it for nullptr, until it goes.
+class TEnvironmentValue {
+public:
+    TEnvironmentValue(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~TEnvironmentValue()
+    {
+        if (old_) {
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_.c_str());
+        }
+    }
+    TEnvironmentValue(const TEnvironmentValue&) = delete;
+    TEnvironmentValue& operator=(const TEnvironmentValue&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A store that cannot be written loses the whole save: one warning names
+// the store and the reason, so that the window can tell the user. A folder
+// the user made read-only is the one store that is left without a word.
+TEST_F(MainSettingsTest, AStoreThatCannotBeWrittenSaysWhy)
+{
+    const std::string blocker = folders.Root() + "/blocker";
+    test::WriteFileBytes(blocker, "");
+    const struct {
+        const char* name;
+        std::optional<std::string> configHome;  // nullopt: unset
+        std::optional<std::string> home;
+        std::string expected;  // the warning; empty: none
+    } cases[] = {
+        {"XDG_CONFIG_HOME is a file", blocker, folders.Root(),
+         "settings not saved to " + blocker + "/velliqor/user.reg: its folder " + blocker +
+             "/velliqor cannot be created (Not a directory)"},
+        {"below a file", blocker + "/config", folders.Root(),
+         "settings not saved to " + blocker + "/config/velliqor/user.reg: its folder " + blocker +
+             "/config/velliqor cannot be created (Not a directory)"},
+        {"HOME unset, no XDG_CONFIG_HOME", std::nullopt, std::nullopt,
+         "settings not saved: no folder is named for them (neither XDG_CONFIG_HOME nor HOME is an absolute path)"},
+        {"relative names only", "config", "home",
+         "settings not saved: no folder is named for them (neither XDG_CONFIG_HOME nor HOME is an absolute path)"},
+        {"the store is a folder", folders.Root() + "/home", folders.Root(),
+         "settings not saved to " + folders.UserFile() + ": it cannot be read (not a regular file)"},
+    };
+    std::filesystem::create_directories(folders.UserFile());
+    for (const auto& c : cases) {
+        const TEnvironmentValue configHome("XDG_CONFIG_HOME", c.configHome ? c.configHome->c_str() : nullptr);
+        const TEnvironmentValue home("HOME", c.home ? c.home->c_str() : nullptr);
+        TWarningCollector warnings;
+        CaptureStderr();
+        EXPECT_FALSE(SaveMainWindowSettings(TMainSettings(), {{"a", 0}}, {})) << c.name;
+        const std::string stderrText = GetCapturedStderr();
+        const std::vector<std::string> texts = warnings.Take();
+        ASSERT_FALSE(texts.empty()) << c.name;
+        EXPECT_EQ(texts.back(), c.expected) << c.name;
+        EXPECT_NE(stderrText.find(c.expected), std::string::npos) << c.name << ": " << stderrText;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile())) << "a store that is a folder stays";
+}
+
+TEST_F(MainSettingsTest, AReadOnlyStoreSavesNothingQuietly)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+    const std::string text = RegText({"[" + kUserKey + "]", "\"Top\"=dword:00000001"});
+    folders.WriteUser(text);
+    ASSERT_EQ(::chmod(folders.UserFolder().c_str(), 0500), 0);
+    TWarningCollector warnings;
     CaptureStderr();
     EXPECT_FALSE(SaveMainWindowSettings(TMainSettings(), {{"a", 0}}, {}));
     EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>());
+    ::chmod(folders.UserFolder().c_str(), 0700);
+    EXPECT_EQ(folders.ReadUser(), text);
 }
 
 }  // namespace

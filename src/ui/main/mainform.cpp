@@ -14,6 +14,7 @@
 #include "settings/warning.h"
 #include "storedview/storedview.h"
 #include "ui/about/version.h"
+#include "ui/common/messageboxes.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -127,7 +128,8 @@ TMainForm::TMainForm(QWidget* parent)
     setMinimumSize(300, 250);
     setAcceptDrops(true);
 
-    setWindowTitle(QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false));
+    title_ = QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false);
+    setWindowTitle(title_);
     LoadSettings();
 
     // The update handlers run whenever the event loop is about to wait.
@@ -140,7 +142,8 @@ TMainForm::~TMainForm()
 {
     // A load still running writes the table: it ends before anything goes.
     load_.reset();
-    SaveSettings();
+    // A window that was closed saved then, and said so if it could not.
+    if (!settingsSaved_) SaveSettings();
     // The view and the model read the visible list: both go before it does.
     delete listView_;
     delete model_;
@@ -278,8 +281,9 @@ void TMainForm::CreateListView()
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The same floor for stored widths and for dragging, not the style's.
+    // The same range for stored widths and for dragging, not the style's.
     header->setMinimumSectionSize(kMinColumnWidth);
+    header->setMaximumSectionSize(kMaxColumnWidth);
     for (int column = 0; column < kColumnCount; ++column)
         header->resizeSection(column, kDefaultColumnWidths[static_cast<std::size_t>(column)]);
     connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
@@ -334,6 +338,9 @@ void TMainForm::LoadSettings()
     applied_ = {CurrentSettings(), storedFilters};
     applied_.Settings.Top = stored.Top;
     applied_.Settings.Left = stored.Left;
+    // Column widths out of range are mended in the store as well: compared
+    // with the ones read, the widths shown are written at the close.
+    applied_.Settings.ColumnWidths = stored.ColumnWidths;
 
     // Shown until the first load replaces it; standard error has them too.
     const std::string note = WarningNote(warnings.Take());
@@ -356,9 +363,12 @@ TMainSettings TMainForm::CurrentSettings() const
     return settings;
 }
 
-void TMainForm::SaveSettings() const
+std::vector<std::string> TMainForm::SaveSettings()
 {
-    SaveMainWindowSettings(CurrentSettings(), StoredFiltersOf(view_.Filters), applied_);
+    settingsSaved_ = true;
+    TWarningCollector warnings;
+    if (SaveMainWindowSettings(CurrentSettings(), StoredFiltersOf(view_.Filters), applied_)) return {};
+    return warnings.Take();
 }
 
 bool TMainForm::event(QEvent* event)
@@ -377,6 +387,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Saved here, while the user can still be told that it failed: a window
+    // started from a menu has no standard error to read.
+    const std::string notSaved = NotSavedMessage(SaveSettings());
+    if (!notSaved.empty()) ShowMessage(this, QString::fromStdString(notSaved));
     QMainWindow::closeEvent(event);
 }
 

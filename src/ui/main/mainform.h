@@ -112,7 +112,10 @@ private:
     void CreateListView();
     void CreateStatusBar();
     void LoadSettings();
-    void SaveSettings() const;
+    // Saves what changed, once at the close (or at the destruction of a
+    // window never closed); the warnings of a save that failed, none when it
+    // did not fail or the store is read-only on purpose.
+    std::vector<std::string> SaveSettings();
     // The settings as the window shows them now.
     TMainSettings CurrentSettings() const;
 
@@ -150,6 +153,7 @@ private:
     std::string lastFolder_;  // of the last file opened, as stored
     // What LoadSettings applied, so that the close writes only what changed.
     TAppliedSettings applied_;
+    bool settingsSaved_ = false;
 
     TFileChooser fileChooser_;
     TLoadOptions loadOptions_;
@@ -157,7 +161,9 @@ private:
     // The running load; it holds the table until FinishLoad takes it back.
     std::unique_ptr<TLoadThread> load_;
     std::chrono::steady_clock::time_point loadStart_;
-    QString titleBeforeLoad_;
+    // "Velliqor 0.1.0": a running load's figure stands in its place, a
+    // stopped load's note before it.
+    QString title_;
     bool closePending_ = false;
 
     QAction* actions_[kMainActionCount] = {};

@@ -7,11 +7,12 @@
 #include "resultsmodel.h"
 
 #include "results/loadsummary.h"
-#include "results/rowtexts.h"
+#include "results/progresspanel.h"
 #include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -26,7 +27,12 @@ void TMainForm::StartLoad(const QStringList& files)
     // One load at a time: a drop or a command line may come during one.
     if (Loading() || files.isEmpty()) return;
     TLoadRequest request;
-    for (const QString& file : files) request.FileNames.push_back(QFile::encodeName(file).toStdString());
+    for (const QString& file : files) {
+        // Named as the Open dialog names files: one typed on the command line
+        // relative to the current folder is made absolute ("-" stays standard input).
+        const QString name = file == QLatin1String(kStandardInputName) ? file : QFileInfo(file).absoluteFilePath();
+        request.FileNames.push_back(QFile::encodeName(name).toStdString());
+    }
     if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
     request.Options = loadOptions_;
     request.Loader = loader_;
@@ -34,7 +40,6 @@ void TMainForm::StartLoad(const QStringList& files)
     request.Locale = QLocale::system();
 
     loadStart_ = std::chrono::steady_clock::now();
-    titleBeforeLoad_ = windowTitle();
     statusBar()->clearMessage();
     // The load clears the table, so the list that refers into it goes first.
     model_->Reset([this] { visibleList_.Clear(); });
@@ -67,24 +72,31 @@ void TMainForm::ShowLoadProgress()
     }
     if (progress.Permille < 0 || progress.Permille == progressPanel_->Permille()) return;
     progressPanel_->ShowProgress(progress.Permille);
-    setWindowTitle(QString::fromStdString(FormatNumber(progress.Permille / 10.0, 1, LocaleSeparators())) +
-                   QLatin1Char('%'));
+    setWindowTitle(FormatProgress(progress.Permille));
 }
 
 void TMainForm::FinishLoad()
 {
     TLoadOutcome outcome = load_->TakeOutcome();
+    const std::int32_t permille = load_->Progress().Permille;  // the last figure
     load_.reset();
 
     statusLabel_->clear();
     progressPanel_->ShowText();
-    setWindowTitle(titleBeforeLoad_);
+    setWindowTitle(title_);
     if (outcome.Result) {
         // A new table: nothing of the old selection applies to it.
         model_->Reset([&] { visibleList_ = std::move(outcome.List); });
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
-        statusLabel_->setText(
-            QString::fromStdString(FormatLoadSummary(outcome.Result->Lines, seconds, LocaleSeparators(), ":")));
+        if (outcome.Result->Stopped) {
+            // The partial table stays, as asked; the status bar and the title say
+            // that it is partial.
+            const QString stopped = FormatStoppedSummary(outcome.Result->Lines, permille, QLocale());
+            statusLabel_->setText(stopped);
+            setWindowTitle(stopped.trimmed() + QStringLiteral(" - ") + title_);
+        } else {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
+            statusLabel_->setText(FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":"));
+        }
     }
     UpdateActions();
     if (!outcome.Error.isEmpty()) ShowMessage(this, outcome.Error);

@@ -1,14 +1,12 @@
 #include "progresswidget.h"
 
 #include "results/progresspanel.h"
-#include "results/rowtexts.h"
 
 #include <QPainter>
 
 namespace velliqor {
 
-TProgressWidget::TProgressWidget(QWidget* parent)
-    : QWidget(parent), text_(QStringLiteral(" Ready")), separators_(LocaleSeparators())
+TProgressWidget::TProgressWidget(QWidget* parent) : QWidget(parent), text_(QStringLiteral(" Ready"))
 {
     setObjectName(QStringLiteral("ProgressPanel"));
     setFixedWidth(kProgressPanelWidth);
@@ -40,8 +38,7 @@ void TProgressWidget::paintEvent(QPaintEvent*)
     const QFontMetrics metrics = fontMetrics();
     const TProgressPanel panel = ProgressPanelGeometry(
         permille_, rect(),
-        [&metrics](const QString& text) { return QSize(metrics.horizontalAdvance(text), metrics.height()); },
-        separators_);
+        [&metrics](const QString& text) { return QSize(metrics.horizontalAdvance(text), metrics.height()); }, locale_);
     if (!panel.Visible) return;
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedText = palette().color(QPalette::HighlightedText);

@@ -2,8 +2,7 @@
 // Status panel 0: its text (" Ready") between loads, the load's progress bar
 // while one runs.
 
-#include "results/numbertext.h"
-
+#include <QLocale>
 #include <QWidget>
 
 #include <cstdint>
@@ -35,7 +34,7 @@ private:
     QString text_;
     bool showsProgress_ = false;
     std::int32_t permille_ = -1;
-    TNumberSeparators separators_;
+    QLocale locale_;
 };
 
 }  // namespace velliqor

@@ -11,7 +11,7 @@ const char* const kColumnCaptions[kColumnCount] = {"N", "Search phrase", "Hits",
 }  // namespace
 
 TResultsModel::TResultsModel(const TVisibleList& list, const TViewState& view, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), view_(view), separators_(LocaleSeparators())
+    : QAbstractTableModel(parent), list_(list), view_(view)
 {
 }
 
@@ -21,14 +21,26 @@ int TResultsModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.Count() || index.column() >= kColumnCount)
+    if (!index.isValid() || index.row() >= list_.Count() || index.column() >= kColumnCount) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellText(list_, index.row(), index.column(), view_.ShowPercent, locale_);
+    case Qt::TextAlignmentRole:
+        return ColumnAlignment(index.column()).toInt();
+    case Qt::ToolTipRole:
+        if (QString tip = CellToolTip(list_, index.row(), index.column()); !tip.isEmpty()) return tip;
         return {};
-    return CellText(list_, index.row(), index.column(), view_.ShowPercent, separators_);
+    default:
+        return {};
+    }
 }
 
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
+    // A caption stands over its column's texts.
+    if (role == Qt::TextAlignmentRole) return ColumnAlignment(section).toInt();
+    if (role != Qt::DisplayRole) return {};
     return QString::fromLatin1(kColumnCaptions[section]);
 }
 

@@ -3,11 +3,11 @@
 // says. It keeps no rows of its own; every cell is formatted when the view
 // paints it.
 
-#include "results/numbertext.h"
 #include "results/viewstate.h"
 #include "results/visiblelist.h"
 
 #include <QAbstractTableModel>
+#include <QLocale>
 
 #include <functional>
 
@@ -36,7 +36,7 @@ public:
 private:
     const TVisibleList& list_;
     const TViewState& view_;
-    TNumberSeparators separators_;
+    QLocale locale_;
 };
 
 }  // namespace velliqor

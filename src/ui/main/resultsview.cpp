@@ -1,7 +1,11 @@
 #include "resultsview.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 
 namespace velliqor {
 
@@ -21,6 +25,22 @@ TResultsView::TResultsView(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
+bool TResultsView::TextCutShort(const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    // The room QCommonStyle draws the text in: the text's rectangle less a
+    // margin at either end.
+    const QRect room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return option.fontMetrics.horizontalAdvance(text) > room.width() - 2 * margin;
+}
+
 void TResultsView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
@@ -28,6 +48,23 @@ void TResultsView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TResultsView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    if (tip.isEmpty() || !TextCutShort(index)) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Rich text to the tip, so that a long phrase wraps, escaped, so that it
+    // reads as the log has it.
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>") + tip.toHtmlEscaped() + QStringLiteral("</p>"),
+                       viewport(), visualRect(index));
+    return true;
 }
 
 }  // namespace velliqor

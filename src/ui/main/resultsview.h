@@ -2,7 +2,9 @@
 // The results table: whole rows selected, one fixed row height for millions
 // of rows, and no copy of its own. Ctrl+C belongs to the window's Copy
 // command, which copies the selected rows; the view would otherwise copy its
-// current cell whenever that command is off.
+// current cell whenever that command is off. A cell's tip (the model's
+// Qt::ToolTipRole, a phrase's whole text) shows only while its column cuts
+// the text short, and as plain text, whatever markup a phrase holds.
 
 #include <QTableView>
 
@@ -13,8 +15,13 @@ class TResultsView : public QTableView {
 public:
     explicit TResultsView(QWidget* parent = nullptr);
 
+    // True when the cell's text is wider than the room its column gives it,
+    // so that the view draws it elided.
+    bool TextCutShort(const QModelIndex& index) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 };
 
 }  // namespace velliqor

@@ -24,11 +24,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
+#include <QDir>
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
+#include <QToolTip>
 
+#include <clocale>
 #include <functional>
 #include <map>
 #include <memory>
@@ -801,6 +808,8 @@ private slots:
     void stopDuringLoad()
     {
         QFETCH(bool, byClose);
+        QLocale::setDefault(QLocale::c());
+        const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
         const int phrases = 3000;
         const QString path = WriteLog("big.log", BigLog(phrases));
         TLoadGate gate;
@@ -837,9 +846,18 @@ private slots:
         else
             QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+        // The partial table stays, and the status bar and the title say that it is partial.
         QVERIFY(form->Model()->rowCount() > 0);
         QVERIFY(form->Model()->rowCount() < phrases);
-        QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed ")), qPrintable(form->StatusText()));
+        const QRegularExpressionMatch stopped =
+            QRegularExpression(QStringLiteral("^ Stopped after ([0-9,]+) lines \\(([0-9]+)\\.([0-9]) %\\)$"))
+                .match(form->StatusText());
+        QVERIFY2(stopped.hasMatch(), qPrintable(form->StatusText()));
+        const int lines = stopped.captured(1).remove(QLatin1Char(',')).toInt();
+        QVERIFY2(lines >= form->Model()->rowCount() && lines < phrases, qPrintable(form->StatusText()));
+        QCOMPARE(stopped.captured(2).toInt() * 10 + stopped.captured(3).toInt(), form->ProgressPanel()->Permille());
+        QCOMPARE(form->windowTitle(),
+                 form->StatusText().trimmed() + QStringLiteral(" - Velliqor ") + GetVersionString(false));
         if (byClose) {
             QVERIFY(!form->isVisible());
             form.reset();
@@ -850,7 +868,157 @@ private slots:
             QVERIFY(form->Action(TMainAction::Open)->isEnabled());
             QVERIFY(form->Action(TMainAction::Find)->isEnabled());
             QVERIFY(header->sectionsClickable());
+            // A load read to its end says so again, under the window's own title.
+            form->SetLoader(LoadLogs);
+            Load(*form, {path});
+            QCOMPARE(form->Model()->rowCount(), phrases);
+            QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed 3,000 lines for ")),
+                     qPrintable(form->StatusText()));
+            QCOMPARE(form->windowTitle(), QStringLiteral("Velliqor ") + GetVersionString(false));
         }
+    }
+
+    // A file named relative to the current folder, as on a command line, is
+    // named in full while it loads, as a file picked in the Open dialog is.
+    void parsingNamesTheFileInFull_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("plain name") << "big.log";
+        QTest::newRow("dot slash") << "./big.log";
+        QTest::newRow("through a folder") << "sub/../big.log";
+    }
+
+    void parsingNamesTheFileInFull()
+    {
+        QFETCH(QString, typed);
+        WriteLog("big.log", BigLog(3000));
+        const QString before = QDir::currentPath();
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(QString::fromStdString(logs_->Path())));
+        QVERIFY(QDir().mkpath(QStringLiteral("sub")));
+        const QString full = QDir::currentPath() + QStringLiteral("/big.log");
+        TLoadGate gate;
+        auto form = MakeForm();
+        form->SetFileChooser([&](QWidget*) { return QStringList{typed}; });
+        StartHeldLoad(*form, gate);
+        QVERIFY(RunEventsUntil([&] { return form->StatusText().startsWith(QStringLiteral(" Parsing: ")); }));
+        QCOMPARE(form->StatusText(), QStringLiteral(" Parsing: ") + full);
+        gate.Release();
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+        QCOMPARE(form->Model()->rowCount(), 3000);
+    }
+
+    // The score, the percentages, the load summary and the title during a
+    // load are written as the locale writes numbers ("%.Nn"), whatever the C
+    // library's locale, which QApplication takes from LC_ALL, makes of printf:
+    // under de_DE it once showed 21.563 as "2.1,5.63".
+    void numbersFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("lines");
+        const auto row = [](const char* name, const char* score, const char* percent, const QString& lines) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(score)
+                                << QString::fromLatin1(percent) << lines;
+        };
+        row("de_DE", "10,0213", "62,5%", QStringLiteral("123.456"));
+        row("fr_FR", "10,0213", "62,5%", QString::fromUtf16(u"123\u202F456"));
+        row("hi_IN", "10.0213", "62.5%", QStringLiteral("1,23,456"));
+        row("C", "10.0213", "62.5%", QStringLiteral("123,456"));
+    }
+
+    void numbersFollowTheLocale()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, score);
+        QFETCH(QString, percent);
+        QFETCH(QString, lines);
+        const QLocale locale(name);
+        const std::string cLocaleBefore = std::setlocale(LC_ALL, nullptr);
+        const auto restore = qScopeGuard([&] {
+            std::setlocale(LC_ALL, cLocaleBefore.c_str());
+            QLocale::setDefault(QLocale::system());
+        });
+        if (!std::setlocale(LC_ALL, QStringLiteral("%1.UTF-8").arg(name).toLatin1().constData()))
+            qWarning("No %s locale here: the C library keeps its own", qPrintable(name));
+        QLocale::setDefault(locale);
+
+        // red shoes: 5 hits at 30, both maxima; blue: 3 hits; 123,456 lines.
+        std::string bytes;
+        for (int i = 0; i < 5; ++i) bytes += Search("red+shoes&start=30");
+        for (int i = 0; i < 3; ++i) bytes += Search("blue");
+        for (int i = 8; i < 123456; ++i) bytes += "x\n";
+        const QString path = WriteLog("access.log", bytes);
+        TLoadGate gate;
+        auto form = MakeForm();
+        form->SetFileChooser([&](QWidget*) { return QStringList{path}; });
+        StartHeldLoad(*form, gate);
+        QVERIFY(RunEventsUntil([&] { return form->windowTitle().endsWith(QLatin1Char('%')); }));
+        const std::int32_t permille = form->ProgressPanel()->Permille();
+        QCOMPARE(form->windowTitle(),
+                 QString::number(permille / 10) + locale.decimalPoint() + QString::number(permille % 10) + u'%');
+        gate.Release();
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+
+        QCOMPARE(form->Model()->rowCount(), 2);
+        const int red = Cell(*form, 0, kColumnPhrase) == QStringLiteral("red shoes") ? 0 : 1;
+        QCOMPARE(Cell(*form, red, kColumnScore), score);
+        form->UpdateActions();
+        form->Action(TMainAction::Perc)->trigger();
+        QCOMPARE(Cell(*form, red, kColumnHits), percent);
+        const QRegularExpression summary(
+            QStringLiteral("^ Parsed %1 lines for [0-9]+:[0-9]{2}\\.[0-9]{3}, with average rate [0-9%2]+%3[0-9]{2} "
+                           "lines/sec$")
+                .arg(QRegularExpression::escape(lines), QRegularExpression::escape(locale.groupSeparator()),
+                     QRegularExpression::escape(locale.decimalPoint())));
+        QVERIFY2(summary.match(form->StatusText()).hasMatch(), qPrintable(form->StatusText()));
+    }
+
+    // Numbers stand right-aligned, captions over them; a phrase that its
+    // column cuts short shows its whole text as a tip, as plain text.
+    void numberColumnsAndCutPhrases()
+    {
+        const QString phrase =
+            QStringLiteral("<b>not bold</b> & a phrase long enough to be cut short in a narrow column");
+        const QString log = WriteLog("access.log", Search(QUrl::toPercentEncoding(phrase).toStdString() + "&start=10") +
+                                                       Search("blue"));
+        auto form = MakeForm();
+        Load(*form, {log});
+        QCOMPARE(form->Model()->rowCount(), 2);
+        form->Action(TMainAction::ByPh)->trigger();
+        const int row = Cell(*form, 0, kColumnPhrase) == phrase ? 0 : 1;
+        QCOMPARE(Cell(*form, row, kColumnPhrase), phrase);
+
+        const QAbstractItemModel* model = form->Model();
+        for (int column = 0; column < kColumnCount; ++column) {
+            const int alignment = (column == kColumnPhrase ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+            QCOMPARE(model->data(model->index(row, column), Qt::TextAlignmentRole).toInt(), alignment);
+            QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), alignment);
+            const QVariant tip = model->data(model->index(row, column), Qt::ToolTipRole);
+            if (column == kColumnPhrase)
+                QCOMPARE(tip.toString(), phrase);
+            else
+                QVERIFY2(!tip.isValid(), qPrintable(QString::number(column)));
+        }
+
+        QTableView* view = form->ListView();
+        const auto hover = [&](int column) {
+            QToolTip::hideText();
+            QVERIFY(RunEventsUntil([] { return !QToolTip::isVisible(); }));
+            const QPoint at = view->visualRect(model->index(row, column)).center();
+            QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &help);
+        };
+        view->horizontalHeader()->resizeSection(kColumnPhrase, 60);
+        hover(kColumnPhrase);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("<p>") + phrase.toHtmlEscaped() + QStringLiteral("</p>"));
+        hover(kColumnHits);
+        QVERIFY(!QToolTip::isVisible());
+        view->horizontalHeader()->resizeSection(kColumnPhrase, 2000);
+        hover(kColumnPhrase);
+        QVERIFY(!QToolTip::isVisible());
     }
 
     // A window that goes during a load stops it and waits for its end.

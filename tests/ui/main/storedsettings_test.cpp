@@ -1,7 +1,9 @@
 // The window and its stored settings over several starts: of two windows on
 // one store, the one closed last keeps what the other changed; warnings about
-// the store are noted in the status bar; sizes out of range are shown fitted
-// but stay stored as they were until the user changes them.
+// the store are noted in the status bar; a window size out of range is shown
+// fitted but stays stored as it was until the user changes it, column widths
+// out of range are mended in the store too; a store that cannot be written is
+// named in a message at the close.
 
 #include "formtesting.h"
 #include "ui/filter/filterform.h"
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -227,10 +230,101 @@ private slots:
             QCOMPARE(stored.Width, 500);
             QCOMPARE(stored.Height, 300);
         } else {
-            QVERIFY(stored.ColumnWidths == (std::vector<std::int32_t>{0, 300, -5, 2, 70}));
+            QVERIFY(stored.ColumnWidths == (std::vector<std::int32_t>{8, 300, 8, 8, 70}));
             QCOMPARE(stored.Width, 100000);
             QCOMPARE(stored.Height, 100000);
         }
+    }
+
+    // A stored column width out of range, negative or huge, is shown within
+    // kMinColumnWidth..kMaxColumnWidth and never written back as it was read:
+    // the close stores the width shown.
+    void columnWidthsOutOfRangeAreMended_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("negative and huge")
+            << QByteArray("-5 99999999 0 0 0") << QList<int>{8, kMaxColumnWidth, 8, 8, 8};
+        QTest::newRow("too narrow") << QByteArray("0 300 -5 2 70") << QList<int>{8, 300, 8, 8, 70};
+        QTest::newRow("the 32-bit ends") << QByteArray("2147483647 -2147483648 50 50 70")
+                                         << QList<int>{kMaxColumnWidth, 8, 50, 50, 70};
+        QTest::newRow("at the ends of the range")
+            << QByteArray("8 10000 51 52 53") << QList<int>{8, kMaxColumnWidth, 51, 52, 53};
+    }
+
+    void columnWidthsOutOfRangeAreMended()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QList<int>, shown);
+        QByteArray store = kCompleteStore;
+        store.replace("\"Widths\"=\"50 300 50 50 70\"", "\"Widths\"=\"" + stored + "\"");
+        QVERIFY(WriteStore(store));
+        {
+            TMainForm form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QHeaderView* header = form.ListView()->horizontalHeader();
+            for (int column = 0; column < 5; ++column) QCOMPARE(header->sectionSize(column), shown[column]);
+            // Dragging stays in the same range.
+            header->resizeSection(0, kMaxColumnWidth + 500);
+            QCOMPARE(header->sectionSize(0), kMaxColumnWidth);
+            header->resizeSection(0, shown[0]);
+            form.close();
+        }
+        const TMainSettings read = ReadStored().Settings;
+        QCOMPARE(QList<int>(read.ColumnWidths.begin(), read.ColumnWidths.end()), shown);
+    }
+
+    // A store that cannot be written costs every change: the close says so in
+    // a message naming the store and the reason, since a window started from
+    // a menu has no standard error to read. A writable store says nothing
+    // (so does a store made read-only on purpose, see readonlystore_test).
+    void unwritableStoreIsNamedAtTheClose_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("writable") << "writable" << QStringList();
+        QTest::newRow("XDG_CONFIG_HOME is a file")
+            << "file" << QStringList{"/blocker/velliqor/user.reg", "cannot be created (Not a directory)"};
+        QTest::newRow("HOME unset") << "no home" << QStringList{"neither XDG_CONFIG_HOME nor HOME"};
+        QTest::newRow("the store is a folder")
+            << "folder" << QStringList{"/user/velliqor/user.reg", "cannot be read (not a regular file)"};
+    }
+
+    void unwritableStoreIsNamedAtTheClose()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, named);
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            qputenv("XDG_CONFIG_HOME", configHome);
+        });
+        if (kind == QLatin1String("file")) {
+            const QString blocker = config_->FilePath(QStringLiteral("blocker"));
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker));
+        } else if (kind == QLatin1String("no home")) {
+            qunsetenv("HOME");
+            qunsetenv("XDG_CONFIG_HOME");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(config_->FilePath(QStringLiteral("user/velliqor/user.reg"))));
+        }
+        test::TModalCloser closer;
+        {
+            TMainForm form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.ListView()->horizontalHeader()->resizeSection(1, 123);  // a change to store
+            form.close();
+            QVERIFY(!form.isVisible());
+        }
+        QCOMPARE(closer.Closed, !named.isEmpty());
+        for (const QString& text : named) QVERIFY2(closer.Text.contains(text), qPrintable(closer.Text));
+        if (!named.isEmpty())
+            QVERIFY2(closer.Text.startsWith(QStringLiteral("The settings were not saved:")), qPrintable(closer.Text));
     }
 };
 
