@@ -11,6 +11,7 @@ TResultsView::TResultsView(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
     setShowGrid(false);
     setWordWrap(false);
@@ -19,6 +20,15 @@ TResultsView::TResultsView(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void TResultsView::focusInEvent(QFocusEvent* event)
+{
+    // The base makes the first row current when none is, for the keys; the
+    // arrow keys start from the first row without it.
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
 }
 
 void TResultsView::keyPressEvent(QKeyEvent* event)

@@ -18,8 +18,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,9 +93,7 @@ private:
     {
         auto form = std::make_unique<TMainForm>();
         form->show();
-        // The view takes focus now, while it has no rows. Focus that came in
-        // after a load would give it a current row of its own, and the tests
-        // would depend on how soon the window was activated.
+        // Active, so that keys and focus reach the table as the user's would.
         form->activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
         return form;
@@ -657,6 +657,73 @@ private slots:
         const TRowSpan spans[] = {{0, 0}, {2, 2}};
         QCOMPARE(QApplication::clipboard()->text(),
                  rowsSelected ? CopyText(form->VisibleList(), spans, false) : QStringLiteral("left alone"));
+    }
+
+    // No row is current until the user picks one. Focus that comes back to
+    // the table (here as the window is active again after a dialog) makes
+    // none current, so a later sort neither selects a row nor scrolls to it.
+    void focusMakesNoRowCurrent()
+    {
+        std::string bytes;
+        for (int i = 0; i < 40; ++i)
+            for (int hit = 0; hit <= i; ++hit) bytes += Search("phrase+" + std::to_string(i));
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        QTableView* view = form->ListView();
+        {
+            TModalCloser closer;
+            form->Action(TMainAction::About)->trigger();
+            QVERIFY(closer.Closed);
+        }
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(!view->currentIndex().isValid());
+
+        // Twice: the highest hits first, then last, so the first row goes to the bottom.
+        QHeaderView* header = view->horizontalHeader();
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(kColumnHits) + 5, header->height() / 2));
+        QCOMPARE(SortCodeOf(form->View().Order), -2);
+        QVERIFY(!view->currentIndex().isValid());
+        QVERIFY(!view->selectionModel()->hasSelection());
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::Copy)->isEnabled());
+
+        // A key the user presses picks the first row.
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 0);
+        QVERIFY(view->selectionModel()->isRowSelected(0, {}));
+    }
+
+    // Tab and Shift+Tab move on from the table as from any control: they walk
+    // no cells and pick no row, so Copy stays off.
+    void tabLeavesTheTable_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    }
+
+    void tabLeavesTheTable()
+    {
+        QFETCH(int, key);
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        QTableView* view = form->ListView();
+        // Another control to go to, as a search field would be.
+        auto* next = new QLineEdit(form->centralWidget());
+        next->show();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key(key));
+        QTRY_VERIFY(next->hasFocus());
+        QVERIFY(!view->currentIndex().isValid());
+        QVERIFY(!view->selectionModel()->hasSelection());
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::Copy)->isEnabled());
     }
 
     void findAndFindAgain()
