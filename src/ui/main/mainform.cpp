@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -30,7 +31,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -265,8 +265,9 @@ void TMainForm::CreateListView()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("MainPanel"));
-    auto* layout = new QVBoxLayout(panel);
+    auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(8, 11, 8, 5);
+    layout->setSpacing(0);
 
     model_ = new TResultsModel(visibleList_, view_, this);
     listView_ = new TResultsView(panel);
@@ -288,7 +289,13 @@ void TMainForm::CreateListView()
     connect(listView_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupMenu_->popup(listView_->viewport()->mapToGlobal(at)); });
 
-    layout->addWidget(listView_);
+    layout->addWidget(listView_, 1);
+    // The splitter of the panel's right edge, 3 pixels wide. No panel lies
+    // beyond it to give room to, so it offers no drag.
+    auto* splitter = new QWidget(panel);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    splitter->setFixedWidth(3);
+    layout->addWidget(splitter);
     setCentralWidget(panel);
 }
 

@@ -160,6 +160,28 @@ private slots:
         QCOMPARE(SortCodeOf(form->View().Order), 4);
     }
 
+    // The list panel, at any window size: 8 pixels in from the left and the
+    // right, 11 below the tool bar and 5 above the status bar; a 3-pixel
+    // splitter along its right edge and the table filling the rest.
+    void listPanelLayout()
+    {
+        auto form = MakeForm();
+        QWidget* panel = form->centralWidget();
+        QCOMPARE(panel->objectName(), QStringLiteral("MainPanel"));
+        auto* splitter = panel->findChild<QWidget*>(QStringLiteral("Splitter"));
+        QVERIFY(splitter);
+        for (const QSize size : {QSize(592, 354), QSize(900, 600)}) {
+            form->resize(size);
+            QTRY_COMPARE(form->size(), size);
+            QTRY_COMPARE(splitter->geometry().right(), panel->width() - 8 - 1);
+            const QRect list = form->ListView()->geometry();
+            QCOMPARE(list.topLeft(), QPoint(8, 11));
+            QCOMPARE(list.bottom(), panel->height() - 5 - 1);
+            QCOMPARE(splitter->geometry(), QRect(list.right() + 1, list.top(), 3, list.height()));
+            QVERIFY(splitter->isVisible());
+        }
+    }
+
     void actionDefinitions_data()
     {
         QTest::addColumn<int>("action");
