@@ -87,7 +87,7 @@ void TMainForm::FinishLoad()
             QString::fromStdString(FormatLoadSummary(outcome.Result->Lines, seconds, LocaleSeparators(), ":")));
     }
     UpdateActions();
-    if (!outcome.Error.isEmpty()) ShowMessage(this, outcome.Error);
+    if (!outcome.Error.isEmpty()) ShowError(this, outcome.Error);
     if (closePending_) {
         closePending_ = false;
         close();

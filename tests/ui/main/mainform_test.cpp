@@ -418,6 +418,7 @@ private slots:
         Load(*form, files);
         QVERIFY(closer.Closed);
         QVERIFY2(closer.Text.contains(victim), qPrintable(closer.Text));
+        QCOMPARE(closer.Icon, QMessageBox::Critical);
         QCOMPARE(form->Model()->rowCount(), 0);
         QVERIFY(form->VisibleList().Empty());
         // Nothing of the failed load comes back through a rebuild of the view.
