@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -124,7 +125,6 @@ TMainForm::TMainForm(QWidget* parent)
     CreateListView();
     CreateStatusBar();
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
-    setMinimumSize(300, 250);
     setAcceptDrops(true);
 
     setWindowTitle(QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false));
@@ -317,17 +317,14 @@ void TMainForm::LoadSettings()
 {
     TWarningCollector warnings;
     TMainSettings stored;
-    stored.Width = width();
-    stored.Height = height();
     TStoredFilters storedFilters;
     LoadMainWindowSettings(stored, storedFilters);
 
-    const QScreen* screen = this->screen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize();
-    const TMainSettings shown =
-        FitToScreen(stored, {minimumWidth(), minimumHeight()}, {available.width(), available.height()});
     // The system places the window; only its size is restored.
-    resize(shown.Width, shown.Height);
+    if (stored.SizeStored) storedFrame_ = TPixelSize{stored.Width, stored.Height};
+    fittedMargins_.reset();
+    FitToFrame();
+    const TMainSettings shown = FitToScreen(stored, kMinimumFrameSize, AvailableSize());
     QHeaderView* header = listView_->horizontalHeader();
     for (int column = 0; column < kColumnCount && column < static_cast<int>(shown.ColumnWidths.size()); ++column)
         header->resizeSection(column, shown.ColumnWidths[static_cast<std::size_t>(column)]);
@@ -350,10 +347,12 @@ void TMainForm::LoadSettings()
 TMainSettings TMainForm::CurrentSettings() const
 {
     TMainSettings settings;
+    // The outer place and size, frame included.
     settings.Left = x();
     settings.Top = y();
-    settings.Width = width();
-    settings.Height = height();
+    const TPixelSize frame = FrameSize({width(), height()}, FrameMargins());
+    settings.Width = frame.Width;
+    settings.Height = frame.Height;
     const QHeaderView* header = listView_->horizontalHeader();
     settings.ColumnWidths.clear();
     for (int column = 0; column < kColumnCount; ++column) settings.ColumnWidths.push_back(header->sectionSize(column));
@@ -361,6 +360,39 @@ TMainSettings TMainForm::CurrentSettings() const
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
     return settings;
+}
+
+TFrameMargins TMainForm::FrameMargins() const
+{
+    const QWindow* window = windowHandle();
+    if (!window) return {};
+    const QMargins margins = window->frameMargins();
+    return {margins.left(), margins.top(), margins.right(), margins.bottom()};
+}
+
+TPixelSize TMainForm::AvailableSize() const
+{
+    const QScreen* screen = this->screen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    return {available.width(), available.height()};
+}
+
+void TMainForm::FitToFrame()
+{
+    const TFrameMargins margins = FrameMargins();
+    if (margins == fittedMargins_) return;
+    fittedMargins_ = margins;
+    const TPixelSize minimum = InnerSize(kMinimumFrameSize, margins);
+    setMinimumSize(minimum.Width, minimum.Height);
+    if (framed_) return;
+    const TPixelSize inner =
+        ShownInnerSize(storedFrame_, {kDefaultWindowWidth, kDefaultWindowHeight}, margins, AvailableSize());
+    resize(inner.Width, inner.Height);
+    // The outer size as shown is what the close compares with.
+    const TPixelSize frame = FrameSize(inner, margins);
+    applied_.Settings.Width = frame.Width;
+    applied_.Settings.Height = frame.Height;
+    framed_ = margins != TFrameMargins{};
 }
 
 void TMainForm::SaveSettings() const
@@ -372,7 +404,12 @@ bool TMainForm::event(QEvent* event)
 {
     // The bar would hide the load's progress and file name behind the tip.
     if (event->type() == QEvent::StatusTip && Loading()) return true;
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // The frame comes with the first show, or, under a window manager, as
+    // it moves the window into its frame.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) FitToFrame();
+    return handled;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -146,8 +147,9 @@ private slots:
     {
         auto form = MakeForm();
         QCOMPARE(form->windowTitle(), QStringLiteral("Velliqor ") + GetVersionString(false));
+        // The designed inside; the minimum is the outer one.
         QCOMPARE(form->size(), QSize(592, 354));
-        QVERIFY(form->minimumSize() == QSize(300, 250));
+        QCOMPARE(form->minimumSize().grownBy(form->windowHandle()->frameMargins()), QSize(300, 250));
         const QStringList captions = {"N", "Search phrase", "Hits", "Position", "Score"};
         const int widths[] = {50, 300, 50, 50, 70};
         QCOMPARE(form->Model()->columnCount(), captions.size());
