@@ -4,6 +4,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/ranges.h"
+#include "engine/standardinput.h"
 #include "engine/testfiles.h"
 #include "results/copytext.h"
 #include "results/rowtexts.h"
@@ -943,6 +944,34 @@ private slots:
             QVERIFY(form->Action(TMainAction::Find)->isEnabled());
             QVERIFY(header->sectionsClickable());
         }
+    }
+
+    // Standard input from a program that falls silent: Escape and a close
+    // end the load at once, not when the program ends its output.
+    void stopWhileStandardInputIsSilent_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("escape") << false;
+        QTest::newRow("close") << true;
+    }
+
+    void stopWhileStandardInputIsSilent()
+    {
+        QFETCH(bool, byClose);
+        test::THeldPipe pipe(SmallSample().Bytes);
+        const test::TStandardInputFrom redirected(pipe.ReadEnd());
+        auto form = MakeForm();
+        form->StartLoad({QStringLiteral("-")});
+        QVERIFY(RunEventsUntil([&] { return form->StatusText() == QStringLiteral(" Parsing: standard input"); }));
+        QVERIFY(form->Loading());
+        if (byClose)
+            form->close();
+        else
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+        QVERIFY2(!pipe.WriterClosed(), "the load waited for the writer");
+        QCOMPARE(form->isVisible(), !byClose);
+        QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed ")), qPrintable(form->StatusText()));
     }
 
     // A window that goes during a load stops it and waits for its end.
