@@ -57,6 +57,8 @@ private slots:
                                 << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "-v, --version"
                             << "";
+        QTest::newRow("--help names standard input") << QStringList{"--help"} << 0 << "- reads standard input"
+                                                     << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
         QTest::newRow("-v") << QStringList{"a.log", "-v"} << 0 << version << "";
         QTest::newRow("unknown long option") << QStringList{"--bogus=1", "a.log"} << 2 << ""
