@@ -58,7 +58,7 @@ TWindowCommandLine ParseWindowCommandLine(const QStringList& arguments)
     parser.addOption(version);
     for (const char* name : kQtValueOptions) parser.addOption(QtOption(name, true));
     for (const char* name : kQtFlagOptions) parser.addOption(QtOption(name, false));
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Log files to load."),
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Log files to load; - reads standard input."),
                                  QStringLiteral("[FILE...]"));
 
     TWindowCommandLine result;

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/displayopening.h"
 #include "app/windowstart.h"
 #include "ui/main/mainform.h"
 
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -23,7 +25,9 @@ int main(int argc, char* argv[])
         return *commandLine.ExitStatus;
     }
 
+    std::optional<TDisplayOpening> opening(std::in_place);
     QApplication app(argc, argv);
+    opening.reset();
     QApplication::setApplicationName(QStringLiteral("Velliqor"));
     SetDesktopIdentity();
     TMainForm form;

@@ -65,10 +65,17 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
 // read in order (compressed data, a pipe) on one, beside the reading.
 class TOpenedInput {
 public:
-    TOpenedInput(const std::string& name, const TLoadOptions& options)
+    TOpenedInput(const std::string& name, const TLoadOptions& options, TLoadObserver& observer)
     {
         if (name == kStandardInputName) {
-            source_ = std::make_unique<TPipeStream>(STDIN_FILENO);
+            // A silent pipe must not hold up a stop while its first bytes are awaited.
+            auto pipe = std::make_unique<TPipeStream>(STDIN_FILENO, [&observer] {
+                observer.Waiting();
+                return observer.StopRequested();
+            });
+            pipe_ = pipe.get();
+            source_ = std::move(pipe);
+            if (pipe_->Cancelled()) return;
         } else {
             auto file = OpenFile(name);
             regularFile_ = file.get();
@@ -95,6 +102,17 @@ public:
         }
     }
 
+    // The reading thread may be waiting on a silent pipe, which would hold
+    // up the feed's end until the writer's: the pipe's data ends here.
+    ~TOpenedInput()
+    {
+        if (pipe_) pipe_->Cancel();
+    }
+    TOpenedInput(const TOpenedInput&) = delete;
+    TOpenedInput& operator=(const TOpenedInput&) = delete;
+
+    // Stopped before standard input sent its first block: nothing to read.
+    bool Stopped() const { return !feed_; }
     TLineSource& Feed() { return *feed_; }
     // Where the reading starts: past a gzip member header, which never
     // counts as progress.
@@ -103,6 +121,7 @@ public:
 private:
     std::unique_ptr<TStream> source_;
     TFileStream* regularFile_ = nullptr;
+    TPipeStream* pipe_ = nullptr;
     std::unique_ptr<TStream> decoder_;
     std::int64_t start_ = 0;
     std::unique_ptr<TLineSource> feed_;  // goes first: its threads read the streams
@@ -122,7 +141,11 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
         const std::string displayName = DisplayName(name);
         observer.FileStarted(displayName);
         try {
-            TOpenedInput input(name, options);
+            TOpenedInput input(name, options, observer);
+            if (input.Stopped()) {
+                result.Stopped = true;
+                break;
+            }
             TLineSource& feed = input.Feed();
             // Progress counts the bytes of the file as stored, by the
             // positions the batches report.
@@ -151,11 +174,13 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
 
-                // Standard input has no size in the total, so its bytes are no progress.
-                if (name != kStandardInputName) consumed += batch.FilePosition - position;
+                // Standard input has no size in the total, so its bytes are no
+                // progress; read alone, it has no figure to report.
+                const bool sized = name != kStandardInputName;
+                if (sized) consumed += batch.FilePosition - position;
                 position = batch.FilePosition;
                 // Only a rising figure is reported.
-                if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
+                if (const std::int32_t p = ProgressPermille(consumed, total); sized && p > permille) {
                     permille = p;
                     observer.ProgressChanged(permille);
                 }

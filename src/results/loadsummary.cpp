@@ -35,8 +35,10 @@ QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& loc
 
 QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QLocale& locale)
 {
-    return QStringLiteral(" Stopped after ") + FormatNumber(static_cast<double>(lines), 0, locale) +
-           QStringLiteral(" lines (") + FormatNumber(std::clamp<std::int32_t>(permille, 0, 1000) / 10.0, 1, locale) +
+    QString text = QStringLiteral(" Stopped after ") + FormatNumber(static_cast<double>(lines), 0, locale) +
+                   QStringLiteral(" lines");
+    if (permille < 0) return text;
+    return text + QStringLiteral(" (") + FormatNumber(std::min<std::int32_t>(permille, 1000) / 10.0, 1, locale) +
            QStringLiteral(" %)");
 }
 

@@ -18,8 +18,9 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator);
 QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& locale, const std::string& timeSeparator);
 
 // " Stopped after 1,087,804 lines (27.2 %)": the lines read ("%.0n") and the
-// load's last figure ("%.1n" of the percent; permille clamped to 0..1000, so
-// the -1 of a load stopped before its first figure reads 0.0).
+// load's last figure ("%.1n" of the percent, permille clamped to 0..1000).
+// A load without a figure (standard input alone, or stopped before the
+// first) says no percent.
 QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QLocale& locale);
 
 }  // namespace velliqor

@@ -9,9 +9,10 @@ namespace velliqor {
 
 namespace {
 
-void LoadInteger(const TRegistry& registry, const char* name, std::int32_t& field)
+// True when the value was there and read.
+bool LoadInteger(const TRegistry& registry, const char* name, std::int32_t& field)
 {
-    if (registry.ValueExists(name)) ReadOrSkip([&] { field = registry.ReadInteger(name); });
+    return registry.ValueExists(name) && ReadOrSkip([&] { field = registry.ReadInteger(name); });
 }
 
 void LoadBool(const TRegistry& registry, const char* name, bool& field)
@@ -68,8 +69,8 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
 {
     LoadInteger(registry, "Top", settings.Top);
     LoadInteger(registry, "Left", settings.Left);
-    LoadInteger(registry, "Width", settings.Width);
-    LoadInteger(registry, "Height", settings.Height);
+    if (LoadInteger(registry, "Width", settings.Width)) settings.SizeStored = true;
+    if (LoadInteger(registry, "Height", settings.Height)) settings.SizeStored = true;
     if (registry.ValueExists("Widths")) {
         std::string widths;
         if (ReadOrSkip([&] { widths = registry.ReadString("Widths"); })) {

@@ -17,8 +17,9 @@ class TRegistry;
 inline constexpr char kSettingsKey[] = "\\Software\\Velliqor";
 
 // What the window and velliqor-report start from while nothing is stored:
-// the window's designed size and column widths (N, Search phrase, Hits,
-// Position, Score), and the sort code for the highest score first.
+// the window's designed size (its inside; a stored size is the outer one)
+// and column widths (N, Search phrase, Hits, Position, Score), and the sort
+// code for the highest score first.
 inline constexpr std::int32_t kDefaultWindowWidth = 592;
 inline constexpr std::int32_t kDefaultWindowHeight = 354;
 inline constexpr std::array<std::int32_t, 5> kDefaultColumnWidths = {50, 300, 50, 50, 70};
@@ -31,6 +32,9 @@ struct TMainSettings {
     std::int32_t Left = 0;
     std::int32_t Width = kDefaultWindowWidth;
     std::int32_t Height = kDefaultWindowHeight;
+    // Width or Height was read from a store: they are the outer size then.
+    // Never written.
+    bool SizeStored = false;
     // The list columns N, Search phrase, Hits, Position, Score.
     std::vector<std::int32_t> ColumnWidths =
         std::vector<std::int32_t>(kDefaultColumnWidths.begin(), kDefaultColumnWidths.end());
@@ -45,8 +49,9 @@ struct TMainSettings {
 };
 
 // Each of the eleven values that exists in the open key replaces its field, as
-// stored (no range checks). A value of the wrong type is skipped with a
-// warning naming it; its field keeps what it had.
+// stored (no range checks), and a width or height read sets SizeStored. A
+// value of the wrong type is skipped with a warning naming it; its field
+// keeps what it had.
 void LoadSettings(TRegistry& registry, TMainSettings& settings);
 // Writes, in their fixed order, each of the eleven values that differs from
 // `applied` or that the open key lacks or holds with another type; a value

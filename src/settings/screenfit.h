@@ -17,12 +17,16 @@ inline constexpr std::int32_t kMaxColumnWidth = 10000;
 struct TPixelSize {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
+    bool operator==(const TPixelSize&) const = default;
 };
 
-// `settings` with every column kMinColumnWidth..kMaxColumnWidth wide, and
-// the window size no larger than `available` (the free area of the window's
+// A window size no larger than `available` (the free area of the window's
 // screen; one without width or height, no screen known, bounds nothing) and
 // no smaller than `minimum`, which wins over `available`.
+TPixelSize FitWindowSize(TPixelSize size, TPixelSize minimum, TPixelSize available);
+
+// `settings` with every column kMinColumnWidth..kMaxColumnWidth wide, and
+// the window size fitted as FitWindowSize does.
 TMainSettings FitToScreen(TMainSettings settings, TPixelSize minimum, TPixelSize available);
 
 }  // namespace velliqor

@@ -2,6 +2,7 @@
 
 #include "filestream.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,19 +19,32 @@ namespace {
 // before it.
 constexpr std::size_t kHeadSize = 128 * 1024;
 
+// How long a wait on a silent pipe lasts before it looks at the stop.
+constexpr int kWaitMilliseconds = 50;
+
 }  // namespace
 
-TPipeStream::TPipeStream(int fd) : fd_(fd), head_(kHeadSize)
+TPipeStream::TPipeStream(int fd, const TWaitHook& whileSilent) : fd_(fd), head_(kHeadSize)
 {
-    const std::size_t got = ReadFromFd(head_.data(), head_.size());
+    const std::size_t got = ReadFromFd(head_.data(), head_.size(), whileSilent);
     head_.resize(got);
     endInHead_ = got < kHeadSize;
 }
 
-std::size_t TPipeStream::ReadFromFd(char* buffer, std::size_t count)
+std::size_t TPipeStream::ReadFromFd(char* buffer, std::size_t count, const TWaitHook& whileSilent)
 {
     std::size_t total = 0;
-    while (total < count) {
+    while (total < count && !Cancelled()) {
+        // read() alone would wait for the writer as long as it is silent.
+        pollfd ready{fd_, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, kWaitMilliseconds);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0) throw EFileError(std::generic_category().message(errno));
+        if (polled == 0) {
+            if (whileSilent && whileSilent()) Cancel();
+            continue;
+        }
+        // Ready, at its end or failed: read() tells which without waiting.
         const ssize_t got = ::read(fd_, buffer + total, count - total);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -51,7 +65,7 @@ std::size_t TPipeStream::Read(void* buffer, std::size_t count)
         done = std::min(count, static_cast<std::size_t>(headSize - position_));
         std::memcpy(out, head_.data() + position_, done);
     }
-    if (done < count && !endInHead_) done += ReadFromFd(out + done, count - done);
+    if (done < count && !endInHead_) done += ReadFromFd(out + done, count - done, {});
     position_ += static_cast<std::int64_t>(done);
     return done;
 }

@@ -28,6 +28,31 @@ QString Cell(const TMainForm& form, int row, int column)
     return form.Model()->data(form.Model()->index(row, column)).toString();
 }
 
+struct TRun {
+    bool Finished = false;
+    QProcess::ExitStatus ExitStatus = QProcess::CrashExit;
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+// The window program as a shell starts it where there is no display, with
+// `environment` (NAME=VALUE) added.
+TRun RunWithoutDisplay(const QStringList& arguments, const QStringList& environment = {})
+{
+    QProcess program;
+    program.start(QStringLiteral("env"),
+                  QStringList{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"} + environment +
+                      QStringList{QStringLiteral(VELLIQOR_WINDOW_PROGRAM)} + arguments);
+    TRun run;
+    run.Finished = program.waitForFinished(10000);
+    run.ExitStatus = program.exitStatus();
+    run.ExitCode = program.exitCode();
+    run.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.Err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
 }  // namespace
 
 class TWindowStartTest : public QObject {
@@ -57,6 +82,8 @@ private slots:
                                 << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "-v, --version"
                             << "";
+        QTest::newRow("--help names standard input") << QStringList{"--help"} << 0 << "- reads standard input"
+                                                     << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
         QTest::newRow("-v") << QStringList{"a.log", "-v"} << 0 << version << "";
         QTest::newRow("unknown long option") << QStringList{"--bogus=1", "a.log"} << 2 << ""
@@ -73,23 +100,41 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, output);
         QFETCH(QString, error);
-        QProcess program;
-        program.start(QStringLiteral("env"), QStringList{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                                         "QT_QPA_PLATFORM", QStringLiteral(VELLIQOR_WINDOW_PROGRAM)} +
-                                                 arguments);
-        QVERIFY(program.waitForFinished(10000));
-        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), status);
+        const TRun run = RunWithoutDisplay(arguments);
+        QVERIFY(run.Finished);
+        QCOMPARE(run.ExitStatus, QProcess::NormalExit);
+        QCOMPARE(run.ExitCode, status);
         if (output.isEmpty())
-            QCOMPARE(out, QString());
+            QCOMPARE(run.Out, QString());
         else
-            QVERIFY2(out.contains(output), qPrintable(out));
+            QVERIFY2(run.Out.contains(output), qPrintable(run.Out));
         if (error.isEmpty())
-            QCOMPARE(err, QString());
+            QCOMPARE(run.Err, QString());
         else
-            QVERIFY2(err.endsWith(error), qPrintable(err));
+            QVERIFY2(run.Err.endsWith(error), qPrintable(run.Err));
+    }
+
+    // Where no display opens, the window program says so in one line that
+    // points to the shell's program, and ends with status 1.
+    void noDisplayIsOneLine_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no display at all") << QStringList{} << QStringList{};
+        QTest::newRow("files named") << QStringList{} << QStringList{"a.log"};
+        QTest::newRow("a display that is not there") << QStringList{"DISPLAY=:97"} << QStringList{};
+    }
+
+    void noDisplayIsOneLine()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        const TRun run = RunWithoutDisplay(arguments, environment);
+        QVERIFY(run.Finished);
+        QCOMPARE(run.ExitStatus, QProcess::NormalExit);
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err, QStringLiteral("velliqor: cannot open a display; use velliqor-report for a shell\n"));
     }
 
     // As one Open of those files: one table, the summary, the title kept.

@@ -1,5 +1,6 @@
 #include "engine/loader.h"
 #include "engine/ranges.h"
+#include "standardinput.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace {
 
 using test::Gzip;
 using test::LogLine;
+using test::TStandardInputFrom;
 using test::TTempFolder;
 
 const std::string kSample = LogLine("https://www.google.com/search?q=red+shoes&start=10") + LogLine("-") +
@@ -114,9 +117,8 @@ TEST(Loader, StandardInputBesideFilesIsNoProgress)
     std::string piped;
     for (int i = 0; i < 20; ++i) piped += kSample;
     const int input = ::open(dir.Write("input", piped).c_str(), O_RDONLY | O_CLOEXEC);
-    const int savedInput = ::dup(STDIN_FILENO);
     ASSERT_GE(input, 0);
-    ASSERT_EQ(::dup2(input, STDIN_FILENO), STDIN_FILENO);
+    std::optional<TStandardInputFrom> redirected(std::in_place, input);
     ::close(input);
     const std::string file = dir.Write("a.log", kSample);
 
@@ -130,14 +132,70 @@ TEST(Loader, StandardInputBesideFilesIsNoProgress)
     TLoadOptions options;
     options.ChunkSize = 64;
     const TLoadResult result = LoadLogs({kStandardInputName, file}, ranges, observer, options);
-    ::dup2(savedInput, STDIN_FILENO);
-    ::close(savedInput);
+    redirected.reset();
 
     EXPECT_EQ(result.Lines, 21 * 6);
     const auto fileStart = std::find(observer.events.begin(), observer.events.end(), "file " + file);
     ASSERT_NE(fileStart, observer.events.end());
     EXPECT_EQ(std::find(observer.events.begin(), fileStart, "1000"), fileStart) << "full before the file was read";
     EXPECT_EQ(observer.events.back(), "1000");
+}
+
+// Read alone it has no figure at all, rather than a full bar from the start.
+TEST(Loader, StandardInputAloneReportsNoProgress)
+{
+    TTempFolder dir;
+    const int input = ::open(dir.Write("input", kSample).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    TStandardInputFrom redirected(input);
+    ::close(input);
+    TRanges ranges;
+    TRecordingObserver observer;
+    const TLoadResult result = LoadLogs({kStandardInputName}, ranges, observer);
+    EXPECT_EQ(result.Lines, 6);
+    EXPECT_EQ(Entries(ranges), kSampleEntries);
+    EXPECT_EQ(observer.progress, std::vector<std::int32_t>{});
+}
+
+// A program upstream may say nothing for as long as it likes: a stop (Escape
+// or a close in the window) ends the load at once, whether standard input
+// has sent nothing yet or fell silent after some lines.
+TEST(Loader, AStopEndsTheLoadWhileStandardInputIsSilent)
+{
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += LogLine("https://www.google.com/search?q=p" + std::to_string(i));
+    const struct {
+        const char* name;
+        std::string sent;
+    } cases[] = {
+        {"silent from the start", ""},
+        {"silent after some lines", lines},
+    };
+    for (const auto& c : cases) {
+        test::THeldPipe pipe(c.sent);
+        TStandardInputFrom redirected(pipe.ReadEnd());
+        // Asks for the stop once the load has waited a few times.
+        class TImpatientObserver : public TLoadObserver {
+        public:
+            void Waiting() override { ++waits; }
+            bool StopRequested() override { return waits >= 3; }
+            int waits = 0;
+        } observer;
+        TRanges ranges;
+        TLoadOptions options;
+        options.ChunkSize = 64 * 1024;
+        const TLoadResult result = LoadLogs({kStandardInputName}, ranges, observer, options);
+        EXPECT_FALSE(pipe.WriterClosed()) << c.name << ": the load waited for the writer";
+        EXPECT_TRUE(result.Stopped) << c.name;
+        EXPECT_EQ(ranges.Count(), result.Lines) << c.name;
+        if (c.sent.empty()) {
+            EXPECT_EQ(result.Lines, 0);
+        } else {
+            // The chunks that came whole were read; the last waits for more.
+            EXPECT_GT(result.Lines, 0);
+            EXPECT_LT(result.Lines, 2000);
+        }
+    }
 }
 
 TEST(Loader, MakesOneTableOverAllFilesAndClearsItFirst)

@@ -107,7 +107,8 @@ TEST(FormatStoppedSummary, SaysHowFarTheLoadCame)
         {1087804, 272, kGerman, u" Stopped after 1.087.804 lines (27,2 %)"},
         {1087804, 272, kFrench, u" Stopped after 1\u202F087\u202F804 lines (27,2 %)"},
         {1087804, 272, kHindi, u" Stopped after 10,87,804 lines (27.2 %)"},
-        {0, -1, QLocale::c(), u" Stopped after 0 lines (0.0 %)"},  // before the first figure
+        {0, -1, QLocale::c(), u" Stopped after 0 lines"},  // no figure: standard input, or none yet
+        {0, 0, QLocale::c(), u" Stopped after 0 lines (0.0 %)"},
         {12, 1000, QLocale::c(), u" Stopped after 12 lines (100.0 %)"},
         {12, 1234, QLocale::c(), u" Stopped after 12 lines (100.0 %)"},
     };

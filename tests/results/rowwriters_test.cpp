@@ -207,7 +207,7 @@ TEST_F(RowForms, EveryFormGivesTheSameFields)
 {
     const TNumberSeparators german{".", ","};
     const auto cells = [&](std::int32_t row) {
-        const TRowTexts texts = RowTexts(list, row, false, german);
+        const TRowTexts texts = RowTexts(list, row, false, test::German());
         const auto text = [&](TColumn column) { return texts.Cells[static_cast<std::size_t>(column)].toStdString(); };
         return TFields{std::stoll(text(kColumnNumber)) - 1, text(kColumnPhrase), std::stoll(text(kColumnHits)),
                        text(kColumnPosition).empty() ? -1 : std::stoll(text(kColumnPosition)),

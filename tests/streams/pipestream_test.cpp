@@ -1,12 +1,14 @@
 // Standard input as a stream: a pipe read in order, with the look back at
 // its first bytes that telling the format needs.
 
+#include "engine/standardinput.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
 #include "streams/pipestream.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -91,6 +93,44 @@ TEST(PipeStream, ItsFirstBytesChooseTheReader)
     TPipeStream stream(pipe.ReadEnd());
     EXPECT_EQ(OpenLogDecoder(stream), nullptr);
     EXPECT_EQ(ReadRest(stream, 7), text) << "a plain pipe is read from its first byte";
+}
+
+// A writer with nothing to say holds no reader: the wait for the first block
+// asks whether to go on while the pipe is silent, and keeps what came before.
+TEST(PipeStream, ItsFirstBlockIsGivenUpWhenTheWaitSaysSo)
+{
+    test::THeldPipe pipe("abc");
+    int asked = 0;
+    TPipeStream stream(pipe.ReadEnd(), [&asked] { return ++asked == 3; });
+    EXPECT_FALSE(pipe.WriterClosed()) << "the read waited for the writer";
+    EXPECT_TRUE(stream.Cancelled());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(ReadRest(stream, 7), "abc");
+}
+
+// Another thread can end a read that waits on a silent pipe past the first
+// block; the data up to there was read.
+TEST(PipeStream, CancelEndsAReadWaitingOnASilentPipe)
+{
+    const std::string data = Pattern(131072 + 10);
+    test::THeldPipe pipe(data);
+    TPipeStream stream(pipe.ReadEnd());
+    std::string got;
+    bool writerClosed = true;
+    std::thread reader([&] {
+        got = ReadRest(stream, 4099);
+        writerClosed = pipe.WriterClosed();
+    });
+    // Once the pipe is empty the reader has all the data and waits for more.
+    for (int queued = 1; queued > 0;) {
+        ASSERT_EQ(::ioctl(pipe.ReadEnd(), FIONREAD, &queued), 0);
+        std::this_thread::yield();
+    }
+    stream.Cancel();
+    reader.join();
+    EXPECT_FALSE(writerClosed) << "the read waited for the writer";
+    EXPECT_EQ(got, data);
+    EXPECT_TRUE(stream.Cancelled());
 }
 
 }  // namespace

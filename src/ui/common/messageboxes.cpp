@@ -6,12 +6,20 @@
 
 namespace velliqor {
 
-void ShowMessage(QWidget* parent, const QString& text)
+namespace {
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const char* name, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.setObjectName(QString::fromLatin1(kMessageBoxName));
+    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QString::fromLatin1(name));
     box.exec();
 }
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& text) { ShowBox(parent, QMessageBox::NoIcon, kMessageBoxName, text); }
+
+void ShowError(QWidget* parent, const QString& text) { ShowBox(parent, QMessageBox::Critical, kErrorBoxName, text); }
 
 bool Confirm(QWidget* parent, const QString& text)
 {

@@ -14,12 +14,20 @@ namespace velliqor {
 
 namespace {
 
+// The drag source learns that nothing was done, so it neither counts the
+// drop as a copy nor removes what it offered to move.
+void Refuse(QDropEvent* event)
+{
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+}
+
 // Refused during a load, so that the cursor says so; taken as a copy, so
 // that the file manager never removes what it offered to move.
 void AnswerDrag(QDropEvent* event, bool loading)
 {
     if (loading || !event->mimeData()->hasUrls() || !(event->possibleActions() & Qt::CopyAction)) {
-        event->ignore();
+        Refuse(event);
         return;
     }
     event->setDropAction(Qt::CopyAction);
@@ -38,7 +46,7 @@ void TMainForm::dropEvent(QDropEvent* event)
     if (!event->isAccepted()) return;
     const TDroppedFiles dropped = SortDroppedUrls(event->mimeData()->urls());
     if (!dropped.Refused.isEmpty()) {
-        event->ignore();
+        Refuse(event);
         // After the drop has ended: the file manager waits for its answer.
         QMetaObject::invokeMethod(
             this, [this, message = RefusedDropMessage(dropped.Refused)] { ShowMessage(this, message); },

@@ -33,7 +33,7 @@ void TMainForm::ExportActionExecute()
     const QString path = dialog.selectedFiles().constFirst();
     const TExportFormat format = dialog.selectedNameFilter() == kTsvType ? TExportFormat::Tsv : TExportFormat::Csv;
     const QString error = ExportListToFile(path, visibleList_, format);
-    if (!error.isEmpty()) ShowMessage(this, error);
+    if (!error.isEmpty()) ShowError(this, error);
 }
 
 }  // namespace velliqor

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -31,7 +32,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
-#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -125,7 +126,6 @@ TMainForm::TMainForm(QWidget* parent)
     CreateListView();
     CreateStatusBar();
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
-    setMinimumSize(300, 250);
     setAcceptDrops(true);
 
     title_ = QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false);
@@ -268,8 +268,9 @@ void TMainForm::CreateListView()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("MainPanel"));
-    auto* layout = new QVBoxLayout(panel);
+    auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(8, 11, 8, 5);
+    layout->setSpacing(0);
 
     model_ = new TResultsModel(visibleList_, view_, this);
     listView_ = new TResultsView(panel);
@@ -292,7 +293,13 @@ void TMainForm::CreateListView()
     connect(listView_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupMenu_->popup(listView_->viewport()->mapToGlobal(at)); });
 
-    layout->addWidget(listView_);
+    layout->addWidget(listView_, 1);
+    // The splitter of the panel's right edge, 3 pixels wide. No panel lies
+    // beyond it to give room to, so it offers no drag.
+    auto* splitter = new QWidget(panel);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    splitter->setFixedWidth(3);
+    layout->addWidget(splitter);
     setCentralWidget(panel);
 }
 
@@ -314,17 +321,14 @@ void TMainForm::LoadSettings()
 {
     TWarningCollector warnings;
     TMainSettings stored;
-    stored.Width = width();
-    stored.Height = height();
     TStoredFilters storedFilters;
     LoadMainWindowSettings(stored, storedFilters);
 
-    const QScreen* screen = this->screen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize();
-    const TMainSettings shown =
-        FitToScreen(stored, {minimumWidth(), minimumHeight()}, {available.width(), available.height()});
     // The system places the window; only its size is restored.
-    resize(shown.Width, shown.Height);
+    if (stored.SizeStored) storedFrame_ = TPixelSize{stored.Width, stored.Height};
+    fittedMargins_.reset();
+    FitToFrame();
+    const TMainSettings shown = FitToScreen(stored, kMinimumFrameSize, AvailableSize());
     QHeaderView* header = listView_->horizontalHeader();
     for (int column = 0; column < kColumnCount && column < static_cast<int>(shown.ColumnWidths.size()); ++column)
         header->resizeSection(column, shown.ColumnWidths[static_cast<std::size_t>(column)]);
@@ -350,10 +354,12 @@ void TMainForm::LoadSettings()
 TMainSettings TMainForm::CurrentSettings() const
 {
     TMainSettings settings;
+    // The outer place and size, frame included.
     settings.Left = x();
     settings.Top = y();
-    settings.Width = width();
-    settings.Height = height();
+    const TPixelSize frame = FrameSize({width(), height()}, FrameMargins());
+    settings.Width = frame.Width;
+    settings.Height = frame.Height;
     const QHeaderView* header = listView_->horizontalHeader();
     settings.ColumnWidths.clear();
     for (int column = 0; column < kColumnCount; ++column) settings.ColumnWidths.push_back(header->sectionSize(column));
@@ -361,6 +367,39 @@ TMainSettings TMainForm::CurrentSettings() const
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
     return settings;
+}
+
+TFrameMargins TMainForm::FrameMargins() const
+{
+    const QWindow* window = windowHandle();
+    if (!window) return {};
+    const QMargins margins = window->frameMargins();
+    return {margins.left(), margins.top(), margins.right(), margins.bottom()};
+}
+
+TPixelSize TMainForm::AvailableSize() const
+{
+    const QScreen* screen = this->screen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    return {available.width(), available.height()};
+}
+
+void TMainForm::FitToFrame()
+{
+    const TFrameMargins margins = FrameMargins();
+    if (margins == fittedMargins_) return;
+    fittedMargins_ = margins;
+    const TPixelSize minimum = InnerSize(kMinimumFrameSize, margins);
+    setMinimumSize(minimum.Width, minimum.Height);
+    if (framed_) return;
+    const TPixelSize inner =
+        ShownInnerSize(storedFrame_, {kDefaultWindowWidth, kDefaultWindowHeight}, margins, AvailableSize());
+    resize(inner.Width, inner.Height);
+    // The outer size as shown is what the close compares with.
+    const TPixelSize frame = FrameSize(inner, margins);
+    applied_.Settings.Width = frame.Width;
+    applied_.Settings.Height = frame.Height;
+    framed_ = margins != TFrameMargins{};
 }
 
 std::vector<std::string> TMainForm::SaveSettings()
@@ -375,7 +414,12 @@ bool TMainForm::event(QEvent* event)
 {
     // The bar would hide the load's progress and file name behind the tip.
     if (event->type() == QEvent::StatusTip && Loading()) return true;
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // The frame comes with the first show, or, under a window manager, as
+    // it moves the window into its frame.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) FitToFrame();
+    return handled;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

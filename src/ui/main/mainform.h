@@ -13,6 +13,7 @@
 #include "results/viewstate.h"
 #include "results/visiblelist.h"
 #include "settings/mainsettings.h"
+#include "settings/windowframe.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,14 @@ private:
     std::vector<std::string> SaveSettings();
     // The settings as the window shows them now.
     TMainSettings CurrentSettings() const;
+    // The frame's margins as the platform tells them; none before it has
+    // framed the window.
+    TFrameMargins FrameMargins() const;
+    TPixelSize AvailableSize() const;
+    // Sizes the window by its outer size and keeps the outer minimum, once
+    // more whenever the frame's margins change; the size only until the
+    // window has been framed, so as never to undo the user's.
+    void FitToFrame();
 
     void OpenActionExecute();
     void ExportActionExecute();
@@ -154,6 +164,10 @@ private:
     // What LoadSettings applied, so that the close writes only what changed.
     TAppliedSettings applied_;
     bool settingsSaved_ = false;
+    // The outer size read from the store; none: the designed inside.
+    std::optional<TPixelSize> storedFrame_;
+    std::optional<TFrameMargins> fittedMargins_;  // what FitToFrame last fitted to
+    bool framed_ = false;                         // the size was fitted to a frame
 
     TFileChooser fileChooser_;
     TLoadOptions loadOptions_;

@@ -99,7 +99,7 @@ void TMainForm::FinishLoad()
         }
     }
     UpdateActions();
-    if (!outcome.Error.isEmpty()) ShowMessage(this, outcome.Error);
+    if (!outcome.Error.isEmpty()) ShowError(this, outcome.Error);
     if (closePending_) {
         closePending_ = false;
         close();

@@ -15,6 +15,7 @@ TResultsView::TResultsView(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
     setShowGrid(false);
     setWordWrap(false);
@@ -39,6 +40,15 @@ bool TResultsView::TextCutShort(const QModelIndex& index) const
     const QRect room = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     return option.fontMetrics.horizontalAdvance(text) > room.width() - 2 * margin;
+}
+
+void TResultsView::focusInEvent(QFocusEvent* event)
+{
+    // The base makes the first row current when none is, for the keys; the
+    // arrow keys start from the first row without it.
+    const bool hadCurrent = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
 }
 
 void TResultsView::keyPressEvent(QKeyEvent* event)

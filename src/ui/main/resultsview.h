@@ -5,6 +5,9 @@
 // current cell whenever that command is off. A cell's tip (the model's
 // Qt::ToolTipRole, a phrase's whole text) shows only while its column cuts
 // the text short, and as plain text, whatever markup a phrase holds.
+// No row is current until the user picks one: a row the view made current
+// by itself, as focus comes in, would be selected and scrolled to by the
+// next sort. Tab moves on to the next control instead of walking the cells.
 
 #include <QTableView>
 
@@ -20,6 +23,7 @@ public:
     bool TextCutShort(const QModelIndex& index) const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 };

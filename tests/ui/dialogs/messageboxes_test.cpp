@@ -26,6 +26,20 @@ private slots:
         QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
     }
 
+    void ErrorBoxHasTheErrorIconTheAppTitleAndOneOk()
+    {
+        QWidget owner;
+        TSeenBox seen;
+        TModalAnswer answer(nullptr, BoxAnswer(QStringLiteral("OK"), &seen));
+        ShowError(&owner, QStringLiteral("Cannot read file \"a.log\": Permission denied"));
+        QVERIFY(answer.Answered());
+        QCOMPARE(seen.Name, QString::fromLatin1(kErrorBoxName));
+        QCOMPARE(seen.Title, QStringLiteral("Velliqor"));
+        QCOMPARE(seen.Text, QStringLiteral("Cannot read file \"a.log\": Permission denied"));
+        QCOMPARE(seen.Icon, int(QMessageBox::Critical));
+        QCOMPARE(seen.Buttons, QStringList{QStringLiteral("OK")});
+    }
+
     void Confirm_data()
     {
         QTest::addColumn<QString>("answer");

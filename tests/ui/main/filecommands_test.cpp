@@ -119,8 +119,8 @@ TOpenDialogSeen ShowOpenDialog(TMainForm& form)
 }
 
 // Exports through the Export dialog, choosing the file type of that index and
-// the file; keeps the text of a message box that follows.
-QString Export(TMainForm& form, int type, const QString& path)
+// the file; keeps the text of a message box that follows, and its icon.
+QString Export(TMainForm& form, int type, const QString& path, QMessageBox::Icon* icon = nullptr)
 {
     QString message;
     test::TDialogSteps steps({
@@ -140,6 +140,7 @@ QString Export(TMainForm& form, int type, const QString& path)
         {&QMessageBox::staticMetaObject,
          [&](QDialog* box) {
              message = static_cast<QMessageBox*>(box)->text();
+             if (icon) *icon = static_cast<QMessageBox*>(box)->icon();
              box->accept();
          }},
     });
@@ -252,8 +253,11 @@ private slots:
         for (const QString& url : urls)
             dropped << (url.contains(QLatin1Char(':')) ? QUrl(url) : QUrl::fromLocalFile(logs_->filePath(url)));
         TModalCloser closer;
-        QVERIFY(!DragAndDrop(form, dropped).DropTaken);
+        const TDragOutcome outcome = DragAndDrop(form, dropped);
+        QVERIFY(!outcome.DropTaken);
+        QCOMPARE(outcome.Action, Qt::IgnoreAction);
         QVERIFY(RunEventsUntil([&] { return closer.Closed; }));
+        QCOMPARE(closer.Icon, QMessageBox::NoIcon);
         for (QString name : named) {
             if (!name.contains(QLatin1Char(':'))) name = logs_->filePath(name);
             QVERIFY2(closer.Text.contains(name), qPrintable(closer.Text));
@@ -415,8 +419,10 @@ private slots:
         QVERIFY(::access(QFile::encodeName(locked).constData(), W_OK) != 0);  // the premise
 
         const QString path = locked + QStringLiteral("/phrases.csv");
-        const QString message = Export(form, 0, path);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        const QString message = Export(form, 0, path, &icon);
         QVERIFY2(message.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message));
+        QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 };

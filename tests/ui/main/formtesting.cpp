@@ -23,7 +23,10 @@ TModalCloser::TModalCloser(std::function<void(QDialog*)> handle)
     connect(&timer_, &QTimer::timeout, this, [this, handle] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
-        if (auto* box = qobject_cast<QMessageBox*>(dialog)) Text = box->text();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            Text = box->text();
+            Icon = box->icon();
+        }
         Closed = true;
         timer_.stop();
         handle(dialog);

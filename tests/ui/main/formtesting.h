@@ -5,6 +5,7 @@
 
 #include "ui/main/loadthread.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -33,11 +34,12 @@ private:
 };
 
 // Handles the next modal dialog as soon as it shows, keeping a message box's
-// text; by default it rejects the dialog.
+// text and icon; by default it rejects the dialog.
 class TModalCloser : public QObject {
 public:
     explicit TModalCloser(std::function<void(QDialog*)> handle = RejectDialog);
     QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
     bool Closed = false;
 
 private:

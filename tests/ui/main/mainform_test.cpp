@@ -4,6 +4,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/ranges.h"
+#include "engine/standardinput.h"
 #include "engine/testfiles.h"
 #include "results/copytext.h"
 #include "results/rowtexts.h"
@@ -18,13 +19,16 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <QDir>
 #include <QEnterEvent>
@@ -98,9 +102,7 @@ private:
     {
         auto form = std::make_unique<TMainForm>();
         form->show();
-        // The view takes focus now, while it has no rows. Focus that came in
-        // after a load would give it a current row of its own, and the tests
-        // would depend on how soon the window was activated.
+        // Active, so that keys and focus reach the table as the user's would.
         form->activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(form.get())); }();
         return form;
@@ -153,8 +155,9 @@ private slots:
     {
         auto form = MakeForm();
         QCOMPARE(form->windowTitle(), QStringLiteral("Velliqor ") + GetVersionString(false));
+        // The designed inside; the minimum is the outer one.
         QCOMPARE(form->size(), QSize(592, 354));
-        QVERIFY(form->minimumSize() == QSize(300, 250));
+        QCOMPARE(form->minimumSize().grownBy(form->windowHandle()->frameMargins()), QSize(300, 250));
         const QStringList captions = {"N", "Search phrase", "Hits", "Position", "Score"};
         const int widths[] = {50, 300, 50, 50, 70};
         QCOMPARE(form->Model()->columnCount(), captions.size());
@@ -165,6 +168,28 @@ private slots:
         QCOMPARE(form->ProgressPanel()->Text(), QStringLiteral(" Ready"));
         QCOMPARE(form->ProgressPanel()->width(), 100);
         QCOMPARE(SortCodeOf(form->View().Order), 4);
+    }
+
+    // The list panel, at any window size: 8 pixels in from the left and the
+    // right, 11 below the tool bar and 5 above the status bar; a 3-pixel
+    // splitter along its right edge and the table filling the rest.
+    void listPanelLayout()
+    {
+        auto form = MakeForm();
+        QWidget* panel = form->centralWidget();
+        QCOMPARE(panel->objectName(), QStringLiteral("MainPanel"));
+        auto* splitter = panel->findChild<QWidget*>(QStringLiteral("Splitter"));
+        QVERIFY(splitter);
+        for (const QSize size : {QSize(592, 354), QSize(900, 600)}) {
+            form->resize(size);
+            QTRY_COMPARE(form->size(), size);
+            QTRY_COMPARE(splitter->geometry().right(), panel->width() - 8 - 1);
+            const QRect list = form->ListView()->geometry();
+            QCOMPARE(list.topLeft(), QPoint(8, 11));
+            QCOMPARE(list.bottom(), panel->height() - 5 - 1);
+            QCOMPARE(splitter->geometry(), QRect(list.right() + 1, list.top(), 3, list.height()));
+            QVERIFY(splitter->isVisible());
+        }
     }
 
     void actionDefinitions_data()
@@ -403,6 +428,7 @@ private slots:
         Load(*form, files);
         QVERIFY(closer.Closed);
         QVERIFY2(closer.Text.contains(victim), qPrintable(closer.Text));
+        QCOMPARE(closer.Icon, QMessageBox::Critical);
         QCOMPARE(form->Model()->rowCount(), 0);
         QVERIFY(form->VisibleList().Empty());
         // Nothing of the failed load comes back through a rebuild of the view.
@@ -664,6 +690,73 @@ private slots:
         const TRowSpan spans[] = {{0, 0}, {2, 2}};
         QCOMPARE(QApplication::clipboard()->text(),
                  rowsSelected ? CopyText(form->VisibleList(), spans, false) : QStringLiteral("left alone"));
+    }
+
+    // No row is current until the user picks one. Focus that comes back to
+    // the table (here as the window is active again after a dialog) makes
+    // none current, so a later sort neither selects a row nor scrolls to it.
+    void focusMakesNoRowCurrent()
+    {
+        std::string bytes;
+        for (int i = 0; i < 40; ++i)
+            for (int hit = 0; hit <= i; ++hit) bytes += Search("phrase+" + std::to_string(i));
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", bytes)});
+        QTableView* view = form->ListView();
+        {
+            TModalCloser closer;
+            form->Action(TMainAction::About)->trigger();
+            QVERIFY(closer.Closed);
+        }
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(!view->currentIndex().isValid());
+
+        // Twice: the highest hits first, then last, so the first row goes to the bottom.
+        QHeaderView* header = view->horizontalHeader();
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(kColumnHits) + 5, header->height() / 2));
+        QCOMPARE(SortCodeOf(form->View().Order), -2);
+        QVERIFY(!view->currentIndex().isValid());
+        QVERIFY(!view->selectionModel()->hasSelection());
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::Copy)->isEnabled());
+
+        // A key the user presses picks the first row.
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().row(), 0);
+        QVERIFY(view->selectionModel()->isRowSelected(0, {}));
+    }
+
+    // Tab and Shift+Tab move on from the table as from any control: they walk
+    // no cells and pick no row, so Copy stays off.
+    void tabLeavesTheTable_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    }
+
+    void tabLeavesTheTable()
+    {
+        QFETCH(int, key);
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        QTableView* view = form->ListView();
+        // Another control to go to, as a search field would be.
+        auto* next = new QLineEdit(form->centralWidget());
+        next->show();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key(key));
+        QTRY_VERIFY(next->hasFocus());
+        QVERIFY(!view->currentIndex().isValid());
+        QVERIFY(!view->selectionModel()->hasSelection());
+        form->UpdateActions();
+        QVERIFY(!form->Action(TMainAction::Copy)->isEnabled());
     }
 
     void findAndFindAgain()
@@ -1019,6 +1112,34 @@ private slots:
         view->horizontalHeader()->resizeSection(kColumnPhrase, 2000);
         hover(kColumnPhrase);
         QVERIFY(!QToolTip::isVisible());
+    }
+
+    // Standard input from a program that falls silent: Escape and a close
+    // end the load at once, not when the program ends its output.
+    void stopWhileStandardInputIsSilent_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("escape") << false;
+        QTest::newRow("close") << true;
+    }
+
+    void stopWhileStandardInputIsSilent()
+    {
+        QFETCH(bool, byClose);
+        test::THeldPipe pipe(SmallSample().Bytes);
+        const test::TStandardInputFrom redirected(pipe.ReadEnd());
+        auto form = MakeForm();
+        form->StartLoad({QStringLiteral("-")});
+        QVERIFY(RunEventsUntil([&] { return form->StatusText() == QStringLiteral(" Parsing: standard input"); }));
+        QVERIFY(form->Loading());
+        if (byClose)
+            form->close();
+        else
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+        QVERIFY2(!pipe.WriterClosed(), "the load waited for the writer");
+        QCOMPARE(form->isVisible(), !byClose);
+        QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Stopped after ")), qPrintable(form->StatusText()));
     }
 
     // A window that goes during a load stops it and waits for its end.

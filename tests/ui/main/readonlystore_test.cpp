@@ -92,7 +92,7 @@ private slots:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QCOMPARE(SortCodeOf(form.View().Order), 1);
-            QCOMPARE(form.size(), QSize(640, 420));
+            QCOMPARE(form.frameGeometry().size(), QSize(640, 420));
             QCOMPARE(form.ListView()->horizontalHeader()->sectionSize(1), 250);
             // Changes that a writable folder would store at the end.
             form.Action(TMainAction::ByHit)->trigger();

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -196,6 +197,32 @@ private slots:
         for (const QString& name : named) QVERIFY2(form.StatusText().contains(name), qPrintable(form.StatusText()));
     }
 
+    // The stored size is the outer one, frame included, as the stored place
+    // is: the window takes it as its outer size, cannot be made smaller than
+    // 300 x 250 outside, and stores its outer size when the user changes it.
+    void storedSizeIsTheOuterOne()
+    {
+        QByteArray store = kCompleteStore;
+        store.replace("\"Width\"=dword:00000250", "\"Width\"=dword:00000280");
+        store.replace("\"Height\"=dword:00000162", "\"Height\"=dword:000001a4");
+        QVERIFY(WriteStore(store));
+        QMargins frame;
+        {
+            TMainForm form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            frame = form.windowHandle()->frameMargins();
+            QVERIFY(!frame.isNull());  // the premise: the platform frames its windows
+            QTRY_COMPARE(form.frameGeometry().size(), QSize(640, 420));
+            QCOMPARE(form.size(), QSize(640, 420).shrunkBy(frame));
+            QCOMPARE(form.minimumSize().grownBy(frame), QSize(300, 250));
+            form.resize(500, 300);
+        }
+        const TMainSettings stored = ReadStored().Settings;
+        QCOMPARE(stored.Width, 500 + frame.left() + frame.right());
+        QCOMPARE(stored.Height, 300 + frame.top() + frame.bottom());
+    }
+
     void sizesOutOfRangeAreShownFittedAndStayStored_data()
     {
         QTest::addColumn<bool>("userResizes");
@@ -206,6 +233,7 @@ private slots:
     void sizesOutOfRangeAreShownFittedAndStayStored()
     {
         QFETCH(bool, userResizes);
+        QMargins frame;
         QByteArray store = kCompleteStore;
         store.replace("\"Width\"=dword:00000250", "\"Width\"=dword:000186a0");
         store.replace("\"Height\"=dword:00000162", "\"Height\"=dword:000186a0");
@@ -215,7 +243,7 @@ private slots:
             TMainForm form;
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            QCOMPARE(form.size(), form.screen()->availableGeometry().size());
+            QCOMPARE(form.frameGeometry().size(), form.screen()->availableGeometry().size());
             QHeaderView* header = form.ListView()->horizontalHeader();
             const int shown[] = {kMinColumnWidth, 300, kMinColumnWidth, kMinColumnWidth, 70};
             for (int column = 0; column < 5; ++column) QCOMPARE(header->sectionSize(column), shown[column]);
@@ -223,12 +251,13 @@ private slots:
                 header->resizeSection(1, 120);
                 form.resize(500, 300);
             }
+            frame = form.windowHandle()->frameMargins();
         }
         const TMainSettings stored = ReadStored().Settings;
         if (userResizes) {
             QVERIFY(stored.ColumnWidths == (std::vector<std::int32_t>{8, 120, 8, 8, 70}));
-            QCOMPARE(stored.Width, 500);
-            QCOMPARE(stored.Height, 300);
+            QCOMPARE(stored.Width, 500 + frame.left() + frame.right());
+            QCOMPARE(stored.Height, 300 + frame.top() + frame.bottom());
         } else {
             QVERIFY(stored.ColumnWidths == (std::vector<std::int32_t>{8, 300, 8, 8, 70}));
             QCOMPARE(stored.Width, 100000);
