@@ -32,4 +32,10 @@ std::string FormatLoadSummary(std::int64_t lines, double seconds, const TNumberS
     return text;
 }
 
+std::string WithLoadWarnings(std::string summary, const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings) summary += "; " + warning;
+    return summary;
+}
+
 }  // namespace velliqor

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velliqor {
 
@@ -15,5 +16,9 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator);
 // the rate is left out when no time has passed.
 std::string FormatLoadSummary(std::int64_t lines, double seconds, const TNumberSeparators& separators,
                               const std::string& timeSeparator);
+
+// The summary with the load's warnings after it, on the one status line:
+// "SUMMARY; WARNING; WARNING".
+std::string WithLoadWarnings(std::string summary, const std::vector<std::string>& warnings);
 
 }  // namespace velliqor

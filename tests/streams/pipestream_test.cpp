@@ -1,6 +1,7 @@
 // Standard input as a stream: a pipe read in order, with the look back at
 // its first bytes that telling the format needs.
 
+#include "engine/testfiles.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
 #include "streams/pipestream.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -91,6 +93,18 @@ TEST(PipeStream, ItsFirstBytesChooseTheReader)
     TPipeStream stream(pipe.ReadEnd());
     EXPECT_EQ(OpenLogDecoder(stream), nullptr);
     EXPECT_EQ(ReadRest(stream, 7), text) << "a plain pipe is read from its first byte";
+}
+
+// A gzip header is read forward only: a name far longer than the block a
+// pipe keeps to look back in is read past like a short one.
+TEST(PipeStream, AGzipHeaderLongerThanItsFirstBlockIsRead)
+{
+    const std::string text = "10.0.0.1 - - \"GET / HTTP/1.1\" 200\n";
+    TFilledPipe pipe(test::GzipNamed(text, std::string(200 * 1024, 'n')));
+    TPipeStream stream(pipe.ReadEnd());
+    const std::unique_ptr<TStream> decoder = OpenLogDecoder(stream);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(ReadRest(*decoder, 4096), text);
 }
 
 }  // namespace

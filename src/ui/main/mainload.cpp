@@ -83,8 +83,10 @@ void TMainForm::FinishLoad()
         // A new table: nothing of the old selection applies to it.
         model_->Reset([&] { visibleList_ = std::move(outcome.List); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
-        statusLabel_->setText(
-            QString::fromStdString(FormatLoadSummary(outcome.Result->Lines, seconds, LocaleSeparators(), ":")));
+        statusLabel_->setText(QFile::decodeName(
+            WithLoadWarnings(FormatLoadSummary(outcome.Result->Lines, seconds, LocaleSeparators(), ":"),
+                             outcome.Warnings)
+                .c_str()));
     }
     UpdateActions();
     if (!outcome.Error.isEmpty()) ShowMessage(this, outcome.Error);
