@@ -5,6 +5,7 @@
 #include "engine/ranges.h"
 #include "progressbar.h"
 #include "reportoptions.h"
+#include "results/escapes.h"
 #include "results/listexport.h"
 #include "results/loadsummary.h"
 #include "results/viewstate.h"
@@ -17,11 +18,26 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 using namespace velliqor;
 
 namespace {
+
+// One line on standard error. On a terminal its control bytes are shown as
+// escapes, as phrases are: a file name may hold any byte but '/' and NUL.
+void PrintMessage(const std::string& text)
+{
+    std::string line = "velliqor-report: ";
+    if (isatty(STDERR_FILENO) != 0) {
+        AppendEscaped(line, text, TEscapes::Terminal);
+    } else {
+        line += text;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 class TTerminalObserver final : public TLoadObserver {
 public:
@@ -33,6 +49,12 @@ public:
     void ProgressChanged(std::int32_t permille) override
     {
         if (bar_) bar_->Show(permille);
+    }
+    // The bar comes back with the next figure.
+    void Warning(const std::string& /*fileName*/, const std::string& text) override
+    {
+        Done();
+        PrintMessage(text);
     }
     void Done()
     {
@@ -97,7 +119,8 @@ int main(int argc, char* argv[])
     try {
         options = ParseReportOptions(argc, argv);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "velliqor-report: %s\n%s", e.what(), ReportUsageHint);
+        PrintMessage(e.what());
+        std::fputs(ReportUsageHint, stderr);
         return 2;
     }
     if (options.Help) {
@@ -111,7 +134,7 @@ int main(int argc, char* argv[])
     try {
         return Run(options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "velliqor-report: %s\n", e.what());
+        PrintMessage(e.what());
         return 1;
     }
 }

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -36,6 +38,26 @@ std::string DisplayName(const std::string& name) { return name == kStandardInput
     if (name == kStandardInputName) throw ELoadError(DisplayName(name), "Cannot read standard input: " + reason);
     throw ELoadError(name, "Cannot read file \"" + name + "\": " + reason);
 }
+
+// The warnings, each naming the file as the errors do.
+std::string FileTitle(const std::string& name, bool capital)
+{
+    if (name == kStandardInputName) return capital ? "Standard input" : "standard input";
+    return (capital ? "File \"" : "file \"") + name + "\"";
+}
+
+std::string TrailingBytesWarning(const std::string& name, std::uint64_t count)
+{
+    return "Ignored " + std::to_string(count) + (count == 1 ? " byte" : " bytes") + " after the compressed data in " +
+           FileTitle(name, false);
+}
+
+std::string BecameShorterWarning(const std::string& name)
+{
+    return FileTitle(name, true) + " became shorter while it was read";
+}
+
+std::string NotTextWarning(const std::string& name) { return FileTitle(name, true) + " does not look like text"; }
 
 std::unique_ptr<TFileStream> OpenFile(const std::string& name)
 {
@@ -83,6 +105,8 @@ public:
         }
         decoder_ = OpenLogDecoder(*source_);
         start_ = source_->Position();
+        if (regularFile_) sizeAtOpen_ = regularFile_->Size();
+        if (!decoder_) looksLikeText_ = StartLooksLikeText(*source_);
         if (decoder_) {
             // Decoding is the slow part: scanning beside it, on the calling
             // thread, lets the two overlap.
@@ -91,7 +115,7 @@ public:
         } else if (regularFile_ && options.ScanThreads > 1) {
             // No more threads than the file has chunks: most logs of a large
             // set are small, and a thread costs more to start than one chunk.
-            const auto rest = static_cast<std::uint64_t>(std::max<std::int64_t>(regularFile_->Size() - start_, 0));
+            const auto rest = static_cast<std::uint64_t>(std::max<std::int64_t>(sizeAtOpen_ - start_, 0));
             const auto threads =
                 static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
             feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
@@ -114,16 +138,34 @@ public:
     // Stopped before standard input sent its first block: nothing to read.
     bool Stopped() const { return !feed_; }
     TLineSource& Feed() { return *feed_; }
-    // Where the reading starts: past a gzip member header, which never
-    // counts as progress.
+    // Where the reading starts.
     std::int64_t Start() const { return start_; }
+    // A plain file or standard input that holds a zero byte in its first
+    // block is no log: a binary file, or an archive such as a zip file.
+    bool LooksLikeText() const { return looksLikeText_; }
+    // After the last batch, at `end` of the file: it ended before the size
+    // it had when it was opened (cut short by a rotation, say).
+    bool BecameShorter(std::int64_t end) const { return regularFile_ && end < sizeAtOpen_; }
+    // After the last batch: what a decoder read past and ignored.
+    std::uint64_t TrailingBytesIgnored() const { return decoder_ ? decoder_->TrailingBytesIgnored() : 0; }
 
 private:
+    // Looks at the first block and goes back to its start.
+    static bool StartLooksLikeText(TStream& source)
+    {
+        std::array<char, 4096> head;
+        const std::size_t got = source.Read(head.data(), head.size());
+        source.Seek(-static_cast<std::int64_t>(got), TSeekOrigin::Current);
+        return std::memchr(head.data(), 0, got) == nullptr;
+    }
+
     std::unique_ptr<TStream> source_;
     TFileStream* regularFile_ = nullptr;
     TPipeStream* pipe_ = nullptr;
     std::unique_ptr<TStream> decoder_;
     std::int64_t start_ = 0;
+    std::int64_t sizeAtOpen_ = 0;
+    bool looksLikeText_ = true;
     std::unique_ptr<TLineSource> feed_;  // goes first: its threads read the streams
 };
 
@@ -146,6 +188,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 result.Stopped = true;
                 break;
             }
+            if (!input.LooksLikeText()) observer.Warning(displayName, NotTextWarning(name));
             TLineSource& feed = input.Feed();
             // Progress counts the bytes of the file as stored, by the
             // positions the batches report.
@@ -186,6 +229,12 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 }
                 if (batch.Last) {
                     result.Lines += batch.LinesSeen;
+                    if (const std::uint64_t ignored = input.TrailingBytesIgnored(); ignored > 0) {
+                        observer.Warning(displayName, TrailingBytesWarning(name, ignored));
+                    }
+                    if (input.BecameShorter(batch.FilePosition)) {
+                        observer.Warning(displayName, BecameShorterWarning(name));
+                    }
                     break;
                 }
                 if (observer.StopRequested()) {

@@ -28,6 +28,10 @@ public:
     // Asked once per chunk; true ends the load like a normal one, with what
     // was read so far.
     virtual bool StopRequested() { return false; }
+    // Something about a file that the load read on past, at most once per
+    // kind and file: `text` names the file as the errors do ("standard
+    // input" for `-`); `fileName` is the name as FileStarted had it.
+    virtual void Warning(const std::string& /*fileName*/, const std::string& /*text*/) {}
 };
 
 // A file that could not be opened or read, or that the table could not take

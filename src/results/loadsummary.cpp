@@ -2,6 +2,8 @@
 
 #include "numbertext.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +42,13 @@ QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QL
     if (permille < 0) return text;
     return text + QStringLiteral(" (") + FormatNumber(std::min<std::int32_t>(permille, 1000) / 10.0, 1, locale) +
            QStringLiteral(" %)");
+}
+
+QString WithLoadWarnings(QString summary, const std::vector<std::string>& warnings)
+{
+    // File names are bytes; shown, they read as the file system names them.
+    for (const std::string& warning : warnings) summary += QStringLiteral("; ") + QFile::decodeName(warning.c_str());
+    return summary;
 }
 
 }  // namespace velliqor

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velliqor {
 
@@ -22,5 +23,9 @@ QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& loc
 // A load without a figure (standard input alone, or stopped before the
 // first) says no percent.
 QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QLocale& locale);
+
+// The summary with the load's warnings after it, on the one status line:
+// "SUMMARY; WARNING; WARNING".
+QString WithLoadWarnings(QString summary, const std::vector<std::string>& warnings);
 
 }  // namespace velliqor

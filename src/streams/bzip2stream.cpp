@@ -6,28 +6,24 @@ namespace velliqor {
 
 namespace {
 
-// libbz2's own names for its codes, as BZ2_bzerror gives them.
+// What libbz2's codes mean, in the words the xz reader uses for the same.
 const char* ErrorText(int code)
 {
     switch (code) {
-    case BZ_SEQUENCE_ERROR:
-        return "SEQUENCE_ERROR";
-    case BZ_PARAM_ERROR:
-        return "PARAM_ERROR";
     case BZ_MEM_ERROR:
-        return "MEM_ERROR";
+        return "Cannot allocate memory";
     case BZ_DATA_ERROR:
-        return "DATA_ERROR";
+        return "Data is corrupt";
     case BZ_DATA_ERROR_MAGIC:
-        return "DATA_ERROR_MAGIC";
-    case BZ_IO_ERROR:
-        return "IO_ERROR";
+        return "File format not recognized";
     case BZ_UNEXPECTED_EOF:
-        return "UNEXPECTED_EOF";
-    case BZ_OUTBUFF_FULL:
-        return "OUTBUFF_FULL";
+        return "unexpected end of file";
+    case BZ_CONFIG_ERROR:
+        return "The bzip2 library is not built for this system";
     default:
-        return "CONFIG_ERROR";
+        // Calls out of order, bad parameters, a full output buffer: none
+        // that this reader makes.
+        return "Programming error";
     }
 }
 
@@ -46,6 +42,7 @@ void TBzip2Stream::StartStream()
     const int code = BZ2_bzDecompressInit(&stream_, 0, 0);
     if (code != BZ_OK) throw EDecodeError(ErrorText(code));
     inStream_ = true;
+    streamIn_ = 0;
 }
 
 TBzip2Stream::TStep TBzip2Stream::Decode(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
@@ -66,13 +63,17 @@ TBzip2Stream::TStep TBzip2Stream::Decode(const std::uint8_t* in, std::size_t inS
     const unsigned availOut = stream_.avail_out;
     const int code = BZ2_bzDecompress(&stream_);
     TStep step{availIn - stream_.avail_in, availOut - stream_.avail_out, false};
+    streamIn_ += step.Consumed;
     if (code == BZ_STREAM_END) {
         BZ2_bzDecompressEnd(&stream_);
         inStream_ = false;
         ++streamsEnded_;
     } else if (code == BZ_DATA_ERROR_MAGIC && streamsEnded_ > 0) {
-        // Trailing bytes that start no stream are ignored, as bzip2 does.
+        // Trailing bytes that start no stream are ignored, as bzip2 does,
+        // from the first one that the failed stream took in.
         step.Ended = true;
+        step.Trailing = true;
+        step.TrailingBefore = streamIn_ - step.Consumed;
     } else if (code != BZ_OK) {
         throw EDecodeError(ErrorText(code));
     }

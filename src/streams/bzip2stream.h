@@ -1,6 +1,7 @@
 #pragma once
 // Reads a bzip2 file: its streams one after the other, each checked as
-// bzip2 checks it; bytes after the last stream that start none are ignored.
+// bzip2 checks it; bytes after the last stream that start none are
+// ignored, and counted.
 
 #include "decodingstream.h"
 
@@ -21,6 +22,7 @@ private:
     bz_stream stream_{};
     bool inStream_ = false;  // a stream has begun and not yet ended
     int streamsEnded_ = 0;
+    std::uint64_t streamIn_ = 0;  // bytes the current stream has taken in
 };
 
 }  // namespace velliqor

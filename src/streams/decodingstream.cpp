@@ -10,9 +10,13 @@ std::size_t TDecodingStream::Read(void* buffer, std::size_t count)
         while (done < count && !ended_ && error_.empty()) {
             const bool inputEnded = !input_.Fill();
             const TStep step = Decode(input_.Data(), input_.Size(), out + done, count - done, inputEnded);
-            input_.Consume(step.Consumed);
             done += step.Produced;
             ended_ = step.Ended;
+            if (step.Trailing) {
+                trailing_ = step.TrailingBefore + input_.SkipToEnd();
+                break;
+            }
+            input_.Consume(step.Consumed);
             if (!ended_ && inputEnded && step.Produced == 0) error_ = "unexpected end of file";
         }
     } catch (const EDecodeError& e) {

@@ -35,6 +35,8 @@ public:
     std::size_t Write(const void* buffer, std::size_t count) final;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) final;
 
+    std::uint64_t TrailingBytesIgnored() const final { return trailing_; }
+
 protected:
     // `source` stands on the first byte of the compressed data and must
     // outlive this stream.
@@ -44,6 +46,12 @@ protected:
         std::size_t Consumed = 0;
         std::size_t Produced = 0;
         bool Ended = false;  // the data is complete: nothing more will come
+        // With Ended: the data ended before `in`, and the bytes from there
+        // to the end of the source start no stream; they are read, counted
+        // and ignored, with `TrailingBefore` bytes of them that earlier calls
+        // took in. Consumed is not looked at then.
+        bool Trailing = false;
+        std::uint64_t TrailingBefore = 0;
     };
     // One call of the library over the input at hand. `inputEnded`: the
     // source has ended, and `in` is empty. Raises EDecodeError on damaged
@@ -55,6 +63,7 @@ protected:
 private:
     TInputBuffer input_;
     bool ended_ = false;
+    std::uint64_t trailing_ = 0;
     std::string error_;  // once set, every later read raises it
 };
 

@@ -67,6 +67,9 @@ TFileStream::TFileStream(const std::string& fileName) : fileName_(fileName)
         reason = ErrorText(errno);
     } else if (S_ISDIR(info.st_mode)) {
         reason = ErrorText(EISDIR);
+    } else if (S_ISFIFO(info.st_mode)) {
+        // Such as /dev/stdin in a pipeline, or a process substitution.
+        reason = "Not a regular file; to read a pipe, name it as - and redirect it to standard input";
     } else if (!S_ISREG(info.st_mode)) {
         reason = "Not a regular file";
     } else {
@@ -113,9 +116,16 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
     case TSeekOrigin::Current:
         whence = SEEK_CUR;
         break;
-    case TSeekOrigin::End:
-        whence = SEEK_END;
+    case TSeekOrigin::End: {
+        // From the size the file reports: the files of /proc report 0 and
+        // refuse SEEK_END, yet read like any other, from start to end.
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) {
+            Fail(ErrorText(errno));
+        }
+        offset += static_cast<std::int64_t>(info.st_size);
         break;
+    }
     }
     const off_t position = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (position < 0) {

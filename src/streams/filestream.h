@@ -18,7 +18,8 @@ class TFileStream final : public TStream {
 public:
     // Opens `fileName` for reading; throws EFileError when it cannot be
     // opened or is not a regular file (a directory or a FIFO would
-    // read as nothing or block forever).
+    // read as nothing or block forever). A file whose size reads 0 but
+    // that holds data (those of /proc) is read to its end all the same.
     explicit TFileStream(const std::string& fileName);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;

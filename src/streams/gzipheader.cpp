@@ -1,74 +1,56 @@
 #include "gzipheader.h"
 
-#include <algorithm>
+#include "crc32.h"
+
 #include <array>
 
 namespace velliqor {
 
-namespace {
+TGzipHeader ReadGzipMemberHeader(TInputBuffer& input)
+{
+    constexpr std::uint8_t kHeaderCrc = 0x02;
+    constexpr std::uint8_t kExtra = 0x04;
+    constexpr std::uint8_t kName = 0x08;
+    constexpr std::uint8_t kComment = 0x10;
+    constexpr std::size_t kMagic = 3;
 
-// The header's input when it is read straight from the file.
-class TStreamInput {
-public:
-    TStreamInput(TStream& stream, std::int64_t size) : stream_(stream), size_(size) {}
-
-    bool Read(std::uint8_t* bytes, std::size_t count) { return stream_.Read(bytes, count) == count; }
-
-    bool Skip(std::size_t count)
-    {
-        return stream_.Seek(static_cast<std::int64_t>(count), TSeekOrigin::Current) <= size_;
+    std::array<std::uint8_t, kGzipFixedHeaderSize> fixed;
+    if (!input.Read(fixed.data(), kMagic) || !IsGzipMemberStart(fixed.data())) {
+        return TGzipHeader::NotAMember;
     }
-
-    // Reads in blocks rather than byte by byte and gives back what follows
-    // the terminator.
-    bool SkipThroughZero()
-    {
-        std::array<std::uint8_t, 256> block;
-        for (;;) {
-            const std::size_t got = stream_.Read(block.data(), block.size());
-            if (got == 0) {
-                return false;
-            }
-            const auto end = block.begin() + static_cast<std::ptrdiff_t>(got);
-            const auto zero = std::find(block.begin(), end, std::uint8_t{0});
-            if (zero != end) {
-                const auto after = static_cast<std::int64_t>(end - zero - 1);
-                if (after > 0) {
-                    stream_.Seek(-after, TSeekOrigin::Current);
-                }
-                return true;
-            }
+    if (!input.Read(fixed.data() + kMagic, fixed.size() - kMagic)) {
+        return TGzipHeader::Cut;
+    }
+    // Kept over every byte before it, whether the header carries one or not:
+    // headers are small, and a hostile long name costs no more than its reading.
+    std::uint32_t crc = Crc32(0, fixed.data(), fixed.size());
+    const std::uint8_t flags = fixed[3];
+    if (flags & kExtra) {
+        std::array<std::uint8_t, 2> length;
+        if (!input.Read(length.data(), length.size())) {
+            return TGzipHeader::Cut;
+        }
+        crc = Crc32(crc, length.data(), length.size());
+        if (!input.Skip(std::size_t{length[0]} | std::size_t{length[1]} << 8, crc)) {
+            return TGzipHeader::Cut;
         }
     }
-
-private:
-    TStream& stream_;
-    std::int64_t size_;
-};
-
-}  // namespace
-
-bool IsGzipHeader(TStream& stream)
-{
-    const std::int64_t size = stream.Size();
-    if (size < 4) {
-        return false;
+    if ((flags & kName) && !input.SkipThroughZero(crc)) {
+        return TGzipHeader::Cut;
     }
-
-    // A file shorter than the fixed header is judged with the missing bytes
-    // as zero.
-    std::array<std::uint8_t, kGzipFixedHeaderSize> header{};
-    const std::size_t n = stream.Read(header.data(), header.size());
-    if (!IsGzipMemberStart(header.data())) {
-        stream.Seek(-static_cast<std::int64_t>(n), TSeekOrigin::Current);
-        return false;
+    if ((flags & kComment) && !input.SkipThroughZero(crc)) {
+        return TGzipHeader::Cut;
     }
-
-    // A header cut short is still a gzip header: the inflater then finds
-    // the file ended inside the member.
-    TStreamInput input(stream, size);
-    SkipGzipHeaderFields(header[3], input);
-    return true;
+    if (flags & kHeaderCrc) {
+        std::array<std::uint8_t, 2> stored;
+        if (!input.Read(stored.data(), stored.size())) {
+            return TGzipHeader::Cut;
+        }
+        if ((std::uint32_t{stored[0]} | std::uint32_t{stored[1]} << 8) != (crc & 0xFFFF)) {
+            return TGzipHeader::BadCrc;
+        }
+    }
+    return TGzipHeader::Read;
 }
 
 }  // namespace velliqor

@@ -1,5 +1,7 @@
 #include "inputbuffer.h"
 
+#include "crc32.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,32 +55,44 @@ bool TInputBuffer::Read(std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
-bool TInputBuffer::Skip(std::size_t count)
+bool TInputBuffer::Skip(std::size_t count, std::uint32_t& crc)
 {
     while (count > 0) {
         if (!Fill()) {
             return false;
         }
         const std::size_t n = std::min(count, size_);
+        crc = Crc32(crc, next_, n);
         Consume(n);
         count -= n;
     }
     return true;
 }
 
-bool TInputBuffer::SkipThroughZero()
+bool TInputBuffer::SkipThroughZero(std::uint32_t& crc)
 {
     for (;;) {
         if (!Fill()) {
             return false;
         }
         const auto* zero = static_cast<const std::uint8_t*>(std::memchr(next_, 0, size_));
+        const std::size_t n = zero != nullptr ? static_cast<std::size_t>(zero - next_) + 1 : size_;
+        crc = Crc32(crc, next_, n);
+        Consume(n);
         if (zero != nullptr) {
-            Consume(static_cast<std::size_t>(zero - next_) + 1);
             return true;
         }
+    }
+}
+
+std::uint64_t TInputBuffer::SkipToEnd()
+{
+    std::uint64_t count = 0;
+    while (Fill()) {
+        count += size_;
         Consume(size_);
     }
+    return count;
 }
 
 }  // namespace velliqor

@@ -44,10 +44,13 @@ public:
     static constexpr std::size_t kPutBackRoom = 16;
 
     // Each takes bytes off the front, reading blocks as needed; false when
-    // the source ends first (all it had is used then).
+    // the source ends first (all it had is used then). The skips extend
+    // `crc` over the bytes they pass, for a header that carries its own.
     bool Read(std::uint8_t* bytes, std::size_t count);
-    bool Skip(std::size_t count);
-    bool SkipThroughZero();
+    bool Skip(std::size_t count, std::uint32_t& crc);
+    bool SkipThroughZero(std::uint32_t& crc);
+    // Uses up the rest of the source; returns how many bytes that was.
+    std::uint64_t SkipToEnd();
 
 private:
     static constexpr std::size_t kBlockSize = 65536;

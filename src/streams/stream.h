@@ -20,6 +20,11 @@ public:
     // Returns the new position.
     virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
 
+    // Bytes that a decoding stream passed over after the end of its data:
+    // what follows the last compressed stream and starts no other. Known
+    // once a Read has given nothing; always 0 for a plain stream.
+    virtual std::uint64_t TrailingBytesIgnored() const { return 0; }
+
     // Position and size derive from Seek, so a stream that cannot seek
     // cannot tell them either.
     std::int64_t Position() { return Seek(0, TSeekOrigin::Current); }

@@ -53,15 +53,22 @@ int ZLibCheck(int code)
 }
 
 TZLibStream::TZLibStream(TStream& source, int windowBits)
-    : input_(source), gzipMembers_(windowBits < 0), zlibMember_(!gzipMembers_), memberStart_(input_.Offset())
+    : input_(source),
+      gzipMembers_(windowBits < 0 || windowBits > 15),
+      headerPending_(windowBits > 15),
+      zlibMember_(!gzipMembers_),
+      memberStart_(input_.Offset())
 {
+    // Both inflaters see each member's deflate data raw: the headers and
+    // trailers are read here.
+    const int rawBits = windowBits > 15 ? 16 - windowBits : windowBits;
     // A failing inflateInit2 frees what it allocated, and the destructor
     // does not run, so nothing is left to end.
-    ZLibCheck(inflateInit2(&zstream_, windowBits));
+    ZLibCheck(inflateInit2(&zstream_, rawBits));
     if (gzipMembers_) {
         isal_inflate_init(&isal_);
         isal_.crc_flag = ISAL_GZIP_NO_HDR;
-        isal_.hist_bits = static_cast<std::uint32_t>(-windowBits);
+        isal_.hist_bits = static_cast<std::uint32_t>(-rawBits);
     }
 }
 
@@ -186,7 +193,10 @@ std::size_t TZLibStream::Read(void* buffer, std::size_t count)
     auto* out = static_cast<Bytef*>(buffer);
     std::size_t remaining = count;
     while (remaining > 0 && !ended_ && error_.empty()) {
-        if (zlibMember_) {
+        if (headerPending_) {
+            headerPending_ = false;
+            StartNextMember();
+        } else if (zlibMember_) {
             ZLibStep(out, remaining);
         } else if (std::string failure; !IsalStep(out, remaining, failure)) {
             RedoMemberWithZLib(failure);
@@ -218,14 +228,22 @@ void TZLibStream::EndMember(std::uint32_t crc, std::uint32_t length)
 
 void TZLibStream::StartNextMember()
 {
-    std::array<std::uint8_t, kGzipFixedHeaderSize> header;
-    const std::size_t magic = 3;
-    if (!input_.Read(header.data(), magic) || !IsGzipMemberStart(header.data())) {
+    const std::int64_t from = input_.Offset();
+    switch (ReadGzipMemberHeader(input_)) {
+    case TGzipHeader::Read:
+        break;
+    case TGzipHeader::NotAMember:
+        // Read on to the end, as gzip does, so that what is ignored can be
+        // told.
+        input_.SkipToEnd();
+        trailing_ = static_cast<std::uint64_t>(input_.Offset() - from);
         ended_ = true;
         return;
-    }
-    if (!input_.Read(header.data() + magic, header.size() - magic) || !SkipGzipHeaderFields(header[3], input_)) {
+    case TGzipHeader::Cut:
         error_ = "unexpected end of file";
+        return;
+    case TGzipHeader::BadCrc:
+        error_ = "header crc mismatch";
         return;
     }
     // Every member's header is read here, by the same rules as the first

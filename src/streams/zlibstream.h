@@ -26,13 +26,15 @@ public:
 // text for a negative code.
 int ZLibCheck(int code);
 
-// With `windowBits` -15 (raw deflate) the source stands on the first
-// member's deflate data, its header already read (see IsGzipHeader). Each
-// member's trailer is checked (CRC-32, then length), and a member follows
-// wherever the next bytes are 1F 8B 08; anything else after a member is
-// ignored, and the source may be left anywhere up to its end. Other window
-// bits go to inflateInit2 unchanged and read one stream in a format zlib
-// checks itself (15: zlib).
+// With `windowBits` 31 (16 + 15, as zlib has it) the source stands on a gzip
+// file: the first member's header, read like every later member's; with -15
+// (raw deflate) it stands on the first member's deflate data, its header
+// already read. Each member's header is read forward only, its own CRC-16
+// checked where it has one, and each member's trailer is checked (CRC-32,
+// then length). A member follows wherever the next bytes are 1F 8B 08;
+// anything else after a member is read to the end of the source, counted
+// (TrailingBytesIgnored) and ignored. Other window bits go to inflateInit2
+// unchanged and read one stream in a format zlib checks itself (15: zlib).
 //
 // A member is inflated by ISA-L, which is several times faster. A member
 // that ISA-L cannot finish (damaged data, a cut, a trailer that does not
@@ -44,8 +46,9 @@ int ZLibCheck(int code);
 // describe is taken as read, even where zlib would refuse a construct of
 // its deflate data that no compressor writes.
 //
-// Errors are raised as EZLibError: zlib's text for damaged data, "incorrect
-// data check" or "incorrect length check" for a trailer that does not match,
+// Errors are raised as EZLibError: zlib's text for damaged data, "header
+// crc mismatch" for a header whose CRC-16 does not match, "incorrect data
+// check" or "incorrect length check" for a trailer that does not match,
 // "unexpected end of file" when the file ends inside a member (its header,
 // its deflate data or its trailer). A Read that meets an error returns what
 // it inflated before it, a short count; the Read after it raises the error,
@@ -66,6 +69,8 @@ public:
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
+    std::uint64_t TrailingBytesIgnored() const override { return trailing_; }
+
 private:
     // One inflate call into at most `remaining` bytes at `out`; advances both
     // by what was produced and returns zlib's code.
@@ -83,6 +88,8 @@ private:
     // After a member's deflate data: checks its trailer and starts the next
     // member, if one follows.
     void EndMember(std::uint32_t crc, std::uint32_t length);
+    // Reads the next member's header, or, where none follows, the rest of
+    // the source as trailing bytes.
     void StartNextMember();
 
     TInputBuffer input_;
@@ -91,6 +98,8 @@ private:
     // Raw deflate is the body of a gzip member: a trailer and perhaps more
     // members follow it. Other window bits read one stream with zlib alone.
     bool gzipMembers_;
+    // The first member's header is still to be read.
+    bool headerPending_;
     // The member is inflated by zlib, after ISA-L gave up on it.
     bool zlibMember_;
     // Where the member's deflate data starts in the source.
@@ -101,6 +110,8 @@ private:
     std::uint64_t memberOut_ = 0;
     // Set once the data has ended; later reads deliver nothing.
     bool ended_ = false;
+    // Bytes after the last member that start none.
+    std::uint64_t trailing_ = 0;
     // Once set, the text of the error every later Read raises.
     std::string error_;
 };

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -233,14 +234,13 @@ TEST(Report, AValueFollowsAnEqualsSignOrComesNext)
     }
 }
 
-// Runs the report on `log` with standard output on a pseudo-terminal in raw
-// mode (no line-end translation), and returns what the terminal received.
-std::string ReportOnTerminal(const std::string& log, const velliqor::test::TTempFolder& dir,
-                             const std::vector<std::string>& options = {})
+// Runs the report with `arguments` and `terminalFd` (standard output or
+// standard error) on a pseudo-terminal in raw mode (no line-end
+// translation), the other one on /dev/null; `out` is what the terminal
+// received.
+TReportRun RunOnTerminal(std::vector<std::string> arguments, const velliqor::test::TTempFolder& dir, int terminalFd)
 {
-    std::vector<std::string> arguments = {VELLIQOR_REPORT};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    arguments.push_back(log);
+    arguments.insert(arguments.begin(), VELLIQOR_REPORT);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -248,34 +248,45 @@ std::string ReportOnTerminal(const std::string& log, const velliqor::test::TTemp
     int slave = -1;
     termios raw{};
     cfmakeraw(&raw);
+    TReportRun run;
     if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
         ADD_FAILURE() << "no pseudo-terminal";
-        return {};
+        return run;
     }
     const std::string config = dir.Path() + "/config";
     const pid_t child = ::fork();
     if (child == 0) {
-        ::dup2(slave, STDOUT_FILENO);
         const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDERR_FILENO);
+        ::dup2(null, terminalFd == STDOUT_FILENO ? STDERR_FILENO : STDOUT_FILENO);
+        ::dup2(slave, terminalFd);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         ::execv(VELLIQOR_REPORT, argv.data());
         ::_exit(127);
     }
     ::close(slave);
-    std::string received;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(master, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;  // EIO once the child has closed the terminal
-        received.append(buffer, static_cast<std::size_t>(got));
+        run.out.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(master);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    return received;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// What a terminal on standard output receives of the report on `log`.
+std::string ReportOnTerminal(const std::string& log, const velliqor::test::TTempFolder& dir,
+                             const std::vector<std::string>& options = {})
+{
+    std::vector<std::string> arguments = options;
+    arguments.push_back(log);
+    const TReportRun run = RunOnTerminal(arguments, dir, STDOUT_FILENO);
+    EXPECT_EQ(run.status, 0);
+    return run.out;
 }
 
 TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
@@ -386,6 +397,106 @@ TEST(Report, StartsFromTheStoredViewWhenAsked)
         const TReportRun run = Report(c.options + " '" + kSample + "'", dir);
         EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
         EXPECT_EQ(Phrases(run.out), c.phrases) << c.options;
+    }
+}
+
+// Files that are not quite what they seem: what is read past is told on
+// standard error while the log in it is read; what cannot be read fails
+// with the reason. One line each, in the voice of the other messages.
+TEST(Report, TellsOfWhatItReadsPastAndWhyItCannotRead)
+{
+    namespace test = velliqor::test;
+    test::TTempFolder dir;
+    const std::string sample = ReadFile(kSample);
+    const std::string expected = ReadFile(std::string(VELLIQOR_FIXTURES) + "/sample.expected");
+    const std::string tail = "127.0.0.1 - - \"GET / HTTP/1.1\" 200 -\n";
+    const std::string ignored = "Ignored " + std::to_string(tail.size()) + " bytes after the compressed data in ";
+    std::string bzip2Damaged = test::CompressedBy("bzip2 -c", [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i * 7919 % 1000) + "\n";
+        return text;
+    }());
+    for (std::size_t i = bzip2Damaged.size() / 2; i < bzip2Damaged.size() / 2 + 64; ++i) bzip2Damaged[i] ^= 0x55;
+    const std::string fifo = dir.Path() + "/pipe.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    const struct {
+        const char* name;
+        std::string bytes;  // the file's; none: `path` is named as it is
+        bool standardInput;
+        int status;
+        std::string message;  // naming the file as PATH; empty for none
+        std::string out;
+    } cases[] = {
+        {"text after a gzip file", test::Gzip(sample) + tail, false, 0, ignored + "file \"PATH\"", expected},
+        {"text after gzip data on standard input", test::Gzip(sample) + tail, true, 0, ignored + "standard input",
+         expected},
+        {"text after a bzip2 file", test::CompressedBy("bzip2 -c", sample) + tail, false, 0, ignored + "file \"PATH\"",
+         expected},
+        {"a zip file named .gz", std::string("PK\x03\x04\x14\0\0\0\x08\0\n", 11) + sample, false, 0,
+         "File \"PATH\" does not look like text", expected},
+        {"a gzip name longer than standard input's first block", test::GzipNamed(sample, std::string(200 * 1024, 'n')),
+         true, 0, "", expected},
+        {"gzip cut inside its magic number", "\x1F\x8B", false, 1, "Cannot read file \"PATH\": unexpected end of file",
+         ""},
+        {"xz cut inside its magic number on standard input",
+         "\xFD"
+         "7zXZ",
+         true, 1, "Cannot read standard input: unexpected end of file", ""},
+        {"a gzip header whose CRC does not match", test::GzipNamed(sample, "access.log", test::THeaderCrc::Wrong),
+         false, 1, "Cannot read file \"PATH\": header crc mismatch", ""},
+        {"a gzip header whose CRC matches", test::GzipNamed(sample, "access.log", test::THeaderCrc::Matching), false, 0,
+         "", expected},
+        {"damaged bzip2 data", bzip2Damaged, false, 1, "Cannot read file \"PATH\": Data is corrupt", ""},
+        {"a pipe named as a file", "", false, 1,
+         "Cannot open file \"PATH\": Not a regular file; to read a pipe, name it as - and redirect it to standard "
+         "input",
+         ""},
+        {"a file of /proc", "", false, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string(c.name) == "a pipe named as a file" ? fifo : "/proc/self/status";
+        if (!c.bytes.empty()) path = dir.Write("access.log", c.bytes);
+        const TReportRun run = Report(c.standardInput ? "- <'" + path + "'" : "'" + path + "'", dir);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        std::string message = c.message;
+        if (const std::size_t at = message.find("PATH"); at != std::string::npos) message.replace(at, 4, path);
+        const std::string told = message.empty() ? "" : "velliqor-report: " + message + "\n";
+        if (c.status == 0) {
+            EXPECT_EQ(run.err.substr(0, told.size() + 8), told + " Parsed ");
+        } else {
+            EXPECT_EQ(run.err, told);
+        }
+    }
+}
+
+// A file name may hold control bytes. On a terminal the messages show them
+// as escapes, as the phrases are shown; elsewhere they are kept as they are.
+TEST(Report, ShowsControlBytesOfFileNamesEscapedOnATerminal)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string hostile = "red\x1B[31m\x07";
+    const std::string shown = "red\\x1B[31m\\x07";
+    const std::string missing = dir.Path() + "/" + hostile + ".log";
+    const std::string trailing = dir.Write(hostile + ".gz", velliqor::test::Gzip(ReadFile(kSample)) + "\n");
+    const struct {
+        std::string path;
+        int status;
+        std::string message;  // as a terminal shows it
+    } cases[] = {
+        {missing, 1, "Cannot open file \"" + dir.Path() + "/" + shown + ".log\": No such file or directory"},
+        {trailing, 0, "Ignored 1 byte after the compressed data in file \"" + dir.Path() + "/" + shown + ".gz\""},
+    };
+    for (const auto& c : cases) {
+        const TReportRun terminal = RunOnTerminal({c.path}, dir, STDERR_FILENO);
+        EXPECT_EQ(terminal.status, c.status);
+        EXPECT_NE(terminal.out.find("velliqor-report: " + c.message + "\n"), std::string::npos) << terminal.out;
+        EXPECT_EQ(terminal.out.find(hostile), std::string::npos) << "the name's own bytes reached the terminal";
+
+        const TReportRun piped = Report("'" + c.path + "'", dir);
+        EXPECT_NE(piped.err.find(c.path), std::string::npos) << "elsewhere the name is kept: " << piped.err;
     }
 }
 

@@ -74,10 +74,12 @@ public:
         ++chunks;
         return false;
     }
+    void Warning(const std::string&, const std::string& text) override { warnings.push_back(text); }
 
     std::function<void(const std::string&)> onFileStarted;
     std::function<void(int chunk)> onChunk;  // once per chunk taken, on the loading thread
     std::vector<std::int32_t> progress;
+    std::vector<std::string> warnings;
     int chunks = 0;
 };
 
@@ -164,6 +166,8 @@ struct TRefusedCase {
     bool vanishes = false;
 };
 
+const std::string kPipeHint = "Not a regular file; to read a pipe, name it as - and redirect it to standard input";
+
 TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
 {
     const TRefusedCase cases[] = {
@@ -184,7 +188,7 @@ TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
              ::mkfifo(path.c_str(), 0600);
              return TVictim{path};
          },
-         "Not a regular file"},
+         kPipeHint},
         // ...with one that never writes, a read would wait forever.
         {"FIFO held open by a silent writer",
          [](const TTempFolder& dir) {
@@ -192,7 +196,7 @@ TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
              ::mkfifo(path.c_str(), 0600);
              return TVictim{path, ::open(path.c_str(), O_RDWR | O_CLOEXEC)};
          },
-         "Not a regular file"},
+         kPipeHint},
     };
     for (const TRefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,7 +391,8 @@ struct TChangingCase {
     // Done on the loading thread after each chunk taken.
     std::function<void(int chunk, const std::string& path)> change;
     std::int64_t minLines, maxLines;
-    bool endsDone;  // the last figure reported is 1000
+    bool endsDone;     // the last figure reported is 1000
+    bool toldShorter;  // a warning says the file became shorter
 };
 
 constexpr int kInitialLines = 4000;
@@ -414,15 +419,23 @@ TEST(LoaderHostile, AFileChangingWhileReadEndsWithSaneProgress)
          [](int chunk, const std::string& path) {
              if (chunk < kAppends) Append(path, kLinesPerAppend);
          },
-         kInitialLines, kInitialLines + kAppends * kLinesPerAppend, true},
-        // Rotated by copying and cutting it short: what is left is read.
+         kInitialLines, kInitialLines + kAppends * kLinesPerAppend, true, false},
+        // Rotated by copying and cutting it short: what is left is read, and
+        // the counts are told to be partial.
         {"cut to a quarter",
          [lineSize](int chunk, const std::string& path) {
              if (chunk == 10) {
                  ASSERT_EQ(::truncate(path.c_str(), kInitialLines / 4 * lineSize), 0);
              }
          },
-         kInitialLines / 4, kInitialLines, false},
+         kInitialLines / 4, kInitialLines, false, true},
+        {"emptied",
+         [](int chunk, const std::string& path) {
+             if (chunk == 10) {
+                 ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+             }
+         },
+         1, kInitialLines, false, true},
     };
     for (const TChangingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +465,20 @@ TEST(LoaderHostile, AFileChangingWhileReadEndsWithSaneProgress)
         if (c.endsDone) {
             EXPECT_EQ(observer.progress.back(), 1000);
         }
+        const std::vector<std::string> shorter{"File \"" + path + "\" became shorter while it was read"};
+        EXPECT_EQ(observer.warnings, c.toldShorter ? shorter : std::vector<std::string>{});
     }
+}
+
+// The files of /proc report a size of 0 and cannot seek to their end: they
+// are read to their end like any file.
+TEST(LoaderHostile, AFileOfProcIsReadToItsEnd)
+{
+    TRanges ranges;
+    THookObserver observer;
+    const TLoadResult result = LoadLogs({"/proc/self/status"}, ranges, observer);
+    EXPECT_GT(result.Lines, 10);
+    EXPECT_TRUE(observer.warnings.empty());
 }
 
 TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)

@@ -52,8 +52,10 @@ public:
     void FileStarted(const std::string& name) override { events.push_back("file " + name); }
     void ProgressChanged(std::int32_t permille) override { progress.push_back(permille); }
     bool StopRequested() override { return ++asked > stopAfter; }
+    void Warning(const std::string& name, const std::string& text) override { warnings.push_back(name + ": " + text); }
 
     std::vector<std::string> events;
+    std::vector<std::string> warnings;  // the file's name, then the text
     std::vector<std::int32_t> progress;
     int asked = 0;
     int stopAfter = 1 << 30;
@@ -97,11 +99,9 @@ TEST(Loader, ReadsPlainAndGzipFilesAlike)
             EXPECT_EQ(ranges.MaxPosition, 20);
             EXPECT_EQ(observer.events, (std::vector<std::string>{"prepare", "file " + path}));
             ASSERT_FALSE(observer.progress.empty());
-            // A gzip file's 10-byte header is never counted, nor its 8-byte
-            // trailer unless a read-ahead took it (the bar does not run back).
-            const std::int64_t size = static_cast<std::int64_t>(Gzip(kSample).size());
-            EXPECT_GE(observer.progress.back(), gzip ? (size - 18) * 1000 / size : 1000);
-            EXPECT_LE(observer.progress.back(), gzip ? (size - 10) * 1000 / size : 1000);
+            // Every byte of the file counts, a gzip member's header and
+            // trailer too.
+            EXPECT_EQ(observer.progress.back(), 1000);
             for (std::size_t i = 1; i < observer.progress.size(); ++i) {
                 EXPECT_LT(observer.progress[i - 1], observer.progress[i]) << "reported only on change, rising";
             }
@@ -323,10 +323,9 @@ TEST(Loader, ReadsEveryMemberOfAGzipFile)
     const TLoadResult result = LoadLogs({path}, ranges, observer);
     EXPECT_EQ(result.Lines, 4);
     EXPECT_EQ(Entries(ranges), (std::vector<TEntry>{{"blue", 20, 1}, {"red shoes", 10, 2}}));
-    // Every byte but the first member's header counts.
-    const auto size = static_cast<std::int64_t>(packed.size());
+    // Every byte counts, the members' headers too.
     ASSERT_FALSE(observer.progress.empty());
-    EXPECT_EQ(observer.progress.back(), (size - 10) * 1000 / size);
+    EXPECT_EQ(observer.progress.back(), 1000);
 }
 
 TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
@@ -345,6 +344,16 @@ TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
         {"cut in the trailer", packed.substr(0, packed.size() - 3), "unexpected end of file"},
         {"cut in the second member", packed + packed.substr(0, packed.size() / 2), "unexpected end of file"},
         {"bad CRC", badCrc, "incorrect data check"},
+        {"header CRC that does not match", test::GzipNamed(text, "access.log", test::THeaderCrc::Wrong),
+         "header crc mismatch"},
+        // All that is left of a compressed file is part of its magic number.
+        {"cut to one byte", "\x1F", "unexpected end of file"},
+        {"cut to its magic number", "\x1F\x8B\x08", "unexpected end of file"},
+        {"xz cut to five bytes",
+         "\xFD"
+         "7zXZ",
+         "unexpected end of file"},
+        {"bzip2 cut to nine bytes", "BZh91AY&S", "unexpected end of file"},
     };
     TTempFolder dir;
     for (const auto& c : cases) {
@@ -354,6 +363,51 @@ TEST(Loader, ACutShortOrDamagedGzipFileEndsTheLoadNamingIt)
         TRecordingObserver observer;
         EXPECT_EQ(LoadErrorNaming({path}, path, ranges, observer), "Cannot read file \"" + path + "\": " + c.reason);
         EXPECT_EQ(ranges.Count(), 0);
+    }
+}
+
+// What a file holds beyond its log is read past with one warning naming the
+// file; the log in it is read as ever.
+TEST(Loader, WarnsOfWhatItReadsPastNamingTheFile)
+{
+    const std::string tail = "127.0.0.1 - - \"GET / HTTP/1.1\" 200 -\n";
+    const std::string tailSize = std::to_string(tail.size());
+    // The local header of a zip file: its fields hold zero bytes.
+    const std::string zip = std::string("PK\x03\x04\x14\0\0\0\x08\0\n", 11) + kSample;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::int64_t lines;
+        std::string warning;  // with the file's path for P; empty for none
+    } cases[] = {
+        {"text after a gzip file", Gzip(kSample) + tail, 6,
+         "Ignored " + tailSize + " bytes after the compressed data in file \"P\""},
+        {"one byte after a gzip file", Gzip(kSample) + "\n", 6,
+         "Ignored 1 byte after the compressed data in file \"P\""},
+        {"text after a bzip2 file", test::CompressedBy("bzip2 -c", kSample) + tail, 6,
+         "Ignored " + tailSize + " bytes after the compressed data in file \"P\""},
+        {"two gzip members", Gzip(kSample) + Gzip(kSample), 12, ""},
+        {"a zip file", zip, 7, "File \"P\" does not look like text"},
+        {"a zero byte at the start", std::string(1, '\0') + kSample, 6, "File \"P\" does not look like text"},
+        {"a zero byte past the first 4 KiB", std::string(4096, '\n') + std::string(1, '\0') + kSample, 6, ""},
+        {"plain text", kSample, 6, ""},
+    };
+    TTempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("access.log", c.bytes);
+        TRanges ranges;
+        TRecordingObserver observer;
+        const TLoadResult result = LoadLogs({path}, ranges, observer);
+        EXPECT_EQ(result.Lines, c.lines);
+        EXPECT_EQ(Entries(ranges).size(), kSampleEntries.size());
+        std::vector<std::string> expected;
+        if (!c.warning.empty()) {
+            std::string text = c.warning;
+            text.replace(text.find("\"P\"") + 1, 1, path);
+            expected.push_back(path + ": " + text);
+        }
+        EXPECT_EQ(observer.warnings, expected);
     }
 }
 
@@ -395,10 +449,7 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
         EXPECT_EQ(Entries(ranges), Entries(plainRanges)) << form.name;
         EXPECT_EQ(ranges.MaxHits, plainRanges.MaxHits) << form.name;
         EXPECT_EQ(ranges.MaxPosition, plainRanges.MaxPosition) << form.name;
-        // A gzip member's header never counts as progress.
-        if (form.bytes.compare(0, 2, "\x1F\x8B") != 0) {
-            EXPECT_EQ(observer.progress.back(), 1000) << form.name << ": the whole file was read";
-        }
+        EXPECT_EQ(observer.progress.back(), 1000) << form.name << ": the whole file was read";
     }
 }
 

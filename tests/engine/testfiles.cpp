@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -38,12 +39,16 @@ std::string TTempFolder::Write(const std::string& name, const std::string& bytes
     return path;
 }
 
-std::string Gzip(const std::string& data)
+namespace {
+
+std::string GzipWith(const std::string& data, gz_header* header)
 {
     z_stream z{};
     if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
-    std::string out(deflateBound(&z, data.size()) + 64, '\0');
+    if (header && deflateSetHeader(&z, header) != Z_OK) throw std::runtime_error("deflateSetHeader");
+    const std::size_t headerRoom = header && header->name ? std::strlen(reinterpret_cast<char*>(header->name)) : 0;
+    std::string out(deflateBound(&z, data.size()) + headerRoom + 64, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -53,6 +58,23 @@ std::string Gzip(const std::string& data)
     if (r != Z_STREAM_END) throw std::runtime_error("deflate");
     out.resize(z.total_out);
     return out;
+}
+
+}  // namespace
+
+std::string Gzip(const std::string& data) { return GzipWith(data, nullptr); }
+
+std::string GzipNamed(const std::string& data, const std::string& name, THeaderCrc crc)
+{
+    gz_header header{};
+    std::string field = name;
+    header.name = reinterpret_cast<Bytef*>(field.data());
+    header.hcrc = crc != THeaderCrc::None;
+    header.os = 3;
+    std::string packed = GzipWith(data, &header);
+    // The CRC follows the fixed header and the name with its zero.
+    if (crc == THeaderCrc::Wrong) packed[10 + name.size() + 1] ^= 1;
+    return packed;
 }
 
 std::string CompressedBy(const std::string& command, const std::string& data)

@@ -46,6 +46,11 @@ std::string LogLine(const std::string& referrer);
 // A complete gzip file (header, deflate data, trailer) holding `data`.
 std::string Gzip(const std::string& data);
 
+// The same with `name` in its header and, unless None, the header's own
+// CRC-16: as it should be, or with one bit changed.
+enum class THeaderCrc { None, Matching, Wrong };
+std::string GzipNamed(const std::string& data, const std::string& name, THeaderCrc crc = THeaderCrc::None);
+
 // What a compressing tool (`command`, reading standard input and writing
 // standard output: "xz -c", "bzip2 -c", "zstd -q -c") makes of `data`.
 std::string CompressedBy(const std::string& command, const std::string& data);

@@ -31,7 +31,8 @@ constexpr std::size_t kOutputCap = 4 << 20;
 struct TOutcome {
     std::string Bytes;
     bool Failed = false;
-    bool Cut = false;  // failed as "unexpected end of file"
+    bool Cut = false;            // failed as "unexpected end of file"
+    std::uint64_t Trailing = 0;  // bytes ignored after the last stream
 };
 
 TOutcome ReadThroughStream(int format, std::string_view file, std::size_t maxRead,
@@ -57,6 +58,7 @@ TOutcome ReadThroughStream(int format, std::string_view file, std::size_t maxRea
                 break;
             }
         }
+        outcome.Trailing = reader->TrailingBytesIgnored();
     } catch (const velliqor::EDecodeError& e) {
         outcome.Failed = true;
         outcome.Cut = std::string(e.what()) == "unexpected end of file";
@@ -99,11 +101,15 @@ TOutcome Bzip2AtOnce(std::string_view file)
     stream.avail_in = static_cast<unsigned>(file.size());
     bool inStream = true;
     int streams = 0;
+    // What was left when the current stream began: all trailing bytes if it
+    // turns out to start none.
+    unsigned atStreamStart = stream.avail_in;
     while (outcome.Bytes.size() < kOutputCap) {
         if (!inStream) {
             if (stream.avail_in == 0) break;
             char* next = stream.next_in;
             const unsigned avail = stream.avail_in;
+            atStreamStart = avail;
             stream = bz_stream{};
             FUZZ_CHECK(BZ2_bzDecompressInit(&stream, 0, 0) == BZ_OK);
             stream.next_in = next;
@@ -120,7 +126,8 @@ TOutcome Bzip2AtOnce(std::string_view file)
             inStream = false;
             ++streams;
         } else if (code == BZ_DATA_ERROR_MAGIC && streams > 0) {
-            break;  // trailing bytes that start no stream
+            outcome.Trailing = atStreamStart;  // bytes that start no stream
+            break;
         } else if (code != BZ_OK) {
             outcome.Failed = true;
             break;
@@ -176,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(streamed.Bytes.compare(0, common, whole.Bytes, 0, common) == 0);
     if (whole.Bytes.size() >= kOutputCap || streamed.Bytes.size() >= kOutputCap) return 0;
     FUZZ_CHECK(streamed.Failed == whole.Failed);
-    if (!whole.Failed) FUZZ_CHECK(streamed.Bytes == whole.Bytes);
+    if (!whole.Failed) FUZZ_CHECK(streamed.Bytes == whole.Bytes && streamed.Trailing == whole.Trailing);
     // A damage may be met before or after output that the other pass held
     // back; a cut is met only once all the data has come out.
     if (whole.Cut && streamed.Cut) FUZZ_CHECK(streamed.Bytes == whole.Bytes);

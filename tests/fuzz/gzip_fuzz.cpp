@@ -1,7 +1,8 @@
-// The gzip header check and the inflating stream over arbitrary bytes, read
-// in arbitrary sizes: what is delivered, and the error that ends it, must be
-// what zlib's own gzip decoding gives for the same file, member after
-// member (on damaged data ISA-L may have delivered more before the error).
+// The inflating stream over arbitrary bytes that start like a gzip member,
+// read in arbitrary sizes: what is delivered, the error that ends it and the
+// bytes ignored after the last member must be what zlib's own gzip decoding
+// gives for the same file, member after member (on damaged data ISA-L may
+// have delivered more before the error).
 
 #include "bytesstream.h"
 #include "fuzzcheck.h"
@@ -26,20 +27,16 @@ const std::string kCut = "unexpected end of file";
 
 struct TOutcome {
     std::string Bytes;
-    std::string Error;  // empty at a clean end
+    std::string Error;         // empty at a clean end
+    std::size_t Trailing = 0;  // after the last member, at a clean end
 };
 
 // Reads the file through TZLibStream with read sizes from `sizes` (cycled).
-TOutcome ReadThroughStream(std::string_view file, const std::vector<std::size_t>& sizes, bool& isGzip,
-                           std::size_t& dataStart)
+TOutcome ReadThroughStream(std::string_view file, const std::vector<std::size_t>& sizes)
 {
     TBytesStream source(file);
-    isGzip = velliqor::IsGzipHeader(source);
-    dataStart = static_cast<std::size_t>(source.Position());
-    FUZZ_CHECK(isGzip || dataStart == 0);
     TOutcome outcome;
-    if (!isGzip) return outcome;
-    velliqor::TZLibStream inflater(source, -15);
+    velliqor::TZLibStream inflater(source, 16 + 15);
     std::vector<char> buffer;
     try {
         bool shortRead = false;
@@ -55,6 +52,7 @@ TOutcome ReadThroughStream(std::string_view file, const std::vector<std::size_t>
             outcome.Bytes.append(buffer.data(), got);
             shortRead = got < want;
         }
+        outcome.Trailing = static_cast<std::size_t>(inflater.TrailingBytesIgnored());
     } catch (const velliqor::EZLibError& error) {
         outcome.Error = error.what();
         FUZZ_CHECK(!outcome.Error.empty());
@@ -73,8 +71,8 @@ TOutcome ReadThroughStream(std::string_view file, const std::vector<std::size_t>
 
 // zlib's own gzip decoding, which checks each trailer, member after member
 // while what follows a member starts like one. `comparable` turns false
-// where zlib differs by design: it verifies the header CRC and refuses
-// reserved flag bits, which we skip and ignore.
+// where zlib differs by design: it refuses reserved flag bits, which we
+// ignore.
 TOutcome GunzipWithZLib(std::string_view file, bool& comparable)
 {
     TOutcome outcome;
@@ -90,7 +88,10 @@ TOutcome GunzipWithZLib(std::string_view file, bool& comparable)
         outcome.Bytes.append(buffer.data(), buffer.size() - stream.avail_out);
         if (code == Z_OK) continue;
         if (code == Z_STREAM_END) {
-            if (stream.avail_in < 3 || !velliqor::IsGzipMemberStart(stream.next_in)) break;
+            if (stream.avail_in < 3 || !velliqor::IsGzipMemberStart(stream.next_in)) {
+                outcome.Trailing = stream.avail_in;
+                break;
+            }
             FUZZ_CHECK(inflateReset(&stream) == Z_OK);
             continue;
         }
@@ -101,9 +102,10 @@ TOutcome GunzipWithZLib(std::string_view file, bool& comparable)
         }
         FUZZ_CHECK(code == Z_DATA_ERROR);
         const std::string message = stream.msg ? stream.msg : "";
-        if (message == "header crc mismatch" || message == "unknown header flags set") {
+        if (message == "unknown header flags set") {
             comparable = false;
-        } else if (message == "incorrect data check" || message == "incorrect length check") {
+        } else if (message == "header crc mismatch" || message == "incorrect data check" ||
+                   message == "incorrect length check") {
             outcome.Error = message;
         } else {
             outcome.Error = "data error";
@@ -129,14 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes.push_back(input.Word() % 5000 + 1);
     const std::string_view file = input.Rest();
 
-    bool isGzip = false;
-    std::size_t dataStart = 0;
-    const TOutcome small = ReadThroughStream(file, sizes, isGzip, dataStart);
-    if (!isGzip) return 0;
-    bool again = false;
-    std::size_t startAgain = 0;
-    const TOutcome large = ReadThroughStream(file, {1 << 16}, again, startAgain);
-    FUZZ_CHECK(again && startAgain == dataStart);
+    // The loader takes a file for gzip by its first member's start.
+    if (file.size() < 3 || !velliqor::IsGzipMemberStart(reinterpret_cast<const std::uint8_t*>(file.data()))) return 0;
+    const TOutcome small = ReadThroughStream(file, sizes);
+    const TOutcome large = ReadThroughStream(file, {1 << 16});
 
     bool comparable = true;
     const TOutcome reference = GunzipWithZLib(file, comparable);
@@ -162,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TOutcome* read : {&small, &large}) {
         if (reference.Error.empty()) {
             FUZZ_CHECK(read->Bytes == reference.Bytes);
+            FUZZ_CHECK(read->Trailing == reference.Trailing);
         } else {
             FUZZ_CHECK(read->Bytes.size() >= reference.Bytes.size());
             FUZZ_CHECK(SamePrefix(read->Bytes, reference.Bytes, reference.Bytes.size()));

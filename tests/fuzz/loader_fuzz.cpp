@@ -9,6 +9,7 @@
 #include "engine/ranges.h"
 #include "fuzzcheck.h"
 #include "streams/logdecoder.h"
+#include "streams/streamerror.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -129,12 +130,16 @@ void ReadLines(std::string_view text, std::size_t maxLineLength, TRanges& ranges
 }
 
 // Whether the loader reads these bytes as compressed: they start like a gzip
-// member, an xz or bzip2 stream or a zstd frame, as its own test of the
-// first bytes finds.
+// member, an xz or bzip2 stream or a zstd frame, or are all the first bytes
+// of one's magic number, as its own test of the first bytes finds.
 bool ReadAsCompressed(std::string_view bytes)
 {
     velliqor::fuzz::TBytesStream file(bytes);
-    return velliqor::OpenLogDecoder(file) != nullptr;
+    try {
+        return velliqor::OpenLogDecoder(file) != nullptr;
+    } catch (const velliqor::EStreamError&) {
+        return true;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velliqor {
 namespace {
@@ -48,7 +49,8 @@ std::string Text(int lines, const std::string& word)
 
 struct TOutcome {
     std::string data;
-    std::string error;  // empty when the data ended normally
+    std::string error;       // empty when the data ended normally
+    std::uint64_t trailing;  // bytes ignored after the data
 };
 
 // Reads the file through the reader its first bytes choose, `readSize`
@@ -56,7 +58,7 @@ struct TOutcome {
 TOutcome ReadAll(const Bytes& file, std::size_t readSize)
 {
     TMemoryStream source(file);
-    TOutcome outcome;
+    TOutcome outcome{};
     try {
         std::unique_ptr<TStream> decoder = OpenLogDecoder(source);
         if (!decoder) {
@@ -73,6 +75,7 @@ TOutcome ReadAll(const Bytes& file, std::size_t readSize)
             // before it: read on until nothing comes.
             if (got == 0) break;
         }
+        outcome.trailing = decoder->TrailingBytesIgnored();
     } catch (const EDecodeError& e) {
         outcome.error = e.what();
     } catch (const EZLibError& e) {
@@ -116,7 +119,7 @@ TEST(Decoders, RefuseDamagedAndCutShortFiles)
     const struct {
         const char* tool;
         const char* damageMessage;
-    } messages[] = {{"xz", "Data is corrupt"}, {"bzip2", "DATA_ERROR"}, {"zstd", ""}, {"gzip", ""}};
+    } messages[] = {{"xz", "Data is corrupt"}, {"bzip2", "Data is corrupt"}, {"zstd", ""}, {"gzip", ""}};
     for (const TTool& tool : kTools) {
         SCOPED_TRACE(tool.name);
         const Bytes whole = Compressed(tool, text) + Compressed(tool, text);
@@ -144,6 +147,32 @@ TEST(Decoders, RefuseDamagedAndCutShortFiles)
     }
 }
 
+// Text after the last stream: gzip and bzip2 read past it, as their tools
+// do, and count it; xz and zstd refuse it, as theirs do.
+TEST(Decoders, TextAfterTheLastStreamIsCountedOrRefused)
+{
+    const std::string text = Text(300, "delta");
+    const std::string tail = "10.0.0.1 - - \"GET / HTTP/1.1\" 200\n";
+    const std::string longTail(200000, 'x');
+    for (const TTool& tool : kTools) {
+        SCOPED_TRACE(tool.name);
+        const bool counts = std::string(tool.name) == "gzip" || std::string(tool.name) == "bzip2";
+        for (const std::string& after : {tail, longTail, std::string("z")}) {
+            const TOutcome outcome = ReadAll(Compressed(tool, text) + Bytes(after.begin(), after.end()), 0);
+            if (counts) {
+                EXPECT_EQ(outcome.error, "");
+                EXPECT_TRUE(outcome.data == text);
+                EXPECT_EQ(outcome.trailing, after.size());
+            } else {
+                EXPECT_NE(outcome.error, "");
+            }
+        }
+        const TOutcome clean = ReadAll(Compressed(tool, text), 4096);
+        EXPECT_EQ(clean.error, "");
+        EXPECT_EQ(clean.trailing, 0u);
+    }
+}
+
 TEST(Decoders, TheFirstBytesChooseTheReader)
 {
     const struct {
@@ -154,8 +183,8 @@ TEST(Decoders, TheFirstBytesChooseTheReader)
         {"text", Bytes{'1', '0', '.', '0', ' ', '-', '\n'}, true},
         {"text starting like bzip2", Bytes{'B', 'Z', 'h', '9', ' ', 'i', 's', ' ', 'a', ' ', 'w', 'o', 'r', 'd', '\n'},
          true},
-        {"three bytes of the xz magic", Bytes{0xFD, '7', 'z'}, true},
         {"an empty file", Bytes{}, true},
+        {"gzip", Compressed(kTools[3], "x\n"), false},
         {"xz", Compressed(kTools[0], "x\n"), false},
         {"bzip2", Compressed(kTools[1], "x\n"), false},
         {"empty bzip2", Compressed(kTools[1], ""), false},
@@ -167,13 +196,59 @@ TEST(Decoders, TheFirstBytesChooseTheReader)
         TMemoryStream source(c.file);
         const std::unique_ptr<TStream> decoder = OpenLogDecoder(source);
         EXPECT_EQ(decoder == nullptr, c.plain) << c.name;
-        if (c.plain) {
-            EXPECT_EQ(source.Position(), 0) << c.name << ": a plain file is read from its start";
-        }
+        EXPECT_EQ(source.Position(), 0) << c.name << ": a file is read from its start";
         if (!c.plain && std::string(c.name) != "empty bzip2") {
             char buffer[16];
             EXPECT_EQ(std::string(buffer, decoder->Read(buffer, sizeof buffer)), "x\n") << c.name;
         }
+    }
+}
+
+// A file that is all the first bytes of a magic number is a compressed file
+// cut short, not a log of a few bytes; one byte more that breaks the magic
+// makes it text again.
+TEST(Decoders, AFileCutInsideAMagicNumberIsCutShort)
+{
+    const auto bytes = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+    const struct {
+        const char* name;
+        Bytes file;
+        bool cut;
+    } cases[] = {
+        {"gzip, 1 byte", {0x1F}, true},
+        {"gzip, 2 bytes", {0x1F, 0x8B}, true},
+        {"gzip, its whole magic", {0x1F, 0x8B, 0x08}, true},
+        {"xz, 1 byte", {0xFD}, true},
+        {"xz, 5 bytes", {0xFD, '7', 'z', 'X', 'Z'}, true},
+        {"bzip2, 1 byte", bytes("B"), true},
+        {"bzip2, 3 bytes", bytes("BZh"), true},
+        {"bzip2, with its level", bytes("BZh9"), true},
+        {"bzip2, 9 bytes", bytes("BZh91AY&S"), true},
+        {"bzip2, empty stream's end cut", bytes("BZh9\x17\x72\x45"), true},
+        {"zstd, 3 bytes", {0x28, 0xB5, 0x2F}, true},
+        {"gzip's first byte and text", {0x1F, '\n'}, false},
+        {"xz's first bytes and text", {0xFD, '7', 'z', '\n'}, false},
+        {"BZ and text", bytes("BZ\n"), false},
+        {"BZh and no level", bytes("BZhx"), false},
+        {"bzip2's first 9 bytes but one", bytes("BZh91AY&T"), false},
+        {"a letter that may start a skippable frame", bytes("P"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream source(c.file);
+        std::string error;
+        try {
+            const std::unique_ptr<TStream> decoder = OpenLogDecoder(source);
+            // The whole gzip magic makes a gzip reader, which finds the
+            // header cut.
+            if (decoder) {
+                char buffer[16];
+                decoder->Read(buffer, sizeof buffer);
+            }
+        } catch (const EStreamError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.cut ? "unexpected end of file" : "");
     }
 }
 

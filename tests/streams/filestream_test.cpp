@@ -34,11 +34,15 @@ TEST(TFileStream, RefusesWhatCannotBeReadAsAFile)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ::mkdir((dir / "folder").c_str(), 0700);
 
+    // A pipe named as a file (/dev/stdin in a pipeline, a process
+    // substitution) is what standard input is for.
+    const std::string pipeHint = "Not a regular file; to read a pipe, name it as - and redirect it to standard input";
     const TOpenFailureCase cases[] = {
         {"missing file", dir / "missing.log", "No such file or directory"},
         {"directory", dir / "folder", "Is a directory"},
         // Without a writer, a blocking open of a FIFO would wait forever.
-        {"fifo", fifo, "Not a regular file"},
+        {"fifo", fifo, pipeHint},
+        {"device", "/dev/null", "Not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +55,18 @@ TEST(TFileStream, RefusesWhatCannotBeReadAsAFile)
         }
         EXPECT_EQ(NextDescriptor(), before) << "descriptor leaked";
     }
+}
+
+// The files of /proc report a size of 0 and refuse to seek to their end,
+// yet hold text.
+TEST(TFileStream, AFileReportingNoSizeIsReadToItsEnd)
+{
+    TFileStream file("/proc/self/status");
+    EXPECT_EQ(file.Size(), 0);
+    EXPECT_EQ(file.Position(), 0);
+    char buffer[4096];
+    const std::string text(buffer, file.Read(buffer, sizeof buffer));
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
 }
 
 TEST(TFileStream, DescriptorIsBlockingAndClosedOnExec)

@@ -2,6 +2,7 @@
 // its first bytes that telling the format needs.
 
 #include "engine/standardinput.h"
+#include "engine/testfiles.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
 #include "streams/pipestream.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -131,6 +133,18 @@ TEST(PipeStream, CancelEndsAReadWaitingOnASilentPipe)
     EXPECT_FALSE(writerClosed) << "the read waited for the writer";
     EXPECT_EQ(got, data);
     EXPECT_TRUE(stream.Cancelled());
+}
+
+// A gzip header is read forward only: a name far longer than the block a
+// pipe keeps to look back in is read past like a short one.
+TEST(PipeStream, AGzipHeaderLongerThanItsFirstBlockIsRead)
+{
+    const std::string text = "10.0.0.1 - - \"GET / HTTP/1.1\" 200\n";
+    TFilledPipe pipe(test::GzipNamed(text, std::string(200 * 1024, 'n')));
+    TPipeStream stream(pipe.ReadEnd());
+    const std::unique_ptr<TStream> decoder = OpenLogDecoder(stream);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(ReadRest(*decoder, 4096), text);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "deflatefixtures.h"
 #include "inflateoutcome.h"
-#include "streams/gzipheader.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +87,24 @@ TEST(TZLibStream, InflatesExactlyTheDataThenNothing)
 
 struct TFileCase {
     const char* name;
-    Bytes file;         // a whole file, the first member's header included
-    Bytes expected;     // all that is delivered
-    std::string error;  // raised after it; empty at a clean end
+    Bytes file;                  // a whole file, the first member's header included
+    Bytes expected;              // all that is delivered
+    std::string error;           // raised after it; empty at a clean end
+    std::uint64_t trailing = 0;  // bytes after the last member, at a clean end
 };
 
 Bytes WithFlippedBit(Bytes bytes, std::size_t fromEnd)
 {
     bytes[bytes.size() - fromEnd] ^= 1;
     return bytes;
+}
+
+// A member whose header has a bit changed at `at` after its CRC was made.
+Bytes MemberWithHeaderBitFlipped(const Bytes& data, const TGzipFields& fields, std::size_t at)
+{
+    Bytes header = GzipHeader(fields);
+    header[at] ^= 1;
+    return Concat({header, RawDeflate(data), GzipTrailer(data)});
 }
 
 std::vector<TFileCase> FileCases()
@@ -127,12 +135,13 @@ std::vector<TFileCase> FileCases()
                  GzipMember(c, {.extraFlags = 0x01 | 0xE0, .extra = Bytes(300, 0)})}),
          Concat({a, b, c}), ""},
 
-        {"zeros after the last member", Concat({ma, mb, Bytes(1000, 0)}), Concat({a, b}), ""},
-        {"text after the last member", Concat({ma, text}), a, ""},
-        {"a lone 1F after the last member", Concat({ma, {0x1F}}), a, ""},
-        {"1F 8B after the last member", Concat({ma, {0x1F, 0x8B}}), a, ""},
-        {"1F 8B 09 after the last member", Concat({ma, {0x1F, 0x8B, 0x09}, Bytes(20, 0)}), a, ""},
-        {"no member is looked for after other bytes", Concat({ma, text, mc}), a, ""},
+        {"zeros after the last member", Concat({ma, mb, Bytes(1000, 0)}), Concat({a, b}), "", 1000},
+        {"text after the last member", Concat({ma, text}), a, "", text.size()},
+        {"a lone 1F after the last member", Concat({ma, {0x1F}}), a, "", 1},
+        {"1F 8B after the last member", Concat({ma, {0x1F, 0x8B}}), a, "", 2},
+        {"1F 8B 09 after the last member", Concat({ma, {0x1F, 0x8B, 0x09}, Bytes(20, 0)}), a, "", 23},
+        {"no member is looked for after other bytes", Concat({ma, text, mc}), a, "", text.size() + mc.size()},
+        {"more than a read block after the last member", Concat({ma, b}), a, "", b.size()},
 
         {"bad CRC in the first member", Concat({WithFlippedBit(ma, 8), mb}), a, "incorrect data check"},
         {"bad CRC in the second member", Concat({ma, WithFlippedBit(mb, 8), mc}), Concat({a, b}),
@@ -141,6 +150,9 @@ std::vector<TFileCase> FileCases()
         {"bad CRC and length: the CRC is checked first", Concat({ma, WithFlippedBit(WithFlippedBit(mb, 8), 4)}),
          Concat({a, b}), "incorrect data check"},
         {"damaged deflate data in the second member", Concat({ma, GzipHeader(), {0x07, 0, 0, 0}}), a, "data error"},
+        {"first header's CRC does not match", MemberWithHeaderBitFlipped(a, allFields, 12), {}, "header crc mismatch"},
+        {"second header's CRC does not match",
+         Concat({ma, MemberWithHeaderBitFlipped(b, {.name = "b", .headerCrc = true}, 8)}), a, "header crc mismatch"},
 
         {"cut inside the first header, fixed part", {0x1F, 0x8B, 0x08, 0x00}, {}, cut},
         {"cut inside the first header, name", Prefix(GzipHeader(named), 14), {}, cut},
@@ -171,22 +183,19 @@ std::vector<TFileCase> FileCases()
 TEST(TZLibStream, ReadsEveryMemberAndChecksEachTrailer)
 {
     for (const auto& c : FileCases()) {
-        // IsGzipHeader reads like a file; the members after the first one
-        // are also read from a source that hands out a byte at a time.
-        TMemoryStream probe(c.file);
-        ASSERT_TRUE(IsGzipHeader(probe)) << c.name;
+        // Also from a source that hands out a byte at a time.
         for (const std::size_t sourceMaxRead : {std::numeric_limits<std::size_t>::max(), std::size_t{1}}) {
             for (const std::size_t readSize : {std::size_t{7}, std::size_t{4096}, std::size_t{65537}, c.file.size()}) {
                 SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(readSize) +
                              ", source pieces of at most " + std::to_string(sourceMaxRead));
                 TMemoryStream source(c.file, sourceMaxRead);
-                source.SetPosition(probe.Position());
-                TZLibStream inflater(source, -15);
+                TZLibStream inflater(source, 16 + 15);
                 const TInflateOutcome outcome = ReadUntilError(inflater, readSize);
                 EXPECT_EQ(outcome.data.size(), c.expected.size());
                 EXPECT_TRUE(outcome.data == c.expected);
                 EXPECT_EQ(outcome.error, c.error);
                 EXPECT_EQ(ReadUntilError(inflater, readSize).error, c.error) << "a later read";
+                EXPECT_EQ(inflater.TrailingBytesIgnored(), c.trailing);
             }
         }
     }
@@ -337,8 +346,8 @@ TEST(TZLibStream, KeepsSourcePositionsBeyondFourGiB)
     const Bytes data = Concat({first, second});
     TMemoryStream inner(file);
     TOffsetStream source(inner);
-    ASSERT_TRUE(IsGzipHeader(source));
-    TZLibStream inflater(source, -15);
+    source.SetPosition(TOffsetStream::kOffset);
+    TZLibStream inflater(source, 16 + 15);
 
     Bytes got;
     Bytes buffer(4096);

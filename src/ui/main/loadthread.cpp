@@ -32,6 +32,12 @@ public:
 
     bool StopRequested() override { return thread_.stop_.load(std::memory_order_relaxed); }
 
+    // Shown when the load ends; the outcome is the thread's until then.
+    void Warning(const std::string& /*fileName*/, const std::string& text) override
+    {
+        thread_.outcome_.Warnings.push_back(text);
+    }
+
 private:
     TLoadThread& thread_;
 };

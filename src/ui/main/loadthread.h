@@ -52,7 +52,8 @@ struct TLoadProgress {
 struct TLoadOutcome {
     std::optional<TLoadResult> Result;  // empty after an error
     QString Error;
-    TVisibleList List;  // over the table, when there is a result
+    std::vector<std::string> Warnings;  // as the loader told them, in order
+    TVisibleList List;                  // over the table, when there is a result
 };
 
 class TLoadThread : public QObject {

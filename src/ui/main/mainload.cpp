@@ -91,11 +91,12 @@ void TMainForm::FinishLoad()
             // The partial table stays, as asked; the status bar and the title say
             // that it is partial.
             const QString stopped = FormatStoppedSummary(outcome.Result->Lines, permille, QLocale());
-            statusLabel_->setText(stopped);
+            statusLabel_->setText(WithLoadWarnings(stopped, outcome.Warnings));
             setWindowTitle(stopped.trimmed() + QStringLiteral(" - ") + title_);
         } else {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
-            statusLabel_->setText(FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":"));
+            statusLabel_->setText(
+                WithLoadWarnings(FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":"), outcome.Warnings));
         }
     }
     UpdateActions();

@@ -383,6 +383,25 @@ private slots:
         QVERIFY(!form->Loading());
     }
 
+    // What the load read past is told after the summary, naming each file,
+    // and the log in it is shown.
+    void showsTheLoadsWarningsAfterItsSummary()
+    {
+        const TSample sample = SmallSample();
+        const QString trailing = WriteLog("a.log.gz", test::Gzip(sample.Bytes) + "\n");
+        const QString binary = WriteLog("b.log", std::string(1, '\0') + sample.Bytes);
+        auto form = MakeForm();
+        Load(*form, {trailing, WriteLog("c.log", sample.Bytes), binary});
+        QCOMPARE(form->Model()->rowCount(), static_cast<int>(sample.Rows.size()));
+        const QString status = form->StatusText();
+        QVERIFY2(status.startsWith(QStringLiteral(" Parsed %1 lines for ").arg(3 * sample.Lines)), qPrintable(status));
+        QVERIFY2(
+            status.endsWith(QStringLiteral("; Ignored 1 byte after the compressed data in file \"%1\"; File \"%2\" "
+                                           "does not look like text")
+                                .arg(trailing, binary)),
+            qPrintable(status));
+    }
+
     // Several files make one table; a second load replaces the first.
     void loadsSeveralFilesAsOneTable()
     {
