@@ -26,7 +26,7 @@ public:
     const char* Find(const char* from, const char* end) const;
 
     // The bytes of a text that its bucket filters by.
-    static constexpr std::size_t kFingerprint = 3;
+    static constexpr std::size_t kFingerprint = 4;
     static constexpr std::size_t kBuckets = 8;
 
     // Eight buckets: for each fingerprint byte, the bucket bits that a low
@@ -41,6 +41,9 @@ private:
     bool Matches(const char* at, const char* end, std::uint16_t text) const;
     // Whether a text of the buckets `bits` of group `group` starts at `at`.
     bool BucketMatches(const char* at, const char* end, std::size_t group, unsigned bits) const;
+    // The first of the lanes (bits, from `p` on) where a text starts, if any;
+    // each lane has kFingerprint bytes to read.
+    const char* FirstMatchIn(const char* p, const char* end, std::uint64_t lanes) const;
     const char* FindScalar(const char* p, const char* end) const;
     template <std::size_t Groups>
     const char* FindAvx2(const char* p, const char* end) const;
