@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace velliqor {
 
@@ -20,10 +21,12 @@ std::size_t FindByte(std::string_view line, std::size_t from, char byte)
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data()) : npos;
 }
 
-std::size_t FindString(std::string_view line, std::size_t from, std::string_view text)
+// The first occurrence of `text` that starts in [from, limit) and may run
+// on to the end of the line.
+std::size_t FindString(std::string_view line, std::size_t from, std::string_view text, std::size_t limit = npos)
 {
     if (from > line.size()) return npos;
-    const char* end = line.data() + line.size();
+    const char* end = line.data() + std::min(line.size(), limit >= line.size() ? line.size() : limit + text.size());
     const char* hit = FindText(line.data() + from, end, text);
     return hit == end ? npos : static_cast<std::size_t>(hit - line.data());
 }
@@ -52,60 +55,183 @@ private:
     char* data_;
 };
 
-}  // namespace
-
-const char* FindSearchEngineHost(const char* from, const char* end)
+// URL-decodes `value` into `out`; with `ampersandEnds`, the value ends at
+// its first '&' (which no escape can reach into, '&' being no digit).
+std::size_t Decode(std::string_view value, char* out, bool ampersandEnds)
 {
-    const char* first = end;
-    for (const SearchEngine& engine : SearchEngineTable) first = std::min(first, FindText(from, end, engine.Host));
-    return first;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '+') {
+            out[written++] = ' ';
+        } else if (c == '&' && ampersandEnds) {
+            break;
+        } else if (c != '%') {
+            out[written++] = c;
+        } else {
+            // A malformed or cut-off escape ends the value.
+            const int high = i + 1 < value.size() ? HexDigit(value[i + 1]) : -1;
+            const int low = high >= 0 && i + 2 < value.size() ? HexDigit(value[i + 2]) : -1;
+            if (low < 0) break;
+            out[written++] = static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+    }
+    return written;
 }
 
-std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch)
+// The first `byte` at or after a start that never falls, searched once for
+// all the starts up to the byte found.
+class TForwardByte {
+public:
+    explicit TForwardByte(char byte) : byte_(byte) {}
+    std::size_t From(std::string_view line, std::size_t start)
+    {
+        if (!searched_ || (hit_ != npos && start > hit_)) {
+            hit_ = FindByte(line, start, byte_);
+            searched_ = true;
+        }
+        return hit_;
+    }
+
+private:
+    char byte_;
+    bool searched_ = false;
+    std::size_t hit_ = npos;
+};
+
+// Reads one row's address at each occurrence of its host text, from the
+// left, until one gives a phrase. The query starts only grow, so the
+// searches are remembered across occurrences: a line that repeats the host
+// text costs about one pass per row, not one per occurrence.
+class TRowReader {
+public:
+    TRowReader(std::string_view line, const TSearchEngine& row, char* scratch)
+        : line_(line), row_(row), scratch_(scratch)
+    {
+    }
+
+    std::optional<TReferrer> Read()
+    {
+        std::size_t tried = npos;  // the last query start tried
+        for (std::size_t host = FindString(line_, 0, row_.Host); host != npos;
+             host = FindString(line_, (tried == npos ? host : std::max(host, tried)) + 1, row_.Host)) {
+            // An occurrence at or before the last query start has that
+            // start too: only a later one can give something new.
+            const std::size_t query = FindByte(line_, host, '?');
+            if (query == npos) break;  // nor has any later occurrence one
+            tried = query;
+            // A closing quote anywhere after the query wins over an earlier space.
+            std::size_t bound = quote_.From(line_, query);
+            if (bound == npos) bound = space_.From(line_, query);
+            if (bound == npos) bound = line_.size();
+            if (const auto phrase = PhraseAt(query, bound)) {
+                return TReferrer{*phrase, PositionAt(query, bound)};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The phrase of the first key that gives one at this query start.
+    std::optional<std::string_view> PhraseAt(std::size_t query, std::size_t bound)
+    {
+        for (std::size_t k = 0; k < row_.PhraseKeys.size(); ++k) {
+            const std::string_view key = row_.PhraseKeys[k];
+            if (key.empty()) continue;
+            std::size_t at;
+            if (k < kRemembered) {
+                // Under the same bound, a later query start finds the same
+                // key again until it passes it; that key gave nothing before.
+                TKeySeen& seen = seen_[k];
+                if (seen.bound == bound && (seen.at == npos || query <= seen.at)) continue;
+                seen = {bound, FindQueryKey(line_, query, key, bound)};
+                at = seen.at;
+            } else {
+                at = FindQueryKey(line_, query, key, bound);
+            }
+            if (at == npos) continue;
+            const std::string_view phrase = TrimBlanks(std::string_view(scratch_, DecodedValue(key, at, bound)));
+            if (!phrase.empty()) return phrase;
+        }
+        return std::nullopt;
+    }
+
+    // CopyQueryValue and DecodeQueryValue in one pass, which ends at the
+    // value's '&', its bound or a bad escape, whichever comes first: a value
+    // that decodes to nothing costs no search for its end.
+    std::size_t DecodedValue(std::string_view key, std::size_t at, std::size_t bound)
+    {
+        const std::size_t begin = at + key.size();
+        if (key.find('&') != npos || begin >= bound) return 0;
+        return Decode(line_.substr(begin, bound - begin), scratch_, true);
+    }
+
+    std::int32_t PositionAt(std::size_t query, std::size_t bound) const
+    {
+        const std::string_view key = row_.PositionKey;
+        if (key.empty()) return -1;
+        const std::size_t at = FindQueryKey(line_, query, key, bound);
+        if (at == npos) return -1;
+        return ResultOffset(ConvertInteger(CopyQueryValue(line_, at, bound, key.size())), row_.PositionMeaning,
+                            row_.PageSize);
+    }
+
+    // Beyond this many phrase keys a row's keys are searched afresh at each
+    // query start.
+    static constexpr std::size_t kRemembered = 8;
+    struct TKeySeen {
+        std::size_t bound = npos;  // the bound searched to; npos: not yet searched
+        std::size_t at = npos;
+    };
+
+    std::string_view line_;
+    const TSearchEngine& row_;
+    char* scratch_;
+    TForwardByte quote_{'"'};
+    TForwardByte space_{' '};
+    TKeySeen seen_[kRemembered];
+};
+
+}  // namespace
+
+const char* FindSearchEngineHost(const char* from, const char* end, const TSearchEngines& engines)
+{
+    return engines.FindHost(from, end);
+}
+
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines)
 {
     if (line.empty()) return std::nullopt;
     // A zero byte ends the line for every search below.
     if (const void* zero = std::memchr(line.data(), 0, line.size())) {
         line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));
     }
-    for (const SearchEngine& engine : SearchEngineTable) {
-        const std::size_t host = FindString(line, 0, engine.Host);
-        if (host == npos) continue;
-        const std::size_t query = FindByte(line, host, '?');
-        if (query == npos) continue;
-        // A closing quote anywhere after the query wins over an earlier space.
-        std::size_t bound = FindByte(line, query, '"');
-        if (bound == npos) bound = FindByte(line, query, ' ');
-        if (bound == npos) bound = line.size();
-
-        const std::size_t phraseKey = FindQueryKey(line, query, engine.PhraseKey, bound);
-        if (phraseKey == npos) continue;
-        const std::string_view raw =
-            CopyQueryValue(line, phraseKey, bound, static_cast<std::size_t>(engine.PhraseKeyLength));
-        const std::string_view phrase = TrimBlanks(std::string_view(scratch, DecodeQueryValue(raw, scratch)));
-        if (phrase.empty()) continue;
-
-        std::int32_t position = -1;
-        const std::size_t positionKey = FindQueryKey(line, query, engine.PositionKey, bound);
-        if (positionKey != npos) {
-            const auto value = ConvertInteger(
-                CopyQueryValue(line, positionKey, bound, static_cast<std::size_t>(engine.PositionKeyLength)));
-            if (value) position = *value;
+    // With several rows, a line without any host text leaves after one
+    // search for all of them; with one, the row's own search is that one.
+    const std::span<const std::int32_t> inUse = engines.InUse();
+    const char* const end = line.data() + line.size();
+    if (inUse.size() > 1 && engines.FindHost(line.data(), end) == end) return std::nullopt;
+    for (const std::int32_t index : inUse) {
+        TRowReader reader(line, engines.Rows()[static_cast<std::size_t>(index)], scratch);
+        if (auto found = reader.Read()) {
+            found->Engine = index;
+            return found;
         }
-        return TReferrer{phrase, position};
     }
     return std::nullopt;
 }
 
-void ExtractPhrase(std::string_view line, TRanges& ranges)
+void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines)
 {
     TDecodeBuffer decoded(line.size());
-    if (const auto found = FindReferrer(line, decoded.data())) ranges.Add(found->Phrase, found->Position);
+    if (const auto found = FindReferrer(line, decoded.data(), engines)) ranges.Add(found->Phrase, found->Position);
 }
 
 std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound)
 {
-    for (std::size_t at = FindString(line, start, key); at != npos && at <= bound; at = FindString(line, at + 1, key)) {
+    // Only occurrences that begin by the bound count: the search ends there.
+    for (std::size_t at = FindString(line, start, key, bound); at != npos; at = FindString(line, at + 1, key, bound)) {
         if (at > 0 && (line[at - 1] == '?' || line[at - 1] == '&')) return at;
     }
     return npos;
@@ -121,26 +247,7 @@ std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, 
     return line.substr(begin, end - begin);
 }
 
-std::size_t DecodeQueryValue(std::string_view value, char* out)
-{
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '+') {
-            out[written++] = ' ';
-        } else if (c != '%') {
-            out[written++] = c;
-        } else {
-            // A malformed or cut-off escape ends the value.
-            const int high = i + 1 < value.size() ? HexDigit(value[i + 1]) : -1;
-            const int low = high >= 0 && i + 2 < value.size() ? HexDigit(value[i + 2]) : -1;
-            if (low < 0) break;
-            out[written++] = static_cast<char>(high * 16 + low);
-            i += 2;
-        }
-    }
-    return written;
-}
+std::size_t DecodeQueryValue(std::string_view value, char* out) { return Decode(value, out, false); }
 
 std::string DecodeQueryValue(std::string_view value)
 {

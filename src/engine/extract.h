@@ -3,6 +3,7 @@
 // address found anywhere in a log line.
 
 #include "ranges.h"
+#include "searchengines.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,32 +12,24 @@
 
 namespace velliqor {
 
-struct SearchEngine {
-    const char* Name;
-    const char* Host;       // must occur in the line; case-sensitive, anywhere
-    const char* PhraseKey;  // query key, with its "=", whose value is the phrase
-    std::int32_t PhraseKeyLength;
-    const char* PositionKey;  // query key, with its "=", whose value is the offset
-    std::int32_t PositionKeyLength;
-};
-
-inline constexpr SearchEngine SearchEngineTable[] = {
-    {"Google", "google.", "q=", 2, "start=", 6},
-};
-
-// The first byte at or after `from` where a search engine's host text
+// The first byte at or after `from` where the host text of a row in use
 // starts, or `end`: a line is worth extracting only when it holds one. The
 // loader searches whole chunks with it, so a line without one costs nothing.
-const char* FindSearchEngineHost(const char* from, const char* end);
+const char* FindSearchEngineHost(const char* from, const char* end,
+                                 const TSearchEngines& engines = DefaultSearchEngines());
 
 // Finds the phrase and position of one line, decoding the phrase into
 // `scratch`, which must hold line.size() bytes; nothing when the line holds
-// no search address with a phrase. The line ends at its first zero byte.
-std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch);
+// no search address with a phrase. The rows in use are tried in table
+// order, each at every occurrence of its host text from the left, and the
+// first that gives a phrase wins; Engine names its row. The line ends at its
+// first zero byte.
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch,
+                                      const TSearchEngines& engines = DefaultSearchEngines());
 
 // Finds the phrase and position of one line and counts them in `ranges`
 // (at most one Add). The line ends at its first zero byte.
-void ExtractPhrase(std::string_view line, TRanges& ranges);
+void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines = DefaultSearchEngines());
 
 // The helpers work on positions in `line`; npos stands for "none".
 // The first occurrence of `key` at or after `start` that follows '?' or '&'

@@ -14,10 +14,6 @@
 
 namespace velliqor {
 
-// The first byte at or after `from` (a byte above 0x20) that makes its line
-// wanted, or `end`. Runs on the scanning threads.
-using MarkFinder = const char* (*)(const char* from, const char* end);
-
 struct TLineBatch {
     // The wanted lines in order, either as cut out (Lines) or, where the
     // scanning threads already read them, as the referrers they hold (Found).
@@ -42,11 +38,11 @@ public:
 // The wanted lines of one chunk, copied out: the read buffer is reused at
 // once. Serves as the line splitter's sink.
 struct TCutLines {
-    MarkFinder FindMark = nullptr;
+    const TSearchEngines* Engines = nullptr;                 // a line is wanted when it holds a host text of theirs
     std::string Bytes;                                       // the wanted lines, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
 
-    const char* NextMark(const char* from, const char* end) const { return FindMark(from, end); }
+    const char* NextMark(const char* from, const char* end) const { return Engines->FindHost(from, end); }
     void Line(std::string_view line)
     {
         Spans.emplace_back(Bytes.size(), line.size());
@@ -69,20 +65,22 @@ struct TCutLines {
 // cut, so that the calling thread only counts them. Serves as the line
 // splitter's sink.
 struct TFoundReferrers {
-    MarkFinder FindMark = nullptr;
+    const TSearchEngines* Engines = nullptr;
     std::string Bytes;                                       // the phrases, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
     std::vector<std::int32_t> Positions;
+    std::vector<std::int32_t> EngineRows;
     std::vector<char> Scratch;  // for decoding a phrase
 
-    const char* NextMark(const char* from, const char* end) const { return FindMark(from, end); }
+    const char* NextMark(const char* from, const char* end) const { return Engines->FindHost(from, end); }
     void Line(std::string_view line)
     {
         if (Scratch.size() < line.size()) Scratch.resize(line.size());
-        const auto found = FindReferrer(line, Scratch.data());
+        const auto found = FindReferrer(line, Scratch.data(), *Engines);
         if (!found) return;
         Spans.emplace_back(Bytes.size(), found->Phrase.size());
         Positions.push_back(found->Position);
+        EngineRows.push_back(found->Engine);
         Bytes.append(found->Phrase);
     }
     void Clear()
@@ -90,13 +88,15 @@ struct TFoundReferrers {
         Bytes.clear();
         Spans.clear();
         Positions.clear();
+        EngineRows.clear();
     }
     // Views into Bytes, valid while it is left alone.
     void ViewsInto(std::vector<TReferrer>& found) const
     {
         found.clear();
         for (std::size_t i = 0; i < Spans.size(); ++i) {
-            found.push_back({std::string_view(Bytes.data() + Spans[i].first, Spans[i].second), Positions[i]});
+            found.push_back(
+                {std::string_view(Bytes.data() + Spans[i].first, Spans[i].second), Positions[i], EngineRows[i]});
         }
     }
 };

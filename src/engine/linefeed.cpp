@@ -17,11 +17,11 @@ void CpuRelax()
 }  // namespace
 
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
-                     MarkFinder findMark, TScanSide scanSide)
+                     const TSearchEngines& engines, TScanSide scanSide)
     : input_(input),
       file_(file),
       chunkSize_(chunkSize),
-      findMark_(findMark),
+      engines_(engines),
       scanSide_(scanSide),
       splitter_(maxLineLength),
       slots_(kDepth),
@@ -29,7 +29,7 @@ TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::
       spinning_(std::thread::hardware_concurrency() > 1)
 {
     for (TSlot& slot : slots_) {
-        slot.cut.FindMark = findMark_;
+        slot.cut.Engines = &engines_;
         if (scanSide_ == TScanSide::Caller) slot.data.resize(chunkSize_);
     }
     worker_ = std::thread([this] { Work(); });

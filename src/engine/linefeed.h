@@ -32,9 +32,10 @@ public:
 
     // Reads `input` in chunks of `chunkSize` bytes until a short read; `file`
     // is the file under it. Neither may be touched by anyone else until this
-    // object is gone.
-    TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
-              TScanSide scanSide);
+    // object is gone. The lines wanted hold a host text of `engines`, which
+    // must outlive this object.
+    TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
+              const TSearchEngines& engines, TScanSide scanSide);
     ~TLineFeed() override;
     TLineFeed(const TLineFeed&) = delete;
     TLineFeed& operator=(const TLineFeed&) = delete;
@@ -61,7 +62,7 @@ private:
     TStream& input_;
     TStream& file_;
     std::size_t chunkSize_;
-    MarkFinder findMark_;
+    const TSearchEngines& engines_;
     TScanSide scanSide_;
     TLineSplitter splitter_;  // used by the scanning side alone
     std::vector<TSlot> slots_;

@@ -111,7 +111,7 @@ public:
             // Decoding is the slow part: scanning beside it, on the calling
             // thread, lets the two overlap.
             feed_ = std::make_unique<TLineFeed>(*decoder_, *source_, options.ChunkSize, options.MaxLineLength,
-                                                FindSearchEngineHost, TLineFeed::TScanSide::Caller);
+                                                options.Engines, TLineFeed::TScanSide::Caller);
         } else if (regularFile_ && options.ScanThreads > 1) {
             // No more threads than the file has chunks: most logs of a large
             // set are small, and a thread costs more to start than one chunk.
@@ -119,10 +119,10 @@ public:
             const auto threads =
                 static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
             feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
-                                                 FindSearchEngineHost, threads);
+                                                 options.Engines, threads);
         } else {
             feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,
-                                                FindSearchEngineHost, TLineFeed::TScanSide::Worker);
+                                                options.Engines, TLineFeed::TScanSide::Worker);
         }
     }
 
@@ -212,7 +212,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                     break;
                 }
                 const TLineBatch& batch = *waited;
-                for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges);
+                for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges, options.Engines);
                 ranges.AddAll(batch.Found);
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;

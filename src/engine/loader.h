@@ -2,6 +2,8 @@
 // Reads a set of log files (plain or compressed, recognised per file) into the
 // phrase table, line by line, reporting progress in tenths of a percent.
 
+#include "searchengines.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -65,6 +67,8 @@ struct TLoadOptions {
     // still receives them in file order. One: a single reading thread, the
     // calling thread reading the phrases out of the lines it cuts.
     unsigned ScanThreads = DefaultScanThreads();
+    // The engines whose addresses are read, tried in table order.
+    TSearchEngines Engines = DefaultSearchEngines();
 };
 
 struct TLoadResult {

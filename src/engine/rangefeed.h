@@ -25,8 +25,9 @@ class TRangeFeed final : public TLineSource {
 public:
     // Reads `file` from its current position to its end in chunks of
     // `chunkSize` bytes on `threads` threads (at least one). A chunk owns the
-    // lines that start in it and reads on past its end for the last one.
-    TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, MarkFinder findMark,
+    // lines that start in it and reads on past its end for the last one. The
+    // lines wanted hold a host text of `engines`, which must outlive this object.
+    TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, const TSearchEngines& engines,
                unsigned threads);
     ~TRangeFeed() override;
     TRangeFeed(const TRangeFeed&) = delete;

@@ -28,6 +28,7 @@ class TRanges;
 struct TReferrer {
     std::string_view Phrase;
     std::int32_t Position = -1;
+    std::int32_t Engine = -1;  // the row of the engine table that read it; the table's key leaves it out
 };
 
 struct TRange {

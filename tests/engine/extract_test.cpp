@@ -139,6 +139,55 @@ TEST(ExtractPhrase, BoundsTheAddressByTheLineLayout)
     }
 }
 
+// The host text is tried at each of its occurrences from the left until
+// one gives a phrase; the first that gives one wins.
+TEST(ExtractPhrase, TriesEveryOccurrenceOfTheHostUntilOneGivesAPhrase)
+{
+    const std::string head = "10.0.0.1 - - [12/May/2004:10:18:00 +0200] ";
+    const struct {
+        std::string line;
+        std::optional<std::string> phrase;
+        int position;
+    } cases[] = {
+        // The request's occurrence has a query without the phrase key.
+        {head + "\"GET /static/google.js?v=3 HTTP/1.1\" 200 5 \"https://www.google.com/search?q=lost&start=10\" \"UA\"",
+         "lost", 10},
+        // The request's occurrence has a phrase: it wins over the referrer.
+        {head + "\"GET /search-google.php?q=test HTTP/1.0\" 200 5 \"https://www.google.com/search?q=later\" \"UA\"",
+         "test HTTP/1.0", -1},
+        // The first has no question mark after it: neither has any later one.
+        {head + "\"GET /google.html HTTP/1.1\" 200 5 \"-\" \"+http://www.google.com/bot.html\"", std::nullopt, 0},
+        // A blank phrase passes to the next occurrence, even in the same field.
+        {Combined("www.google.com/search?q=+&u=www.google.de/?q=second&start=20"), "second", 20},
+        // Occurrences that share the first's query start add nothing new.
+        {Combined("google.a/google.b?hl=en"), std::nullopt, 0},
+        {"x google.a/google.b?hl=en google.c?q=third", "third", -1},
+    };
+    for (const auto& c : cases) {
+        const auto added = ExtractOne(c.line);
+        ASSERT_EQ(added.has_value(), c.phrase.has_value()) << c.line;
+        if (!added) continue;
+        EXPECT_EQ(added->phrase, *c.phrase) << c.line;
+        EXPECT_EQ(added->position, c.position) << c.line;
+    }
+}
+
+// A line that repeats the host text with a query and nothing to read in it
+// is read in about one pass: each repetition looks at its own bytes only, or
+// such a line of a few megabytes would take hours.
+TEST(ExtractPhrase, ALineRepeatingTheHostIsReadOnce)
+{
+    const std::string units[] = {"google.?q=%zz", "google.?q=\t\"", "google.?hl=", "google.?q=+ "};
+    for (const std::string& unit : units) {
+        std::string line;
+        for (int i = 0; i < 200000; ++i) line += unit;
+        line += "google.?q=found";
+        const auto added = ExtractOne(line);
+        ASSERT_TRUE(added.has_value()) << unit;
+        EXPECT_EQ(added->phrase, "found") << unit;
+    }
+}
+
 TEST(DecodeQueryValue, DecodesEscapesAndStopsAtTheFirstBadOne)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -1,5 +1,4 @@
 #include "engine/linefeed.h"
-#include "engine/textsearch.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +59,13 @@ private:
     std::size_t at_ = 0;
 };
 
-const char* FindMarker(const char* from, const char* end) { return FindText(from, end, "google."); }
-
 constexpr TLineFeed::TScanSide kSides[] = {TLineFeed::TScanSide::Worker, TLineFeed::TScanSide::Caller};
 
 TEST(LineFeed, GivesUpWhileTheDataIsSlowAndDeliversItOnceItComes)
 {
     for (const TLineFeed::TScanSide side : kSides) {
         TGatedStream file("a\nwww.google.com/?q=x\nb\nc");
-        TLineFeed feed(file, file, 64, 1 << 20, FindMarker, side);
+        TLineFeed feed(file, file, 64, 1 << 20, DefaultSearchEngines(), side);
         EXPECT_EQ(feed.TryNext(20ms), nullptr);
         EXPECT_EQ(feed.TryNext(20ms), nullptr);
         file.Open();
@@ -93,7 +90,7 @@ TEST(LineFeed, BothSidesCutTheSameLines)
     for (int s = 0; s < 2; ++s) {
         TGatedStream file(text);
         file.Open();
-        TLineFeed feed(file, file, 100, 1 << 20, FindMarker, kSides[s]);
+        TLineFeed feed(file, file, 100, 1 << 20, DefaultSearchEngines(), kSides[s]);
         for (;;) {
             const TLineBatch* batch = feed.TryNext(10s);
             ASSERT_NE(batch, nullptr);
@@ -112,7 +109,7 @@ TEST(LineFeed, HandsOnTheWorkersErrorInOrder)
 {
     for (const TLineFeed::TScanSide side : kSides) {
         TGatedStream file("never read", true);
-        TLineFeed feed(file, file, 64, 1 << 20, FindMarker, side);
+        TLineFeed feed(file, file, 64, 1 << 20, DefaultSearchEngines(), side);
         EXPECT_EQ(feed.TryNext(10ms), nullptr);
         file.Open();
         EXPECT_THROW(feed.TryNext(10s), std::runtime_error);

@@ -453,6 +453,40 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
     }
 }
 
+// The engine rows of the options reach every way a file is read: the
+// threads that read the lines themselves, the single reading thread, and
+// the scan beside a decoder.
+TEST(Loader, ReadsTheEngineRowsOfItsOptionsOnEveryPath)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += LogLine("https://www.google.com/search?q=google+" + std::to_string(i % 3));
+        text += LogLine("https://www.bing.com/search?q=bing&first=" + std::to_string(i % 2 * 10 + 1));
+        text += LogLine("https://duckduckgo.com/?q=duck");
+    }
+    std::vector<TSearchEngine> rows = SearchEngineTable();
+    for (TSearchEngine& row : rows) row.On = row.Name != "DuckDuckGo";
+    TTempFolder dir;
+    const std::string files[] = {dir.Write("access.log", text), dir.Write("access.log.gz", Gzip(text))};
+    const std::vector<TEntry> onlyGoogle = {{"google 0", -1, 67}, {"google 1", -1, 67}, {"google 2", -1, 66}};
+    const std::vector<TEntry> withBing = {
+        {"bing", 0, 100}, {"bing", 10, 100}, {"google 0", -1, 67}, {"google 1", -1, 67}, {"google 2", -1, 66}};
+    for (const std::string& file : files) {
+        for (const unsigned threads : {1u, 3u}) {
+            TLoadOptions options;
+            options.ChunkSize = 4096;
+            options.ScanThreads = threads;
+            TRanges ranges;
+            TRecordingObserver observer;
+            LoadLogs({file}, ranges, observer, options);
+            EXPECT_EQ(Entries(ranges), onlyGoogle) << file << " on " << threads;
+            options.Engines = TSearchEngines(rows);
+            LoadLogs({file}, ranges, observer, options);
+            EXPECT_EQ(Entries(ranges), withBing) << file << " on " << threads;
+        }
+    }
+}
+
 TEST(Loader, ADamagedXzBzip2OrZstdFileEndsTheLoadNamingIt)
 {
     std::string text;

@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& out, const TCut& cut)
 TCut WholeAtOnce(const std::string& text, std::size_t maxLineLength)
 {
     TFoundReferrers sink;
-    sink.FindMark = FindSearchEngineHost;
+    sink.Engines = &DefaultSearchEngines();
     TLineSplitter splitter(maxLineLength);
     splitter.Feed(text.data(), text.size(), sink);
     splitter.Finish(sink);
@@ -66,7 +66,7 @@ TCut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLin
               std::vector<std::int64_t>* positions = nullptr)
 {
     TFileStream file(path);
-    TRangeFeed feed(file, chunkSize, maxLineLength, FindSearchEngineHost, threads);
+    TRangeFeed feed(file, chunkSize, maxLineLength, DefaultSearchEngines(), threads);
     TCut cut;
     for (;;) {
         const TLineBatch* batch = feed.TryNext(10s);
@@ -165,7 +165,7 @@ TEST(RangeFeed, ReadsFromWhereTheFileStands)
     const std::string path = dir.Write("log", WithAddresses("skip#me\n#a\n#b\n"));
     TFileStream file(path);
     file.SetPosition(static_cast<std::int64_t>(kAddress.size()) + 7);
-    TRangeFeed feed(file, 3, 1 << 20, FindSearchEngineHost, 2);
+    TRangeFeed feed(file, 3, 1 << 20, DefaultSearchEngines(), 2);
     std::vector<std::string> phrases;
     for (const TLineBatch* batch = nullptr; !batch || !batch->Last;) {
         batch = feed.TryNext(10s);

@@ -1,5 +1,6 @@
-// ExtractPhrase over the lines of the input into one table, and Add of raw
-// phrases into another kept beside a plain ordered reference. The table's
+// ExtractPhrase over the lines of the input into one table, with the
+// built-in rows as they are at first and again with all of them on, and Add
+// of raw phrases into another table kept beside a plain ordered reference. The table's
 // order and counts are checked between lines too, since reading it orders
 // the entries and later adds must merge into that order.
 
@@ -9,8 +10,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,34 @@ std::int64_t CheckTable(TRanges& ranges)
     return hits;
 }
 
+const velliqor::TSearchEngines& AllEnginesOn()
+{
+    static const velliqor::TSearchEngines engines = [] {
+        std::vector<velliqor::TSearchEngine> rows = velliqor::SearchEngineTable();
+        for (velliqor::TSearchEngine& row : rows) row.On = true;
+        return velliqor::TSearchEngines(rows);
+    }();
+    return engines;
+}
+
+// What the rows read in one line, checked against the rows themselves.
+std::optional<velliqor::TReferrer> ReadChecked(std::string_view line, std::string& scratch,
+                                               const velliqor::TSearchEngines& engines)
+{
+    scratch.resize(line.size());
+    const auto found = velliqor::FindReferrer(line, scratch.data(), engines);
+    const char* end = line.data() + line.size();
+    if (!found) return found;
+    FUZZ_CHECK(!found->Phrase.empty());
+    FUZZ_CHECK(found->Engine >= 0 && static_cast<std::size_t>(found->Engine) < engines.Rows().size());
+    const velliqor::TSearchEngine& row = engines.Rows()[static_cast<std::size_t>(found->Engine)];
+    FUZZ_CHECK(row.On);
+    FUZZ_CHECK(line.find(row.Host) != std::string_view::npos);
+    // The loader hands on only the lines that its host search marks.
+    FUZZ_CHECK(velliqor::FindSearchEngineHost(line.data(), end, engines) != end);
+    return found;
+}
+
 std::string Folded(std::string_view phrase)
 {
     std::string key(phrase);
@@ -55,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input.Rest();
 
     TRanges extracted;
+    TRanges extractedAll;
+    std::string scratch;
     TRanges added;
     // Folded phrase and position -> the first spelling and the hits.
     std::map<std::pair<std::string, std::int32_t>, std::pair<std::string, std::int32_t>> reference;
@@ -67,6 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         begin = end + 1;
 
         velliqor::ExtractPhrase(line, extracted);
+        velliqor::ExtractPhrase(line, extractedAll, AllEnginesOn());
+        // Google comes first in both tables: whatever it reads stands, and
+        // more rows on can only find more.
+        const auto google = ReadChecked(line, scratch, velliqor::DefaultSearchEngines());
+        const std::string googlePhrase(google ? google->Phrase : std::string_view());
+        const auto any = ReadChecked(line, scratch, AllEnginesOn());
+        FUZZ_CHECK(!google || (any && any->Engine == google->Engine && any->Phrase == googlePhrase &&
+                               any->Position == google->Position));
         // The raw line as a phrase too, with a position from its length, so
         // that equal keys in other letter cases meet.
         const auto position = static_cast<std::int32_t>(line.size() % 5) - 1;
@@ -84,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::int64_t now = CheckTable(extracted);
     FUZZ_CHECK(now >= hits && now <= static_cast<std::int64_t>(lineNumber));
+    FUZZ_CHECK(CheckTable(extractedAll) >= now);
     CheckTable(added);
 
     FUZZ_CHECK(added.Count() == static_cast<std::int32_t>(reference.size()));

@@ -1,0 +1,68 @@
+#pragma once
+// The search engines whose results-page addresses are read: each a row of
+// data (host text, query keys, how the position key counts), so that a new
+// engine is a new row.
+
+#include "hostsearch.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+
+// What the raw position value counts; every meaning is turned into the
+// 0-based offset of the page's first result.
+enum class TPositionMeaning {
+    Offset,  // the offset itself
+    Index1,  // the 1-based number of the first result
+    Page0,   // the 0-based page number
+    Page1,   // the 1-based page number
+};
+
+struct TSearchEngine {
+    std::string Name;
+    std::string Host;                     // must occur in the line; case-sensitive, anywhere
+    std::vector<std::string> PhraseKeys;  // query keys with their "=", tried in order
+    std::string PositionKey;              // with its "="; empty: the address tells no position
+    TPositionMeaning PositionMeaning = TPositionMeaning::Offset;
+    std::int32_t PageSize = 10;  // results on a page, for the page meanings
+    bool On = true;
+};
+
+// The built-in rows, in the order in which they are tried; only Google is on.
+const std::vector<TSearchEngine>& SearchEngineTable();
+
+// A table of rows as the extraction reads it. The rows in use are those that
+// are on and have a host text without bytes of 0x20 or less (a line is cut
+// at such bytes, so such a host could mark no line).
+class TSearchEngines {
+public:
+    TSearchEngines() = default;  // no rows: no line holds an address
+    explicit TSearchEngines(std::vector<TSearchEngine> rows);
+
+    const std::vector<TSearchEngine>& Rows() const { return rows_; }
+    // The indexes in Rows() of the rows in use, in table order.
+    std::span<const std::int32_t> InUse() const { return inUse_; }
+
+    // The first byte at or after `from` where the host text of a row in use
+    // starts, or `end`; one pass over the bytes, however many rows.
+    const char* FindHost(const char* from, const char* end) const { return hosts_.Find(from, end); }
+
+private:
+    std::vector<TSearchEngine> rows_;
+    std::vector<std::int32_t> inUse_;
+    THostSearch hosts_;
+};
+
+// The built-in rows as they are at first: Google alone.
+const TSearchEngines& DefaultSearchEngines();
+
+// The 0-based offset of the first result that a converted position value
+// stands for under `meaning`; -1 when there is none (no value, a value
+// before the first page, or an offset beyond 2147483647).
+std::int32_t ResultOffset(std::optional<std::int32_t> value, TPositionMeaning meaning, std::int32_t pageSize);
+
+}  // namespace velliqor

@@ -1,0 +1,103 @@
+#include "engine/hostsearch.h"
+#include "engine/searchengines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+std::vector<std::string> PresetHosts()
+{
+    std::vector<std::string> hosts;
+    for (const TSearchEngine& row : SearchEngineTable()) hosts.push_back(row.Host);
+    return hosts;
+}
+
+// The first start of any text at or after `from`, the obvious way.
+std::size_t FirstOfAny(const std::string& hay, std::size_t from, const std::vector<std::string>& texts)
+{
+    std::size_t first = hay.size();
+    for (const std::string& text : texts) first = std::min(first, std::min(hay.find(text, from), hay.size()));
+    return first;
+}
+
+// Sets of texts that take every path: one text, the presets (two bucket
+// groups), texts sharing a fingerprint or shorter than it, one of them a
+// prefix of another, and more fingerprints than the vector tables hold.
+std::vector<std::vector<std::string>> TextSets()
+{
+    std::vector<std::string> many;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        many.push_back(std::string{a, 'o', '.'});
+        many.push_back(std::string{'s', a, 'x', 'y'});
+    }
+    return {
+        {"google."},
+        PresetHosts(),
+        {"google.", "bing.com"},
+        {"search.yahoo.", "search.aol.", "search.naver.com", "se"},
+        {"g", "go", "goo", "google.", "o."},
+        {"so.com/s?", "sogou.com", "s"},
+        {"google.", "google."},
+        many,
+    };
+}
+
+// Every set must agree with the plain search, at every start, over data
+// made of the texts' own bytes, so that the filters let many near misses
+// through and every vector step and tail is crossed.
+TEST(HostSearch, AgreesWithAPlainSearchForEverySetOfTexts)
+{
+    std::mt19937 random(7);
+    for (const std::vector<std::string>& texts : TextSets()) {
+        std::string alphabet = "\n ?=&";
+        for (const std::string& text : texts) alphabet += text;
+        const THostSearch search(texts);
+        for (int round = 0; round < 600; ++round) {
+            std::string hay(random() % 300, ' ');
+            for (char& c : hay) c = alphabet[random() % alphabet.size()];
+            for (int put = static_cast<int>(random() % 3); put > 0 && !hay.empty(); --put) {
+                const std::string& text = texts[random() % texts.size()];
+                hay.replace(random() % hay.size(), text.size(), text);
+            }
+            const std::size_t from = random() % (hay.size() + 1);
+            const char* found = search.Find(hay.data() + from, hay.data() + hay.size());
+            EXPECT_EQ(found - hay.data(), static_cast<std::ptrdiff_t>(FirstOfAny(hay, from, texts)))
+                << "'" << hay << "' from " << from << " with " << texts.size() << " texts, first " << texts[0];
+        }
+    }
+}
+
+// One host alone at every place of data of every length up to a few
+// vectors: every step, boundary and tail finds it, and a host cut off by
+// the end is not found though its bytes go on in memory.
+TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
+{
+    const THostSearch search(PresetHosts());
+    for (const std::string host : {"google.", "so.com/s?", "search.daum.net"}) {
+        for (std::size_t length = 0; length <= 160; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string buffer(length, 'x');
+                buffer.insert(at, host);
+                const char* begin = buffer.data();
+                const char* end = begin + length;
+                const bool whole = at + host.size() <= length;
+                EXPECT_EQ(search.Find(begin, end), whole ? begin + at : end)
+                    << host << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
+TEST(HostSearch, NoTextsFindNothing)
+{
+    const std::string hay = "www.google.com/search?q=x";
+    EXPECT_EQ(THostSearch().Find(hay.data(), hay.data() + hay.size()), hay.data() + hay.size());
+}
+
+}  // namespace
+}  // namespace velliqor
