@@ -63,8 +63,8 @@ std::vector<TBucket> Buckets(const std::vector<std::string>& texts)
         for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
             const bool any = k >= fingerprint.size();
             const auto byte = any ? 0u : static_cast<unsigned char>(fingerprint[k]);
-            bucket.Low[k] = any ? 0xFFFF : static_cast<std::uint16_t>(1u << (byte & 15u));
-            bucket.High[k] = any ? 0xFFFF : static_cast<std::uint16_t>(1u << (byte >> 4));
+            bucket.Low[k] = static_cast<std::uint16_t>(any ? 0xFFFFu : 1u << (byte & 15u));
+            bucket.High[k] = static_cast<std::uint16_t>(any ? 0xFFFFu : 1u << (byte >> 4));
         }
     }
     std::vector<TBucket> buckets;
