@@ -1,6 +1,7 @@
 // velliqor-report: the engine of the window program, run from a shell.
 
 #include "buildversion.h"
+#include "engine/enginerow.h"
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
@@ -11,6 +12,7 @@
 #include "results/viewstate.h"
 #include "results/visiblelist.h"
 #include "settings/mainsettings.h"
+#include "storedview/storedengines.h"
 #include "storedview/storedview.h"
 
 #include <chrono>
@@ -90,13 +92,46 @@ bool WriteOutput(const TVisibleList& list, const TReportOptions& options)
            std::fflush(stdout) == 0;
 }
 
-int Run(const TReportOptions& options)
+// Like the view, the stored engines are read only when asked for, so that a
+// report without --settings does not change with what the window stored.
+// std::invalid_argument when two rows share a name.
+TSearchEngines EnginesOf(const TReportOptions& options)
+{
+    std::vector<TSearchEngine> base;
+    if (!options.Presets) base = options.FromSettings ? EngineRowsOf(LoadEngineList()) : DefaultSearchEngines().Rows();
+    return TSearchEngines(EnginesInForce(options, std::move(base)));
+}
+
+// A stored name may hold any byte but a C0 control: on a terminal, rows are
+// shown escaped as phrases are.
+int ListEngines(const TSearchEngines& engines)
+{
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    std::string text;
+    for (const TSearchEngine& row : engines.Rows()) {
+        if (terminal) {
+            AppendEscaped(text, FormatEngineRow(row), TEscapes::Terminal);
+        } else {
+            text += FormatEngineRow(row);
+        }
+        text += '\n';
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::perror("velliqor-report: writing the engines failed");
+        return 1;
+    }
+    return 0;
+}
+
+int Run(const TReportOptions& options, const TSearchEngines& engines)
 {
     const TViewState view = ViewOf(options);
     TRanges ranges;
     TTerminalObserver observer(isatty(STDERR_FILENO) != 0);
+    TLoadOptions loadOptions;
+    loadOptions.Engines = engines;
     const auto start = std::chrono::steady_clock::now();
-    const TLoadResult result = LoadLogs(options.Files, ranges, observer);
+    const TLoadResult result = LoadLogs(options.Files, ranges, observer, loadOptions);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
@@ -116,8 +151,10 @@ int Run(const TReportOptions& options)
 int main(int argc, char* argv[])
 {
     TReportOptions options;
+    TSearchEngines engines;
     try {
         options = ParseReportOptions(argc, argv);
+        if (!options.Help && !options.Version) engines = EnginesOf(options);
     } catch (const std::invalid_argument& e) {
         PrintMessage(e.what());
         std::fputs(ReportUsageHint, stderr);
@@ -131,8 +168,9 @@ int main(int argc, char* argv[])
         std::printf("velliqor-report %s\n", generated::kVersionText);
         return 0;
     }
+    if (options.ListEngines) return ListEngines(engines);
     try {
-        return Run(options);
+        return Run(options, engines);
     } catch (const std::exception& e) {
         PrintMessage(e.what());
         return 1;
