@@ -67,14 +67,19 @@ private:
     std::optional<TProgressBar> bar_;
 };
 
+// What the window stored, read only when asked for (--settings), so that a
+// report without it does not change with what the window last stored.
+struct TStored {
+    TMainSettings Settings;
+    TStoredFilters Filters;
+    std::optional<TStoredEngines> Engines;
+};
+
 // The view the window would show: its stored state when asked for, with the
 // options of the command line on top.
-TViewState ViewOf(const TReportOptions& options)
+TViewState ViewOf(const TReportOptions& options, const TStored& stored)
 {
-    TMainSettings settings;
-    TStoredFilters stored;
-    if (options.FromSettings) LoadMainWindowSettings(settings, stored);
-    TViewState view = ViewStateOf(settings, stored);
+    TViewState view = ViewStateOf(stored.Settings, stored.Filters);
     if (options.SortKey) view.Order = {*options.SortKey};
     if (options.Reverse) view.Order = ReversedOrder(view.Order);
     view.HideSingleWords = view.HideSingleWords || options.HideSingleWords;
@@ -92,13 +97,13 @@ bool WriteOutput(const TVisibleList& list, const TReportOptions& options)
            std::fflush(stdout) == 0;
 }
 
-// Like the view, the stored engines are read only when asked for, so that a
-// report without --settings does not change with what the window stored.
-// std::invalid_argument when two rows share a name.
-TSearchEngines EnginesOf(const TReportOptions& options)
+// The engines in force, from the stored ones or the built-in ones (as the
+// window starts when nothing is stored). std::invalid_argument when two rows
+// share a name.
+TSearchEngines EnginesOf(const TReportOptions& options, const TStored& stored)
 {
     std::vector<TSearchEngine> base;
-    if (!options.Presets) base = options.FromSettings ? EngineRowsOf(LoadEngineList()) : DefaultSearchEngines().Rows();
+    if (!options.Presets) base = EngineRowsOf(stored.Engines);
     return TSearchEngines(EnginesInForce(options, std::move(base)));
 }
 
@@ -123,9 +128,9 @@ int ListEngines(const TSearchEngines& engines)
     return 0;
 }
 
-int Run(const TReportOptions& options, const TSearchEngines& engines)
+int Run(const TReportOptions& options, const TStored& stored, const TSearchEngines& engines)
 {
-    const TViewState view = ViewOf(options);
+    const TViewState view = ViewOf(options, stored);
     TRanges ranges;
     TTerminalObserver observer(isatty(STDERR_FILENO) != 0);
     TLoadOptions loadOptions;
@@ -151,10 +156,13 @@ int Run(const TReportOptions& options, const TSearchEngines& engines)
 int main(int argc, char* argv[])
 {
     TReportOptions options;
+    TStored stored;
     TSearchEngines engines;
     try {
         options = ParseReportOptions(argc, argv);
-        if (!options.Help && !options.Version) engines = EnginesOf(options);
+        if (options.FromSettings && !options.Help && !options.Version)
+            LoadMainWindowSettings(stored.Settings, stored.Filters, stored.Engines);
+        if (!options.Help && !options.Version) engines = EnginesOf(options, stored);
     } catch (const std::invalid_argument& e) {
         PrintMessage(e.what());
         std::fputs(ReportUsageHint, stderr);
@@ -170,7 +178,7 @@ int main(int argc, char* argv[])
     }
     if (options.ListEngines) return ListEngines(engines);
     try {
-        return Run(options, engines);
+        return Run(options, stored, engines);
     } catch (const std::exception& e) {
         PrintMessage(e.what());
         return 1;

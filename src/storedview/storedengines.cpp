@@ -33,8 +33,6 @@ std::vector<std::string> StoredEngineRowsOf(std::span<const TSearchEngine> rows)
     return stored;
 }
 
-TSearchEngines LoadStoredEngines() { return TSearchEngines(EngineRowsOf(LoadEngineList())); }
-
 bool SaveStoredEngines(std::span<const TSearchEngine> rows) { return SaveEngineList(StoredEngineRowsOf(rows)); }
 
 }  // namespace velliqor

@@ -19,8 +19,6 @@ namespace velliqor {
 std::vector<TSearchEngine> EngineRowsOf(const std::optional<TStoredEngines>& stored);
 std::vector<std::string> StoredEngineRowsOf(std::span<const TSearchEngine> rows);
 
-// The table of the settings, as both programs read it (LoadEngineList).
-TSearchEngines LoadStoredEngines();
 // SaveEngineList of the rows.
 bool SaveStoredEngines(std::span<const TSearchEngine> rows);
 

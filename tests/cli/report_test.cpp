@@ -563,24 +563,30 @@ TEST(Report, StartsFromTheStoredEnginesWhenAsked)
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/user.reg") << "REGEDIT4\n\n"
                                            "[HKEY_CURRENT_USER\\Software\\Velliqor\\Engines]\n"
+                                           "not a value\n"
                                            "\"0\"=\"Bing;bing.com;q=;first=;index1;10;on\"\n"
                                            "\"1\"=\"Broken;;q=;;offset;10;on\"\n"
                                            "\"2\"=\"Google;google.;q=;start=;offset;10;off\"\n";
-    const std::string warning = "velliqor: warning: the value \"1\" of HKEY_CURRENT_USER\\Software\\Velliqor\\Engines "
-                                "is no engine row (the host text is empty); it is skipped\n";
+    // Each told once, though the file is read for the view and the engines.
+    const std::string fileWarning = "velliqor: warning: " + folder +
+                                    "/user.reg line 4 cannot be parsed (the line is "
+                                    "neither a key nor a value); it is skipped\n";
+    const std::string rowWarning =
+        "velliqor: warning: the value \"1\" of HKEY_CURRENT_USER\\Software\\Velliqor\\Engines "
+        "is no engine row (the host text is empty); it is skipped\n";
     const std::string bing = "Bing;bing.com;q=;first=;index1;10;on";
     const std::string googleOff = "Google;google.;q=;start=;offset;10;off";
     const struct {
         std::string options;
         std::vector<std::string> rows;
-        bool warns;
+        std::string warnings;
     } cases[] = {
-        {"--settings", {bing, googleOff}, true},
+        {"--settings", {bing, googleOff}, fileWarning + rowWarning},
         {"--settings --engine " + kShop,
          {bing, googleOff, "Shop;shop.example/search;q=,query=;page=;page1;20;on"},
-         true},
-        {"--settings --engines google", {kGoogleRow}, false},
-        {"", {kGoogleRow}, false},  // the built-in table: only its first row is on
+         fileWarning + rowWarning},
+        {"--settings --engines google", {kGoogleRow}, fileWarning},
+        {"", {kGoogleRow}, ""},  // the built-in table: only its first row is on
     };
     for (const auto& c : cases) {
         const TReportRun run = Report("--list-engines " + c.options, dir);
@@ -592,7 +598,7 @@ TEST(Report, StartsFromTheStoredEnginesWhenAsked)
             rows.push_back(row);
         }
         EXPECT_EQ(rows, c.rows) << c.options;
-        EXPECT_EQ(run.err, c.warns ? warning : "") << c.options;
+        EXPECT_EQ(run.err, c.warnings) << c.options;
     }
 
     const std::string log = dir.Write("mixed.log", "a \"https://www.bing.com/search?q=kites&first=11\"\n"

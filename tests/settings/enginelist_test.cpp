@@ -2,6 +2,7 @@
 // user's key replacing the machine's, and nothing at all when neither has it.
 
 #include "settings/enginelist.h"
+#include "settings/mainsettings.h"
 #include "settings/warning.h"
 #include "storefolders.h"
 
@@ -92,6 +93,27 @@ TEST(EngineList, AValueOfAnotherTypeIsSkippedAndNamed)
     const std::vector<std::string> texts = warnings.Take();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "the value \"1\" of " + kUserEngines + " is REG_DWORD, not a string (REG_SZ); it is skipped");
+}
+
+// The window reads its engines with its other settings: a fault of the file
+// is told once, not once per reader.
+TEST(EngineList, IsReadWithTheWindowsSettingsInOnePass)
+{
+    const test::TStoreFolders folders;
+    folders.WriteUser(RegText({"[HKEY_CURRENT_USER\\Software\\Velliqor]", "not a value", "\"Sorting\"=dword:00000001",
+                               "[" + kUserEngines + "]", "\"0\"=\"u0\""}));
+    TMainSettings settings;
+    TStoredFilters filters;
+    std::optional<TStoredEngines> engines;
+    TWarningCollector warnings;
+    CaptureStderr();
+    LoadMainWindowSettings(settings, filters, engines);
+    GetCapturedStderr();
+    EXPECT_EQ(settings.SortCode, 1);
+    EXPECT_EQ(Texts(engines), std::vector<std::string>{"u0"});
+    const std::vector<std::string> texts = warnings.Take();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("line 4 cannot be parsed"), std::string::npos) << texts[0];
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(StoredEngines, WhatIsSavedComesBackInOrder)
     ASSERT_TRUE(SaveStoredEngines(rows));
 
     TWarningCollector warnings;
-    const TSearchEngines engines = LoadStoredEngines();
+    const TSearchEngines engines(EngineRowsOf(LoadEngineList()));
     EXPECT_EQ(Texts(engines.Rows()), Texts(rows));
     EXPECT_EQ(engines.InUse().size(), 4u);
     EXPECT_EQ(warnings.Take(), std::vector<std::string>());
@@ -54,7 +54,7 @@ TEST(StoredEngines, NoStoredTableGivesTheBuiltInRows)
 {
     const test::TStoreFolders folders;
     EXPECT_EQ(Texts(EngineRowsOf(std::nullopt)), Texts(SearchEngineTable()));
-    const TSearchEngines engines = LoadStoredEngines();
+    const TSearchEngines engines(EngineRowsOf(LoadEngineList()));
     EXPECT_EQ(Texts(engines.Rows()), Texts(SearchEngineTable()));
     ASSERT_EQ(engines.InUse().size(), 1u);
     EXPECT_EQ(engines.Rows()[static_cast<std::size_t>(engines.InUse()[0])].Name, "Google");
