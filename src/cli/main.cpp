@@ -1,6 +1,7 @@
 // velliqor-report: the engine of the window program, run from a shell.
 
 #include "buildversion.h"
+#include "engine/enginerow.h"
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
@@ -11,6 +12,7 @@
 #include "results/viewstate.h"
 #include "results/visiblelist.h"
 #include "settings/mainsettings.h"
+#include "storedview/storedengines.h"
 #include "storedview/storedview.h"
 
 #include <chrono>
@@ -65,14 +67,19 @@ private:
     std::optional<TProgressBar> bar_;
 };
 
+// What the window stored, read only when asked for (--settings), so that a
+// report without it does not change with what the window last stored.
+struct TStored {
+    TMainSettings Settings;
+    TStoredFilters Filters;
+    std::optional<TStoredEngines> Engines;
+};
+
 // The view the window would show: its stored state when asked for, with the
 // options of the command line on top.
-TViewState ViewOf(const TReportOptions& options)
+TViewState ViewOf(const TReportOptions& options, const TStored& stored)
 {
-    TMainSettings settings;
-    TStoredFilters stored;
-    if (options.FromSettings) LoadMainWindowSettings(settings, stored);
-    TViewState view = ViewStateOf(settings, stored);
+    TViewState view = ViewStateOf(stored.Settings, stored.Filters);
     if (options.SortKey) view.Order = {*options.SortKey};
     if (options.Reverse) view.Order = ReversedOrder(view.Order);
     view.HideSingleWords = view.HideSingleWords || options.HideSingleWords;
@@ -90,13 +97,46 @@ bool WriteOutput(const TVisibleList& list, const TReportOptions& options)
            std::fflush(stdout) == 0;
 }
 
-int Run(const TReportOptions& options)
+// The engines in force, from the stored ones or the built-in ones (as the
+// window starts when nothing is stored). std::invalid_argument when two rows
+// share a name.
+TSearchEngines EnginesOf(const TReportOptions& options, const TStored& stored)
 {
-    const TViewState view = ViewOf(options);
+    std::vector<TSearchEngine> base;
+    if (!options.Presets) base = EngineRowsOf(stored.Engines);
+    return TSearchEngines(EnginesInForce(options, std::move(base)));
+}
+
+// A stored name may hold any byte but a C0 control: on a terminal, rows are
+// shown escaped as phrases are.
+int ListEngines(const TSearchEngines& engines)
+{
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    std::string text;
+    for (const TSearchEngine& row : engines.Rows()) {
+        if (terminal) {
+            AppendEscaped(text, FormatEngineRow(row), TEscapes::Terminal);
+        } else {
+            text += FormatEngineRow(row);
+        }
+        text += '\n';
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::perror("velliqor-report: writing the engines failed");
+        return 1;
+    }
+    return 0;
+}
+
+int Run(const TReportOptions& options, const TStored& stored, const TSearchEngines& engines)
+{
+    const TViewState view = ViewOf(options, stored);
     TRanges ranges;
     TTerminalObserver observer(isatty(STDERR_FILENO) != 0);
+    TLoadOptions loadOptions;
+    loadOptions.Engines = engines;
     const auto start = std::chrono::steady_clock::now();
-    const TLoadResult result = LoadLogs(options.Files, ranges, observer);
+    const TLoadResult result = LoadLogs(options.Files, ranges, observer, loadOptions);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
@@ -116,8 +156,13 @@ int Run(const TReportOptions& options)
 int main(int argc, char* argv[])
 {
     TReportOptions options;
+    TStored stored;
+    TSearchEngines engines;
     try {
         options = ParseReportOptions(argc, argv);
+        if (options.FromSettings && !options.Help && !options.Version)
+            LoadMainWindowSettings(stored.Settings, stored.Filters, stored.Engines);
+        if (!options.Help && !options.Version) engines = EnginesOf(options, stored);
     } catch (const std::invalid_argument& e) {
         PrintMessage(e.what());
         std::fputs(ReportUsageHint, stderr);
@@ -131,8 +176,9 @@ int main(int argc, char* argv[])
         std::printf("velliqor-report %s\n", generated::kVersionText);
         return 0;
     }
+    if (options.ListEngines) return ListEngines(engines);
     try {
-        return Run(options);
+        return Run(options, stored, engines);
     } catch (const std::exception& e) {
         PrintMessage(e.what());
         return 1;

@@ -1,5 +1,7 @@
 #include "reportoptions.h"
 
+#include "engine/enginerow.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
@@ -22,6 +24,13 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  --exclude-case TEXT   as --exclude, matching letter case\n"
                                 "  --settings            start from the window's stored sort, single-word\n"
                                 "                        option and filters; the options above add to them\n"
+                                "  --engines LIST        the built-in search engines to read, comma-separated\n"
+                                "                        in the order to try them, in any letter case, or\n"
+                                "                        all, or none; by default Google alone (with\n"
+                                "                        --settings, the window's stored engines)\n"
+                                "  --engine ROW          add an engine of your own after them (see below);\n"
+                                "                        may be given many times\n"
+                                "  --list-engines        print the engines in force, one row a line, and exit\n"
                                 "  --format FORMAT       tsv (the default), csv (RFC 4180, with a header\n"
                                 "                        row) or json (an array of objects)\n"
                                 "  --csv-raw             in CSV, write phrases that begin with =, +, -, @,\n"
@@ -31,6 +40,21 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  -V, --version         show the program's name and version\n"
                                 "  --                    end of options\n"
                                 "Filters may be given many times; they apply in the order given.\n"
+                                "\n"
+                                "An engine ROW is NAME;HOST;KEYS;POSKEY;MEANING;SIZE: HOST is a text that\n"
+                                "every results address of the engine holds (a host name, maybe with a path);\n"
+                                "KEYS the query keys of the phrase with their =, comma-separated, tried in\n"
+                                "order; POSKEY the key of the position, or nothing; MEANING what its value\n"
+                                "counts: offset (of the first result), index1 (the first result's number\n"
+                                "from 1), page0 or page1 (the page's number from 0 or 1); SIZE the results\n"
+                                "on a page, 1 to 1000. --list-engines prints rows in this form, with on or\n"
+                                "off after them, and --engine takes them back. A site's own search keeps the\n"
+                                "whole query in the referrers of clicks on its results (a browser sends it\n"
+                                "to the same site), so its phrases and pages can be read from the site's\n"
+                                "log where search engines send none. A shop whose results pages are\n"
+                                "https://shop.example/search?q=blue+hat&page=3, 20 results a page:\n"
+                                "  velliqor-report --engines none \\\n"
+                                "      --engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log\n"
                                 "\n"
                                 "Written to a pipe or a file, TSV phrases are the exact bytes of the logs. On\n"
                                 "a terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and\n"
@@ -70,6 +94,25 @@ std::string FilterText(std::string_view option, std::string text)
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; }))
         throw std::invalid_argument("option '" + std::string(option) + "' needs a text that is not blank");
     return text;
+}
+
+std::vector<TSearchEngine> PresetsOf(std::string_view option, const std::string& list)
+{
+    try {
+        return PresetsNamed(list);
+    } catch (const EEngineRow& e) {
+        throw std::invalid_argument("option '" + std::string(option) + "': " + e.what());
+    }
+}
+
+TSearchEngine EngineOf(std::string_view option, const std::string& text)
+{
+    try {
+        return ParseEngineRow(text);
+    } catch (const EEngineRow& e) {
+        throw std::invalid_argument("option '" + std::string(option) + "': '" + text +
+                                    "' is no engine row: " + e.what());
+    }
 }
 
 }  // namespace
@@ -112,6 +155,14 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.HideSingleWords = true;
         } else if (name == "--settings") {
             options.FromSettings = true;
+        } else if (name == "--engines") {
+            std::vector<TSearchEngine> presets = PresetsOf(name, value());
+            if (!options.Presets) options.Presets.emplace();
+            options.Presets->insert(options.Presets->end(), presets.begin(), presets.end());
+        } else if (name == "--engine") {
+            options.AddedEngines.push_back(EngineOf(name, value()));
+        } else if (name == "--list-engines") {
+            options.ListEngines = true;
         } else if (name == "--csv-raw") {
             options.CsvFormulas = TCsvFormulas::Raw;
         } else if (name == "--include") {
@@ -128,8 +179,17 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
         if (equals != std::string_view::npos && !valueUsed)
             throw std::invalid_argument("option '" + std::string(name) + "' takes no value");
     }
-    if (!options.Help && !options.Version && options.Files.empty()) throw std::invalid_argument("no log file given");
+    if (!options.Help && !options.Version && !options.ListEngines && options.Files.empty())
+        throw std::invalid_argument("no log file given");
     return options;
+}
+
+std::vector<TSearchEngine> EnginesInForce(const TReportOptions& options, std::vector<TSearchEngine> base)
+{
+    std::vector<TSearchEngine> rows = options.Presets ? *options.Presets : std::move(base);
+    rows.insert(rows.end(), options.AddedEngines.begin(), options.AddedEngines.end());
+    if (std::string fault = EngineTableFault(rows); !fault.empty()) throw std::invalid_argument(fault);
+    return rows;
 }
 
 }  // namespace velliqor

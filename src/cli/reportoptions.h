@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/searchengines.h"
 #include "results/filter.h"
 #include "results/listexport.h"
 #include "results/sortorder.h"
@@ -22,11 +23,21 @@ struct TReportOptions {
     bool HideSingleWords = false;
     bool FromSettings = false;  // start from the window's stored view
     TFilterList Filters;        // in the order given
+    // The built-in rows that --engines names, in the order given; none: the
+    // stored or built-in table.
+    std::optional<std::vector<TSearchEngine>> Presets;
+    std::vector<TSearchEngine> AddedEngines;  // --engine, in the order given
+    bool ListEngines = false;
 };
 
 // Takes "--option value" and "--option=value". Throws std::invalid_argument
 // with a one-line message for the user on bad usage.
 TReportOptions ParseReportOptions(int argc, const char* const argv[]);
+
+// The rows the report reads with: those that --engines names, else `base`
+// (the stored table with --settings, the built-in one otherwise), then the
+// --engine rows. Throws std::invalid_argument when two rows share a name.
+std::vector<TSearchEngine> EnginesInForce(const TReportOptions& options, std::vector<TSearchEngine> base);
 
 extern const char* const ReportUsage;
 // What follows a usage error's message.

@@ -57,10 +57,20 @@ void WarnNotSaved(TRegistry& registry)
                     ": " + problem);
 }
 
-void LoadGroups(TRegistry& registry, TMainSettings& settings, TStoredFilters& filters)
+void LoadGroups(TRegistry& registry, TMainSettings& settings, TStoredFilters& filters,
+                std::optional<TStoredEngines>* engines)
 {
     if (registry.OpenKeyReadOnly(kSettingsKey)) LoadSettings(registry, settings);
     if (registry.OpenKeyReadOnly(kFiltersKey)) LoadFilters(registry, filters);
+    if (engines && registry.OpenKeyReadOnly(kEnginesKey)) *engines = ReadEngineList(registry);
+}
+
+void LoadBothRoots(TMainSettings& settings, TStoredFilters& filters, std::optional<TStoredEngines>* engines)
+{
+    TRegistry registry(TRootKey::LocalMachine);
+    LoadGroups(registry, settings, filters, engines);
+    registry.SetRoot(TRootKey::CurrentUser);
+    LoadGroups(registry, settings, filters, engines);
 }
 
 }  // namespace
@@ -104,10 +114,12 @@ void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMai
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)
 {
-    TRegistry registry(TRootKey::LocalMachine);
-    LoadGroups(registry, settings, filters);
-    registry.SetRoot(TRootKey::CurrentUser);
-    LoadGroups(registry, settings, filters);
+    LoadBothRoots(settings, filters, nullptr);
+}
+
+void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters, std::optional<TStoredEngines>& engines)
+{
+    LoadBothRoots(settings, filters, &engines);
 }
 
 bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters,

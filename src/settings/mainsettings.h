@@ -3,10 +3,12 @@
 // and the two call sequences that load them with the filter list when the
 // window is built and save what it changed when it is closed.
 
+#include "enginelist.h"
 #include "filterlist.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,9 @@ struct TAppliedSettings {
 // The window's construction: settings and filters under HKEY_LOCAL_MACHINE,
 // then under HKEY_CURRENT_USER, whose values override.
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters);
+// The same with the engine table (see LoadEngineList), read in the same pass
+// over each file, so that a fault of the file is told once.
+void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters, std::optional<TStoredEngines>& engines);
 // The window's close, under HKEY_CURRENT_USER in one commit: the values
 // as SaveSettings writes them, and the filter list when it differs from the
 // applied one or the user's store has none. False when something was not

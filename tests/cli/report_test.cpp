@@ -400,6 +400,224 @@ TEST(Report, StartsFromTheStoredViewWhenAsked)
     }
 }
 
+// Lines of a report's TSV as "phrase hits position", without the row number
+// and the score.
+std::vector<std::string> Counts(const std::string& report)
+{
+    std::vector<std::string> counts;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string row, phrase, hits, position;
+        std::getline(fields, row, '\t');
+        std::getline(fields, phrase, '\t');
+        std::getline(fields, hits, '\t');
+        std::getline(fields, position, '\t');
+        counts.push_back(phrase + " " + hits + " " + position);
+    }
+    return counts;
+}
+
+const std::string kShop = "'Shop;shop.example/search;q=,query=;page=;page1;20'";
+const std::string kGoogleRow = "Google;google.;q=;start=;offset;10;on";
+
+// The rows --list-engines prints for `options`, one a line.
+std::vector<std::string> Listed(const std::string& options, const velliqor::test::TTempFolder& dir)
+{
+    const TReportRun run = Report("--list-engines " + options, dir);
+    EXPECT_EQ(run.status, 0) << options << ": " << run.err;
+    std::vector<std::string> rows;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    return rows;
+}
+
+TEST(Report, EngineOptionsChooseTheRowsInForce)
+{
+    velliqor::test::TTempFolder dir;
+    const std::vector<std::string> builtIn = Listed("", dir);
+    ASSERT_EQ(builtIn.size(), 16u);
+    EXPECT_EQ(builtIn[0], kGoogleRow);
+    EXPECT_EQ(builtIn[1], "Bing;bing.com;q=;first=;index1;10;off");
+    EXPECT_EQ(builtIn[15], "Daum;search.daum.net;q=;p=;page1;10;off");
+
+    const std::string shopRow = "Shop;shop.example/search;q=,query=;page=;page1;20;on";
+    const struct {
+        std::string options;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"--engines google", {kGoogleRow}},
+        {"--engines=BING,Google", {"Bing;bing.com;q=;first=;index1;10;on", kGoogleRow}},
+        {"--engines yandex --engines ecosia",
+         {"Yandex;yandex.;text=;p=;page0;10;on", "Ecosia;ecosia.org;q=;p=;page0;10;on"}},
+        {"--engines none --engine " + kShop, {shopRow}},
+        {"--engines google --engine " + kShop + " --engine 'Docs; docs.example/find ; s= ;;offset;1;off'",
+         {kGoogleRow, shopRow, "Docs;docs.example/find;s=;;offset;1;off"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Listed(c.options, dir), c.rows) << c.options;
+
+    // The built-in rows stay before a row of one's own, switched as they are.
+    const std::vector<std::string> added = Listed("--engine " + kShop, dir);
+    ASSERT_EQ(added.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(added.begin(), added.end() - 1), builtIn);
+    EXPECT_EQ(added.back(), shopRow);
+
+    const std::vector<std::string> all = Listed("--engines all", dir);
+    ASSERT_EQ(all.size(), 16u);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].substr(0, all[i].rfind(';')), builtIn[i].substr(0, builtIn[i].rfind(';')));
+        EXPECT_TRUE(all[i].ends_with(";on")) << all[i];
+    }
+}
+
+// What --list-engines prints, --engine takes back.
+TEST(Report, ListedRowsAreGivenBackAsTheyWere)
+{
+    velliqor::test::TTempFolder dir;
+    const std::vector<std::string> rows = Listed("--engines bing,google --engine " + kShop, dir);
+    std::string options = "--engines none";
+    for (const std::string& row : rows) options += " --engine '" + row + "'";
+    EXPECT_EQ(Listed(options, dir), rows);
+}
+
+TEST(Report, AFaultyEngineOptionIsAUsageErrorNamingIt)
+{
+    velliqor::test::TTempFolder dir;
+    const struct {
+        std::string options;
+        std::string problem;
+    } cases[] = {
+        {"--engines gogle", "option '--engines': no built-in engine is named 'gogle'"},
+        {"--engines google,", "option '--engines': an engine name in 'google,' is empty"},
+        {"--engines=", "option '--engines': an engine name in '' is empty"},
+        {"--engines bing,BING", "option '--engines': the engine 'BING' is named twice"},
+        {"--engine 'Shop;shop.example/search;q;page=;page1;20'",
+         "option '--engine': 'Shop;shop.example/search;q;page=;page1;20' is no engine row: a phrase key 'q' does not "
+         "end in '='"},
+        {"--engine 'Shop;;q=;page=;page1;20'",
+         "option '--engine': 'Shop;;q=;page=;page1;20' is no engine row: the host text is empty"},
+        {"--engine 'Shop;shop.example;q=;page=;page1;5000'",
+         "option '--engine': 'Shop;shop.example;q=;page=;page1;5000' is no engine row: the page size '5000' is not a "
+         "number from 1 to 1000"},
+        {"--engine 'Shop;shop.example;q=;page=;pages;20'",
+         "option '--engine': 'Shop;shop.example;q=;page=;pages;20' is no engine row: the meaning 'pages' is not "
+         "offset, index1, page0 or page1"},
+        {"--engine shop.example", "option '--engine': 'shop.example' is no engine row: it has 1 fields, not "
+                                  "NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them"},
+        // Names are unique, whatever their case, across the built-in rows too.
+        {"--engine 'google;shop.example;q=;;offset;10'", "two engines are named 'Google' and 'google'"},
+        {"--engines none --engine " + kShop + " --engine 'SHOP;other.example;q=;;offset;10'",
+         "two engines are named 'Shop' and 'SHOP'"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& more : {std::string(" '") + kSample + "'", std::string(" --list-engines")}) {
+            const TReportRun run = Report(c.options + more, dir);
+            EXPECT_EQ(run.status, 2) << c.options << more;
+            EXPECT_EQ(run.err,
+                      "velliqor-report: " + c.problem + "\nTry 'velliqor-report --help' for more information.\n")
+                << c.options << more;
+            EXPECT_EQ(run.out, "") << c.options << more;
+        }
+    }
+}
+
+// A click from a shop's own results page to a product keeps the whole query
+// in its referrer: the phrase and the page are counted, the search request
+// itself and an empty search are not.
+TEST(Report, CountsTheSitesOwnSearch)
+{
+    velliqor::test::TTempFolder dir;
+    const auto line = [](const std::string& request, const std::string& referrer) {
+        return "10.0.0.9 - - [12/Dec/2026:10:18:00 +0000] \"GET " + request + " HTTP/1.1\" 200 512 \"" + referrer +
+               "\" \"Mozilla/5.0\"\n";
+    };
+    const std::string log =
+        dir.Write("shop.log", line("/product/77", "https://shop.example/search?q=blue+hat&page=3") +
+                                  line("/search?q=blue+hat&page=3", "https://shop.example/") +
+                                  line("/product/12", "https://shop.example/search?query=red%20scarf") +
+                                  line("/product/77", "https://shop.example/search?page=3&q=blue+hat") +
+                                  line("/product/5", "https://shop.example/search?q=wool+socks&page=1") +
+                                  line("/product/6", "https://shop.example/search?q=&page=2") +
+                                  line("/", "https://www.google.com/search?q=hats&start=10"));
+    const struct {
+        std::string options;
+        std::vector<std::string> counts;
+    } cases[] = {
+        {"--engines none --engine " + kShop, {"blue hat 2 40", "red scarf 1 -1", "wool socks 1 0"}},
+        {"", {"hats 1 10"}},  // Google alone, as always
+    };
+    for (const auto& c : cases) {
+        const TReportRun run = Report(c.options + " --sort phrase '" + log + "'", dir);
+        EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
+        EXPECT_EQ(Counts(run.out), c.counts) << c.options;
+        EXPECT_EQ(run.err.rfind(" Parsed 7 lines for ", 0), 0u) << run.err;
+    }
+}
+
+// The window's engines are read, as its view is, only when asked for; the
+// options replace them (--engines) or add to them (--engine).
+TEST(Report, StartsFromTheStoredEnginesWhenAsked)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string folder = dir.Path() + "/config/velliqor";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/user.reg") << "REGEDIT4\n\n"
+                                           "[HKEY_CURRENT_USER\\Software\\Velliqor\\Engines]\n"
+                                           "not a value\n"
+                                           "\"0\"=\"Bing;bing.com;q=;first=;index1;10;on\"\n"
+                                           "\"1\"=\"Broken;;q=;;offset;10;on\"\n"
+                                           "\"2\"=\"Google;google.;q=;start=;offset;10;off\"\n";
+    // Each told once, though the file is read for the view and the engines.
+    const std::string fileWarning = "velliqor: warning: " + folder +
+                                    "/user.reg line 4 cannot be parsed (the line is "
+                                    "neither a key nor a value); it is skipped\n";
+    const std::string rowWarning =
+        "velliqor: warning: the value \"1\" of HKEY_CURRENT_USER\\Software\\Velliqor\\Engines "
+        "is no engine row (the host text is empty); it is skipped\n";
+    const std::string bing = "Bing;bing.com;q=;first=;index1;10;on";
+    const std::string googleOff = "Google;google.;q=;start=;offset;10;off";
+    const struct {
+        std::string options;
+        std::vector<std::string> rows;
+        std::string warnings;
+    } cases[] = {
+        {"--settings", {bing, googleOff}, fileWarning + rowWarning},
+        {"--settings --engine " + kShop,
+         {bing, googleOff, "Shop;shop.example/search;q=,query=;page=;page1;20;on"},
+         fileWarning + rowWarning},
+        {"--settings --engines google", {kGoogleRow}, fileWarning},
+        {"", {kGoogleRow}, ""},  // the built-in table: only its first row is on
+    };
+    for (const auto& c : cases) {
+        const TReportRun run = Report("--list-engines " + c.options, dir);
+        EXPECT_EQ(run.status, 0) << c.options;
+        std::vector<std::string> rows;
+        std::istringstream lines(run.out);
+        for (std::string row; std::getline(lines, row);) {
+            if (c.options.empty() && row != kGoogleRow) continue;
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, c.rows) << c.options;
+        EXPECT_EQ(run.err, c.warnings) << c.options;
+    }
+
+    const std::string log = dir.Write("mixed.log", "a \"https://www.bing.com/search?q=kites&first=11\"\n"
+                                                   "b \"https://www.google.com/search?q=hats&start=10\"\n");
+    EXPECT_EQ(Counts(Report("--settings '" + log + "'", dir).out), std::vector<std::string>{"kites 1 10"});
+    EXPECT_EQ(Counts(Report("'" + log + "'", dir).out), std::vector<std::string>{"hats 1 10"});
+}
+
+TEST(Report, HelpTellsOfTheEnginesAndASiteSearch)
+{
+    velliqor::test::TTempFolder dir;
+    const TReportRun help = Report("--help", dir);
+    EXPECT_EQ(help.status, 0);
+    for (const char* mention :
+         {"--engines LIST", "--engine ROW", "--list-engines", "NAME;HOST;KEYS;POSKEY;MEANING;SIZE",
+          "--engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log"})
+        EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
+}
+
 // Files that are not quite what they seem: what is read past is told on
 // standard error while the log in it is read; what cannot be read fails
 // with the reason. One line each, in the voice of the other messages.

@@ -12,6 +12,7 @@
 #include "settings/mainsettings.h"
 #include "settings/screenfit.h"
 #include "settings/warning.h"
+#include "storedview/storedengines.h"
 #include "storedview/storedview.h"
 #include "ui/about/version.h"
 #include "ui/common/messageboxes.h"
@@ -322,7 +323,8 @@ void TMainForm::LoadSettings()
     TWarningCollector warnings;
     TMainSettings stored;
     TStoredFilters storedFilters;
-    LoadMainWindowSettings(stored, storedFilters);
+    std::optional<TStoredEngines> storedEngines;
+    LoadMainWindowSettings(stored, storedFilters, storedEngines);
 
     // The system places the window; only its size is restored.
     if (stored.SizeStored) storedFrame_ = TPixelSize{stored.Width, stored.Height};
@@ -336,6 +338,9 @@ void TMainForm::LoadSettings()
     model_->ShowPercentChanged();
     tabDelimited_ = shown.TabDelimited;
     lastFolder_ = shown.LastFolder;
+    // Every load reads with the stored engines; a broken row is told below
+    // with the other settings warnings.
+    loadOptions_.Engines = TSearchEngines(EngineRowsOf(storedEngines));
 
     // A size the user leaves as shown is not written back; the place was
     // not applied, so it compares with the stored one.

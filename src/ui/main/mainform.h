@@ -72,6 +72,7 @@ public:
     ~TMainForm() override;
 
     void SetFileChooser(TFileChooser chooser) { fileChooser_ = std::move(chooser); }
+    // The engines in `options` replace the stored ones.
     void SetLoadOptions(const TLoadOptions& options) { loadOptions_ = options; }
     // LoadLogs unless a test puts a stand-in in its place.
     void SetLoader(TLoader loader) { loader_ = std::move(loader); }

@@ -3,11 +3,12 @@
 // the store are noted in the status bar; a window size out of range is shown
 // fitted but stays stored as it was until the user changes it, column widths
 // out of range are mended in the store too; a store that cannot be written is
-// named in a message at the close.
+// named in a message at the close; loads read with the stored engines.
 
 #include "formtesting.h"
 #include "ui/filter/filterform.h"
 #include "ui/main/mainform.h"
+#include "ui/main/resultsmodel.h"
 
 #include "engine/testfiles.h"
 #include "settings/mainsettings.h"
@@ -195,6 +196,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (named.isEmpty()) QCOMPARE(form.StatusText(), QString());
         for (const QString& name : named) QVERIFY2(form.StatusText().contains(name), qPrintable(form.StatusText()));
+    }
+
+    // A load reads with the stored engines; a row that cannot be read is
+    // noted at the start and costs no other.
+    void loadsWithTheStoredEngines()
+    {
+        QVERIFY(WriteStore("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velliqor\\Engines]\n"
+                           "\"0\"=\"Google;google.;q=;start=;offset;10;off\"\n"
+                           "\"1\"=\"Broken;shop.example;q;;offset;10\"\n"
+                           "\"2\"=\"Shop;shop.example/search;q=;page=;page1;20;on\"\n"));
+        TMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(form.StatusText().contains(QStringLiteral("\"1\"")), qPrintable(form.StatusText()));
+
+        const QString log = QString::fromStdString(
+            logs_->Write("access.log", test::LogLine("https://www.google.com/search?q=red+shoes") +
+                                           test::LogLine("https://shop.example/search?q=blue+hat&page=3")));
+        form.SetFileChooser([log](QWidget*) { return QStringList{log}; });
+        form.Action(TMainAction::Open)->trigger();
+        QTRY_VERIFY(!form.Loading());
+        QCOMPARE(form.Model()->rowCount(), 1);
+        QCOMPARE(form.Model()->index(0, 1).data().toString(), QStringLiteral("blue hat"));
+        QCOMPARE(form.Model()->index(0, 3).data().toString(), QStringLiteral("40"));
     }
 
     // The stored size is the outer one, frame included, as the stored place

@@ -1,0 +1,197 @@
+#include "enginerow.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace velliqor {
+
+namespace {
+
+constexpr std::array<std::pair<TPositionMeaning, std::string_view>, 4> kMeaningNames = {{
+    {TPositionMeaning::Offset, "offset"},
+    {TPositionMeaning::Index1, "index1"},
+    {TPositionMeaning::Page0, "page0"},
+    {TPositionMeaning::Page1, "page1"},
+}};
+
+constexpr std::size_t kFieldCount = 6;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The pieces between separators, each trimmed; one empty piece for an empty
+// text.
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t end = text.find(separator);
+        pieces.push_back(Trimmed(text.substr(0, end)));
+        if (end == std::string_view::npos) return pieces;
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted(1, '\'');
+    quoted.append(text).push_back('\'');
+    return quoted;
+}
+
+// A key's fault, or empty; `what` names it ("phrase key", "position key").
+std::string KeyFault(std::string_view key, std::string_view what)
+{
+    const std::string named = std::string(what) + " " + Quoted(key);
+    if (key.empty()) return std::string(what) + " is empty";
+    if (std::any_of(key.begin(), key.end(), [](char c) { return IsBlank(c) || IsControl(c) || c == ',' || c == ';'; }))
+        return named + " holds a blank, a control character, ',' or ';'";
+    if (key.back() != '=') return named + " does not end in '='";
+    return {};
+}
+
+std::int32_t PageSizeOf(std::string_view text)
+{
+    std::int32_t size = 0;
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        for (const char c : text) size = size * 10 + (c - '0');
+    }
+    if (!digits || size < kMinPageSize || size > kMaxPageSize)
+        throw EEngineRow("the page size " + Quoted(text) + " is not a number from 1 to 1000");
+    return size;
+}
+
+}  // namespace
+
+std::string_view MeaningName(TPositionMeaning meaning)
+{
+    for (const auto& [value, name] : kMeaningNames) {
+        if (value == meaning) return name;
+    }
+    return "offset";
+}
+
+std::optional<TPositionMeaning> MeaningNamed(std::string_view name)
+{
+    for (const auto& [value, known] : kMeaningNames) {
+        if (SameEngineName(name, known)) return value;
+    }
+    return std::nullopt;
+}
+
+bool SameEngineName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::string EngineRowFault(const TSearchEngine& row)
+{
+    const std::string_view name = row.Name;
+    if (name.empty()) return "the name is empty";
+    if (std::any_of(name.begin(), name.end(), [](char c) { return IsControl(c) || c == ';'; }))
+        return "the name " + Quoted(name) + " holds a control character or ';'";
+    if (Trimmed(name).size() != name.size()) return "the name " + Quoted(name) + " begins or ends with a blank";
+    const std::string_view host = row.Host;
+    if (host.empty()) return "the host text is empty";
+    if (std::any_of(host.begin(), host.end(), [](char c) { return IsBlank(c) || IsControl(c) || c == ';'; }))
+        return "the host text " + Quoted(host) + " holds a blank, a control character or ';'";
+    if (row.PhraseKeys.empty()) return "there is no phrase key";
+    for (const std::string& key : row.PhraseKeys) {
+        if (std::string fault = KeyFault(key, "a phrase key"); !fault.empty()) return fault;
+    }
+    if (!row.PositionKey.empty()) {
+        if (std::string fault = KeyFault(row.PositionKey, "the position key"); !fault.empty()) return fault;
+    }
+    if (row.PageSize < kMinPageSize || row.PageSize > kMaxPageSize)
+        return "the page size " + std::to_string(row.PageSize) + " is not a number from 1 to 1000";
+    return {};
+}
+
+std::string EngineTableFault(std::span<const TSearchEngine> rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (std::string fault = EngineRowFault(rows[i]); !fault.empty())
+            return "engine " + Quoted(rows[i].Name) + ": " + fault;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (SameEngineName(rows[i].Name, rows[j].Name))
+                return "two engines are named " + Quoted(rows[j].Name) + " and " + Quoted(rows[i].Name);
+        }
+    }
+    return {};
+}
+
+TSearchEngine ParseEngineRow(std::string_view text)
+{
+    const std::vector<std::string_view> fields = Split(text, ';');
+    if (fields.size() != kFieldCount && fields.size() != kFieldCount + 1)
+        throw EEngineRow("it has " + std::to_string(fields.size()) +
+                         " fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them");
+    TSearchEngine row;
+    row.Name = fields[0];
+    row.Host = fields[1];
+    for (const std::string_view key : Split(fields[2], ',')) row.PhraseKeys.emplace_back(key);
+    row.PositionKey = fields[3];
+    const std::optional<TPositionMeaning> meaning = MeaningNamed(fields[4]);
+    if (!meaning) throw EEngineRow("the meaning " + Quoted(fields[4]) + " is not offset, index1, page0 or page1");
+    row.PositionMeaning = *meaning;
+    row.PageSize = PageSizeOf(fields[5]);
+    if (fields.size() > kFieldCount) {
+        if (SameEngineName(fields[6], "on")) {
+            row.On = true;
+        } else if (SameEngineName(fields[6], "off")) {
+            row.On = false;
+        } else {
+            throw EEngineRow("the last field " + Quoted(fields[6]) + " is not on or off");
+        }
+    }
+    if (std::string fault = EngineRowFault(row); !fault.empty()) throw EEngineRow(fault);
+    return row;
+}
+
+std::string FormatEngineRow(const TSearchEngine& row)
+{
+    std::string text = row.Name + ";" + row.Host + ";";
+    for (std::size_t k = 0; k < row.PhraseKeys.size(); ++k) text.append(k == 0 ? "" : ",").append(row.PhraseKeys[k]);
+    text.append(";").append(row.PositionKey).append(";").append(MeaningName(row.PositionMeaning));
+    text.append(";").append(std::to_string(row.PageSize)).append(row.On ? ";on" : ";off");
+    return text;
+}
+
+std::vector<TSearchEngine> PresetsNamed(std::string_view list)
+{
+    const std::vector<TSearchEngine>& presets = SearchEngineTable();
+    const std::string_view whole = Trimmed(list);
+    std::vector<TSearchEngine> rows;
+    if (SameEngineName(whole, "all")) {
+        rows = presets;
+    } else if (!SameEngineName(whole, "none")) {
+        for (const std::string_view name : Split(list, ',')) {
+            if (name.empty()) throw EEngineRow("an engine name in " + Quoted(list) + " is empty");
+            const auto preset = std::find_if(presets.begin(), presets.end(),
+                                             [&](const TSearchEngine& row) { return SameEngineName(row.Name, name); });
+            if (preset == presets.end()) throw EEngineRow("no built-in engine is named " + Quoted(name));
+            if (std::any_of(rows.begin(), rows.end(),
+                            [&](const TSearchEngine& row) { return SameEngineName(row.Name, name); }))
+                throw EEngineRow("the engine " + Quoted(name) + " is named twice");
+            rows.push_back(*preset);
+        }
+    }
+    for (TSearchEngine& row : rows) row.On = true;
+    return rows;
+}
+
+}  // namespace velliqor

@@ -1,0 +1,61 @@
+#pragma once
+// One engine row as a line of text, NAME;HOST;KEYS;POSKEY;MEANING;SIZE with
+// ";on" or ";off" after it when wanted (on when left out), and the rules
+// every row keeps: the settings store rows in this form, velliqor-report
+// takes and prints it, and the window's dialog checks its rows by the same
+// rules.
+
+#include "searchengines.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velliqor {
+
+// A row text or a table that breaks the rules; the message says which rule,
+// in words for the user.
+class EEngineRow : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+inline constexpr std::int32_t kMinPageSize = 1;
+inline constexpr std::int32_t kMaxPageSize = 1000;
+
+// "offset", "index1", "page0", "page1".
+std::string_view MeaningName(TPositionMeaning meaning);
+// The meaning of one of those names, in any letter case.
+std::optional<TPositionMeaning> MeaningNamed(std::string_view name);
+
+// Whether two row names are one, letter case aside (ASCII).
+bool SameEngineName(std::string_view a, std::string_view b);
+
+// What is wrong with a row, empty when nothing: a name that is empty or
+// holds a control byte or ';'; a host text that is empty or holds a blank,
+// a control byte or ';'; no phrase key, or a key that is empty, does not end
+// in '=' or holds a blank, a control byte, ',' or ';' (the position key
+// likewise, though it may be empty); a page size outside 1 to 1000. The
+// separators are refused so that every row can be written as text.
+std::string EngineRowFault(const TSearchEngine& row);
+// The first fault of a table: a row's fault, prefixed by its name, or a
+// name that two rows share; empty when there is none.
+std::string EngineTableFault(std::span<const TSearchEngine> rows);
+
+// Reads a row text. Blanks around each field and each key are dropped; a
+// row that breaks a rule throws EEngineRow.
+TSearchEngine ParseEngineRow(std::string_view text);
+// The row as ParseEngineRow reads it back, ";on" or ";off" included.
+std::string FormatEngineRow(const TSearchEngine& row);
+
+// The built-in rows that a comma-separated list names, in any letter case,
+// all on and in the list's order; "all" gives every built-in row on, in
+// table order, and "none" no row. EEngineRow for a name that is no built-in
+// row, an empty name, or a name given twice.
+std::vector<TSearchEngine> PresetsNamed(std::string_view list);
+
+}  // namespace velliqor
