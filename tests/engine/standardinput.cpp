@@ -18,6 +18,7 @@ THeldPipe::THeldPipe(std::string data) : data_(std::move(data))
             done += static_cast<std::size_t>(n);
         }
         std::unique_lock lock(mutex_);
+        written_ = true;
         released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
         ::close(fds_[1]);
         closed_ = true;
@@ -44,6 +45,12 @@ bool THeldPipe::WriterClosed() const
 {
     std::lock_guard lock(mutex_);
     return closed_;
+}
+
+bool THeldPipe::AllWritten() const
+{
+    std::lock_guard lock(mutex_);
+    return written_;
 }
 
 TStandardInputFrom::TStandardInputFrom(int fd) : saved_(::dup(STDIN_FILENO))

@@ -28,6 +28,9 @@ public:
     // The writer has closed its end: a reader that ended since may have
     // ended by the end of the data rather than by giving up.
     bool WriterClosed() const;
+    // The writer has put all of the data into the pipe; an empty pipe before
+    // that is only a pause between its writes.
+    bool AllWritten() const;
 
 private:
     std::string data_;
@@ -36,6 +39,7 @@ private:
     std::condition_variable released_;
     bool release_ = false;
     bool closed_ = false;
+    bool written_ = false;
     std::thread writer_;
 };
 

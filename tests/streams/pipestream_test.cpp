@@ -123,8 +123,9 @@ TEST(PipeStream, CancelEndsAReadWaitingOnASilentPipe)
         got = ReadRest(stream, 4099);
         writerClosed = pipe.WriterClosed();
     });
-    // Once the pipe is empty the reader has all the data and waits for more.
-    for (int queued = 1; queued > 0;) {
+    // Once the writer is done and the pipe is empty, the reader has all the
+    // data and waits for more.
+    for (int queued = 1; queued > 0 || !pipe.AllWritten();) {
         ASSERT_EQ(::ioctl(pipe.ReadEnd(), FIONREAD, &queued), 0);
         std::this_thread::yield();
     }
