@@ -12,10 +12,12 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "Reads web-server access logs (plain, gzip, xz, bzip2 or zstd; FILE - is\n"
                                 "standard input) and writes every counted (search phrase, position) pair that\n"
                                 "the view shows to standard output. By default one per line: row, phrase,\n"
-                                "hits, position (-1 when none), score, separated by TABs.\n"
+                                "hits, position (-1 when none), score, separated by TABs; while more\n"
+                                "than one engine row is on, the engine last.\n"
                                 "\n"
                                 "Options (a value may also follow an equals sign: --sort=hits):\n"
-                                "  --sort KEY            phrase, hits, position or score (the default)\n"
+                                "  --sort KEY            phrase, hits, position, score (the default) or\n"
+                                "                        engine\n"
                                 "  --reverse             reverse the order\n"
                                 "  --hide-single-words   leave out one-word phrases\n"
                                 "  --include TEXT        show only phrases holding one of the include texts\n"
@@ -76,6 +78,7 @@ TSortKey SortKeyOf(std::string_view name)
     if (name == "hits") return TSortKey::Hits;
     if (name == "position") return TSortKey::Position;
     if (name == "score") return TSortKey::Score;
+    if (name == "engine") return TSortKey::Engine;
     throw std::invalid_argument("unknown sort key '" + std::string(name) + "'");
 }
 

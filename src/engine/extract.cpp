@@ -225,7 +225,8 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
 void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines)
 {
     TDecodeBuffer decoded(line.size());
-    if (const auto found = FindReferrer(line, decoded.data(), engines)) ranges.Add(found->Phrase, found->Position);
+    if (const auto found = FindReferrer(line, decoded.data(), engines))
+        ranges.Add(found->Phrase, found->Position, found->Engine);
 }
 
 std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound)

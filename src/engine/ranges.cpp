@@ -11,6 +11,10 @@
 
 namespace velliqor {
 
+// A large table holds tens of millions of entries: the engine number lives in
+// what was padding.
+static_assert(sizeof(void*) != 8 || sizeof(TRange) == 40);
+
 namespace {
 
 constexpr unsigned char FoldAscii(unsigned char c)
@@ -31,10 +35,10 @@ std::uint64_t FoldedWord(std::uint64_t bytes)
     return bytes ^ (lower >> 2);
 }
 
-// Over the folded bytes, eight at a time, then the length and the position;
-// equal keys hash equally. Both halves of the result are used: the low bits
-// pick the slot, the high ones tag it.
-std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
+// Over the folded bytes, eight at a time, then the length, the position and
+// the engine; equal keys hash equally. Both halves of the result are used:
+// the low bits pick the slot, the high ones tag it.
+std::uint64_t HashKey(std::string_view phrase, std::int32_t position, std::int32_t engine)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     const auto mix = [](std::uint64_t h, std::uint64_t word) {
@@ -63,7 +67,10 @@ std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
         }
         h = mix(h, FoldedWord(word));
     }
-    h = mix(h, (std::uint64_t{size} << 32) | static_cast<std::uint32_t>(position));
+    // The engine rides in the top byte, above the length of any phrase short
+    // of 16 MiB, so it costs no extra round; a collision costs a compare.
+    const std::uint64_t engineBits = std::uint64_t{static_cast<std::uint32_t>(engine)} << 56;
+    h = mix(h, ((std::uint64_t{size} << 32) ^ engineBits) | static_cast<std::uint32_t>(position));
     // The final mix of MurmurHash3, so every input bit reaches both halves.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
@@ -72,9 +79,9 @@ std::uint64_t HashKey(std::string_view phrase, std::int32_t position)
     return h ^ (h >> 33);
 }
 
-bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position)
+bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position, std::int32_t engine)
 {
-    return entry.Position == position && SamePhrase(entry.Phrase, phrase);
+    return entry.Position == position && entry.Engine == engine && SamePhrase(entry.Phrase, phrase);
 }
 
 std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
@@ -116,11 +123,13 @@ bool SamePhrase(std::string_view a, std::string_view b)
     return a.size() == b.size() && (a == b || ComparePhrases(a, b) == 0);
 }
 
-int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB)
+int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB,
+                std::int32_t engineA, std::int32_t engineB)
 {
     if (const int c = ComparePhrases(phraseA, phraseB); c != 0) return c;
-    if (positionA == positionB) return 0;
-    return positionA < positionB ? -1 : 1;
+    if (positionA != positionB) return positionA < positionB ? -1 : 1;
+    if (engineA == engineB) return 0;
+    return engineA < engineB ? -1 : 1;
 }
 
 bool IsSingleWord(std::string_view phrase)
@@ -162,7 +171,7 @@ void TRanges::ThrowUnlessOrdered() const
     if (order_.size() != count_) throw std::logic_error("The phrase table was read before BuildOrder");
 }
 
-bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const
+bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t& index, std::int32_t engine) const
 {
     ThrowUnlessOrdered();
     std::int64_t low = 0;
@@ -170,7 +179,7 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
     while (low <= high) {
         const std::int64_t mid = (low + high) / 2;
         const TRange& entry = Entry(order_[static_cast<std::size_t>(mid)]);
-        const int c = CompareKeys(entry.Phrase, entry.Position, phrase, position);
+        const int c = CompareKeys(entry.Phrase, entry.Position, phrase, position, entry.Engine, engine);
         if (c < 0) {
             low = mid + 1;
         } else if (c > 0) {
@@ -184,9 +193,9 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
     return false;
 }
 
-void TRanges::Add(std::string_view phrase, std::int32_t position)
+void TRanges::Add(std::string_view phrase, std::int32_t position, std::int32_t engine)
 {
-    AddHashed(phrase, position, HashKey(phrase, position));
+    AddHashed(phrase, position, engine, HashKey(phrase, position, engine));
 }
 
 void TRanges::AddAll(std::span<const TReferrer> keys)
@@ -208,7 +217,7 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
     const std::size_t n = keys.size();
     for (std::size_t i = 0; i < n + kSlotAhead; ++i) {
         if (i < n) {
-            hashes[i % 32] = HashKey(keys[i].Phrase, keys[i].Position);
+            hashes[i % 32] = HashKey(keys[i].Phrase, keys[i].Position, keys[i].Engine);
             if (const std::uint64_t* slot = firstSlot(i)) __builtin_prefetch(slot);
         }
         if (i >= kEntryAhead && i - kEntryAhead < n) {
@@ -219,12 +228,12 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
         }
         if (i >= kSlotAhead) {
             const std::size_t k = i - kSlotAhead;
-            AddHashed(keys[k].Phrase, keys[k].Position, hashes[k % 32]);
+            AddHashed(keys[k].Phrase, keys[k].Position, keys[k].Engine, hashes[k % 32]);
         }
     }
 }
 
-void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::uint64_t hash)
+void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash)
 {
     // At most 70 % of the slots in use: the index of a large table is the
     // biggest thing a load holds besides the entries, and a probe that runs
@@ -235,7 +244,7 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::uin
         while (full(slotCount)) slotCount *= 2;
         BuildIndex(slotCount);
     }
-    const std::size_t slot = SlotOf(phrase, position, hash);
+    const std::size_t slot = SlotOf(phrase, position, engine, hash);
     if (slots_[slot] != 0) {
         TRange& entry = Entry((slots_[slot] & 0xFFFFFFFFu) - 1);
         if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
@@ -247,10 +256,23 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::uin
     entry.Phrase = StorePhrase(phrase);
     entry.Position = position;
     entry.Hits = 1;
+    entry.Engine = engine;
     entry.SingleWord = IsSingleWord(phrase);
     entry.Owner = this;
     hashes_.push_back(hash);
     slots_[slot] = Tag(hash) | ++count_;
+}
+
+void TRanges::SetEngines(std::vector<std::string> names, bool severalInUse)
+{
+    engineNames_ = std::move(names);
+    severalEngines_ = severalInUse;
+}
+
+std::string_view TRanges::EngineName(std::int32_t engine) const
+{
+    if (engine < 0 || static_cast<std::size_t>(engine) >= engineNames_.size()) return {};
+    return engineNames_[static_cast<std::size_t>(engine)];
 }
 
 void TRanges::StoreMaxima()
@@ -278,13 +300,14 @@ void TRanges::Clear()
     order_.clear();
 }
 
-std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const
+std::size_t TRanges::SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine,
+                            std::uint64_t hash) const
 {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t held = slots_[slot];
         if (held == 0) return slot;
-        if (Tag(held) == Tag(hash) && SameKey(Entry((held & 0xFFFFFFFFu) - 1), phrase, position)) return slot;
+        if (Tag(held) == Tag(hash) && SameKey(Entry((held & 0xFFFFFFFFu) - 1), phrase, position, engine)) return slot;
     }
 }
 
@@ -313,7 +336,8 @@ void TRanges::BuildIndex(std::size_t slotCount)
     if (hashes_.size() != count_) {
         hashes_.clear();
         hashes_.reserve(count_);
-        for (std::size_t i = 0; i < count_; ++i) hashes_.push_back(HashKey(Entry(i).Phrase, Entry(i).Position));
+        for (std::size_t i = 0; i < count_; ++i)
+            hashes_.push_back(HashKey(Entry(i).Phrase, Entry(i).Position, Entry(i).Engine));
     }
     slots_.assign(slotCount, 0);
     const std::size_t mask = slotCount - 1;
@@ -340,6 +364,7 @@ void TRanges::BuildOrder()
         const char* text;    // the whole phrase, for the longer ones
         std::uint32_t length;
         std::int32_t position;
+        std::int32_t engine;
         std::uint32_t entry;
     };
     // A phrase of up to sixteen bytes is whole in its key: equal prefixes
@@ -359,7 +384,8 @@ void TRanges::BuildOrder()
             }
         }
         if (a.length != b.length) return a.length < b.length;
-        return a.position < b.position;
+        if (a.position != b.position) return a.position < b.position;
+        return a.engine < b.engine;
     };
     const auto keyOf = [this](std::uint32_t entry) {
         const TRange& range = Entry(entry);
@@ -368,6 +394,7 @@ void TRanges::BuildOrder()
                     range.Phrase.data(),
                     static_cast<std::uint32_t>(range.Phrase.size()),
                     range.Position,
+                    range.Engine,
                     entry};
     };
     std::vector<TKey> keys;

@@ -1,6 +1,8 @@
 #pragma once
-// The phrase table: one counted entry for every distinct (phrase, position)
-// pair, read in key order (phrase with ASCII case folded, then position).
+// The phrase table: one counted entry for every distinct (phrase, position,
+// engine) key, read in key order (phrase with ASCII case folded, then
+// position, then the engine's row). A load with one engine row gives every
+// entry the same engine, so its keys are the (phrase, position) pairs.
 //
 // Loading makes one hash look-up per Add; BuildOrder then sorts the keys (or
 // merges the entries added since into the order), so a load of N lines with
@@ -28,13 +30,14 @@ class TRanges;
 struct TReferrer {
     std::string_view Phrase;
     std::int32_t Position = -1;
-    std::int32_t Engine = -1;  // the row of the engine table that read it; the table's key leaves it out
+    std::int32_t Engine = -1;  // the row of the engine table that read it; -1: none
 };
 
 struct TRange {
     std::string_view Phrase;     // as first passed to Add; the bytes are the table's
     std::int32_t Position = -1;  // -1: the address carried no usable offset
     std::int32_t Hits = 0;       // Add calls for this key (saturates at INT32_MAX)
+    std::int32_t Engine = -1;    // the engine row that read it (TRanges::EngineName); -1: none
     bool SingleWord = false;     // no blank or control byte inside the phrase
     TRanges* Owner = nullptr;    // the table holding the entry; the score reads its maxima
 
@@ -47,8 +50,10 @@ int ComparePhrases(std::string_view a, std::string_view b);
 // ComparePhrases(a, b) == 0, mostly without folding: the folding keeps the
 // length, and a phrase seen again is mostly spelled the same.
 bool SamePhrase(std::string_view a, std::string_view b);
-// The key order: the phrase as above, then the smaller position first.
-int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB);
+// The key order: the phrase as above, then the smaller position first, then
+// the engine's row.
+int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB,
+                std::int32_t engineA = -1, std::int32_t engineB = -1);
 // True when no byte of 0x20 or less stands between the phrase's trimmed ends.
 bool IsSingleWord(std::string_view phrase);
 
@@ -74,17 +79,27 @@ public:
     const TRange& Get(std::int32_t index) const;
     // Binary search for the key: true and its index when found, else false and
     // the index at which it would be inserted. Needs BuildOrder, as Get does.
-    bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index) const;
+    bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index, std::int32_t engine = -1) const;
     // Counts one hit for the key, making the entry when it is new.
-    void Add(std::string_view phrase, std::int32_t position);
+    void Add(std::string_view phrase, std::int32_t position, std::int32_t engine = -1);
     // Add for each key in turn. The keys' places in the index are fetched
     // from memory a few keys ahead, so a large table's cache misses overlap.
     void AddAll(std::span<const TReferrer> keys);
     // Puts the entries added since the last call into key order, which Get
     // and Find read.
     void BuildOrder();
-    // Destroys all entries; MaxHits and MaxPosition keep their values.
+    // Destroys all entries; MaxHits, MaxPosition and the engine names keep
+    // their values.
     void Clear();
+
+    // The engine rows that the entries' Engine numbers index, by name, as the
+    // load that filled the table had them (a later change of the rows leaves
+    // a loaded table as it was read). severalInUse: the load tried more than
+    // one row, so the engine sets entries apart and is shown.
+    void SetEngines(std::vector<std::string> names, bool severalInUse);
+    // The row's name; empty for -1 and a row beyond the names.
+    std::string_view EngineName(std::int32_t engine) const;
+    bool SeveralEngines() const { return severalEngines_; }
 
     // The largest hits and the largest positive position over all entries
     // into MaxHits and MaxPosition, as the score needs them: called at the
@@ -97,8 +112,8 @@ public:
 
 private:
     void ThrowUnlessOrdered() const;
-    std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::uint64_t hash) const;
-    void AddHashed(std::string_view phrase, std::int32_t position, std::uint64_t hash);
+    std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
+    void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash);
     void BuildIndex(std::size_t slotCount);
 
     TRange& Entry(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
@@ -123,6 +138,9 @@ private:
     std::vector<std::uint64_t> slots_;
     std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
     std::vector<std::uint32_t> order_;   // entry numbers in key order
+
+    std::vector<std::string> engineNames_;
+    bool severalEngines_ = false;
 };
 
 }  // namespace velliqor

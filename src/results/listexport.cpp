@@ -27,7 +27,7 @@ bool WriteList(const TVisibleList& list, const TListText& text, const TTextSink&
 {
     std::string buffer;
     buffer.reserve(kPieceSize + 4096);
-    if (text.Format == TExportFormat::Csv) buffer += kCsvHeader;
+    if (text.Format == TExportFormat::Csv) buffer += list.ShowsEngines() ? kCsvHeaderWithEngine : kCsvHeader;
     if (text.Format == TExportFormat::Json) buffer += '[';
     for (std::int32_t row = 0; row < list.Count(); ++row) {
         list.FetchAhead(row);

@@ -1,6 +1,7 @@
 #include "rowtexts.h"
 
 #include "phrasetext.h"
+#include "rowwriters.h"
 
 #include <string>
 
@@ -25,6 +26,8 @@ QString FormatScore(double value, const QLocale& locale)
     return text;
 }
 
+int ColumnCount(const TVisibleList& list) { return list.ShowsEngines() ? kMaxColumnCount : kColumnCount; }
+
 QString CellText(const TVisibleList& list, std::int32_t row, int column, bool showPercent, const QLocale& locale)
 {
     if (column == kColumnNumber) return QString::number(static_cast<std::int64_t>(row) + 1);
@@ -44,6 +47,11 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
         return entry->Position < 0 ? QString() : QString::number(entry->Position);
     case kColumnScore:
         return FormatScore(entry->ComputeScore(), locale);
+    case kColumnEngine: {
+        if (!list.ShowsEngines()) return {};
+        const std::string_view name = EngineName(*entry);
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
     default:
         return {};
     }
@@ -51,7 +59,8 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
 
 Qt::Alignment ColumnAlignment(int column)
 {
-    return (column == kColumnPhrase ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    const bool text = column == kColumnPhrase || column == kColumnEngine;
+    return (text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
 QString CellToolTip(const TVisibleList& list, std::int32_t row, int column)
@@ -76,7 +85,7 @@ TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent,
     texts.HasEntry = list.At(row) != nullptr;
     texts.Cells[kColumnNumber] = CellText(list, row, kColumnNumber, showPercent, locale);
     if (!texts.HasEntry) return texts;
-    for (int column = kColumnPhrase; column < kColumnCount; ++column) {
+    for (int column = kColumnPhrase; column < ColumnCount(list); ++column) {
         texts.Cells[static_cast<std::size_t>(column)] = CellText(list, row, column, showPercent, locale);
     }
     return texts;

@@ -25,8 +25,13 @@ enum TColumn : int {
     kColumnHits = 2,
     kColumnPosition = 3,
     kColumnScore = 4,
+    kColumnEngine = 5,  // only while the list shows engines
 };
+// The columns always shown, whose widths the settings keep.
 inline constexpr int kColumnCount = 5;
+inline constexpr int kMaxColumnCount = 6;
+// The columns the list shows: the Engine column too while it shows engines.
+int ColumnCount(const TVisibleList& list);
 
 // The locale's separators, for the copy text and the TSV export.
 TNumberSeparators LocaleSeparators(const QLocale& locale = QLocale::system());
@@ -42,7 +47,8 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
                  const QLocale& locale = QLocale());
 
 // The number columns (N, Hits, Position, Score) stand right-aligned, so that
-// magnitudes line up; the phrase stands left. Both centred vertically.
+// magnitudes line up; the phrase and the engine stand left. All centred
+// vertically.
 Qt::Alignment ColumnAlignment(int column);
 
 // The tip of a cell: the phrase column's whole text, for a phrase that its
@@ -53,8 +59,8 @@ inline constexpr qsizetype kToolTipLength = 1000;
 QString CellToolTip(const TVisibleList& list, std::int32_t row, int column);
 
 struct TRowTexts {
-    bool HasEntry = false;                    // false: only the number is filled in
-    std::array<QString, kColumnCount> Cells;  // indexed by TColumn
+    bool HasEntry = false;                       // false: only the number is filled in
+    std::array<QString, kMaxColumnCount> Cells;  // indexed by TColumn; the engine's empty while not shown
 };
 TRowTexts RowTexts(const TVisibleList& list, std::int32_t row, bool showPercent, const QLocale& locale = QLocale());
 

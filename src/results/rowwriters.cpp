@@ -64,7 +64,58 @@ void AppendPhrase(std::string& out, std::string_view phrase, TPhraseForm form)
     }
 }
 
+// A CSV field of text: quoted where it must be, a formula guarded, control
+// characters escaped on a terminal. Written in place; only a field that
+// needs quoting or escaping is taken out again, so most rows allocate
+// nothing.
+void AppendCsvText(std::string& out, std::string_view bytes, TTextTarget target, TCsvFormulas formulas)
+{
+    const std::size_t start = out.size();
+    if (formulas == TCsvFormulas::Guarded && !bytes.empty() &&
+        std::string_view("=+-@\t\r").find(bytes.front()) != std::string_view::npos) {
+        out += '\'';
+    }
+    AppendPhraseUtf8(out, bytes);
+    const std::string_view written = std::string_view(out).substr(start);
+    const bool quoted = written.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted || (target == TTextTarget::Terminal && NeedsEscapes(written))) {
+        std::string field;
+        if (quoted) {
+            AppendQuoted(field, written);
+        } else {
+            field = written;
+        }
+        out.resize(start);
+        // The line breaks of a quoted field stay: on a terminal they move
+        // no more than the cursor, and they are the field's own.
+        if (target == TTextTarget::Terminal) {
+            AppendEscaped(out, field, TEscapes::TerminalKeepingLineBreaks);
+        } else {
+            out += field;
+        }
+    }
+}
+
+// A JSON string's inside: the text, every control character escaped.
+void AppendJsonText(std::string& out, std::string_view bytes)
+{
+    const std::size_t start = out.size();
+    AppendPhraseUtf8(out, bytes);
+    if (NeedsEscapes(std::string_view(out).substr(start))) {
+        const std::string text = out.substr(start);
+        out.resize(start);
+        AppendEscaped(out, text, TEscapes::Json);
+    }
+}
+
 }  // namespace
+
+bool ShowsEngine(const TRange& entry) { return entry.Owner && entry.Owner->SeveralEngines(); }
+
+std::string_view EngineName(const TRange& entry)
+{
+    return entry.Owner ? entry.Owner->EngineName(entry.Engine) : std::string_view();
+}
 
 TDelimitedForm CopyForm(bool tabDelimited, std::string decimal)
 {
@@ -90,6 +141,10 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
     AppendInteger(out, entry.Position);
     out += form.Separator;
     AppendScore(out, entry.ComputeScore(), form.Decimal);
+    if (ShowsEngine(entry)) {
+        out += form.Separator;
+        AppendPhrase(out, EngineName(entry), form.Phrase);
+    }
     out += form.LineEnd;
 }
 
@@ -97,51 +152,24 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
 {
     AppendInteger(out, static_cast<std::int64_t>(row) + 1);
     out += ',';
-    // Written in place; only a phrase that needs quoting or escaping is
-    // taken out again, so most rows allocate nothing.
-    const std::size_t start = out.size();
-    if (formulas == TCsvFormulas::Guarded && !entry.Phrase.empty() &&
-        std::string_view("=+-@\t\r").find(entry.Phrase.front()) != std::string_view::npos) {
-        out += '\'';
-    }
-    AppendPhraseUtf8(out, entry.Phrase);
-    const std::string_view written = std::string_view(out).substr(start);
-    const bool quoted = written.find_first_of(",\"\r\n") != std::string_view::npos;
-    if (quoted || (target == TTextTarget::Terminal && NeedsEscapes(written))) {
-        std::string field;
-        if (quoted) {
-            AppendQuoted(field, written);
-        } else {
-            field = written;
-        }
-        out.resize(start);
-        // The line breaks of a quoted phrase stay: on a terminal they move
-        // no more than the cursor, and they are the field's own.
-        if (target == TTextTarget::Terminal) {
-            AppendEscaped(out, field, TEscapes::TerminalKeepingLineBreaks);
-        } else {
-            out += field;
-        }
-    }
+    AppendCsvText(out, entry.Phrase, target, formulas);
     out += ',';
     AppendInteger(out, entry.Hits);
     out += ',';
     if (entry.Position >= 0) AppendInteger(out, entry.Position);
     out += ',';
     AppendScore(out, entry.ComputeScore(), ".");
+    if (ShowsEngine(entry)) {
+        out += ',';
+        AppendCsvText(out, EngineName(entry), target, formulas);
+    }
     out += "\r\n";
 }
 
 void AppendJsonObject(std::string& out, const TRange& entry)
 {
     out += "{\"phrase\":\"";
-    const std::size_t start = out.size();
-    AppendPhraseUtf8(out, entry.Phrase);
-    if (NeedsEscapes(std::string_view(out).substr(start))) {
-        const std::string text = out.substr(start);
-        out.resize(start);
-        AppendEscaped(out, text, TEscapes::Json);
-    }
+    AppendJsonText(out, entry.Phrase);
     out += "\",\"hits\":";
     AppendInteger(out, entry.Hits);
     out += ",\"position\":";
@@ -152,6 +180,11 @@ void AppendJsonObject(std::string& out, const TRange& entry)
     }
     out += ",\"score\":";
     AppendScore(out, entry.ComputeScore(), ".");
+    if (ShowsEngine(entry)) {
+        out += ",\"engine\":\"";
+        AppendJsonText(out, EngineName(entry));
+        out += '"';
+    }
     out += '}';
 }
 

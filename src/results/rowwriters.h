@@ -3,6 +3,11 @@
 // velliqor-report all call these, so a field is taught to every output once.
 // The cells of the window's table are rowtexts.h.
 //
+// An entry of a table read with several engine rows on ends in one more
+// field, the engine's name, written as the phrase is: last, so that readers
+// of the fields before it need no change. With one row on there is no such
+// field, and every form is as it was before engines were rows.
+//
 // A phrase is written whole: a zero byte inside it (a decoded %00) is a
 // control character like any other, never an end. Its bytes go out exact in
 // TSV, escaped on a terminal; as text (UTF-8 where the bytes are valid
@@ -29,8 +34,8 @@ enum class TPhraseForm {
     QuotedText,    // the text in quotation marks, its own doubled
 };
 
-// A delimited line: row from 0, phrase, hits, position (-1 when none) and
-// the score with four decimals and no thousands separator.
+// A delimited line: row from 0, phrase, hits, position (-1 when none), the
+// score with four decimals and no thousands separator, and the engine.
 struct TDelimitedForm {
     char Separator = '\t';
     TPhraseForm Phrase = TPhraseForm::Bytes;
@@ -50,10 +55,11 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
 
 // CSV as RFC 4180 has it, for a spreadsheet: the header row of the window's
 // column captions, then per row the number from 1, the text, hits, the
-// position (empty when none) and the score with a point and four decimals.
-// A field holding a comma, a quotation mark or a line break is quoted.
-// Records end in CR LF.
+// position (empty when none), the score with a point and four decimals and
+// the engine. A field holding a comma, a quotation mark or a line break is
+// quoted. Records end in CR LF.
 inline constexpr std::string_view kCsvHeader = "N,Search phrase,Hits,Position,Score\r\n";
+inline constexpr std::string_view kCsvHeaderWithEngine = "N,Search phrase,Hits,Position,Score,Engine\r\n";
 // Whether a phrase that a spreadsheet would take for a formula (one that
 // begins with =, +, -, @, TAB or CR) gets a leading ' that keeps it text:
 // any visitor can plant a phrase in a log.
@@ -62,8 +68,15 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
                      TCsvFormulas formulas = TCsvFormulas::Guarded);
 
 // A JSON object: "phrase" (the text, every control character escaped),
-// "hits", "position" (null when none) and "score" (four decimals).
+// "hits", "position" (null when none), "score" (four decimals) and
+// "engine" (the name, escaped as the phrase).
 void AppendJsonObject(std::string& out, const TRange& entry);
+
+// Whether the entry's table shows engines (it was read with several rows
+// on): then every form writes the engine field.
+bool ShowsEngine(const TRange& entry);
+// The name of the entry's engine row; empty when it has none.
+std::string_view EngineName(const TRange& entry);
 
 // "%.4f" with the given decimal separator and no thousands separator.
 std::string FormatCopyScore(double score, std::string_view decimalSeparator);

@@ -25,7 +25,7 @@ std::int32_t SortCodeOf(TSortOrder order)
 bool Sorts(TSortOrder order)
 {
     const auto key = static_cast<std::int32_t>(order.Key);
-    return key >= static_cast<std::int32_t>(TSortKey::Phrase) && key <= static_cast<std::int32_t>(TSortKey::Score);
+    return key >= static_cast<std::int32_t>(TSortKey::Phrase) && key <= static_cast<std::int32_t>(TSortKey::Engine);
 }
 
 TSortKey SortKeyOfColumn(int column) { return static_cast<TSortKey>(column); }

@@ -17,6 +17,7 @@ enum class TSortKey : std::int32_t {
     Hits = 2,      // most first
     Position = 3,  // largest first
     Score = 4,     // highest first
+    Engine = 5,    // the engine rows' order
 };
 
 // Normal is the key's own direction above; Reversed runs the whole order
@@ -37,7 +38,7 @@ struct TSortOrder {
 TSortOrder SortOrderOfCode(std::int32_t code);
 std::int32_t SortCodeOf(TSortOrder order);
 
-// True for the four keys that order the list, in either direction.
+// True for the keys that order the list, in either direction.
 bool Sorts(TSortOrder order);
 
 // The key that a click on a column's header chooses.

@@ -21,6 +21,7 @@ struct TSortItem {
     std::int32_t Hits;
     std::int32_t Position;
     std::uint32_t PhraseRank;
+    std::int32_t Engine;
     const TRange* Entry;
 };
 
@@ -30,17 +31,19 @@ int Order(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The four comparators: negative when a goes before b in the key's own
-// direction (A to Z, the smaller number first). Each ends in ComparePhrase:
-// the phrase, fewer hits, lower score, and last the position, which sets
-// apart the entries that the rest ties (one phrase at two positions with
-// equal hits and scores), so the order is the same every run.
+// The comparators: negative when a goes before b in the key's own direction
+// (A to Z, the smaller number first). Each ends in ComparePhrase: the
+// phrase, fewer hits, lower score, then the position and last the engine's
+// row, which set apart the entries that the rest ties (one phrase at two
+// positions, or from two engines, with equal hits and scores): no two
+// entries tie, so the order is the same every run.
 int ComparePhrase(const TSortItem& a, const TSortItem& b)
 {
     if (const int c = Order(a.PhraseRank, b.PhraseRank); c != 0) return c;
     if (const int c = Order(a.Hits, b.Hits); c != 0) return c;
     if (const int c = Order(a.Score, b.Score); c != 0) return c;
-    return Order(a.Position, b.Position);
+    if (const int c = Order(a.Position, b.Position); c != 0) return c;
+    return Order(a.Engine, b.Engine);
 }
 
 int CompareHits(const TSortItem& a, const TSortItem& b)
@@ -58,6 +61,12 @@ int ComparePosition(const TSortItem& a, const TSortItem& b)
 int CompareScore(const TSortItem& a, const TSortItem& b)
 {
     if (const int c = Order(a.Score, b.Score); c != 0) return c;
+    return ComparePhrase(a, b);
+}
+
+int CompareEngine(const TSortItem& a, const TSortItem& b)
+{
+    if (const int c = Order(a.Engine, b.Engine); c != 0) return c;
     return ComparePhrase(a, b);
 }
 
@@ -104,6 +113,7 @@ void TVisibleList::Clear()
     rows_.shrink_to_fit();
     totalHits_ = 0;
     findIndex_ = -1;
+    showsEngines_ = false;
 }
 
 void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
@@ -132,6 +142,7 @@ void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<con
     // Built aside, so a failure leaves the old list as it was.
     list.rows_ = std::move(rows);
     list.totalHits_ = totalHits;
+    list.showsEngines_ = ranges.SeveralEngines();
     SortVisibleList(list, order);
 }
 
@@ -145,10 +156,12 @@ void SortVisibleList(TVisibleList& list, TSortOrder order)
     for (std::size_t i = 0; i < list.rows_.size(); ++i) {
         if (i + kAhead < list.rows_.size()) __builtin_prefetch(list.rows_[i + kAhead].Entry);
         const TVisibleList::TRow& row = list.rows_[i];
-        keys.push_back({row.Entry->ComputeScore(), row.Entry->Hits, row.Entry->Position, row.PhraseRank, row.Entry});
+        keys.push_back({row.Entry->ComputeScore(), row.Entry->Hits, row.Entry->Position, row.PhraseRank,
+                        row.Entry->Engine, row.Entry});
     }
-    // The normal direction is ascending for the phrase and descending for the
-    // numbers; the reversed one is the whole order backwards.
+    // The normal direction is ascending for the phrase and the engine and
+    // descending for the numbers; the reversed one is the whole order
+    // backwards.
     const bool reversed = order.Direction == TSortDirection::Reversed;
     // The keys carry the rows whole, so the list is rewritten in place.
     std::size_t row = 0;
@@ -165,6 +178,9 @@ void SortVisibleList(TVisibleList& list, TSortOrder order)
         break;
     case TSortKey::Score:
         SortKeys<CompareScore>(keys, !reversed, put);
+        break;
+    case TSortKey::Engine:
+        SortKeys<CompareEngine>(keys, reversed, put);
         break;
     case TSortKey::None:
         break;

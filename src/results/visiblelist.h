@@ -27,9 +27,10 @@ class TVisibleList;
 void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
                         bool hideSingleWords, TSortOrder order, const QLocale& locale = QLocale::system());
 
-// Orders the list by the order's key: phrase A to Z, or the most hits, the
-// largest position or the highest score first, each tie broken by the
-// phrase (A to Z), fewer hits, lower score, then the position; reversed, the
+// Orders the list by the order's key: phrase A to Z, the most hits, the
+// largest position or the highest score first, or the engine rows' order,
+// each tie broken by the phrase (A to Z), fewer hits, lower score, the
+// position, then the engine's row, so that no two entries tie; reversed, the
 // whole order backwards, tie-breaks included. An order that does not sort
 // leaves the list as it is. FindIndex becomes -1 in every case.
 void SortVisibleList(TVisibleList& list, TSortOrder order);
@@ -51,13 +52,17 @@ public:
 
     // The sum of Hits over the list, as of the last rebuild.
     std::int64_t TotalHits() const { return totalHits_; }
+    // The table was read with more than one engine row on: each entry's
+    // engine is shown, as of the last rebuild.
+    bool ShowsEngines() const { return showsEngines_; }
 
     // -1: no search under way; a row: the last match; Count(): the search
     // reached the end. Every sort and rebuild sets it to -1.
     std::int32_t FindIndex() const { return findIndex_; }
     void ResetFind() { findIndex_ = -1; }
 
-    // Empty, TotalHits 0, FindIndex -1: for the moment the table is cleared.
+    // Empty, TotalHits 0, FindIndex -1, no engines: for the moment the table
+    // is cleared.
     void Clear();
 
 private:
@@ -76,6 +81,7 @@ private:
     std::vector<TRow> rows_;
     std::int64_t totalHits_ = 0;
     std::int32_t findIndex_ = -1;
+    bool showsEngines_ = false;
 };
 
 }  // namespace velliqor

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,23 @@ struct TEntry {
     std::string phrase;
     int position;
     int hits;
+    std::string engine = {};  // its name, where the table sets engines apart
     bool operator==(const TEntry&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const TEntry& e)
+{
+    return out << "(" << e.phrase << ", " << e.position << ", " << e.hits << (e.engine.empty() ? "" : ", ") << e.engine
+               << ")";
+}
 
 std::vector<TEntry> Entries(const TRanges& ranges)
 {
     std::vector<TEntry> out;
     for (int i = 0; i < ranges.Count(); ++i) {
         const TRange& e = ranges.Get(i);
-        out.push_back({std::string(e.Phrase), e.Position, e.Hits});
+        const std::string engine(ranges.SeveralEngines() ? ranges.EngineName(e.Engine) : "");
+        out.push_back({std::string(e.Phrase), e.Position, e.Hits, engine});
     }
     return out;
 }
@@ -74,11 +83,6 @@ std::string LoadErrorNaming(const std::vector<std::string>& files, const std::st
     }
     ADD_FAILURE() << "no error";
     return {};
-}
-
-std::ostream& operator<<(std::ostream& out, const TEntry& e)
-{
-    return out << "(" << e.phrase << ", " << e.position << ", " << e.hits << ")";
 }
 
 TEST(Loader, ReadsPlainAndGzipFilesAlike)
@@ -455,7 +459,9 @@ TEST(Loader, TheSameLogGivesTheSameTableInEveryFormatAndWithScanningThreads)
 
 // The engine rows of the options reach every way a file is read: the
 // threads that read the lines themselves, the single reading thread, and
-// the scan beside a decoder.
+// the scan beside a decoder. With several rows on, the engine is part of
+// the key: "google 0" from Google and from Bing are two entries, in row
+// order.
 TEST(Loader, ReadsTheEngineRowsOfItsOptionsOnEveryPath)
 {
     std::string text;
@@ -464,13 +470,15 @@ TEST(Loader, ReadsTheEngineRowsOfItsOptionsOnEveryPath)
         text += LogLine("https://www.bing.com/search?q=bing&first=" + std::to_string(i % 2 * 10 + 1));
         text += LogLine("https://duckduckgo.com/?q=duck");
     }
+    text += LogLine("https://www.bing.com/search?q=Google+0");
     std::vector<TSearchEngine> rows = SearchEngineTable();
     for (TSearchEngine& row : rows) row.On = row.Name != "DuckDuckGo";
     TTempFolder dir;
     const std::string files[] = {dir.Write("access.log", text), dir.Write("access.log.gz", Gzip(text))};
     const std::vector<TEntry> onlyGoogle = {{"google 0", -1, 67}, {"google 1", -1, 67}, {"google 2", -1, 66}};
-    const std::vector<TEntry> withBing = {
-        {"bing", 0, 100}, {"bing", 10, 100}, {"google 0", -1, 67}, {"google 1", -1, 67}, {"google 2", -1, 66}};
+    const std::vector<TEntry> withBing = {{"bing", 0, 100, "Bing"},       {"bing", 10, 100, "Bing"},
+                                          {"google 0", -1, 67, "Google"}, {"Google 0", -1, 1, "Bing"},
+                                          {"google 1", -1, 67, "Google"}, {"google 2", -1, 66, "Google"}};
     for (const std::string& file : files) {
         for (const unsigned threads : {1u, 3u}) {
             TLoadOptions options;
@@ -480,9 +488,12 @@ TEST(Loader, ReadsTheEngineRowsOfItsOptionsOnEveryPath)
             TRecordingObserver observer;
             LoadLogs({file}, ranges, observer, options);
             EXPECT_EQ(Entries(ranges), onlyGoogle) << file << " on " << threads;
+            EXPECT_FALSE(ranges.SeveralEngines());
+            EXPECT_EQ(ranges.Get(0).Engine, 0);
             options.Engines = TSearchEngines(rows);
             LoadLogs({file}, ranges, observer, options);
             EXPECT_EQ(Entries(ranges), withBing) << file << " on " << threads;
+            EXPECT_TRUE(ranges.SeveralEngines());
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
 namespace velliqor {
 namespace {
@@ -40,6 +41,11 @@ TEST(KeyOrder, ComparesPhrasesWithAsciiCaseFolded)
     EXPECT_LT(CompareKeys("x", -1, "x", 0), 0);
     EXPECT_LT(CompareKeys("x", 0, "x", 10), 0);
     EXPECT_GT(CompareKeys("y", -1, "x", 10), 0);
+    // The engine's row comes last: it sets apart only what the rest ties.
+    EXPECT_LT(CompareKeys("x", 0, "X", 0, 0, 1), 0);
+    EXPECT_GT(CompareKeys("x", 0, "X", 0, 2, 1), 0);
+    EXPECT_LT(CompareKeys("x", 0, "x", 10, 5, 1), 0);
+    EXPECT_EQ(CompareKeys("x", 0, "X", 0, 3, 3), 0);
 }
 
 // The table orders its entries by their first sixteen folded bytes before it
@@ -181,7 +187,8 @@ TEST(Ranges, ClearKeepsTheMaxima)
 }
 
 // The table must agree with a plain ordered map at every point of a random
-// mix of adds and reads: order, hits, first-seen letter case, Find.
+// mix of adds and reads: order, hits, first-seen letter case, Find; the keys
+// from a few engine rows, one beyond the byte that the hash gives them.
 // Adds one key at a time, or in runs of up to 40 through AddAll, whose
 // look-ahead must survive the index growing in the middle of a run.
 class RangesAgainstReference : public testing::TestWithParam<bool> {};
@@ -189,13 +196,16 @@ class RangesAgainstReference : public testing::TestWithParam<bool> {};
 TEST_P(RangesAgainstReference, AgreesUnderMixedAddsAndReads)
 {
     const bool inRuns = GetParam();
+    using TKey = std::tuple<std::string, int, int>;  // phrase, position, engine
     struct TLess {
-        bool operator()(const std::pair<std::string, int>& a, const std::pair<std::string, int>& b) const
+        bool operator()(const TKey& a, const TKey& b) const
         {
-            return CompareKeys(a.first, a.second, b.first, b.second) < 0;
+            return CompareKeys(std::get<0>(a), std::get<1>(a), std::get<0>(b), std::get<1>(b), std::get<2>(a),
+                               std::get<2>(b)) < 0;
         }
     };
-    std::map<std::pair<std::string, int>, std::pair<std::string, int>, TLess> reference;
+    std::map<TKey, std::pair<std::string, int>, TLess> reference;
+    const int engines[] = {0, 1, 256};
     TRanges ranges;
     std::mt19937 random(7);
     const std::string letters = "aAbB_[\x80\xE9 ";
@@ -207,12 +217,13 @@ TEST_P(RangesAgainstReference, AgreesUnderMixedAddsAndReads)
         const int length = static_cast<int>(random() % 4);
         for (int i = 0; i < length; ++i) phrase += letters[random() % letters.size()];
         const int position = static_cast<int>(random() % 4) - 1;
+        const int engine = engines[random() % std::size(engines)];
         if (inRuns) {
-            run.push_back({runPhrases.emplace_back(phrase), position});
+            run.push_back({runPhrases.emplace_back(phrase), position, engine});
         } else {
-            ranges.Add(phrase, position);
+            ranges.Add(phrase, position, engine);
         }
-        auto [it, made] = reference.try_emplace({phrase, position}, phrase, 0);
+        auto [it, made] = reference.try_emplace({phrase, position, engine}, phrase, 0);
         ++it->second.second;
 
         const bool check = random() % 500 == 0 || step == 19999;
@@ -229,18 +240,19 @@ TEST_P(RangesAgainstReference, AgreesUnderMixedAddsAndReads)
             for (const auto& [key, value] : reference) {
                 const TRange& entry = ranges.Get(i);
                 ASSERT_EQ(entry.Phrase, value.first) << "at " << i;
-                ASSERT_EQ(entry.Position, key.second) << "at " << i;
+                ASSERT_EQ(entry.Position, std::get<1>(key)) << "at " << i;
+                ASSERT_EQ(entry.Engine, std::get<2>(key)) << "at " << i;
                 ASSERT_EQ(entry.Hits, value.second) << "at " << i;
                 std::int32_t found = -1;
-                ASSERT_TRUE(ranges.Find(key.first, key.second, found));
+                ASSERT_TRUE(ranges.Find(std::get<0>(key), std::get<1>(key), found, std::get<2>(key)));
                 ASSERT_EQ(found, i);
                 ++i;
             }
         }
     }
     std::int32_t index = -1;
-    EXPECT_FALSE(ranges.Find("zzzz", 0, index));
-    EXPECT_EQ(index, static_cast<int>(std::distance(reference.begin(), reference.lower_bound({"zzzz", 0}))));
+    EXPECT_FALSE(ranges.Find("zzzz", 0, index, 1));
+    EXPECT_EQ(index, static_cast<int>(std::distance(reference.begin(), reference.lower_bound({"zzzz", 0, 1}))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangesAgainstReference, testing::Values(false, true),
@@ -259,18 +271,18 @@ TEST(Score, FollowsTheHitsPositionAndTheTableMaxima)
         {1, 90, 8.1887}, {2, 10, 11.1844}, {5, 20, 12.7939}, {40, 90, 16.3774},
     };
     for (const auto& c : cases) {
-        TRange entry{"p", c.position, c.hits, true, &table};
+        TRange entry{"p", c.position, c.hits, -1, true, &table};
         EXPECT_NEAR(entry.ComputeScore(), c.score, 0.00005) << c.hits << " hits at " << c.position;
     }
-    TRange oneHit{"p", -1, 1, true, &table};
+    TRange oneHit{"p", -1, 1, -1, true, &table};
     EXPECT_EQ(oneHit.ComputeScore(), 0.0);
-    TRange first{"p", 0, 3, true, &table};
-    TRange none{"p", -1, 3, true, &table};
+    TRange first{"p", 0, 3, -1, true, &table};
+    TRange none{"p", -1, 3, -1, true, &table};
     EXPECT_EQ(first.ComputeScore(), none.ComputeScore());
-    EXPECT_EQ(TRange({"p", 20, 5, true, &table}).ComputeScore(), std::log(360000.0));
+    EXPECT_EQ(TRange({"p", 20, 5, -1, true, &table}).ComputeScore(), std::log(360000.0));
 
     TRanges unfinished;  // maxima still 0 before a load has ended
-    EXPECT_EQ(TRange({"p", 10, 2, true, &unfinished}).ComputeScore(), 0.0);
+    EXPECT_EQ(TRange({"p", 10, 2, -1, true, &unfinished}).ComputeScore(), 0.0);
 }
 
 }  // namespace

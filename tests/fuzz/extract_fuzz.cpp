@@ -31,10 +31,11 @@ std::int64_t CheckTable(TRanges& ranges)
         FUZZ_CHECK(entry.SingleWord == velliqor::IsSingleWord(entry.Phrase));
         if (i > 0) {
             const TRange& before = ranges.Get(i - 1);
-            FUZZ_CHECK(velliqor::CompareKeys(before.Phrase, before.Position, entry.Phrase, entry.Position) < 0);
+            FUZZ_CHECK(velliqor::CompareKeys(before.Phrase, before.Position, entry.Phrase, entry.Position,
+                                             before.Engine, entry.Engine) < 0);
         }
         std::int32_t found = -1;
-        FUZZ_CHECK(ranges.Find(entry.Phrase, entry.Position, found) && found == i);
+        FUZZ_CHECK(ranges.Find(entry.Phrase, entry.Position, found, entry.Engine) && found == i);
         hits += entry.Hits;
     }
     return hits;

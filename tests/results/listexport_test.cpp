@@ -69,6 +69,50 @@ TEST(ListExport, AnEmptyListWritesItsFrameOnly)
     EXPECT_EQ(Written(empty, TExportFormat::Json), "[]\n");
 }
 
+// With several engine rows on, every format ends its rows in the engine's
+// name, and the CSV header in its caption; a terminal sees a name's control
+// bytes escaped, as a phrase's.
+TEST(ListExport, SeveralEnginesAddTheEngineLast)
+{
+    TRanges ranges;
+    ranges.SetEngines({"Google", "Shop, \"new\"\x07"}, true);
+    test::Fill(ranges, {{"shoes", 0, 2, 0}, {"shoes", 0, 1, 1}});
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits});
+    const auto written = [&list](const TListText& text) {
+        std::string out;
+        EXPECT_TRUE(WriteList(list, text, [&](std::string_view piece) {
+            out += piece;
+            return true;
+        }));
+        return out;
+    };
+    const struct {
+        TListText text;
+        std::string expected;
+    } cases[] = {
+        {ExportText(TExportFormat::Csv, kGerman),
+         "N,Search phrase,Hits,Position,Score,Engine\r\n1,shoes,2,0,0.6931,Google\r\n"
+         "2,shoes,1,0,0.0000,\"Shop, \"\"new\"\"\x07\"\r\n"},
+        {ExportText(TExportFormat::Tsv, kGerman),
+         "0\tshoes\t2\t0\t0,6931\tGoogle\r\n1\tshoes\t1\t0\t0,0000\tShop, \"new\"\x07\r\n"},
+        {ReportText(TExportFormat::Tsv, TTextTarget::Terminal),
+         "0\tshoes\t2\t0\t0.6931\tGoogle\n1\tshoes\t1\t0\t0.0000\tShop, \"new\"\\x07\n"},
+        {ReportText(TExportFormat::Csv, TTextTarget::Terminal),
+         "N,Search phrase,Hits,Position,Score,Engine\r\n1,shoes,2,0,0.6931,Google\r\n"
+         "2,shoes,1,0,0.0000,\"Shop, \"\"new\"\"\\x07\"\r\n"},
+        {ExportText(TExportFormat::Json, kGerman),
+         "[\n{\"phrase\":\"shoes\",\"hits\":2,\"position\":0,\"score\":0.6931,\"engine\":\"Google\"},\n"
+         "{\"phrase\":\"shoes\",\"hits\":1,\"position\":0,\"score\":0.0000,\"engine\":\"Shop, \\\"new\\\"\\u0007\"}"
+         "\n]\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(written(c.text), c.expected);
+    list.Clear();
+    EXPECT_EQ(written(ExportText(TExportFormat::Csv, kGerman)), "N,Search phrase,Hits,Position,Score\r\n");
+    RebuildVisibleList(list, ranges, TFilterList{{"none", 0}}, false, {});
+    EXPECT_EQ(written(ExportText(TExportFormat::Csv, kGerman)), "N,Search phrase,Hits,Position,Score,Engine\r\n");
+}
+
 // A long list comes in several pieces that join to every row once, in
 // order; a piece the sink refuses is the last one it is offered.
 TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)

@@ -120,14 +120,15 @@ TEST_F(RowCells, RowOutsideTheListShowsOnlyItsNumber)
 {
     const TRowTexts inside = RowTexts(list, 1, false, kPointComma);
     EXPECT_TRUE(inside.HasEntry);
-    const std::array<QString, kColumnCount> expected = {"2", "b shoe", "2", "0", "0.6931"};
+    // One engine row: no Engine column, and no text in its cell.
+    const std::array<QString, kMaxColumnCount> expected = {"2", "b shoe", "2", "0", "0.6931", ""};
     EXPECT_EQ(inside.Cells, expected);
 
     for (const std::int32_t row : {3, 100, -1}) {
         const TRowTexts outside = RowTexts(list, row, true, kPointComma);
         EXPECT_FALSE(outside.HasEntry) << row;
         EXPECT_EQ(outside.Cells[kColumnNumber], QString::number(row + 1)) << row;
-        for (int column = kColumnPhrase; column < kColumnCount; ++column) {
+        for (int column = kColumnPhrase; column < kMaxColumnCount; ++column) {
             EXPECT_TRUE(outside.Cells[static_cast<std::size_t>(column)].isEmpty()) << row << ' ' << column;
             EXPECT_TRUE(CellText(list, row, column, true, kPointComma).isEmpty()) << row << ' ' << column;
         }
@@ -147,6 +148,29 @@ TEST(ColumnAlignment, NumbersRightPhraseLeft)
         {kColumnScore, Qt::AlignRight | Qt::AlignVCenter},
     };
     for (const auto& c : cases) EXPECT_EQ(ColumnAlignment(c.column), c.alignment) << c.column;
+}
+
+// A table read with several engine rows on has an Engine column, last, that
+// names each entry's row; the same phrase from two engines is two rows.
+TEST(RowCellsEngines, TheEngineColumnComesWithSeveralRowsOnly)
+{
+    for (const bool several : {false, true}) {
+        SCOPED_TRACE(several);
+        TRanges ranges;
+        ranges.SetEngines({"Google", "Caf\xC3\xA9"}, several);
+        test::Fill(ranges, {{"shoes", 0, 2, 1}, {"shoes", 0, 1, 0}});
+        TVisibleList list;
+        RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits});
+        EXPECT_EQ(list.ShowsEngines(), several);
+        EXPECT_EQ(ColumnCount(list), several ? 6 : 5);
+        const TRowTexts first = RowTexts(list, 0, false, kPointComma);
+        const TRowTexts second = RowTexts(list, 1, false, kPointComma);
+        EXPECT_EQ(first.Cells[kColumnHits], QStringLiteral("2"));
+        EXPECT_EQ(first.Cells[kColumnEngine], several ? QStringLiteral("Caf\u00E9") : QString());
+        EXPECT_EQ(second.Cells[kColumnEngine], several ? QStringLiteral("Google") : QString());
+        EXPECT_EQ(CellText(list, 1, kColumnEngine, false), second.Cells[kColumnEngine]);
+    }
+    EXPECT_EQ(ColumnAlignment(kColumnEngine), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 TEST_F(RowCells, ThePhraseCellsTipIsItsWholeText)

@@ -1,6 +1,8 @@
 // Every text form of a row read back into its fields: the window's cells,
 // both copy formats, and each output of Export and velliqor-report must
-// agree, field for field, on rows that need quoting, escaping or decoding.
+// agree, field for field, on rows that need quoting, escaping or decoding,
+// with one engine row on (no engine field) and with several (the engine
+// last).
 
 #include "results/copytext.h"
 #include "results/escapes.h"
@@ -21,26 +23,28 @@
 namespace velliqor {
 namespace {
 
-// A row as every form must give it back; the phrase as UTF-8 text, the
-// position -1 when none, the score to four decimals.
+// A row as every form must give it back; the phrase and the engine as UTF-8
+// text, the position -1 when none, the score to four decimals, the engine
+// empty when the form has no such field.
 struct TFields {
     std::int64_t Row = 0;
     std::string Phrase;
     std::int64_t Hits = 0;
     std::int64_t Position = -1;
     double Score = 0;
+    std::string Engine;
 
     bool operator==(const TFields& other) const
     {
         return Row == other.Row && Phrase == other.Phrase && Hits == other.Hits && Position == other.Position &&
-               std::abs(Score - other.Score) < 0.00005;
+               std::abs(Score - other.Score) < 0.00005 && Engine == other.Engine;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const TFields& f)
 {
     return out << "{" << f.Row << ", \"" << f.Phrase << "\", " << f.Hits << ", " << f.Position << ", " << f.Score
-               << "}";
+               << ", \"" << f.Engine << "\"}";
 }
 
 std::string TextOf(std::string_view bytes)
@@ -57,7 +61,10 @@ double NumberOf(std::string text, const std::string& thousands, const std::strin
     if (!thousands.empty()) {
         for (std::size_t at; (at = text.find(thousands)) != std::string::npos;) text.erase(at, thousands.size());
     }
-    if (const std::size_t at = text.find(decimal); at != std::string::npos) text.replace(at, decimal.size(), ".");
+    // Joined anew rather than replaced in place, which GCC 12 warns about
+    // falsely (-Wrestrict) once it inlines the call.
+    if (const std::size_t at = text.find(decimal); at != std::string::npos)
+        text = text.substr(0, at) + "." + text.substr(at + decimal.size());
     return std::stod(text);
 }
 
@@ -81,49 +88,76 @@ std::string Unescaped(std::string_view text)
     return bytes;
 }
 
-// A delimited line: the row before the first separator, the last three
-// fields after the last three; the phrase is what stands between.
-TFields FromDelimited(std::string line, const TDelimitedForm& form)
+// A field in quotation marks, its own doubled, as the text it holds.
+std::string Unquoted(const std::string& field)
+{
+    EXPECT_TRUE(field.size() >= 2 && field.front() == '"' && field.back() == '"') << field;
+    std::string inner;
+    for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+        inner += field[i];
+        if (field[i] == '"') ++i;  // doubled
+    }
+    return inner;
+}
+
+// A delimited line, read with the engine field or without. Quoted, the
+// fields part at separators outside the quotation marks; else the phrase,
+// which may hold the separator, is what stands between the row and the
+// fields after it.
+TFields FromDelimited(std::string line, const TDelimitedForm& form, bool withEngine)
 {
     EXPECT_TRUE(line.ends_with(form.LineEnd)) << line;
     line.resize(line.size() - form.LineEnd.size());
-    const std::size_t first = line.find(form.Separator);
-    std::size_t cuts[3];
-    std::size_t end = line.size();
-    for (std::size_t& cut : cuts) end = cut = line.rfind(form.Separator, end - 1);
-    TFields fields;
-    fields.Row = std::stoll(line.substr(0, first));
-    std::string phrase = line.substr(first + 1, cuts[2] - first - 1);
-    switch (form.Phrase) {
-    case TPhraseForm::Bytes:
-        phrase = TextOf(phrase);
-        break;
-    case TPhraseForm::EscapedBytes:
-        phrase = TextOf(Unescaped(phrase));
-        break;
-    case TPhraseForm::Text:
-        break;
-    case TPhraseForm::QuotedText: {
-        EXPECT_TRUE(phrase.size() >= 2 && phrase.front() == '"' && phrase.back() == '"') << phrase;
-        std::string inner;
-        for (std::size_t i = 1; i + 1 < phrase.size(); ++i) {
-            inner += phrase[i];
-            if (phrase[i] == '"') ++i;  // doubled
+    std::vector<std::string> values;
+    if (form.Phrase == TPhraseForm::QuotedText) {
+        values.emplace_back();
+        bool quoted = false;
+        for (const char c : line) {
+            if (c == '"') quoted = !quoted;  // a doubled one turns it back at once
+            if (!quoted && c == form.Separator) {
+                values.emplace_back();
+            } else {
+                values.back() += c;
+            }
         }
-        phrase = inner;
-        break;
+    } else {
+        const std::size_t first = line.find(form.Separator);
+        std::vector<std::string> tail;
+        std::size_t end = line.size();
+        for (std::size_t n = withEngine ? 4 : 3; n > 0; --n) {
+            const std::size_t cut = line.rfind(form.Separator, end - 1);
+            tail.insert(tail.begin(), line.substr(cut + 1, end - cut - 1));
+            end = cut;
+        }
+        values = {line.substr(0, first), line.substr(first + 1, end - first - 1)};
+        values.insert(values.end(), tail.begin(), tail.end());
     }
-    }
-    fields.Phrase = phrase;
-    fields.Hits = std::stoll(line.substr(cuts[2] + 1, cuts[1] - cuts[2] - 1));
-    fields.Position = std::stoll(line.substr(cuts[1] + 1, cuts[0] - cuts[1] - 1));
-    fields.Score = NumberOf(line.substr(cuts[0] + 1), "", form.Decimal);
-    return fields;
+    EXPECT_EQ(values.size(), withEngine ? 6u : 5u) << line;
+    values.resize(6);
+    const auto text = [&form](const std::string& value) {
+        switch (form.Phrase) {
+        case TPhraseForm::Bytes:
+            return TextOf(value);
+        case TPhraseForm::EscapedBytes:
+            return TextOf(Unescaped(value));
+        case TPhraseForm::Text:
+            return value;
+        case TPhraseForm::QuotedText:
+            return Unquoted(value);
+        }
+        return value;
+    };
+    return {std::stoll(values[0]),
+            text(values[1]),
+            std::stoll(values[2]),
+            std::stoll(values[3]),
+            NumberOf(values[4], "", form.Decimal),
+            withEngine ? text(values[5]) : ""};
 }
 
 // One CSV record as RFC 4180 reads it; the row counts from 1, and the ' that
 // keeps a formula-like phrase text is not the phrase's.
-TFields FromCsv(const std::string& record)
+TFields FromCsv(const std::string& record, bool withEngine)
 {
     std::vector<std::string> values(1);
     bool quoted = false;
@@ -142,42 +176,58 @@ TFields FromCsv(const std::string& record)
             values.back() += c;
         }
     }
-    EXPECT_EQ(values.size(), 5u) << record;
-    values.resize(5);
-    if (values[1].size() > 1 && values[1][0] == '\'' &&
-        std::string_view("=+-@").find(values[1][1]) != std::string::npos)
-        values[1].erase(0, 1);
-    return {std::stoll(values[0]) - 1, values[1], std::stoll(values[2]), values[3].empty() ? -1 : std::stoll(values[3]),
-            NumberOf(values[4], "", ".")};
+    EXPECT_EQ(values.size(), withEngine ? 6u : 5u) << record;
+    values.resize(6);
+    for (std::string& text : {std::ref(values[1]), std::ref(values[5])}) {
+        if (text.size() > 1 && text[0] == '\'' && std::string_view("=+-@").find(text[1]) != std::string::npos)
+            text.erase(0, 1);
+    }
+    return {std::stoll(values[0]) - 1,    values[1],
+            std::stoll(values[2]),        values[3].empty() ? -1 : std::stoll(values[3]),
+            NumberOf(values[4], "", "."), values[5]};
 }
 
-// One JSON object of the form the writer makes; \uXXXX below U+0100 only.
-TFields FromJson(const std::string& object)
+// The JSON string that begins at `at`, unescaped; \uXXXX below U+0100 only.
+std::string JsonString(const std::string& object, std::size_t at)
 {
-    TFields fields;
-    const std::string start = "{\"phrase\":\"";
-    EXPECT_TRUE(object.starts_with(start)) << object;
-    std::size_t i = start.size();
-    for (; i < object.size() && object[i] != '"'; ++i) {
+    std::string text;
+    for (std::size_t i = at; i < object.size() && object[i] != '"'; ++i) {
         if (object[i] != '\\') {
-            fields.Phrase += object[i];
+            text += object[i];
             continue;
         }
         const char kind = object[++i];
         if (kind == 'u') {
             const auto code = static_cast<char32_t>(std::stoi(object.substr(i + 1, 4), nullptr, 16));
             EXPECT_LT(code, 0x100u);
-            fields.Phrase += TextOf(code < 0x80 ? std::string(1, static_cast<char>(code))
-                                                : std::string{'\xC2', static_cast<char>(code)});
+            text += TextOf(code < 0x80 ? std::string(1, static_cast<char>(code))
+                                       : std::string{'\xC2', static_cast<char>(code)});
             i += 4;
         } else {
-            fields.Phrase += kind == 't'   ? '\t'
-                             : kind == 'n' ? '\n'
-                             : kind == 'r' ? '\r'
-                             : kind == 'b' ? '\b'
-                             : kind == 'f' ? '\f'
-                                           : kind;
+            text += kind == 't'   ? '\t'
+                    : kind == 'n' ? '\n'
+                    : kind == 'r' ? '\r'
+                    : kind == 'b' ? '\b'
+                    : kind == 'f' ? '\f'
+                                  : kind;
         }
+    }
+    return text;
+}
+
+// One JSON object of the form the writer makes.
+TFields FromJson(const std::string& object, bool withEngine)
+{
+    TFields fields;
+    const std::string start = "{\"phrase\":\"";
+    EXPECT_TRUE(object.starts_with(start)) << object;
+    fields.Phrase = JsonString(object, start.size());
+    const std::string engineKey = "\"engine\":\"";
+    const std::size_t engine = object.rfind(engineKey);
+    EXPECT_EQ(engine != std::string::npos, withEngine) << object;
+    if (engine != std::string::npos) {
+        EXPECT_TRUE(object.ends_with("\"}")) << "the engine comes last: " << object;
+        fields.Engine = JsonString(object, engine + engineKey.size());
     }
     const auto number = [&object](const std::string& key) {
         const std::size_t at = object.find("\"" + key + "\":") + key.size() + 3;
@@ -189,13 +239,17 @@ TFields FromJson(const std::string& object)
     return fields;  // JSON carries no row number: the caller's stands
 }
 
-class RowForms : public ::testing::Test {
+// The parameter: several engine rows on, each entry from one of them.
+class RowForms : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         std::vector<test::TEntryFields> entries = test::AwkwardEntries();
         entries.push_back({"lone\rcr, bell\x07", 60, 1});
         entries.push_back({"=1+2", 123456, 1});
+        const auto engines = static_cast<std::int32_t>(test::AwkwardEngineNames().size());
+        for (std::size_t i = 0; i < entries.size(); ++i) entries[i].Engine = static_cast<std::int32_t>(i) % engines;
+        ranges.SetEngines(test::AwkwardEngineNames(), GetParam());
         test::Fill(ranges, entries);
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     }
@@ -203,40 +257,48 @@ protected:
     TVisibleList list;
 };
 
-TEST_F(RowForms, EveryFormGivesTheSameFields)
+INSTANTIATE_TEST_SUITE_P(Engines, RowForms, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Several" : "One"; });
+
+TEST_P(RowForms, EveryFormGivesTheSameFields)
 {
+    const bool engines = GetParam();
+    ASSERT_EQ(list.ShowsEngines(), engines);
     const TNumberSeparators german{".", ","};
     const auto cells = [&](std::int32_t row) {
         const TRowTexts texts = RowTexts(list, row, false, test::German());
         const auto text = [&](TColumn column) { return texts.Cells[static_cast<std::size_t>(column)].toStdString(); };
-        return TFields{std::stoll(text(kColumnNumber)) - 1, text(kColumnPhrase), std::stoll(text(kColumnHits)),
+        return TFields{std::stoll(text(kColumnNumber)) - 1,
+                       text(kColumnPhrase),
+                       std::stoll(text(kColumnHits)),
                        text(kColumnPosition).empty() ? -1 : std::stoll(text(kColumnPosition)),
-                       NumberOf(text(kColumnScore), ".", ",")};
+                       NumberOf(text(kColumnScore), ".", ","),
+                       text(kColumnEngine)};
     };
     const auto delimited = [&](const TDelimitedForm& form) {
-        return [this, form](std::int32_t row) {
+        return [this, form, engines](std::int32_t row) {
             std::string line;
             AppendDelimitedLine(line, row, list[row], form);
-            return FromDelimited(line, form);
+            return FromDelimited(line, form, engines);
         };
     };
     const auto copied = [&](bool tabs) {
-        return [this, tabs, german](std::int32_t row) {
+        return [this, tabs, german, engines](std::int32_t row) {
             const TRowSpan span{row, row};
-            return FromDelimited(CopyTextUtf8(list, {&span, 1}, tabs, german), CopyForm(tabs, german.Decimal));
+            return FromDelimited(CopyTextUtf8(list, {&span, 1}, tabs, german), CopyForm(tabs, german.Decimal), engines);
         };
     };
     const auto csv = [&](TTextTarget target) {
-        return [this, target](std::int32_t row) {
+        return [this, target, engines](std::int32_t row) {
             std::string record;
             AppendCsvRecord(record, row, list[row], target);
-            return FromCsv(target == TTextTarget::Terminal ? Unescaped(record) : record);
+            return FromCsv(target == TTextTarget::Terminal ? Unescaped(record) : record, engines);
         };
     };
     const auto json = [&](std::int32_t row) {
         std::string object;
         AppendJsonObject(object, list[row]);
-        TFields fields = FromJson(object);
+        TFields fields = FromJson(object, engines);
         fields.Row = row;
         return fields;
     };
@@ -257,13 +319,16 @@ TEST_F(RowForms, EveryFormGivesTheSameFields)
     for (std::int32_t row = 0; row < list.Count(); ++row) {
         const TFields shown = cells(row);
         EXPECT_EQ(shown.Phrase, TextOf(list[row].Phrase)) << "row " << row;
+        EXPECT_EQ(shown.Engine,
+                  engines ? test::AwkwardEngineNames()[static_cast<std::size_t>(list[row].Engine)] : std::string())
+            << "row " << row;
         for (const auto& f : forms) EXPECT_EQ(f.read(row), shown) << f.form << ", row " << row;
     }
 }
 
 // The phrase after a zero byte is never lost: bytes keep it, text shows the
 // byte as U+FFFD, and a terminal sees it escaped.
-TEST_F(RowForms, AZeroByteEndsNoPhrase)
+TEST_P(RowForms, AZeroByteEndsNoPhrase)
 {
     const std::string zero("zero\0byte", 9);
     std::int32_t row = 0;

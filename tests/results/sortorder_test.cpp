@@ -32,15 +32,17 @@ TEST(SortOrder, EveryStoredCodeReadsAsItsKeyAndDirection)
         {-3, TSortKey::Position, kReversed, true, true},
         {4, TSortKey::Score, kNormal, true, false},
         {-4, TSortKey::Score, kReversed, true, true},
+        {5, TSortKey::Engine, kNormal, true, false},
+        {-5, TSortKey::Engine, kReversed, true, true},
         // Beyond the keys: the number is kept, nothing sorts, no key is marked.
-        {5, TSortKey{5}, kNormal, false, false},
+        {6, TSortKey{6}, kNormal, false, false},
         {7, TSortKey{7}, kNormal, false, false},
         {-7, TSortKey{7}, kReversed, false, true},
         {INT32_MAX, TSortKey{INT32_MAX}, kNormal, false, false},
         {-INT32_MAX, TSortKey{INT32_MAX}, kReversed, false, true},
         {INT32_MIN, TSortKey{INT32_MIN}, kReversed, false, true},  // its negation does not exist in 32 bits
     };
-    const TSortKey keys[] = {TSortKey::Phrase, TSortKey::Hits, TSortKey::Position, TSortKey::Score};
+    const TSortKey keys[] = {TSortKey::Phrase, TSortKey::Hits, TSortKey::Position, TSortKey::Score, TSortKey::Engine};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.code);
         const TSortOrder order = SortOrderOfCode(c.code);

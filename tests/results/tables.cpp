@@ -5,7 +5,7 @@ namespace velliqor::test {
 void Fill(TRanges& ranges, const std::vector<TEntryFields>& entries)
 {
     for (const TEntryFields& entry : entries) {
-        for (std::int32_t i = 0; i < entry.Hits; ++i) ranges.Add(entry.Phrase, entry.Position);
+        for (std::int32_t i = 0; i < entry.Hits; ++i) ranges.Add(entry.Phrase, entry.Position, entry.Engine);
     }
     ranges.BuildOrder();
     ranges.StoreMaxima();
@@ -25,6 +25,12 @@ const std::vector<TEntryFields>& AwkwardEntries()
         {std::string("zero\0byte", 9), -1, 4},
     };
     return entries;
+}
+
+const std::vector<std::string>& AwkwardEngineNames()
+{
+    static const std::vector<std::string> names = {"Google", "Shop, \"new\"", "Caf\xC3\xA9 =\x07"};
+    return names;
 }
 
 QLocale German() { return QLocale(QLocale::German, QLocale::Germany); }

@@ -18,10 +18,15 @@ struct TEntryFields {
     std::string Phrase;
     std::int32_t Position;
     std::int32_t Hits;
+    std::int32_t Engine = -1;  // the engine row; -1: none
 };
 
 // Adds each entry with its hits, then sets the maxima as a finished load does.
 void Fill(TRanges& ranges, const std::vector<TEntryFields>& entries);
+
+// Engine rows whose names need quoting or escaping in some output, as a
+// load with all of them on names them.
+const std::vector<std::string>& AwkwardEngineNames();
 
 // Phrases that need quoting or escaping in some output, one in Latin-1 (not
 // UTF-8), one with a zero byte; with and without positions.

@@ -25,17 +25,22 @@ int Order(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Phrase (ordinal, ASCII case folded), then fewer hits, then lower score.
+// Phrase (ordinal, ASCII case folded), then fewer hits, lower score, the
+// smaller position, and the engine's row: the key is unique, so only an
+// entry ties with itself.
 int ReferencePhraseOrder(const TRange& a, const TRange& b)
 {
     if (const int c = ComparePhrases(a.Phrase, b.Phrase); c != 0) return c;
     if (const int c = Order(a.Hits, b.Hits); c != 0) return c;
-    return Order(a.ComputeScore(), b.ComputeScore());
+    if (const int c = Order(a.ComputeScore(), b.ComputeScore()); c != 0) return c;
+    if (const int c = Order(a.Position, b.Position); c != 0) return c;
+    return Order(a.Engine, b.Engine);
 }
 
-// The order a sort code shows: phrase A to Z, or the most hits, the largest
-// position or the highest score first, each tie broken by the phrase order;
-// reversed, the whole order backwards, tie-breaks included.
+// The order a sort code shows: phrase A to Z, the most hits, the largest
+// position or the highest score first, or the engine rows' order, each tie
+// broken by the phrase order (backwards under the numbers); reversed, the
+// whole order backwards, tie-breaks included.
 int ReferenceOrder(TSortOrder order, const TRange& a, const TRange& b)
 {
     const bool reversed = order.Direction == TSortDirection::Reversed;
@@ -54,6 +59,9 @@ int ReferenceOrder(TSortOrder order, const TRange& a, const TRange& b)
     case TSortKey::Score:
         byKey = Order(second.ComputeScore(), first.ComputeScore());
         break;
+    case TSortKey::Engine:
+        if (const int c = Order(first.Engine, second.Engine); c != 0) return c;
+        return ReferencePhraseOrder(first, second);
     case TSortKey::None:
         return 0;
     }
@@ -228,8 +236,10 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
         {-3, {"apple/-1", "date/-1", "Banana/0", "cherry/10", "apple/20"}},
         {4, {"apple/20", "cherry/10", "date/-1", "Banana/0", "apple/-1"}},  // equal scores: Z to A
         {-4, {"apple/-1", "Banana/0", "date/-1", "cherry/10", "apple/20"}},
+        {5, {"apple/20", "apple/-1", "Banana/0", "cherry/10", "date/-1"}},  // one engine: as by phrase
+        {-5, {"date/-1", "cherry/10", "Banana/0", "apple/-1", "apple/20"}},
         {0, tableOrder},
-        {5, tableOrder},
+        {6, tableOrder},
         {7, tableOrder},
         {-7, tableOrder},
         {INT32_MIN, tableOrder},
@@ -244,10 +254,46 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
         for (const TCase& to : cases) {
             RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(from.code));
             SortVisibleList(list, SortOrderOfCode(to.code));
-            const bool sorts = to.code != 0 && to.code >= -4 && to.code <= 4;
+            const bool sorts = to.code != 0 && to.code >= -5 && to.code <= 5;
             EXPECT_EQ(Keys(list), sorts ? to.order : from.order) << from.code << " then " << to.code;
         }
     }
+}
+
+// "shoes" at 0 from two engines is two entries; with equal hits and scores
+// the engine's row sets them apart, and the Engine order groups by row.
+TEST(VisibleListEngines, TheEngineBreaksTiesAndSorts)
+{
+    TRanges ranges;
+    ranges.SetEngines({"Google", "Bing", "Yahoo"}, true);
+    Fill(ranges, {{"shoes", 0, 2, 1}, {"shoes", 0, 2, 0}, {"boots", 10, 1, 1}, {"Shoes", 0, 1, 2}});
+    ASSERT_EQ(ranges.Count(), 4);
+    const auto keys = [](const TVisibleList& list) {
+        std::vector<std::string> shown;
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            shown.push_back(std::string(list[i].Phrase) + "/" + std::to_string(list[i].Engine));
+        return shown;
+    };
+    const struct {
+        std::int32_t code;
+        std::vector<std::string> order;
+    } cases[] = {
+        {0, {"boots/1", "shoes/0", "shoes/1", "Shoes/2"}},  // the table's key order
+        {1, {"boots/1", "Shoes/2", "shoes/0", "shoes/1"}},  {-1, {"shoes/1", "shoes/0", "Shoes/2", "boots/1"}},
+        {2, {"shoes/1", "shoes/0", "Shoes/2", "boots/1"}},  {5, {"shoes/0", "boots/1", "shoes/1", "Shoes/2"}},
+        {-5, {"Shoes/2", "shoes/1", "boots/1", "shoes/0"}},
+    };
+    TVisibleList list;
+    for (const auto& c : cases) {
+        RebuildVisibleList(list, ranges, {}, false, SortOrderOfCode(c.code));
+        EXPECT_EQ(keys(list), c.order) << "code " << c.code;
+    }
+    // Find and the filters read the phrase, never the engine's name.
+    EXPECT_FALSE(FindFirst(list, QStringLiteral("Bing"), 0).has_value());
+    RebuildVisibleList(list, ranges, TFilterList{{"Bing", kIgnoreCase}}, false, {});
+    EXPECT_EQ(list.Count(), 0);
+    RebuildVisibleList(list, ranges, TFilterList{{"Bing", kExcludeIgnoreCase}}, false, {});
+    EXPECT_EQ(list.Count(), 4);
 }
 
 TEST_F(VisibleListSort, EverySortAndRebuildEndsTheSearch)
@@ -265,15 +311,15 @@ TEST_F(VisibleListSort, EverySortAndRebuildEndsTheSearch)
     }
 }
 
-// Sorts of random tables, full of equal phrases, hits and scores, against a
-// plain sort with the comparators. Entries that the comparator ties may come
-// in any order, so rows are compared by the comparator, not by identity.
+// Sorts of random tables, full of equal phrases, hits and scores from three
+// engine rows, against a plain sort with the comparators. The tie-breaks end
+// in the key, so no two entries tie and the rows must be the very entries.
 TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
 {
     std::mt19937 random(29);
     const std::string letters[] = {"a", "A", "b", "B", "_", " ", "\xE4", "\xC3\xA4", "z"};
     const std::int32_t positions[] = {-1, 0, 10, 20, 30};
-    const std::int32_t codes[] = {1, -1, 2, -2, 3, -3, 4, -4, 0, 9};
+    const std::int32_t codes[] = {1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 0, 9};
     for (int round = 0; round < 150; ++round) {
         TRanges ranges;
         std::vector<test::TEntryFields> entries;
@@ -283,8 +329,8 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
         for (int i = 0; i < count; ++i) {
             std::string phrase;
             for (unsigned n = large ? 6 : random() % 4; n > 0; --n) phrase += letters[random() % std::size(letters)];
-            entries.push_back(
-                {phrase, positions[random() % std::size(positions)], 1 + static_cast<std::int32_t>(random() % 3)});
+            entries.push_back({phrase, positions[random() % std::size(positions)],
+                               1 + static_cast<std::int32_t>(random() % 3), static_cast<std::int32_t>(random() % 3)});
         }
         Fill(ranges, entries);
         const bool hide = random() % 3 == 0;
@@ -325,14 +371,13 @@ TEST(VisibleListSortRandom, AgreesWithThePlainSortByTheComparators)
                       [order](const TRange* a, const TRange* b) { return ReferenceOrder(order, *a, *b) < 0; });
             ASSERT_TRUE(std::is_permutation(got.begin(), got.end(), shown.begin(), shown.end())) << "code " << code;
             for (std::size_t i = 0; i < got.size(); ++i) {
-                ASSERT_EQ(ReferenceOrder(order, *got[i], *expected[i]), 0) << "code " << code << ", row " << i;
+                ASSERT_EQ(got[i], expected[i]) << "code " << code << ", row " << i;
             }
         }
     }
 }
 
-// The reversed code runs every tie-break backwards too, down to the order of
-// entries that the comparator ties.
+// The reversed code runs every tie-break backwards too, down to the engine.
 TEST(VisibleListSortRandom, NegatedCodeIsTheExactReverse)
 {
     std::mt19937 random(31);
@@ -341,10 +386,10 @@ TEST(VisibleListSortRandom, NegatedCodeIsTheExactReverse)
         std::vector<test::TEntryFields> entries;
         for (int i = 0; i < 60; ++i) {
             entries.push_back({std::string(1, "aAbB"[random() % 4]), static_cast<std::int32_t>(random() % 3) - 1,
-                               1 + static_cast<std::int32_t>(random() % 2)});
+                               1 + static_cast<std::int32_t>(random() % 2), static_cast<std::int32_t>(random() % 2)});
         }
         Fill(ranges, entries);
-        for (const std::int32_t code : {1, 2, 3, 4}) {
+        for (const std::int32_t code : {1, 2, 3, 4, 5}) {
             TVisibleList forward;
             TVisibleList backward;
             RebuildVisibleList(forward, ranges, {}, false, SortOrderOfCode(code));

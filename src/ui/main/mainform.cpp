@@ -286,6 +286,9 @@ void TMainForm::CreateListView()
     // The same range for stored widths and for dragging, not the style's.
     header->setMinimumSectionSize(kMinColumnWidth);
     header->setMaximumSectionSize(kMaxColumnWidth);
+    // The Engine column comes with a load that reads several engine rows and
+    // goes with the next that reads one; its width is not stored.
+    header->setDefaultSectionSize(90);
     for (int column = 0; column < kColumnCount; ++column)
         header->resizeSection(column, kDefaultColumnWidths[static_cast<std::size_t>(column)]);
     connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
@@ -523,7 +526,7 @@ void TMainForm::SelectAllActionExecute()
 {
     if (model_->rowCount() == 0) return;
     // One request for every row.
-    const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, kColumnCount - 1));
+    const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
     listView_->selectionModel()->select(all, QItemSelectionModel::Select);
 }
 
@@ -560,7 +563,7 @@ void TMainForm::RebuildVisibleList()
     const TRowSelection rows = kept.RowsIn(visibleList_);
     QItemSelection selection;
     for (const TRowSpan& span : rows.Spans)
-        selection.select(model_->index(span.First, 0), model_->index(span.Last, kColumnCount - 1));
+        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
     QItemSelectionModel* selectionModel = listView_->selectionModel();
     selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
     if (rows.FocusedRow >= 0)

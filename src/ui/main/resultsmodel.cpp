@@ -6,7 +6,7 @@ namespace velliqor {
 
 namespace {
 
-const char* const kColumnCaptions[kColumnCount] = {"N", "Search phrase", "Hits", "Position", "Score"};
+const char* const kColumnCaptions[kMaxColumnCount] = {"N", "Search phrase", "Hits", "Position", "Score", "Engine"};
 
 }  // namespace
 
@@ -17,11 +17,11 @@ TResultsModel::TResultsModel(const TVisibleList& list, const TViewState& view, Q
 
 int TResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : list_.Count(); }
 
-int TResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+int TResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount(list_); }
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= list_.Count() || index.column() >= kColumnCount) return {};
+    if (!index.isValid() || index.row() >= list_.Count() || index.column() >= ColumnCount(list_)) return {};
     switch (role) {
     case Qt::DisplayRole:
         return CellText(list_, index.row(), index.column(), view_.ShowPercent, locale_);
@@ -37,7 +37,7 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const
 
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount(list_)) return {};
     // A caption stands over its column's texts.
     if (role == Qt::TextAlignmentRole) return ColumnAlignment(section).toInt();
     if (role != Qt::DisplayRole) return {};
