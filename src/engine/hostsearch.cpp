@@ -20,19 +20,31 @@ namespace {
 // table of hosts is searched byte by byte.
 constexpr std::size_t kMaxVectorGroups = 4;
 
-// The texts that one bit stands for, and the halves of each fingerprint
-// byte that the bit admits (one bit per value of the half).
+// The texts that one bit stands for, and for each fingerprint byte the
+// values that the bit admits: as halves (one bit per value of the half)
+// and as bytes folded to their low six bits.
 struct TBucket {
     std::uint16_t Low[THostSearch::kFingerprint] = {};
     std::uint16_t High[THostSearch::kFingerprint] = {};
+    std::uint64_t Bytes[THostSearch::kFingerprint] = {};
     std::vector<std::uint16_t> Texts;
 
-    // How many byte strings of fingerprint length the bucket lets through.
-    double Admitted() const
+    // How many byte strings of fingerprint length the tables by halves let
+    // through for this bucket.
+    double AdmittedByHalves() const
     {
         double product = 1;
         for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
             product *= std::popcount(Low[k]) * std::popcount(High[k]);
+        }
+        return product;
+    }
+    // The same for the tables by bytes, in folded strings.
+    double AdmittedByBytes() const
+    {
+        double product = 1;
+        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
+            product *= std::popcount(Bytes[k]);
         }
         return product;
     }
@@ -42,6 +54,7 @@ struct TBucket {
         for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
             merged.Low[k] |= other.Low[k];
             merged.High[k] |= other.High[k];
+            merged.Bytes[k] |= other.Bytes[k];
         }
         merged.Texts.insert(merged.Texts.end(), other.Texts.begin(), other.Texts.end());
         return merged;
@@ -52,8 +65,8 @@ struct TBucket {
 // text shorter than the fingerprint admits any byte past its end). Then,
 // since each group of eight buckets costs a step its table lookups, up to
 // two fingerprints share a bucket: the buckets that together let the
-// fewest other strings through are merged first.
-std::vector<TBucket> Buckets(const std::vector<std::string>& texts)
+// fewest other strings through (as `admitted` counts them) are merged first.
+std::vector<TBucket> Buckets(const std::vector<std::string>& texts, double (TBucket::*admitted)() const)
 {
     std::map<std::string, TBucket> byFingerprint;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -61,10 +74,15 @@ std::vector<TBucket> Buckets(const std::vector<std::string>& texts)
         TBucket& bucket = byFingerprint[fingerprint];
         bucket.Texts.push_back(static_cast<std::uint16_t>(i));
         for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
-            const bool any = k >= fingerprint.size();
-            const auto byte = any ? 0u : static_cast<unsigned char>(fingerprint[k]);
-            bucket.Low[k] = static_cast<std::uint16_t>(any ? 0xFFFFu : 1u << (byte & 15u));
-            bucket.High[k] = static_cast<std::uint16_t>(any ? 0xFFFFu : 1u << (byte >> 4));
+            if (k >= fingerprint.size()) {
+                bucket.Low[k] = bucket.High[k] = 0xFFFF;
+                bucket.Bytes[k] = ~std::uint64_t{0};
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>(fingerprint[k]);
+            bucket.Low[k] = static_cast<std::uint16_t>(1u << (byte & 15u));
+            bucket.High[k] = static_cast<std::uint16_t>(1u << (byte >> 4));
+            bucket.Bytes[k] = std::uint64_t{1} << (byte & 63u);
         }
     }
     std::vector<TBucket> buckets;
@@ -78,8 +96,8 @@ std::vector<TBucket> Buckets(const std::vector<std::string>& texts)
         double bestCost = -1;
         for (std::size_t a = 0; a < buckets.size(); ++a) {
             for (std::size_t b = a + 1; b < buckets.size(); ++b) {
-                const double cost =
-                    buckets[a].MergedWith(buckets[b]).Admitted() - buckets[a].Admitted() - buckets[b].Admitted();
+                const double cost = (buckets[a].MergedWith(buckets[b]).*admitted)() - (buckets[a].*admitted)() -
+                                    (buckets[b].*admitted)();
                 if (bestCost < 0 || cost < bestCost) {
                     bestCost = cost;
                     bestA = a;
@@ -93,7 +111,57 @@ std::vector<TBucket> Buckets(const std::vector<std::string>& texts)
     return buckets;
 }
 
+std::vector<THostSearch::TNibbleGroup> NibbleGroups(const std::vector<std::string>& texts)
+{
+    std::vector<THostSearch::TNibbleGroup> groups;
+    std::vector<TBucket> buckets = Buckets(texts, &TBucket::AdmittedByHalves);
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+        if (b % THostSearch::kBuckets == 0) groups.emplace_back();
+        THostSearch::TNibbleGroup& group = groups.back();
+        const auto bit = static_cast<std::uint8_t>(1u << (b % THostSearch::kBuckets));
+        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
+            for (unsigned nibble = 0; nibble < 16; ++nibble) {
+                if (buckets[b].Low[k] >> nibble & 1) group.Low[k][nibble] |= bit;
+                if (buckets[b].High[k] >> nibble & 1) group.High[k][nibble] |= bit;
+            }
+        }
+        group.Texts[b % THostSearch::kBuckets] = std::move(buckets[b].Texts);
+    }
+    return groups;
+}
+
+std::vector<THostSearch::TByteGroup> ByteGroups(const std::vector<std::string>& texts)
+{
+    std::vector<THostSearch::TByteGroup> groups;
+    std::vector<TBucket> buckets = Buckets(texts, &TBucket::AdmittedByBytes);
+    for (std::size_t b = 0; b < buckets.size(); ++b) {
+        if (b % THostSearch::kBuckets == 0) groups.emplace_back();
+        THostSearch::TByteGroup& group = groups.back();
+        const auto bit = static_cast<std::uint8_t>(1u << (b % THostSearch::kBuckets));
+        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
+            for (unsigned folded = 0; folded < 64; ++folded) {
+                if (buckets[b].Bytes[k] >> folded & 1) group.Bits[k][folded] |= bit;
+            }
+        }
+        group.Texts[b % THostSearch::kBuckets] = std::move(buckets[b].Texts);
+    }
+    return groups;
+}
+
 }  // namespace
+
+THostSearch::TMethod THostSearch::BestMethod()
+{
+    const TSimdLevel level = ActiveSimdLevel();
+#if defined(__x86_64__)
+    if (level == TSimdLevel::Avx512) {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512vbmi") ? TMethod::Avx512Vbmi : TMethod::Avx512;
+    }
+#endif
+    // SSE2 has no byte shuffle over a register's width; the pair bitmap does as well.
+    return level == TSimdLevel::Avx2 ? TMethod::Avx2 : TMethod::Scalar;
+}
 
 THostSearch::THostSearch(std::vector<std::string> texts)
 {
@@ -102,20 +170,8 @@ THostSearch::THostSearch(std::vector<std::string> texts)
     }
     if (texts_.size() < 2) return;
 
-    std::vector<TBucket> buckets = Buckets(texts_);
-    for (std::size_t b = 0; b < buckets.size(); ++b) {
-        if (b % kBuckets == 0) groups_.emplace_back();
-        TGroup& group = groups_.back();
-        const auto bit = static_cast<std::uint8_t>(1u << (b % kBuckets));
-        for (std::size_t k = 0; k < kFingerprint; ++k) {
-            for (unsigned nibble = 0; nibble < 16; ++nibble) {
-                if (buckets[b].Low[k] >> nibble & 1) group.Low[k][nibble] |= bit;
-                if (buckets[b].High[k] >> nibble & 1) group.High[k][nibble] |= bit;
-            }
-        }
-        group.Texts[b % kBuckets] = std::move(buckets[b].Texts);
-    }
-
+    nibbleGroups_ = NibbleGroups(texts_);
+    byteGroups_ = ByteGroups(texts_);
     pairs_.assign(65536 / 64, 0);
     std::vector<std::vector<std::uint16_t>> byFirst(256);
     for (std::size_t i = 0; i < texts_.size(); ++i) {
@@ -141,10 +197,10 @@ bool THostSearch::Matches(const char* at, const char* end, std::uint16_t text) c
     return static_cast<std::size_t>(end - at) >= t.size() && std::memcmp(at, t.data(), t.size()) == 0;
 }
 
-bool THostSearch::BucketMatches(const char* at, const char* end, std::size_t group, unsigned bits) const
+bool THostSearch::BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const
 {
     for (; bits != 0; bits &= bits - 1) {
-        for (const std::uint16_t text : groups_[group].Texts[static_cast<std::size_t>(__builtin_ctz(bits))]) {
+        for (const std::uint16_t text : texts[static_cast<std::size_t>(__builtin_ctz(bits))]) {
             if (Matches(at, end, text)) return true;
         }
     }
@@ -155,13 +211,13 @@ const char* THostSearch::FirstMatchIn(const char* p, const char* end, std::uint6
 {
     for (; lanes != 0; lanes &= lanes - 1) {
         const char* at = p + __builtin_ctzll(lanes);
-        for (std::size_t g = 0; g < groups_.size(); ++g) {
+        for (const TNibbleGroup& group : nibbleGroups_) {
             unsigned bits = 0xFF;
             for (std::size_t k = 0; k < kFingerprint; ++k) {
                 const auto byte = static_cast<unsigned char>(at[k]);
-                bits &= static_cast<unsigned>(groups_[g].Low[k][byte & 15u] & groups_[g].High[k][byte >> 4]);
+                bits &= static_cast<unsigned>(group.Low[k][byte & 15u] & group.High[k][byte >> 4]);
             }
-            if (bits != 0 && BucketMatches(at, end, g, bits)) return at;
+            if (bits != 0 && BucketMatches(at, end, group.Texts, bits)) return at;
         }
     }
     return nullptr;
@@ -199,10 +255,10 @@ template <std::size_t Groups>
         __m256i high[Groups][kFingerprint];
         for (std::size_t g = 0; g < Groups; ++g) {
             for (std::size_t k = 0; k < kFingerprint; ++k) {
-                low[g][k] =
-                    _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(groups_[g].Low[k])));
-                high[g][k] =
-                    _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(groups_[g].High[k])));
+                low[g][k] = _mm256_broadcastsi128_si256(
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].Low[k])));
+                high[g][k] = _mm256_broadcastsi128_si256(
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].High[k])));
             }
         }
         std::uint64_t lanes = 0;
@@ -251,8 +307,8 @@ template <std::size_t Groups>
         __m512i high[Groups][kFingerprint];
         for (std::size_t g = 0; g < Groups; ++g) {
             for (std::size_t k = 0; k < kFingerprint; ++k) {
-                low[g][k] = Broadcast512(_mm_load_si128(reinterpret_cast<const __m128i*>(groups_[g].Low[k])));
-                high[g][k] = Broadcast512(_mm_load_si128(reinterpret_cast<const __m128i*>(groups_[g].High[k])));
+                low[g][k] = Broadcast512(_mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].Low[k])));
+                high[g][k] = Broadcast512(_mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].High[k])));
             }
         }
         std::uint64_t lanes = 0;
@@ -281,15 +337,79 @@ template <std::size_t Groups>
         p += kWidth;
     }
     // The rest is shorter than a step: the narrower level finishes it.
-    switch (groups_.size()) {
-    case 1:
-        return FindAvx2<1>(p, end);
-    case 2:
-        return FindAvx2<2>(p, end);
-    case 3:
-        return FindAvx2<3>(p, end);
-    default:
-        return FindAvx2<4>(p, end);
+    return FindAvx2<Groups>(p, end);
+}
+
+// The first `n` lanes (all for 64 or more).
+inline std::uint64_t FirstLanes(std::uint64_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+// The 64 lanes from `p` on: the buckets that each lane's fingerprint is
+// admitted to, group by group, and the lanes that any bucket admits. A
+// step that ends the data (`Last`) reads only the `left` bytes that are
+// there, the rest as zeros.
+template <std::size_t Groups, bool Last>
+[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline std::uint64_t
+AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups][THostSearch::kFingerprint],
+              __m512i (&bits)[Groups])
+{
+    __m512i v[THostSearch::kFingerprint];
+    for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
+        v[k] = Last ? _mm512_maskz_loadu_epi8(left > k ? FirstLanes(left - k) : 0, p + k) : _mm512_loadu_si512(p + k);
+    }
+    // (The unmasked lookup leaves GCC 12 warning of an undefined source.)
+    constexpr __mmask64 kAll = ~__mmask64{0};
+    __m512i any = _mm512_setzero_si512();
+    for (std::size_t g = 0; g < Groups; ++g) {
+        __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
+        for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
+            b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
+        }
+        bits[g] = b;
+        any = _mm512_or_si512(any, b);
+    }
+    return _mm512_test_epi8_mask(any, any);
+}
+
+// The last step reads only up to `end`: its loads are masked (the bytes
+// past the end read as zero) and only the lanes that start before the end
+// count, so no separate narrower search is needed for the rest.
+template <std::size_t Groups>
+[[gnu::target("avx512bw,avx512vbmi")]] const char* THostSearch::FindVbmi(const char* p, const char* end) const
+{
+    constexpr std::ptrdiff_t kWidth = 64;
+    constexpr auto kStep = kWidth + static_cast<std::ptrdiff_t>(kFingerprint) - 1;
+    __m512i tables[Groups][kFingerprint];
+    for (std::size_t g = 0; g < Groups; ++g) {
+        for (std::size_t k = 0; k < kFingerprint; ++k) {
+            tables[g][k] = _mm512_load_si512(byteGroups_[g].Bits[k]);
+        }
+    }
+    __m512i bits[Groups];
+    for (;;) {
+        std::uint64_t lanes = 0;
+        for (; end - p >= kStep; p += kWidth) {
+            lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
+            if (lanes != 0) break;
+        }
+        const bool last = lanes == 0;
+        if (last) {
+            if (p >= end) return end;
+            const auto left = static_cast<std::uint64_t>(end - p);
+            lanes = AdmittedLanes<Groups, true>(p, left, tables, bits) & FirstLanes(left);
+        }
+        if (lanes != 0) {
+            alignas(64) std::uint8_t admitted[Groups][kWidth];
+            for (std::size_t g = 0; g < Groups; ++g) _mm512_store_si512(admitted[g], bits[g]);
+            for (; lanes != 0; lanes &= lanes - 1) {
+                const auto lane = static_cast<std::size_t>(__builtin_ctzll(lanes));
+                for (std::size_t g = 0; g < Groups; ++g) {
+                    const unsigned b = admitted[g][lane];
+                    if (b != 0 && BucketMatches(p + lane, end, byteGroups_[g].Texts, b)) return p + lane;
+                }
+            }
+        }
+        if (last && end - p <= kWidth) return end;
+        p += kWidth;
     }
 }
 
@@ -297,22 +417,27 @@ template <std::size_t Groups>
 
 const char* THostSearch::Find(const char* from, const char* end) const
 {
+    static const TMethod best = BestMethod();
+    return FindBy(best, from, end);
+}
+
+const char* THostSearch::FindBy([[maybe_unused]] TMethod method, const char* from, const char* end) const
+{
     if (texts_.size() == 1) return FindText(from, end, texts_[0]);
     if (texts_.empty() || from >= end) return end;
 #if defined(__x86_64__)
-    static const TSimdLevel level = ActiveSimdLevel();
-    if (groups_.size() <= kMaxVectorGroups && level >= TSimdLevel::Avx2) {
-        const bool wide = level == TSimdLevel::Avx512;
-        switch (groups_.size()) {
-        case 1:
-            return wide ? FindAvx512<1>(from, end) : FindAvx2<1>(from, end);
-        case 2:
-            return wide ? FindAvx512<2>(from, end) : FindAvx2<2>(from, end);
-        case 3:
-            return wide ? FindAvx512<3>(from, end) : FindAvx2<3>(from, end);
-        default:
-            return wide ? FindAvx512<4>(from, end) : FindAvx2<4>(from, end);
-        }
+    using TFinder = const char* (THostSearch::*)(const char*, const char*) const;
+    if (method == TMethod::Avx512Vbmi && byteGroups_.size() <= kMaxVectorGroups) {
+        static constexpr TFinder kVbmi[] = {&THostSearch::FindVbmi<1>, &THostSearch::FindVbmi<2>,
+                                            &THostSearch::FindVbmi<3>, &THostSearch::FindVbmi<4>};
+        return (this->*kVbmi[byteGroups_.size() - 1])(from, end);
+    }
+    if (method >= TMethod::Avx2 && nibbleGroups_.size() <= kMaxVectorGroups) {
+        static constexpr TFinder kAvx2[] = {&THostSearch::FindAvx2<1>, &THostSearch::FindAvx2<2>,
+                                            &THostSearch::FindAvx2<3>, &THostSearch::FindAvx2<4>};
+        static constexpr TFinder kAvx512[] = {&THostSearch::FindAvx512<1>, &THostSearch::FindAvx512<2>,
+                                              &THostSearch::FindAvx512<3>, &THostSearch::FindAvx512<4>};
+        return (this->*(method >= TMethod::Avx512 ? kAvx512 : kAvx2)[nibbleGroups_.size() - 1])(from, end);
     }
 #endif
     return FindScalar(from, end);

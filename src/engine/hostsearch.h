@@ -3,10 +3,17 @@
 // first place where any of them starts, found in one pass over the bytes.
 //
 // One text is searched as FindText searches it. Several are found by their
-// first three bytes: each byte's low and high half index small tables of
-// bucket bits (one bucket for the texts that share those bytes, eight
-// buckets a table), so a vector step tests every lane against every text at
-// once; only the rare lanes whose buckets survive are compared in full.
+// first four bytes, the fingerprint: each distinct fingerprint has a bucket
+// (a bit; where there are many, two share one), eight buckets a group, and
+// for each fingerprint byte a table gives the buckets that the byte admits.
+// A vector step looks up the four bytes of every lane and ANDs the bits, so
+// it tests every lane against every text at once; only the rare lanes
+// whose buckets survive are compared in full. With AVX-512 VBMI one lookup
+// of a byte's low six bits in a 64-entry table (one register) does it:
+// bytes 64 apart share an entry, so the filter lets more through, never
+// less, and four such bytes in a row are rare in a log. Elsewhere a byte's low and high half index two
+// 16-entry tables, which let through any mix of the halves that a bucket
+// admits; SSE2 and plain code test pairs of bytes in a bitmap instead.
 
 #include <array>
 #include <cstddef>
@@ -18,40 +25,59 @@ namespace velliqor {
 
 class THostSearch {
 public:
+    // The ways of searching, in rising order of speed.
+    enum class TMethod { Scalar, Avx2, Avx512, Avx512Vbmi };
+    // The best way that the processor and VELLIQOR_SIMD allow; Find uses it.
+    static TMethod BestMethod();
+
     THostSearch() = default;  // no texts: nothing is ever found
     // `texts` must not be empty strings; repeats are dropped.
     explicit THostSearch(std::vector<std::string> texts);
 
     // The first byte in [from, end) where one of the texts starts, or `end`.
     const char* Find(const char* from, const char* end) const;
+    // The same by `method`, which must not be above BestMethod(): every way
+    // that this processor can take gives the same answers.
+    const char* FindBy(TMethod method, const char* from, const char* end) const;
 
     // The bytes of a text that its bucket filters by.
     static constexpr std::size_t kFingerprint = 4;
     static constexpr std::size_t kBuckets = 8;
+    // For each bucket, the texts it stands for (indexes into texts_).
+    using TBucketTexts = std::array<std::vector<std::uint16_t>, kBuckets>;
 
-    // Eight buckets: for each fingerprint byte, the bucket bits that a low
-    // and a high half of a byte allow.
-    struct TGroup {
+    // Eight buckets for the lookups by halves: for each fingerprint byte,
+    // the bucket bits that a low and a high half of a byte allow.
+    struct TNibbleGroup {
         alignas(16) std::uint8_t Low[kFingerprint][16] = {};
         alignas(16) std::uint8_t High[kFingerprint][16] = {};
-        std::array<std::vector<std::uint16_t>, kBuckets> Texts;  // indexes into texts_
+        TBucketTexts Texts;
+    };
+    // Eight buckets for the lookups by bytes: for each fingerprint byte, the
+    // bucket bits that the low six bits of a byte allow.
+    struct TByteGroup {
+        alignas(64) std::uint8_t Bits[kFingerprint][64] = {};
+        TBucketTexts Texts;
     };
 
 private:
     bool Matches(const char* at, const char* end, std::uint16_t text) const;
-    // Whether a text of the buckets `bits` of group `group` starts at `at`.
-    bool BucketMatches(const char* at, const char* end, std::size_t group, unsigned bits) const;
-    // The first of the lanes (bits, from `p` on) where a text starts, if any;
-    // each lane has kFingerprint bytes to read.
+    // Whether a text of the buckets `bits` of `texts` starts at `at`.
+    bool BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const;
+    // The first of the lanes (bits, from `p` on) where a text starts, if any,
+    // by the nibble tables; each lane has kFingerprint bytes to read.
     const char* FirstMatchIn(const char* p, const char* end, std::uint64_t lanes) const;
     const char* FindScalar(const char* p, const char* end) const;
     template <std::size_t Groups>
     const char* FindAvx2(const char* p, const char* end) const;
     template <std::size_t Groups>
     const char* FindAvx512(const char* p, const char* end) const;
+    template <std::size_t Groups>
+    const char* FindVbmi(const char* p, const char* end) const;
 
     std::vector<std::string> texts_;
-    std::vector<TGroup> groups_;
+    std::vector<TNibbleGroup> nibbleGroups_;
+    std::vector<TByteGroup> byteGroups_;
     // For the scalar search: which pairs of bytes may start a text, and the
     // texts by their first byte.
     std::vector<std::uint64_t> pairs_;

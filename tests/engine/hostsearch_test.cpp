@@ -25,9 +25,11 @@ std::size_t FirstOfAny(const std::string& hay, std::size_t from, const std::vect
     return first;
 }
 
-// Sets of texts that take every path: one text, the presets (two bucket
-// groups), texts sharing a fingerprint or shorter than it, one of them a
-// prefix of another, and more fingerprints than the vector tables hold.
+// Sets of texts that take every path: one text, the presets (more
+// fingerprints than buckets), texts sharing a fingerprint or shorter than
+// it, one of them a prefix of another, texts whose bytes are 64 or 128
+// apart (which a table by a byte's low bits cannot tell apart) or above
+// 127, and more fingerprints than the vector tables hold.
 std::vector<std::vector<std::string>> TextSets()
 {
     std::vector<std::string> many;
@@ -43,31 +45,47 @@ std::vector<std::vector<std::string>> TextSets()
         {"g", "go", "goo", "google.", "o."},
         {"so.com/s?", "sogou.com", "s"},
         {"google.", "google."},
+        {"google.", "\xE7oogle.", "'//'le.", "b\xFC.de", "\xC3\xA9"},
         many,
     };
 }
 
+// Every way of searching that this processor (and VELLIQOR_SIMD) allows.
+std::vector<THostSearch::TMethod> Methods()
+{
+    std::vector<THostSearch::TMethod> methods;
+    for (const THostSearch::TMethod method : {THostSearch::TMethod::Scalar, THostSearch::TMethod::Avx2,
+                                              THostSearch::TMethod::Avx512, THostSearch::TMethod::Avx512Vbmi}) {
+        if (method <= THostSearch::BestMethod()) methods.push_back(method);
+    }
+    return methods;
+}
+
 // Every set must agree with the plain search, at every start, over data
 // made of the texts' own bytes, so that the filters let many near misses
-// through and every vector step and tail is crossed.
+// through and every vector step and tail is crossed; by every method.
 TEST(HostSearch, AgreesWithAPlainSearchForEverySetOfTexts)
 {
-    std::mt19937 random(7);
-    for (const std::vector<std::string>& texts : TextSets()) {
-        std::string alphabet = "\n ?=&";
-        for (const std::string& text : texts) alphabet += text;
-        const THostSearch search(texts);
-        for (int round = 0; round < 600; ++round) {
-            std::string hay(random() % 300, ' ');
-            for (char& c : hay) c = alphabet[random() % alphabet.size()];
-            for (int put = static_cast<int>(random() % 3); put > 0 && !hay.empty(); --put) {
-                const std::string& text = texts[random() % texts.size()];
-                hay.replace(random() % hay.size(), text.size(), text);
+    for (const THostSearch::TMethod method : Methods()) {
+        std::mt19937 random(7);
+        for (const std::vector<std::string>& texts : TextSets()) {
+            // A zero byte too: the last step reads zeros past the end.
+            std::string alphabet("\n ?=&\0\x80", 7);
+            for (const std::string& text : texts) alphabet += text;
+            const THostSearch search(texts);
+            for (int round = 0; round < 600; ++round) {
+                std::string hay(random() % 300, ' ');
+                for (char& c : hay) c = alphabet[random() % alphabet.size()];
+                for (int put = static_cast<int>(random() % 3); put > 0 && !hay.empty(); --put) {
+                    const std::string& text = texts[random() % texts.size()];
+                    hay.replace(random() % hay.size(), text.size(), text);
+                }
+                const std::size_t from = random() % (hay.size() + 1);
+                const char* found = search.FindBy(method, hay.data() + from, hay.data() + hay.size());
+                EXPECT_EQ(found - hay.data(), static_cast<std::ptrdiff_t>(FirstOfAny(hay, from, texts)))
+                    << "'" << hay << "' from " << from << " with " << texts.size() << " texts, first " << texts[0]
+                    << ", method " << static_cast<int>(method);
             }
-            const std::size_t from = random() % (hay.size() + 1);
-            const char* found = search.Find(hay.data() + from, hay.data() + hay.size());
-            EXPECT_EQ(found - hay.data(), static_cast<std::ptrdiff_t>(FirstOfAny(hay, from, texts)))
-                << "'" << hay << "' from " << from << " with " << texts.size() << " texts, first " << texts[0];
         }
     }
 }
@@ -78,16 +96,18 @@ TEST(HostSearch, AgreesWithAPlainSearchForEverySetOfTexts)
 TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
 {
     const THostSearch search(PresetHosts());
-    for (const std::string host : {"google.", "so.com/s?", "search.daum.net"}) {
-        for (std::size_t length = 0; length <= 160; ++length) {
-            for (std::size_t at = 0; at <= length; ++at) {
-                std::string buffer(length, 'x');
-                buffer.insert(at, host);
-                const char* begin = buffer.data();
-                const char* end = begin + length;
-                const bool whole = at + host.size() <= length;
-                EXPECT_EQ(search.Find(begin, end), whole ? begin + at : end)
-                    << host << " at " << at << " of " << length;
+    for (const THostSearch::TMethod method : Methods()) {
+        for (const std::string host : {"google.", "so.com/s?", "search.daum.net"}) {
+            for (std::size_t length = 0; length <= 160; ++length) {
+                for (std::size_t at = 0; at <= length; ++at) {
+                    std::string buffer(length, 'x');
+                    buffer.insert(at, host);
+                    const char* begin = buffer.data();
+                    const char* end = begin + length;
+                    const bool whole = at + host.size() <= length;
+                    EXPECT_EQ(search.FindBy(method, begin, end), whole ? begin + at : end)
+                        << host << " at " << at << " of " << length << ", method " << static_cast<int>(method);
+                }
             }
         }
     }
