@@ -111,41 +111,46 @@ std::vector<TBucket> Buckets(const std::vector<std::string>& texts, double (TBuc
     return buckets;
 }
 
-std::vector<THostSearch::TNibbleGroup> NibbleGroups(const std::vector<std::string>& texts)
+// The buckets in groups of kBuckets, each bucket a bit of its group's
+// tables, which `mark` sets.
+template <class TGroup, class Mark>
+std::vector<TGroup> Groups(const std::vector<std::string>& texts, double (TBucket::*admitted)() const, Mark mark)
 {
-    std::vector<THostSearch::TNibbleGroup> groups;
-    std::vector<TBucket> buckets = Buckets(texts, &TBucket::AdmittedByHalves);
+    std::vector<TGroup> groups;
+    std::vector<TBucket> buckets = Buckets(texts, admitted);
     for (std::size_t b = 0; b < buckets.size(); ++b) {
         if (b % THostSearch::kBuckets == 0) groups.emplace_back();
-        THostSearch::TNibbleGroup& group = groups.back();
         const auto bit = static_cast<std::uint8_t>(1u << (b % THostSearch::kBuckets));
-        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
-            for (unsigned nibble = 0; nibble < 16; ++nibble) {
-                if (buckets[b].Low[k] >> nibble & 1) group.Low[k][nibble] |= bit;
-                if (buckets[b].High[k] >> nibble & 1) group.High[k][nibble] |= bit;
-            }
-        }
-        group.Texts[b % THostSearch::kBuckets] = std::move(buckets[b].Texts);
+        mark(groups.back(), buckets[b], bit);
+        groups.back().Texts[b % THostSearch::kBuckets] = std::move(buckets[b].Texts);
     }
     return groups;
 }
 
+std::vector<THostSearch::TNibbleGroup> NibbleGroups(const std::vector<std::string>& texts)
+{
+    return Groups<THostSearch::TNibbleGroup>(
+        texts, &TBucket::AdmittedByHalves,
+        [](THostSearch::TNibbleGroup& group, const TBucket& bucket, std::uint8_t bit) {
+            for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
+                for (unsigned nibble = 0; nibble < 16; ++nibble) {
+                    if (bucket.Low[k] >> nibble & 1) group.Low[k][nibble] |= bit;
+                    if (bucket.High[k] >> nibble & 1) group.High[k][nibble] |= bit;
+                }
+            }
+        });
+}
+
 std::vector<THostSearch::TByteGroup> ByteGroups(const std::vector<std::string>& texts)
 {
-    std::vector<THostSearch::TByteGroup> groups;
-    std::vector<TBucket> buckets = Buckets(texts, &TBucket::AdmittedByBytes);
-    for (std::size_t b = 0; b < buckets.size(); ++b) {
-        if (b % THostSearch::kBuckets == 0) groups.emplace_back();
-        THostSearch::TByteGroup& group = groups.back();
-        const auto bit = static_cast<std::uint8_t>(1u << (b % THostSearch::kBuckets));
-        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
-            for (unsigned folded = 0; folded < 64; ++folded) {
-                if (buckets[b].Bytes[k] >> folded & 1) group.Bits[k][folded] |= bit;
-            }
-        }
-        group.Texts[b % THostSearch::kBuckets] = std::move(buckets[b].Texts);
-    }
-    return groups;
+    return Groups<THostSearch::TByteGroup>(texts, &TBucket::AdmittedByBytes,
+                                           [](THostSearch::TByteGroup& group, const TBucket& bucket, std::uint8_t bit) {
+                                               for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
+                                                   for (unsigned folded = 0; folded < 64; ++folded) {
+                                                       if (bucket.Bytes[k] >> folded & 1) group.Bits[k][folded] |= bit;
+                                                   }
+                                               }
+                                           });
 }
 
 }  // namespace

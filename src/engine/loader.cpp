@@ -26,24 +26,23 @@ namespace {
 // What messages and the observer call a file.
 std::string DisplayName(const std::string& name) { return name == kStandardInputName ? "standard input" : name; }
 
-// Every failure of a load is told in one of these two forms, whichever
-// reader or the table raised it.
-[[noreturn]] void FailToOpen(const std::string& name, const std::string& reason)
-{
-    throw ELoadError(name, "Cannot open file \"" + name + "\": " + reason);
-}
-
-[[noreturn]] void FailToRead(const std::string& name, const std::string& reason)
-{
-    if (name == kStandardInputName) throw ELoadError(DisplayName(name), "Cannot read standard input: " + reason);
-    throw ELoadError(name, "Cannot read file \"" + name + "\": " + reason);
-}
-
-// The warnings, each naming the file as the errors do.
+// How every message of a load names a file: 'file "NAME"' or 'standard input'.
 std::string FileTitle(const std::string& name, bool capital)
 {
     if (name == kStandardInputName) return capital ? "Standard input" : "standard input";
     return (capital ? "File \"" : "file \"") + name + "\"";
+}
+
+// Every failure of a load is told in one of these two forms, whichever
+// reader or the table raised it.
+[[noreturn]] void FailToOpen(const std::string& name, const std::string& reason)
+{
+    throw ELoadError(DisplayName(name), "Cannot open " + FileTitle(name, false) + ": " + reason);
+}
+
+[[noreturn]] void FailToRead(const std::string& name, const std::string& reason)
+{
+    throw ELoadError(DisplayName(name), "Cannot read " + FileTitle(name, false) + ": " + reason);
 }
 
 std::string TrailingBytesWarning(const std::string& name, std::uint64_t count)

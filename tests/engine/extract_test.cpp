@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ std::optional<TAdded> ExtractOne(const std::string& line)
     if (ranges.Count() == 0) return std::nullopt;
     EXPECT_EQ(ranges.Count(), 1);
     return Entries(ranges)[0];
+}
+
+// A line and what it adds: nullopt, nothing.
+struct TLineCase {
+    std::string line;
+    std::optional<std::string> phrase;
+    int position;
+};
+
+void ExpectExtracted(std::span<const TLineCase> cases)
+{
+    for (const TLineCase& c : cases) {
+        const auto added = ExtractOne(c.line);
+        ASSERT_EQ(added.has_value(), c.phrase.has_value()) << c.line;
+        if (!added) continue;
+        EXPECT_EQ(added->phrase, *c.phrase) << c.line;
+        EXPECT_EQ(added->position, c.position) << c.line;
+    }
 }
 
 TEST(ExtractPhrase, TakesPhraseAndPositionFromReferrers)
@@ -102,11 +121,7 @@ TEST(ExtractPhrase, CountsCaseVariantsAsOneEntryWithTheFirstSpelling)
 
 TEST(ExtractPhrase, BoundsTheAddressByTheLineLayout)
 {
-    const struct {
-        std::string line;
-        std::optional<std::string> phrase;
-        int position;
-    } cases[] = {
+    const TLineCase cases[] = {
         // The host text stands in the request: the value runs across the
         // space to the request field's closing quote.
         {"10.0.0.1 - - [12/May/2004:10:18:00 +0200] \"GET /search-google.php?q=test HTTP/1.0\" 200 5 \"-\" \"UA\"",
@@ -130,13 +145,7 @@ TEST(ExtractPhrase, BoundsTheAddressByTheLineLayout)
         // The first host, then the first '?' after it.
         {"google.nohost google.example/?q=second", "second", -1},
     };
-    for (const auto& c : cases) {
-        const auto added = ExtractOne(c.line);
-        ASSERT_EQ(added.has_value(), c.phrase.has_value()) << c.line;
-        if (!added) continue;
-        EXPECT_EQ(added->phrase, *c.phrase) << c.line;
-        EXPECT_EQ(added->position, c.position) << c.line;
-    }
+    ExpectExtracted(cases);
 }
 
 // The host text is tried at each of its occurrences from the left until
@@ -144,11 +153,7 @@ TEST(ExtractPhrase, BoundsTheAddressByTheLineLayout)
 TEST(ExtractPhrase, TriesEveryOccurrenceOfTheHostUntilOneGivesAPhrase)
 {
     const std::string head = "10.0.0.1 - - [12/May/2004:10:18:00 +0200] ";
-    const struct {
-        std::string line;
-        std::optional<std::string> phrase;
-        int position;
-    } cases[] = {
+    const TLineCase cases[] = {
         // The request's occurrence has a query without the phrase key.
         {head + "\"GET /static/google.js?v=3 HTTP/1.1\" 200 5 \"https://www.google.com/search?q=lost&start=10\" \"UA\"",
          "lost", 10},
@@ -163,13 +168,7 @@ TEST(ExtractPhrase, TriesEveryOccurrenceOfTheHostUntilOneGivesAPhrase)
         {Combined("google.a/google.b?hl=en"), std::nullopt, 0},
         {"x google.a/google.b?hl=en google.c?q=third", "third", -1},
     };
-    for (const auto& c : cases) {
-        const auto added = ExtractOne(c.line);
-        ASSERT_EQ(added.has_value(), c.phrase.has_value()) << c.line;
-        if (!added) continue;
-        EXPECT_EQ(added->phrase, *c.phrase) << c.line;
-        EXPECT_EQ(added->position, c.position) << c.line;
-    }
+    ExpectExtracted(cases);
 }
 
 // A line that repeats the host text with a query and nothing to read in it
