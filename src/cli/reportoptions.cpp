@@ -1,6 +1,7 @@
 #include "reportoptions.h"
 
 #include "engine/enginerow.h"
+#include "results/phrasetext.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,11 +50,14 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "order; POSKEY the key of the position, or nothing; MEANING what its value\n"
                                 "counts: offset (of the first result), index1 (the first result's number\n"
                                 "from 1), page0 or page1 (the page's number from 0 or 1); SIZE the results\n"
-                                "on a page, 1 to 1000. --list-engines prints rows in this form, with on or\n"
-                                "off after them, and --engine takes them back. A site's own search keeps the\n"
-                                "whole query in the referrers of clicks on its results (a browser sends it\n"
-                                "to the same site), so its phrases and pages can be read from the site's\n"
-                                "log where search engines send none. A shop whose results pages are\n"
+                                "on a page, 1 to 1000. On or off may follow, and then the charset that shows\n"
+                                "the engine's phrases whose bytes are not UTF-8 (GB18030, Shift_JIS, ...;\n"
+                                "Windows-1252 when none is given; the bytes counted stay as they are).\n"
+                                "--list-engines prints rows in this form and --engine takes them back.\n"
+                                "A site's own search keeps the whole query in the referrers of clicks on\n"
+                                "its results (a browser sends it to the same site), so its phrases and\n"
+                                "pages can be read from the site's log where search engines send none.\n"
+                                "A shop whose results pages are\n"
                                 "https://shop.example/search?q=blue+hat&page=3, 20 results a page:\n"
                                 "  velliqor-report --engines none \\\n"
                                 "      --engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log\n"
@@ -111,7 +115,9 @@ std::vector<TSearchEngine> PresetsOf(std::string_view option, const std::string&
 TSearchEngine EngineOf(std::string_view option, const std::string& text)
 {
     try {
-        return ParseEngineRow(text);
+        TSearchEngine row = ParseEngineRow(text);
+        if (!KnownCharset(row.Charset)) throw EEngineRow("the charset '" + row.Charset + "' is not known");
+        return row;
     } catch (const EEngineRow& e) {
         throw std::invalid_argument("option '" + std::string(option) + "': '" + text +
                                     "' is no engine row: " + e.what());

@@ -16,6 +16,7 @@ constexpr std::array<std::pair<TPositionMeaning, std::string_view>, 4> kMeaningN
 }};
 
 constexpr std::size_t kFieldCount = 6;
+constexpr std::size_t kMaxCharsetLength = 40;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -118,6 +119,7 @@ std::string EngineRowFault(const TSearchEngine& row)
     }
     if (row.PageSize < kMinPageSize || row.PageSize > kMaxPageSize)
         return "the page size " + std::to_string(row.PageSize) + " is not a number from 1 to 1000";
+    if (!IsCharsetName(row.Charset)) return "the charset " + Quoted(row.Charset) + " is not a charset name";
     return {};
 }
 
@@ -134,12 +136,21 @@ std::string EngineTableFault(std::span<const TSearchEngine> rows)
     return {};
 }
 
+bool IsCharsetName(std::string_view name)
+{
+    return name.size() <= kMaxCharsetLength && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::string_view("-_.:+").find(c) != std::string_view::npos;
+           });
+}
+
 TSearchEngine ParseEngineRow(std::string_view text)
 {
     const std::vector<std::string_view> fields = Split(text, ';');
-    if (fields.size() != kFieldCount && fields.size() != kFieldCount + 1)
-        throw EEngineRow("it has " + std::to_string(fields.size()) +
-                         " fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them");
+    if (fields.size() < kFieldCount || fields.size() > kFieldCount + 2)
+        throw EEngineRow(
+            "it has " + std::to_string(fields.size()) +
+            " fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted");
     TSearchEngine row;
     row.Name = fields[0];
     row.Host = fields[1];
@@ -149,15 +160,18 @@ TSearchEngine ParseEngineRow(std::string_view text)
     if (!meaning) throw EEngineRow("the meaning " + Quoted(fields[4]) + " is not offset, index1, page0 or page1");
     row.PositionMeaning = *meaning;
     row.PageSize = PageSizeOf(fields[5]);
-    if (fields.size() > kFieldCount) {
-        if (SameEngineName(fields[6], "on")) {
-            row.On = true;
-        } else if (SameEngineName(fields[6], "off")) {
-            row.On = false;
-        } else {
-            throw EEngineRow("the last field " + Quoted(fields[6]) + " is not on or off");
-        }
+    // After SIZE: on or off, then a charset; either may be left out.
+    std::size_t next = kFieldCount;
+    const auto onOrOff = [&](std::string_view field) {
+        return SameEngineName(field, "on") || SameEngineName(field, "off");
+    };
+    if (next < fields.size() && (onOrOff(fields[next]) || fields.size() == kFieldCount + 2)) {
+        if (!onOrOff(fields[next])) throw EEngineRow("the field " + Quoted(fields[next]) + " is not on or off");
+        row.On = SameEngineName(fields[next], "on");
+        ++next;
     }
+    // Windows-1252 is what a row without a charset shows already.
+    if (next < fields.size() && !SameEngineName(fields[next], "windows-1252")) row.Charset = fields[next];
     if (std::string fault = EngineRowFault(row); !fault.empty()) throw EEngineRow(fault);
     return row;
 }
@@ -168,6 +182,7 @@ std::string FormatEngineRow(const TSearchEngine& row)
     for (std::size_t k = 0; k < row.PhraseKeys.size(); ++k) text.append(k == 0 ? "" : ",").append(row.PhraseKeys[k]);
     text.append(";").append(row.PositionKey).append(";").append(MeaningName(row.PositionMeaning));
     text.append(";").append(std::to_string(row.PageSize)).append(row.On ? ";on" : ";off");
+    if (!row.Charset.empty()) text.append(";").append(row.Charset);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One engine row as a line of text, NAME;HOST;KEYS;POSKEY;MEANING;SIZE with
-// ";on" or ";off" after it when wanted (on when left out), and the rules
+// ";on" or ";off" after it when wanted (on when left out) and then the
+// fallback charset when wanted (Windows-1252 when left out), and the rules
 // every row keeps: the settings store rows in this form, velliqor-report
 // takes and prints it, and the window's dialog checks its rows by the same
 // rules.
@@ -32,6 +33,10 @@ std::string_view MeaningName(TPositionMeaning meaning);
 // The meaning of one of those names, in any letter case.
 std::optional<TPositionMeaning> MeaningNamed(std::string_view name);
 
+// Whether `name` is made like a charset's name (letters, digits and -_.:+,
+// at most 40); empty is the default.
+bool IsCharsetName(std::string_view name);
+
 // Whether two row names are one, letter case aside (ASCII).
 bool SameEngineName(std::string_view a, std::string_view b);
 
@@ -39,8 +44,10 @@ bool SameEngineName(std::string_view a, std::string_view b);
 // holds a control byte or ';'; a host text that is empty or holds a blank,
 // a control byte or ';'; no phrase key, or a key that is empty, does not end
 // in '=' or holds a blank, a control byte, ',' or ';' (the position key
-// likewise, though it may be empty); a page size outside 1 to 1000. The
-// separators are refused so that every row can be written as text.
+// likewise, though it may be empty); a page size outside 1 to 1000; a
+// charset that is no charset name. The separators are refused so that every
+// row can be written as text. Whether the display knows the charset is for
+// the display to say.
 std::string EngineRowFault(const TSearchEngine& row);
 // The first fault of a table: a row's fault, prefixed by its name, or a
 // name that two rows share; empty when there is none.

@@ -257,9 +257,9 @@ TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
                      const TLoadOptions& options)
 {
     ranges.Clear();
-    std::vector<std::string> engineNames;
-    for (const TSearchEngine& row : options.Engines.Rows()) engineNames.push_back(row.Name);
-    ranges.SetEngines(std::move(engineNames), options.Engines.InUse().size() > 1);
+    std::vector<TEngineLabel> engines;
+    for (const TSearchEngine& row : options.Engines.Rows()) engines.push_back({row.Name, row.Charset});
+    ranges.SetEngines(std::move(engines), options.Engines.InUse().size() > 1);
     TLoadResult result;
     try {
         result = ReadAll(fileNames, ranges, observer, options);

@@ -263,16 +263,22 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
     slots_[slot] = Tag(hash) | ++count_;
 }
 
-void TRanges::SetEngines(std::vector<std::string> names, bool severalInUse)
+void TRanges::SetEngines(std::vector<TEngineLabel> engines, bool severalInUse)
 {
-    engineNames_ = std::move(names);
+    engines_ = std::move(engines);
     severalEngines_ = severalInUse;
 }
 
 std::string_view TRanges::EngineName(std::int32_t engine) const
 {
-    if (engine < 0 || static_cast<std::size_t>(engine) >= engineNames_.size()) return {};
-    return engineNames_[static_cast<std::size_t>(engine)];
+    if (engine < 0 || static_cast<std::size_t>(engine) >= engines_.size()) return {};
+    return engines_[static_cast<std::size_t>(engine)].Name;
+}
+
+std::string_view TRanges::EngineCharset(std::int32_t engine) const
+{
+    if (engine < 0 || static_cast<std::size_t>(engine) >= engines_.size()) return {};
+    return engines_[static_cast<std::size_t>(engine)].Charset;
 }
 
 void TRanges::StoreMaxima()

@@ -33,6 +33,13 @@ struct TReferrer {
     std::int32_t Engine = -1;  // the row of the engine table that read it; -1: none
 };
 
+// What the entries keep of an engine row: its name, and the charset that
+// shows its phrases where they are not UTF-8 (see TSearchEngine).
+struct TEngineLabel {
+    std::string Name;
+    std::string Charset;
+};
+
 struct TRange {
     std::string_view Phrase;     // as first passed to Add; the bytes are the table's
     std::int32_t Position = -1;  // -1: the address carried no usable offset
@@ -92,13 +99,15 @@ public:
     // their values.
     void Clear();
 
-    // The engine rows that the entries' Engine numbers index, by name, as the
-    // load that filled the table had them (a later change of the rows leaves
-    // a loaded table as it was read). severalInUse: the load tried more than
+    // The engine rows that the entries' Engine numbers index, as the load
+    // that filled the table had them (a later change of the rows leaves a
+    // loaded table as it was read). severalInUse: the load tried more than
     // one row, so the engine sets entries apart and is shown.
-    void SetEngines(std::vector<std::string> names, bool severalInUse);
-    // The row's name; empty for -1 and a row beyond the names.
+    void SetEngines(std::vector<TEngineLabel> engines, bool severalInUse);
+    // The row's name and fallback charset; empty for -1 and a row beyond
+    // the rows.
     std::string_view EngineName(std::int32_t engine) const;
+    std::string_view EngineCharset(std::int32_t engine) const;
     bool SeveralEngines() const { return severalEngines_; }
 
     // The largest hits and the largest positive position over all entries
@@ -139,7 +148,7 @@ private:
     std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
     std::vector<std::uint32_t> order_;   // entry numbers in key order
 
-    std::vector<std::string> engineNames_;
+    std::vector<TEngineLabel> engines_;
     bool severalEngines_ = false;
 };
 

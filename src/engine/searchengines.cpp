@@ -31,7 +31,7 @@ const std::vector<TSearchEngine>& SearchEngineTable()
         {"Bing", "bing.com", {"q="}, "first=", M::Index1, 10, false},
         {"Yahoo", "search.yahoo.", {"p="}, "b=", M::Index1, 10, false},
         {"Yandex", "yandex.", {"text="}, "p=", M::Page0, 10, false},
-        {"Baidu", "baidu.com", {"wd=", "word="}, "pn=", M::Offset, 10, false},
+        {"Baidu", "baidu.com", {"wd=", "word="}, "pn=", M::Offset, 10, false, "GB18030"},
         {"DuckDuckGo", "duckduckgo.com", {"q="}, "s=", M::Offset, 10, false},
         {"Ecosia", "ecosia.org", {"q="}, "p=", M::Page0, 10, false},
         {"Naver", "search.naver.com", {"query="}, "start=", M::Index1, 10, false},
@@ -40,8 +40,8 @@ const std::vector<TSearchEngine>& SearchEngineTable()
         {"Ask", "ask.com", {"q="}, "page=", M::Page1, 10, false},
         {"AOL", "search.aol.", {"q="}, "b=", M::Index1, 10, false},
         {"Startpage", "startpage.com", {"query="}, "page=", M::Page1, 10, false},
-        {"Sogou", "sogou.com", {"query=", "keyword="}, "page=", M::Page1, 10, false},
-        {"So.com", "so.com/s?", {"q="}, "pn=", M::Page1, 10, false},
+        {"Sogou", "sogou.com", {"query=", "keyword="}, "page=", M::Page1, 10, false, "GB18030"},
+        {"So.com", "so.com/s?", {"q="}, "pn=", M::Page1, 10, false, "GB18030"},
         {"Daum", "search.daum.net", {"q="}, "p=", M::Page1, 10, false},
     };
     return table;

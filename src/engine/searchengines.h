@@ -30,6 +30,10 @@ struct TSearchEngine {
     TPositionMeaning PositionMeaning = TPositionMeaning::Offset;
     std::int32_t PageSize = 10;  // results on a page, for the page meanings
     bool On = true;
+    // The charset that shows a phrase whose bytes are not UTF-8 (a name the
+    // display knows, such as GB18030); empty: Windows-1252. The bytes
+    // counted stay as they are.
+    std::string Charset;
 };
 
 // The built-in rows, in the order in which they are tried; only Google is on.

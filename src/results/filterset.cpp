@@ -14,10 +14,10 @@ TFilterSet::TFilterSet(std::span<const TFilter> filters, const QLocale& locale)
     }
 }
 
-bool TFilterSet::Passes(std::string_view phrase) const
+bool TFilterSet::Passes(std::string_view phrase, std::string_view charset) const
 {
     if (Empty()) return true;
-    const TPhraseHaystack haystack(phrase);
+    const TPhraseHaystack haystack(phrase, charset);
     if (hasInclude_) {
         bool included = false;
         for (const TPrepared& filter : filters_) {

@@ -20,7 +20,7 @@ public:
     // With no filters every phrase passes, without a look at it.
     bool Empty() const { return !hasInclude_ && !hasExclude_; }
     // Passes at least one include filter (when there is any) and no exclude filter.
-    bool Passes(std::string_view phrase) const;
+    bool Passes(std::string_view phrase, std::string_view charset = {}) const;
 
 private:
     struct TPrepared {

@@ -24,7 +24,8 @@ std::optional<std::int32_t> FindNext(TVisibleList& list, const QString& findText
     const std::int32_t count = list.Count();
     // From past the end (or beyond) the search stays at the end.
     for (std::int64_t row = std::max<std::int64_t>(list.findIndex_, -1) + 1; row < count; ++row) {
-        if (needle.FoundIn(list[static_cast<std::int32_t>(row)].Phrase)) {
+        const TRange& entry = list[static_cast<std::int32_t>(row)];
+        if (needle.FoundIn(TPhraseHaystack(entry.Phrase, PhraseCharset(entry)))) {
             list.findIndex_ = static_cast<std::int32_t>(row);
             return list.findIndex_;
         }

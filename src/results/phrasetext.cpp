@@ -1,5 +1,7 @@
 #include "phrasetext.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -67,7 +69,77 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
+// Whether every byte of 0x80 or above is part of a valid UTF-8 sequence.
+bool IsUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = SequenceLength(bytes, i, code);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// A decoder of the charset, or nothing where the default (Windows-1252 byte
+// by byte) reads it. Opening a converter costs more than most phrases take
+// to decode, so each thread keeps the last one.
+QStringDecoder* FallbackDecoder(std::string_view charset)
+{
+    if (charset.empty()) return nullptr;
+    thread_local std::string name;
+    thread_local QStringDecoder decoder;
+    if (name != charset || !decoder.isValid()) {
+        name = charset;
+        decoder = QStringDecoder(name.c_str(), QStringDecoder::Flag::Stateless);
+    }
+    if (!decoder.isValid()) return nullptr;
+    decoder.resetState();
+    return &decoder;
+}
+
+// The phrase read whole by the decoder; a zero byte is U+FFFD as everywhere.
+QString DecodedText(QStringDecoder& decoder, std::string_view bytes)
+{
+    // A decoder keeps a character cut short at the end for the next call
+    // and shows nothing of it; a line feed after the phrase, which no
+    // character of an ASCII-compatible charset holds, makes it a U+FFFD.
+    std::string ended(bytes);
+    ended += '\n';
+    QString text = decoder.decode(QByteArrayView(ended.data(), static_cast<qsizetype>(ended.size())));
+    if (text.endsWith(u'\n')) text.chop(1);
+    text.replace(QChar(u'\0'), QChar(kZeroByteText));
+    return text;
+}
+
+// The decoder that reads the phrase, or nothing where UTF-8 and Windows-1252
+// byte by byte do: every phrase of valid UTF-8 reads as UTF-8.
+QStringDecoder* DecoderFor(std::string_view bytes, std::string_view charset)
+{
+    if (charset.empty() || IsAscii(bytes) || IsUtf8(bytes)) return nullptr;
+    return FallbackDecoder(charset);
+}
+
 }  // namespace
+
+std::string_view PhraseCharset(const TRange& entry)
+{
+    return entry.Owner ? entry.Owner->EngineCharset(entry.Engine) : std::string_view();
+}
+
+bool KnownCharset(std::string_view charset)
+{
+    return charset.empty() || QStringDecoder(std::string(charset).c_str()).isValid();
+}
+
+bool AsciiBytesAreCharacters(std::string_view bytes, std::string_view charset)
+{
+    return DecoderFor(bytes, charset) == nullptr;
+}
 
 bool IsBlankText(const QString& text)
 {
@@ -96,11 +168,12 @@ bool IsAscii(std::string_view bytes)
     return true;
 }
 
-QString PhraseText(std::string_view bytes)
+QString PhraseText(std::string_view bytes, std::string_view charset)
 {
     if (IsAscii(bytes) && UpToZero(bytes).size() == bytes.size()) {
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
+    if (QStringDecoder* decoder = DecoderFor(bytes, charset)) return DecodedText(*decoder, bytes);
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
@@ -126,8 +199,12 @@ QString PhraseText(std::string_view bytes)
     return text;
 }
 
-void AppendPhraseUtf8(std::string& out, std::string_view bytes)
+void AppendPhraseUtf8(std::string& out, std::string_view bytes, std::string_view charset)
 {
+    if (QStringDecoder* decoder = DecoderFor(bytes, charset)) {
+        out += DecodedText(*decoder, bytes).toStdString();
+        return;
+    }
     std::size_t copied = 0;  // bytes before this were written already
     for (std::size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);

@@ -43,21 +43,28 @@ void AppendQuoted(std::string& out, std::string_view text)
     out += '"';
 }
 
-void AppendPhrase(std::string& out, std::string_view phrase, TPhraseForm form)
+void AppendPhrase(std::string& out, std::string_view phrase, TPhraseForm form, std::string_view charset = {})
 {
     switch (form) {
     case TPhraseForm::Bytes:
         out += phrase;
         return;
+    case TPhraseForm::ShownBytes:
+        if (AsciiBytesAreCharacters(phrase, charset)) {
+            out += phrase;
+        } else {
+            AppendPhraseUtf8(out, phrase, charset);
+        }
+        return;
     case TPhraseForm::EscapedBytes:
         AppendEscaped(out, phrase, TEscapes::Terminal);
         return;
     case TPhraseForm::Text:
-        AppendPhraseUtf8(out, phrase);
+        AppendPhraseUtf8(out, phrase, charset);
         return;
     case TPhraseForm::QuotedText: {
         std::string text;
-        AppendPhraseUtf8(text, phrase);
+        AppendPhraseUtf8(text, phrase, charset);
         AppendQuoted(out, text);
         return;
     }
@@ -68,14 +75,15 @@ void AppendPhrase(std::string& out, std::string_view phrase, TPhraseForm form)
 // characters escaped on a terminal. Written in place; only a field that
 // needs quoting or escaping is taken out again, so most rows allocate
 // nothing.
-void AppendCsvText(std::string& out, std::string_view bytes, TTextTarget target, TCsvFormulas formulas)
+void AppendCsvText(std::string& out, std::string_view bytes, TTextTarget target, TCsvFormulas formulas,
+                   std::string_view charset = {})
 {
     const std::size_t start = out.size();
     if (formulas == TCsvFormulas::Guarded && !bytes.empty() &&
         std::string_view("=+-@\t\r").find(bytes.front()) != std::string_view::npos) {
         out += '\'';
     }
-    AppendPhraseUtf8(out, bytes);
+    AppendPhraseUtf8(out, bytes, charset);
     const std::string_view written = std::string_view(out).substr(start);
     const bool quoted = written.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quoted || (target == TTextTarget::Terminal && NeedsEscapes(written))) {
@@ -97,10 +105,10 @@ void AppendCsvText(std::string& out, std::string_view bytes, TTextTarget target,
 }
 
 // A JSON string's inside: the text, every control character escaped.
-void AppendJsonText(std::string& out, std::string_view bytes)
+void AppendJsonText(std::string& out, std::string_view bytes, std::string_view charset = {})
 {
     const std::size_t start = out.size();
-    AppendPhraseUtf8(out, bytes);
+    AppendPhraseUtf8(out, bytes, charset);
     if (NeedsEscapes(std::string_view(out).substr(start))) {
         const std::string text = out.substr(start);
         out.resize(start);
@@ -123,7 +131,10 @@ TDelimitedForm CopyForm(bool tabDelimited, std::string decimal)
             "\r\n"};
 }
 
-TDelimitedForm ExportTsvForm(std::string decimal) { return {'\t', TPhraseForm::Bytes, std::move(decimal), "\r\n"}; }
+TDelimitedForm ExportTsvForm(std::string decimal)
+{
+    return {'\t', TPhraseForm::ShownBytes, std::move(decimal), "\r\n"};
+}
 
 TDelimitedForm ReportTsvForm(TTextTarget target)
 {
@@ -134,7 +145,7 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
 {
     AppendInteger(out, row);
     out += form.Separator;
-    AppendPhrase(out, entry.Phrase, form.Phrase);
+    AppendPhrase(out, entry.Phrase, form.Phrase, PhraseCharset(entry));
     out += form.Separator;
     AppendInteger(out, entry.Hits);
     out += form.Separator;
@@ -152,7 +163,7 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
 {
     AppendInteger(out, static_cast<std::int64_t>(row) + 1);
     out += ',';
-    AppendCsvText(out, entry.Phrase, target, formulas);
+    AppendCsvText(out, entry.Phrase, target, formulas, PhraseCharset(entry));
     out += ',';
     AppendInteger(out, entry.Hits);
     out += ',';
@@ -169,7 +180,7 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
 void AppendJsonObject(std::string& out, const TRange& entry)
 {
     out += "{\"phrase\":\"";
-    AppendJsonText(out, entry.Phrase);
+    AppendJsonText(out, entry.Phrase, PhraseCharset(entry));
     out += "\",\"hits\":";
     AppendInteger(out, entry.Hits);
     out += ",\"position\":";

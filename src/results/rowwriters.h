@@ -29,6 +29,7 @@ enum class TTextTarget { File, Terminal };
 // How the phrase stands in a delimited line.
 enum class TPhraseForm {
     Bytes,         // the log's bytes
+    ShownBytes,    // the bytes, or the text as UTF-8 where the row's charset reads them
     EscapedBytes,  // the bytes, control bytes escaped for a terminal
     Text,          // the text, as UTF-8
     QuotedText,    // the text in quotation marks, its own doubled
@@ -47,7 +48,9 @@ struct TDelimitedForm {
 // locale's decimal separator; CR LF.
 TDelimitedForm CopyForm(bool tabDelimited, std::string decimal);
 // TSV: TABs and the log's bytes. The window's Export writes the copy's
-// numbers and line ends; velliqor-report a point and LF.
+// numbers and line ends, and the text that the window shows where an engine
+// row's charset reads the phrase (bytes in that charset would read as other
+// text anywhere else); velliqor-report a point and LF, and only bytes.
 TDelimitedForm ExportTsvForm(std::string decimal);
 TDelimitedForm ReportTsvForm(TTextTarget target);
 

@@ -55,11 +55,17 @@ bool ContainsAtCharacterStart(QStringView haystack, QStringView needle)
 
 }  // namespace
 
-TPhraseHaystack::TPhraseHaystack(std::string_view phrase) : bytes_(UpToZero(phrase)), ascii_(IsAscii(bytes_)) {}
+TPhraseHaystack::TPhraseHaystack(std::string_view phrase, std::string_view charset)
+    : bytes_(UpToZero(phrase)),
+      charset_(charset),
+      ascii_(IsAscii(bytes_)),
+      asciiBytesAreText_(ascii_ || AsciiBytesAreCharacters(bytes_, charset))
+{
+}
 
 const QString& TPhraseHaystack::Text() const
 {
-    if (!text_) text_ = PhraseText(bytes_);
+    if (!text_) text_ = PhraseText(bytes_, charset_);
     return *text_;
 }
 
@@ -99,7 +105,7 @@ bool TTextNeedle::FoundIn(const TPhraseHaystack& phrase) const
     if (caseSensitive_) {
         // ASCII bytes decode to themselves and every other byte to a character
         // beyond ASCII, so an ASCII needle can be searched in the bytes.
-        if (ascii_) return phrase.Bytes().find(*ascii_) != std::string_view::npos;
+        if (ascii_ && phrase.AsciiBytesAreText()) return phrase.Bytes().find(*ascii_) != std::string_view::npos;
         if (phrase.Ascii()) return false;
         return ContainsAtCharacterStart(phrase.Text(), text_);
     }

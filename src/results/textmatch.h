@@ -19,16 +19,22 @@ namespace velliqor {
 // must use the same locale.
 class TPhraseHaystack {
 public:
-    explicit TPhraseHaystack(std::string_view phrase);
+    // `charset`: the fallback of the engine row that read the phrase.
+    explicit TPhraseHaystack(std::string_view phrase, std::string_view charset = {});
 
     std::string_view Bytes() const { return bytes_; }  // up to the first zero byte
     bool Ascii() const { return ascii_; }
+    // Whether an ASCII needle may be searched in the bytes: each ASCII byte
+    // is the character it codes (see AsciiBytesAreCharacters).
+    bool AsciiBytesAreText() const { return asciiBytesAreText_; }
     const QString& Text() const;
     const QString& Upper(const QLocale& locale) const;
 
 private:
     std::string_view bytes_;
+    std::string_view charset_;
     bool ascii_;
+    bool asciiBytesAreText_;
     mutable std::optional<QString> text_;
     mutable std::optional<QString> upper_;
 };

@@ -1,6 +1,7 @@
 #include "visiblelist.h"
 
 #include "filterset.h"
+#include "phrasetext.h"
 
 #include "engine/parallelsort.h"
 
@@ -133,7 +134,7 @@ void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<con
         if (i + kAhead / 2 < count) __builtin_prefetch(ranges.Get(i + kAhead / 2).Phrase.data());
         const TRange& entry = ranges.Get(i);
         if (hideSingleWords && entry.SingleWord) continue;
-        if (!filterSet.Passes(entry.Phrase)) continue;
+        if (!filterSet.Passes(entry.Phrase, PhraseCharset(entry))) continue;
         if (previous && !SamePhrase(previous->Phrase, entry.Phrase)) ++rank;
         rows.push_back({&entry, rank});
         totalHits += entry.Hits;

@@ -465,9 +465,11 @@ TEST(Report, EngineOptionsChooseTheRowsInForce)
     const std::vector<std::string> all = Listed("--engines all", dir);
     ASSERT_EQ(all.size(), 16u);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(all[i].substr(0, all[i].rfind(';')), builtIn[i].substr(0, builtIn[i].rfind(';')));
-        EXPECT_TRUE(all[i].ends_with(";on")) << all[i];
+        std::string row = builtIn[i];  // every built-in row has 10 a page
+        if (const std::size_t off = row.find(";10;off"); off != std::string::npos) row.replace(off, 7, ";10;on");
+        EXPECT_EQ(all[i], row);
     }
+    EXPECT_EQ(all[4], "Baidu;baidu.com;wd=,word=;pn=;offset;10;on;GB18030");
 }
 
 // What --list-engines prints, --engine takes back.
@@ -503,7 +505,8 @@ TEST(Report, AFaultyEngineOptionIsAUsageErrorNamingIt)
          "option '--engine': 'Shop;shop.example;q=;page=;pages;20' is no engine row: the meaning 'pages' is not "
          "offset, index1, page0 or page1"},
         {"--engine shop.example", "option '--engine': 'shop.example' is no engine row: it has 1 fields, not "
-                                  "NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them"},
+                                  "NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after "
+                                  "them if wanted"},
         // Names are unique, whatever their case, across the built-in rows too.
         {"--engine 'google;shop.example;q=;;offset;10'", "two engines are named 'Google' and 'google'"},
         {"--engines none --engine " + kShop + " --engine 'SHOP;other.example;q=;;offset;10'",

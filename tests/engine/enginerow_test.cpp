@@ -15,7 +15,7 @@ namespace {
 auto Fields(const TSearchEngine& row)
 {
     return std::make_tuple(row.Name, row.Host, row.PhraseKeys, row.PositionKey,
-                           std::string(MeaningName(row.PositionMeaning)), row.PageSize, row.On);
+                           std::string(MeaningName(row.PositionMeaning)), row.PageSize, row.On, row.Charset);
 }
 
 // What ParseEngineRow throws, or "" when it reads the text.
@@ -37,7 +37,7 @@ TEST(EngineRow, EveryBuiltInRowComesBackFromItsText)
         EXPECT_EQ(Fields(ParseEngineRow(FormatEngineRow(preset))), Fields(preset));
     }
     EXPECT_EQ(FormatEngineRow(SearchEngineTable()[0]), "Google;google.;q=;start=;offset;10;on");
-    EXPECT_EQ(FormatEngineRow(SearchEngineTable()[4]), "Baidu;baidu.com;wd=,word=;pn=;offset;10;off");
+    EXPECT_EQ(FormatEngineRow(SearchEngineTable()[4]), "Baidu;baidu.com;wd=,word=;pn=;offset;10;off;GB18030");
     EXPECT_EQ(FormatEngineRow(SearchEngineTable()[8]), "Seznam;search.seznam.cz;q=;;offset;10;off");
 }
 
@@ -57,6 +57,13 @@ TEST(EngineRow, ReadsWhatPeopleType)
          {"Docs", "docs.example/?", {"search="}, "", M::Offset, 1000, true}},
         {"Wiki;wiki.example;term=;from=;index1;0010",
          {"Wiki", "wiki.example", {"term="}, "from=", M::Index1, 10, true}},
+        // A charset after on or off, or in its place; Windows-1252 is the default.
+        {"Shop;shop.example;q=;p=;page1;10;off;Shift_JIS",
+         {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, false, "Shift_JIS"}},
+        {"Shop;shop.example;q=;p=;page1;10; GB18030 ",
+         {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, true, "GB18030"}},
+        {"Shop;shop.example;q=;p=;page1;10;on;Windows-1252",
+         {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, true, ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -72,11 +79,12 @@ TEST(EngineRow, RefusesARowThatBreaksARule)
         std::string text;
         std::string fault;
     } cases[] = {
-        {"", "it has 1 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them"},
+        {"",
+         "it has 1 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
         {"Shop;shop.example;q=;p=;page1",
-         "it has 5 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them"},
-        {"Shop;shop.example;q=;p=;page1;10;on;x",
-         "it has 8 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after them"},
+         "it has 5 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
+        {"Shop;shop.example;q=;p=;page1;10;on;GB18030;x",
+         "it has 9 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
         {";shop.example;q=;p=;page1;10", "the name is empty"},
         {"Sh\top;shop.example;q=;p=;page1;10", "the name 'Sh\top' holds a control character or ';'"},
         {"Shop;;q=;p=;page1;10", "the host text is empty"},
@@ -95,7 +103,9 @@ TEST(EngineRow, RefusesARowThatBreaksARule)
         {"Shop;shop.example;q=;p=;page1;0x10", "the page size '0x10' is not a number from 1 to 1000"},
         {"Shop;shop.example;q=;p=;page1;99999999999", "the page size '99999999999' is not a number from 1 to 1000"},
         {"Shop;shop.example;q=;p=;page1;", "the page size '' is not a number from 1 to 1000"},
-        {"Shop;shop.example;q=;p=;page1;10;yes", "the last field 'yes' is not on or off"},
+        {"Shop;shop.example;q=;p=;page1;10;yes;GB18030", "the field 'yes' is not on or off"},
+        {"Shop;shop.example;q=;p=;page1;10;on;GB 18030", "the charset 'GB 18030' is not a charset name"},
+        {"Shop;shop.example;q=;p=;page1;10;\xC3\xA9", "the charset '\xC3\xA9' is not a charset name"},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseFault(c.text), c.fault) << c.text;
 }
@@ -122,6 +132,9 @@ TEST(EngineRow, ARowThatCannotBeWrittenAsTextIsAFault)
          "the position key 'p;=' holds a blank, a control character, ',' or ';'"},
         {[](TSearchEngine& r) { r.PageSize = 0; }, "the page size 0 is not a number from 1 to 1000"},
         {[](TSearchEngine& r) { r.PageSize = 1001; }, "the page size 1001 is not a number from 1 to 1000"},
+        {[](TSearchEngine& r) { r.Charset = "GB18030;x"; }, "the charset 'GB18030;x' is not a charset name"},
+        {[](TSearchEngine& r) { r.Charset = std::string(41, 'a'); },
+         "the charset '" + std::string(41, 'a') + "' is not a charset name"},
     };
     for (const auto& c : cases) {
         TSearchEngine row = good;

@@ -494,6 +494,9 @@ TEST(Loader, ReadsTheEngineRowsOfItsOptionsOnEveryPath)
             LoadLogs({file}, ranges, observer, options);
             EXPECT_EQ(Entries(ranges), withBing) << file << " on " << threads;
             EXPECT_TRUE(ranges.SeveralEngines());
+            // The table keeps each row's charset for the display.
+            EXPECT_EQ(ranges.EngineCharset(4), "GB18030");
+            EXPECT_EQ(ranges.EngineCharset(0), "");
         }
     }
 }

@@ -75,7 +75,7 @@ TEST(ListExport, AnEmptyListWritesItsFrameOnly)
 TEST(ListExport, SeveralEnginesAddTheEngineLast)
 {
     TRanges ranges;
-    ranges.SetEngines({"Google", "Shop, \"new\"\x07"}, true);
+    ranges.SetEngines({{"Google"}, {"Shop, \"new\"\x07"}}, true);
     test::Fill(ranges, {{"shoes", 0, 2, 0}, {"shoes", 0, 1, 1}});
     TVisibleList list;
     RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits});

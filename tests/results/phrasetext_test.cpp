@@ -39,6 +39,38 @@ TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
     }
 }
 
+// A row's fallback charset reads a phrase that is not all UTF-8 whole; a
+// phrase of valid UTF-8 stays UTF-8, and a charset unknown here leaves the
+// default.
+TEST(PhraseText, AnEnginesCharsetReadsWhatIsNotUtf8)
+{
+    struct TCase {
+        std::string charset;
+        std::string bytes;
+        std::u16string text;
+    };
+    const TCase cases[] = {
+        {"GB18030", "\xC4\xE3\xBA\xC3", u"你好"},
+        {"gb18030", "\xE4\xBD\xA0\xE5\xA5\xBD", u"你好"},  // valid UTF-8 wins
+        {"GB18030", "red shoes", u"red shoes"},
+        {"GB18030", "\x81\x40 @", u"丂 @"},  // a second byte in the ASCII range
+        {"GB18030", "\xC4\xE3\0\xBA\xC3"s, u"你\uFFFD好"},
+        {"GB18030", "\xC4", u"\uFFFD"},  // cut short
+        {"Shift_JIS", "\x82\xA0", u"あ"},
+        {"", "\xC4\xE3", u"Äã"},
+        {"x-no-such-charset", "\xE4pfel", u"äpfel"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.charset + ": " + c.bytes);
+        EXPECT_EQ(PhraseText(c.bytes, c.charset), QString::fromStdU16String(c.text));
+        std::string utf8;
+        AppendPhraseUtf8(utf8, c.bytes, c.charset);
+        EXPECT_EQ(QString::fromStdString(utf8), QString::fromStdU16String(c.text));
+    }
+    for (const char* known : {"", "GB18030", "gb18030", "Shift_JIS", "windows-1251"}) EXPECT_TRUE(KnownCharset(known));
+    EXPECT_FALSE(KnownCharset("x-no-such-charset"));
+}
+
 // The copy writes this UTF-8 form; it must be the shown text, byte for byte.
 TEST(PhraseText, Utf8FormIsTheTextEncoded)
 {

@@ -157,7 +157,7 @@ TEST(RowCellsEngines, TheEngineColumnComesWithSeveralRowsOnly)
     for (const bool several : {false, true}) {
         SCOPED_TRACE(several);
         TRanges ranges;
-        ranges.SetEngines({"Google", "Caf\xC3\xA9"}, several);
+        ranges.SetEngines({{"Google"}, {"Caf\xC3\xA9"}}, several);
         test::Fill(ranges, {{"shoes", 0, 2, 1}, {"shoes", 0, 1, 0}});
         TVisibleList list;
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Hits});

@@ -47,10 +47,10 @@ std::ostream& operator<<(std::ostream& out, const TFields& f)
                << ", \"" << f.Engine << "\"}";
 }
 
-std::string TextOf(std::string_view bytes)
+std::string TextOf(std::string_view bytes, std::string_view charset = {})
 {
     std::string text;
-    AppendPhraseUtf8(text, bytes);
+    AppendPhraseUtf8(text, bytes, charset);
     return text;
 }
 
@@ -104,7 +104,7 @@ std::string Unquoted(const std::string& field)
 // fields part at separators outside the quotation marks; else the phrase,
 // which may hold the separator, is what stands between the row and the
 // fields after it.
-TFields FromDelimited(std::string line, const TDelimitedForm& form, bool withEngine)
+TFields FromDelimited(std::string line, const TDelimitedForm& form, bool withEngine, std::string_view charset)
 {
     EXPECT_TRUE(line.ends_with(form.LineEnd)) << line;
     line.resize(line.size() - form.LineEnd.size());
@@ -134,12 +134,13 @@ TFields FromDelimited(std::string line, const TDelimitedForm& form, bool withEng
     }
     EXPECT_EQ(values.size(), withEngine ? 6u : 5u) << line;
     values.resize(6);
-    const auto text = [&form](const std::string& value) {
+    const auto text = [&form, charset](const std::string& value) {
         switch (form.Phrase) {
         case TPhraseForm::Bytes:
-            return TextOf(value);
+        case TPhraseForm::ShownBytes:
+            return TextOf(value, charset);
         case TPhraseForm::EscapedBytes:
-            return TextOf(Unescaped(value));
+            return TextOf(Unescaped(value), charset);
         case TPhraseForm::Text:
             return value;
         case TPhraseForm::QuotedText:
@@ -249,7 +250,12 @@ protected:
         entries.push_back({"=1+2", 123456, 1});
         const auto engines = static_cast<std::int32_t>(test::AwkwardEngineNames().size());
         for (std::size_t i = 0; i < entries.size(); ++i) entries[i].Engine = static_cast<std::int32_t>(i) % engines;
-        ranges.SetEngines(test::AwkwardEngineNames(), GetParam());
+        // "你好" in GBK bytes, from a row whose charset reads them.
+        entries.push_back({"\xC4\xE3\xBA\xC3 \xE4", 70, 1, engines});
+        std::vector<TEngineLabel> labels;
+        for (const std::string& name : test::AwkwardEngineNames()) labels.push_back({name, ""});
+        labels.push_back({"Baidu", "GB18030"});
+        ranges.SetEngines(std::move(labels), GetParam());
         test::Fill(ranges, entries);
         RebuildVisibleList(list, ranges, {}, false, {TSortKey::Score});
     }
@@ -279,13 +285,14 @@ TEST_P(RowForms, EveryFormGivesTheSameFields)
         return [this, form, engines](std::int32_t row) {
             std::string line;
             AppendDelimitedLine(line, row, list[row], form);
-            return FromDelimited(line, form, engines);
+            return FromDelimited(line, form, engines, PhraseCharset(list[row]));
         };
     };
     const auto copied = [&](bool tabs) {
         return [this, tabs, german, engines](std::int32_t row) {
             const TRowSpan span{row, row};
-            return FromDelimited(CopyTextUtf8(list, {&span, 1}, tabs, german), CopyForm(tabs, german.Decimal), engines);
+            return FromDelimited(CopyTextUtf8(list, {&span, 1}, tabs, german), CopyForm(tabs, german.Decimal), engines,
+                                 PhraseCharset(list[row]));
         };
     };
     const auto csv = [&](TTextTarget target) {
@@ -315,15 +322,29 @@ TEST_P(RowForms, EveryFormGivesTheSameFields)
         {"CSV on a terminal", csv(TTextTarget::Terminal)},
         {"JSON", json},
     };
-    ASSERT_EQ(list.Count(), 11);
+    ASSERT_EQ(list.Count(), 12);
     for (std::int32_t row = 0; row < list.Count(); ++row) {
         const TFields shown = cells(row);
-        EXPECT_EQ(shown.Phrase, TextOf(list[row].Phrase)) << "row " << row;
-        EXPECT_EQ(shown.Engine,
-                  engines ? test::AwkwardEngineNames()[static_cast<std::size_t>(list[row].Engine)] : std::string())
+        EXPECT_EQ(shown.Phrase, TextOf(list[row].Phrase, PhraseCharset(list[row]))) << "row " << row;
+        EXPECT_EQ(shown.Engine, engines ? std::string(ranges.EngineName(list[row].Engine)) : std::string())
             << "row " << row;
         for (const auto& f : forms) EXPECT_EQ(f.read(row), shown) << f.form << ", row " << row;
     }
+}
+
+// A row's charset shows its phrases that are not UTF-8; the bytes stay.
+TEST_P(RowForms, AnEnginesCharsetShowsItsPhrase)
+{
+    std::int32_t row = 0;
+    while (list[row].Position != 70) ++row;
+    EXPECT_EQ(RowTexts(list, row, false, test::German()).Cells[kColumnPhrase], QString::fromUtf16(u"你好 \uFFFD"));
+    std::string line;
+    AppendDelimitedLine(line, row, list[row], ReportTsvForm(TTextTarget::File));
+    EXPECT_NE(line.find("\t\xC4\xE3\xBA\xC3 \xE4\t"), std::string::npos);
+    // The window's Export writes what the window shows.
+    line.clear();
+    AppendDelimitedLine(line, row, list[row], ExportTsvForm("."));
+    EXPECT_NE(line.find("\t\xE4\xBD\xA0\xE5\xA5\xBD \xEF\xBF\xBD\t"), std::string::npos);
 }
 
 // The phrase after a zero byte is never lost: bytes keep it, text shows the

@@ -112,6 +112,29 @@ TEST(TextMatches, UpperCasesWithTheLocaleBeyondAscii)
                                   });
 }
 
+// A phrase in a row's charset is matched as it is shown: an ASCII byte
+// inside one of its characters is no match.
+TEST(TextMatches, APhraseInAnEnginesCharsetMatchesAsShown)
+{
+    const struct {
+        std::string needle;
+        std::string charset;
+        bool caseSensitive;
+        bool expected;
+    } cases[] = {
+        {"@", "GB18030", true, false},                                               // 0x40 is the second byte of 丂
+        {"@", "GB18030", false, false},    {"\xE4\xB8\x82", "GB18030", true, true},  // 丂 in UTF-8
+        {"\xE4\xB8\x82", "", true, false}, {"@", "", true, true},  // Windows-1252 reads every byte alone
+        {"x", "GB18030", false, true},
+    };
+    const std::string phrase = "\x81\x40x";
+    for (const auto& c : cases) {
+        const TPhraseHaystack haystack(phrase, c.charset);
+        EXPECT_EQ(TTextNeedle(c.needle, c.caseSensitive, QLocale::c()).FoundIn(haystack), c.expected)
+            << c.needle << " with " << c.charset << (c.caseSensitive ? ", case" : "");
+    }
+}
+
 // The shortcuts for ASCII needles and phrases must answer as the plain rule
 // does: end both at a zero byte, decode both, upper-case both with the
 // locale when case is ignored, and look for an occurrence that starts a

@@ -265,7 +265,7 @@ TEST_F(VisibleListSort, EveryCodeGivesItsOrder)
 TEST(VisibleListEngines, TheEngineBreaksTiesAndSorts)
 {
     TRanges ranges;
-    ranges.SetEngines({"Google", "Bing", "Yahoo"}, true);
+    ranges.SetEngines({{"Google"}, {"Bing"}, {"Yahoo"}}, true);
     Fill(ranges, {{"shoes", 0, 2, 1}, {"shoes", 0, 2, 0}, {"boots", 10, 1, 1}, {"Shoes", 0, 1, 2}});
     ASSERT_EQ(ranges.Count(), 4);
     const auto keys = [](const TVisibleList& list) {

@@ -68,10 +68,12 @@ TEST(StoredEngines, ARowThatCannotBeReadIsSkippedWithAWarningNamingIt)
         "\"0\"=\"Google;google.;q=;start=;offset;10;on\"",
         "\"1\"=\"Shop;shop.example/search;q=;page=;page1;0\"",  // no page size
         "\"2\"=\"Shop;shop.example/search;q=;page=;page1;20\"",
-        "\"3\"=\"Bing;bing.com;q=;first=;index1;10;off;x\"",  // a field too many
-        "\"4\"=\"SHOP;shop.example/find;q=;;offset;10\"",     // a name taken
+        "\"3\"=\"Bing;bing.com;q=;first=;index1;10;off;x;y\"",  // a field too many
+        "\"4\"=\"SHOP;shop.example/find;q=;;offset;10\"",       // a name taken
         "\"5\"=dword:00000001",
         "\"6\"=\"Bing;bing.com;q=;first=;index1;10;off\"",
+        "\"7\"=\"Old;old.example;q=;;offset;10;on;x-no-such-charset\"",
+        "\"8\"=\"Baidu;baidu.com;wd=,word=;pn=;offset;10;off;gb18030\"",
     }));
     TWarningCollector warnings;
     CaptureStderr();
@@ -79,22 +81,25 @@ TEST(StoredEngines, ARowThatCannotBeReadIsSkippedWithAWarningNamingIt)
     const std::string stderrText = GetCapturedStderr();
     EXPECT_EQ(Texts(rows), (std::vector<std::string>{"Google;google.;q=;start=;offset;10;on",
                                                      "Shop;shop.example/search;q=;page=;page1;20;on",
-                                                     "Bing;bing.com;q=;first=;index1;10;off"}));
+                                                     "Bing;bing.com;q=;first=;index1;10;off",
+                                                     "Baidu;baidu.com;wd=,word=;pn=;offset;10;off;gb18030"}));
     const std::string value = "the value \"";
     const std::string of = "\" of " + kUserEngines;
     const std::vector<std::string> expected = {
         value + "1" + of + " is no engine row (the page size '0' is not a number from 1 to 1000); it is skipped",
         value + "3" + of +
-            " is no engine row (it has 8 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off after "
-            "them); it is skipped",
+            " is no engine row (it has 9 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a "
+            "charset after them if wanted); it is skipped",
         value + "4" + of + " is no engine row (an earlier engine has the name 'SHOP'); it is skipped",
         value + "5" + of + " is REG_DWORD, not a string (REG_SZ); it is skipped",
+        value + "7" + of + " is no engine row (the charset 'x-no-such-charset' is not known); it is skipped",
     };
     // The value of another type is told as the settings read it, before the texts are read.
     const std::vector<std::string> texts = warnings.Take();
     ASSERT_EQ(texts.size(), expected.size());
     EXPECT_EQ(texts[0], expected[3]);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(texts[i + 1], expected[i]);
+    EXPECT_EQ(texts[4], expected[4]);
     for (const std::string& text : expected)
         EXPECT_NE(stderrText.find("velliqor: warning: " + text + "\n"), std::string::npos) << text;
 }
