@@ -170,30 +170,38 @@ THostSearch::TMethod THostSearch::BestMethod()
 
 THostSearch::THostSearch(std::vector<std::string> texts)
 {
-    for (std::string& text : texts) {
-        if (std::find(texts_.begin(), texts_.end(), text) == texts_.end()) texts_.push_back(std::move(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::uint64_t place = std::uint64_t{1} << std::min<std::size_t>(i, 63);
+        const auto same = std::find(texts_.begin(), texts_.end(), texts[i]);
+        if (same != texts_.end()) {
+            places_[static_cast<std::size_t>(same - texts_.begin())] |= place;
+            continue;
+        }
+        texts_.push_back(std::move(texts[i]));
+        places_.push_back(place);
     }
-    if (texts_.size() < 2) return;
-
-    nibbleGroups_ = NibbleGroups(texts_);
-    byteGroups_ = ByteGroups(texts_);
-    pairs_.assign(65536 / 64, 0);
     std::vector<std::vector<std::uint16_t>> byFirst(256);
     for (std::size_t i = 0; i < texts_.size(); ++i) {
-        const std::string& text = texts_[i];
-        const auto first = static_cast<unsigned char>(text[0]);
-        byFirst[first].push_back(static_cast<std::uint16_t>(i));
-        for (unsigned second = 0; second < 256; ++second) {
-            if (text.size() > 1 && static_cast<unsigned char>(text[1]) != second) continue;
-            const unsigned pair = first << 8 | second;
-            pairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
-        }
+        byFirst[static_cast<unsigned char>(texts_[i][0])].push_back(static_cast<std::uint16_t>(i));
     }
     for (unsigned first = 0; first < 256; ++first) {
         firstBegin_[first] = static_cast<std::uint16_t>(byFirst_.size());
         byFirst_.insert(byFirst_.end(), byFirst[first].begin(), byFirst[first].end());
     }
     firstBegin_[256] = static_cast<std::uint16_t>(byFirst_.size());
+    if (texts_.size() < 2) return;
+
+    nibbleGroups_ = NibbleGroups(texts_);
+    byteGroups_ = ByteGroups(texts_);
+    pairs_.assign(65536 / 64, 0);
+    for (const std::string& text : texts_) {
+        const unsigned first = static_cast<unsigned char>(text[0]);
+        for (unsigned second = 0; second < 256; ++second) {
+            if (text.size() > 1 && static_cast<unsigned char>(text[1]) != second) continue;
+            const unsigned pair = first << 8 | second;
+            pairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+        }
+    }
 }
 
 bool THostSearch::Matches(const char* at, const char* end, std::uint16_t text) const
@@ -424,6 +432,18 @@ const char* THostSearch::Find(const char* from, const char* end) const
 {
     static const TMethod best = BestMethod();
     return FindBy(best, from, end);
+}
+
+std::uint64_t THostSearch::TextsIn(const char* from, const char* end) const
+{
+    std::uint64_t found = 0;
+    for (const char* at = Find(from, end); at != end; at = Find(at + 1, end)) {
+        const auto first = static_cast<unsigned char>(*at);
+        for (std::size_t i = firstBegin_[first]; i < firstBegin_[first + 1]; ++i) {
+            if (Matches(at, end, byFirst_[i])) found |= places_[byFirst_[i]];
+        }
+    }
+    return found;
 }
 
 const char* THostSearch::FindBy([[maybe_unused]] TMethod method, const char* from, const char* end) const

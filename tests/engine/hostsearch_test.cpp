@@ -113,6 +113,40 @@ TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
     }
 }
 
+// TextsIn sets the bit of every text that occurs, by its place in the list
+// given, repeats included; past the 64th the texts share the last bit.
+TEST(HostSearch, TellsWhichTextsOccur)
+{
+    std::vector<std::vector<std::string>> sets = TextSets();
+    std::vector<std::string> beyond64;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (const char b : {'x', 'y', 'z'}) beyond64.push_back(std::string{a, b, '.'});
+    }
+    sets.push_back(beyond64);
+    std::mt19937 random(11);
+    for (const std::vector<std::string>& texts : sets) {
+        std::string alphabet("\n ?=&", 5);
+        for (const std::string& text : texts) alphabet += text;
+        const THostSearch search(texts);
+        for (int round = 0; round < 300; ++round) {
+            std::string hay(random() % 200, ' ');
+            for (char& c : hay) c = alphabet[random() % alphabet.size()];
+            for (int put = static_cast<int>(random() % 4); put > 0 && !hay.empty(); --put) {
+                const std::string& text = texts[random() % texts.size()];
+                hay.replace(random() % hay.size(), text.size(), text);
+            }
+            const std::size_t from = random() % (hay.size() + 1);
+            std::uint64_t expected = 0;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (hay.find(texts[i], from) != std::string::npos)
+                    expected |= std::uint64_t{1} << std::min<std::size_t>(i, 63);
+            }
+            EXPECT_EQ(search.TextsIn(hay.data() + from, hay.data() + hay.size()), expected)
+                << "'" << hay << "' from " << from << " with " << texts.size() << " texts, first " << texts[0];
+        }
+    }
+}
+
 TEST(HostSearch, NoTextsFindNothing)
 {
     const std::string hay = "www.google.com/search?q=x";
