@@ -16,6 +16,15 @@ namespace velliqor {
 
 namespace {
 
+// Eight bytes as a little-endian word.
+std::uint64_t Word(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
 // Beyond this many groups the tables no longer fit the registers; such a
 // table of hosts is searched byte by byte.
 constexpr std::size_t kMaxVectorGroups = 4;
@@ -180,6 +189,14 @@ THostSearch::THostSearch(std::vector<std::string> texts)
         texts_.push_back(std::move(texts[i]));
         places_.push_back(place);
     }
+    for (const std::string& text : texts_) {
+        TWords& words = words_.emplace_back();
+        std::string head = text.substr(0, 8);
+        words.HeadMask = head.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * head.size()) - 1;
+        head.resize(8, '\0');
+        words.Head = Word(head.data());
+        if (text.size() > 8) words.Tail = Word(text.data() + text.size() - 8);
+    }
     std::vector<std::vector<std::uint16_t>> byFirst(256);
     for (std::size_t i = 0; i < texts_.size(); ++i) {
         byFirst[static_cast<unsigned char>(texts_[i][0])].push_back(static_cast<std::uint16_t>(i));
@@ -207,7 +224,14 @@ THostSearch::THostSearch(std::vector<std::string> texts)
 bool THostSearch::Matches(const char* at, const char* end, std::uint16_t text) const
 {
     const std::string& t = texts_[text];
-    return static_cast<std::size_t>(end - at) >= t.size() && std::memcmp(at, t.data(), t.size()) == 0;
+    const auto left = static_cast<std::size_t>(end - at);
+    if (left < t.size()) return false;
+    if (left < 8) return std::memcmp(at, t.data(), t.size()) == 0;
+    const TWords& words = words_[text];
+    if (((Word(at) ^ words.Head) & words.HeadMask) != 0) return false;
+    if (t.size() <= 8) return true;
+    if (t.size() <= 16) return Word(at + t.size() - 8) == words.Tail;
+    return std::memcmp(at + 8, t.data() + 8, t.size() - 8) == 0;
 }
 
 bool THostSearch::BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const

@@ -80,6 +80,15 @@ private:
     const char* FindVbmi(const char* p, const char* end) const;
 
     std::vector<std::string> texts_;
+    // Each text's first eight bytes (those it has, by HeadMask) and, when it
+    // is longer, its last eight, read as little-endian words: a text of up
+    // to 16 bytes is compared in two loads, without a call.
+    struct TWords {
+        std::uint64_t Head = 0;
+        std::uint64_t HeadMask = 0;
+        std::uint64_t Tail = 0;
+    };
+    std::vector<TWords> words_;
     std::vector<std::uint64_t> places_;  // for each text, its bits in TextsIn
     std::vector<TNibbleGroup> nibbleGroups_;
     std::vector<TByteGroup> byteGroups_;
