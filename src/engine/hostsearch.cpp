@@ -407,6 +407,32 @@ AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups]
     return _mm512_test_epi8_mask(any, any);
 }
 
+// The steps that the run-up tests at once.
+constexpr std::size_t kRunUpSteps = 4;
+
+// Whether any lane of the kRunUpSteps steps from `p` on is admitted, by one
+// test: most of a log admits none, and the test shares its port with the
+// lookups, which bound the speed.
+template <std::size_t Groups>
+[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline bool
+AnyAdmittedInRunUp(const char* p, const __m512i (&tables)[Groups][THostSearch::kFingerprint])
+{
+    constexpr __mmask64 kAll = ~__mmask64{0};
+    __m512i any = _mm512_setzero_si512();
+    for (std::size_t step = 0; step < kRunUpSteps; ++step) {
+        __m512i v[THostSearch::kFingerprint];
+        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) v[k] = _mm512_loadu_si512(p + 64 * step + k);
+        for (std::size_t g = 0; g < Groups; ++g) {
+            __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
+            for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
+                b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
+            }
+            any = _mm512_or_si512(any, b);
+        }
+    }
+    return _mm512_test_epi8_mask(any, any) != 0;
+}
+
 // The last step reads only up to `end`: its loads are masked (the bytes
 // past the end read as zero) and only the lanes that start before the end
 // count, so no separate narrower search is needed for the rest.
@@ -424,6 +450,11 @@ template <std::size_t Groups>
     __m512i bits[Groups];
     for (;;) {
         std::uint64_t lanes = 0;
+        // A run-up that finds a candidate leaves its steps to be taken one by one.
+        constexpr auto kRunUp = static_cast<std::ptrdiff_t>(kRunUpSteps) * kWidth;
+        for (; end - p >= kRunUp - kWidth + kStep; p += kRunUp) {
+            if (AnyAdmittedInRunUp<Groups>(p, tables)) break;
+        }
         for (; end - p >= kStep; p += kWidth) {
             lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
             if (lanes != 0) break;

@@ -91,14 +91,15 @@ TEST(HostSearch, AgreesWithAPlainSearchForEverySetOfTexts)
 }
 
 // One host alone at every place of data of every length up to a few
-// vectors: every step, boundary and tail finds it, and a host cut off by
-// the end is not found though its bytes go on in memory.
+// vectors, past the several steps that the widest search tests at once:
+// every step, boundary and tail finds it, and a host cut off by the end is
+// not found though its bytes go on in memory.
 TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
 {
     const THostSearch search(PresetHosts());
     for (const THostSearch::TMethod method : Methods()) {
         for (const std::string host : {"google.", "so.com/s?", "search.daum.net"}) {
-            for (std::size_t length = 0; length <= 160; ++length) {
+            for (std::size_t length = 0; length <= 330; ++length) {
                 for (std::size_t at = 0; at <= length; ++at) {
                     std::string buffer(length, 'x');
                     buffer.insert(at, host);
