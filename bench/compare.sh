@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times velliqor-report on generated logs against the least any reader must
 # do (yardsticks that only count lines or only inflate) and against GoAccess,
-# and prints a table with the ratios we aim for.
+# and the cost of every built-in engine row on against Google alone, and
+# prints a table with the ratios we aim for.
 #
-#   bench/compare.sh [--lines N] [--runs N] [--skip-goaccess]
+#   bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
 #
 # Logs go to bench/out/ and are reused while their parameters (in the file
 # name) stay the same; delete bench/out/ after changing the generator.
@@ -11,10 +12,11 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-usage: bench/compare.sh [--lines N] [--runs N] [--skip-goaccess]
+usage: bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
   --lines N          lines per generated log (default 10000000)
   --runs N           timed runs per tool, best one kept (default 3)
   --skip-goaccess    leave GoAccess out (it takes minutes on the full log)
+  --engines-only     time only every engine row on against Google alone
 Environment: VELLIQOR_BUILD_DIR (default build).
 EOF
 }
@@ -22,6 +24,7 @@ EOF
 lines=10000000
 runs=3
 skip_goaccess=0
+engines_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --lines) lines=${2:?--lines needs a value}; shift 2 ;;
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=${2:?--runs needs a value}; shift 2 ;;
     --runs=*) runs=${1#*=}; shift ;;
     --skip-goaccess) skip_goaccess=1; shift ;;
+    --engines-only) engines_only=1; skip_goaccess=1; shift ;;
     -h|--help) usage; exit 0 ;;
     *) echo "compare.sh: unknown option: $1" >&2; usage >&2; exit 2 ;;
   esac
@@ -86,15 +90,15 @@ search_percent=10
 # Writes a log once; the file name carries every parameter, and a partial
 # file never takes the final name. The .stats file beside it holds what a
 # correct reader must count.
-make_log() {  # phrases gzip(0|1) -> prints the path
-  local phrases=$1 gzip=$2
-  local path="$out/access-l${lines}-p${phrases}-s${search_percent}-seed${seed}.log"
+make_log() {  # phrases gzip(0|1) [search-percent] -> prints the path
+  local phrases=$1 gzip=$2 percent=${3:-$search_percent}
+  local path="$out/access-l${lines}-p${phrases}-s${percent}-seed${seed}.log"
   local extra=()
   if [ "$gzip" -eq 1 ]; then path="$path.gz"; extra=(--gzip); fi
   if [ ! -s "$path" ]; then
     echo "  generating $path" >&2
     local start=$EPOCHREALTIME
-    "$loggen" --lines "$lines" --phrases "$phrases" --search-percent "$search_percent" \
+    "$loggen" --lines "$lines" --phrases "$phrases" --search-percent "$percent" \
       --seed "$seed" --stats "${extra[@]}" -o "$path.partial" 2>"$path.stats.partial"
     mv "$path.stats.partial" "$path.stats"
     mv "$path.partial" "$path"
@@ -118,16 +122,18 @@ compress_log() {  # plain-log tool suffix -> prints the path
   echo "$path"
 }
 
-echo "== logs ($lines lines each)"
-log50k=$(make_log 50000 0)
-log50k_gz=$(make_log 50000 1)
-log2m=$(make_log 2000000 0)
-log50k_xz=$(compress_log "$log50k" xz xz)
-log50k_bz2=$(compress_log "$log50k" bzip2 bz2)
-log50k_zst=$(compress_log "$log50k" zstd zst)
-for log in "$log50k" "$log50k_gz" "$log2m" "$log50k_xz" "$log50k_bz2" "$log50k_zst"; do
-  printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
-done
+if [ "$engines_only" -eq 0 ]; then
+  echo "== logs ($lines lines each)"
+  log50k=$(make_log 50000 0)
+  log50k_gz=$(make_log 50000 1)
+  log2m=$(make_log 2000000 0)
+  log50k_xz=$(compress_log "$log50k" xz xz)
+  log50k_bz2=$(compress_log "$log50k" bzip2 bz2)
+  log50k_zst=$(compress_log "$log50k" zstd zst)
+  for log in "$log50k" "$log50k_gz" "$log2m" "$log50k_xz" "$log50k_bz2" "$log50k_zst"; do
+    printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
+  done
+fi
 
 # --- timing ------------------------------------------------------------------
 declare -A WALL RSS NLINES NBYTES CMD
@@ -164,6 +170,54 @@ measure() {  # name lines bytes command...
 }
 
 size_of() { stat -c %s "$1"; }
+
+# The log less every line that holds the host text of a built-in engine row:
+# no row, whichever are on, finds anything in it.
+without_hosts() {  # log -> prints the path
+  local log=$1 path="${1%.log}-nohosts.log"
+  if [ ! -s "$path" ]; then
+    echo "  removing the lines with a host text: $path" >&2
+    "$report" --engines all --list-engines | cut -d';' -f2 >"$path.hosts"
+    grep -v -F -f "$path.hosts" "$log" >"$path.partial" || true
+    rm -f "$path.hosts"
+    mv "$path.partial" "$path"
+  fi
+  echo "$path"
+}
+
+# Every built-in engine row on against Google alone, on logs without a
+# search referrer: the first still holds referrers of other engines (and
+# crawlers naming them), which only the rows beyond Google read; the second
+# holds no host text of any row.
+measure_engines() {
+  echo "== engine rows (best of $runs, after one warm-up run each)"
+  local log0 nohosts
+  log0=$(make_log 50000 0 0)
+  nohosts=$(without_hosts "$log0")
+  for log in "$log0" "$nohosts"; do
+    printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
+  done
+  measure engines-google "$lines" "$(size_of "$log0")" "$report" "$log0"
+  measure engines-all "$lines" "$(size_of "$log0")" "$report" --engines all "$log0"
+  measure nohosts-google "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" "$report" "$nohosts"
+  measure nohosts-all "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" "$report" --engines all "$nohosts"
+  echo
+  echo "== engine rows: wall s with Google alone, with every row on (--engines all), and their ratio"
+  printf '  %-36s %9s %9s %8s\n' log google all ratio
+  engine_ratio "search-percent 0" engines
+  engine_ratio "search-percent 0, no host text" nohosts
+}
+
+engine_ratio() {  # label name
+  awk -v l="$1" -v g="${WALL[$2-google]}" -v a="${WALL[$2-all]}" 'BEGIN {
+    printf "  %-36s %9.3f %9.3f %8.3f   target <= 1.3   %s\n", l, g, a, a / g, a / g <= 1.3 ? "met" : "MISSED"
+  }'
+}
+
+if [ "$engines_only" -eq 1 ]; then
+  measure_engines
+  exit 0
+fi
 
 goaccess_args=()
 for panel in VISITORS REQUESTS REQUESTS_STATIC NOT_FOUND HOSTS OS BROWSERS VISIT_TIMES \
@@ -264,6 +318,9 @@ if [ "$skip_goaccess" -eq 0 ]; then
   awk -v a="$(w goaccess)" -v b="$(w velliqor-50k)" \
     'BEGIN { printf "  %-44s %8.1f   (how many times longer GoAccess takes)\n", "goaccess / velliqor (wall)", a / b }'
 fi
+
+echo
+measure_engines
 
 if [ "$checks_failed" -ne 0 ]; then
   echo "compare.sh: some counts differ from what the generator wrote (see checks)" >&2

@@ -207,12 +207,18 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     if (const void* zero = std::memchr(line.data(), 0, line.size())) {
         line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));
     }
-    // With several rows, a line without any host text leaves after one
-    // search for all of them; with one, the row's own search is that one.
+    // With several rows, one pass over the line tells which host texts it
+    // holds: a line without any leaves after it, and only the rows whose
+    // text is there are read. With one, the row's own search is that pass.
     const std::span<const std::int32_t> inUse = engines.InUse();
-    const char* const end = line.data() + line.size();
-    if (inUse.size() > 1 && engines.FindHost(line.data(), end) == end) return std::nullopt;
-    for (const std::int32_t index : inUse) {
+    std::uint64_t present = ~std::uint64_t{0};
+    if (inUse.size() > 1) {
+        present = engines.HostsIn(line.data(), line.data() + line.size());
+        if (present == 0) return std::nullopt;
+    }
+    for (std::size_t place = 0; place < inUse.size(); ++place) {
+        if ((present >> std::min<std::size_t>(place, 63) & 1) == 0) continue;
+        const std::int32_t index = inUse[place];
         TRowReader reader(line, engines.Rows()[static_cast<std::size_t>(index)], scratch);
         if (auto found = reader.Read()) {
             found->Engine = index;

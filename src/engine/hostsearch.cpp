@@ -16,6 +16,15 @@ namespace velliqor {
 
 namespace {
 
+// Eight bytes as a little-endian word.
+std::uint64_t Word(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
 // Beyond this many groups the tables no longer fit the registers; such a
 // table of hosts is searched byte by byte.
 constexpr std::size_t kMaxVectorGroups = 4;
@@ -170,36 +179,59 @@ THostSearch::TMethod THostSearch::BestMethod()
 
 THostSearch::THostSearch(std::vector<std::string> texts)
 {
-    for (std::string& text : texts) {
-        if (std::find(texts_.begin(), texts_.end(), text) == texts_.end()) texts_.push_back(std::move(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::uint64_t place = std::uint64_t{1} << std::min<std::size_t>(i, 63);
+        const auto same = std::find(texts_.begin(), texts_.end(), texts[i]);
+        if (same != texts_.end()) {
+            places_[static_cast<std::size_t>(same - texts_.begin())] |= place;
+            continue;
+        }
+        texts_.push_back(std::move(texts[i]));
+        places_.push_back(place);
     }
-    if (texts_.size() < 2) return;
-
-    nibbleGroups_ = NibbleGroups(texts_);
-    byteGroups_ = ByteGroups(texts_);
-    pairs_.assign(65536 / 64, 0);
+    for (const std::string& text : texts_) {
+        TWords& words = words_.emplace_back();
+        std::string head = text.substr(0, 8);
+        words.HeadMask = head.size() >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * head.size()) - 1;
+        head.resize(8, '\0');
+        words.Head = Word(head.data());
+        if (text.size() > 8) words.Tail = Word(text.data() + text.size() - 8);
+    }
     std::vector<std::vector<std::uint16_t>> byFirst(256);
     for (std::size_t i = 0; i < texts_.size(); ++i) {
-        const std::string& text = texts_[i];
-        const auto first = static_cast<unsigned char>(text[0]);
-        byFirst[first].push_back(static_cast<std::uint16_t>(i));
-        for (unsigned second = 0; second < 256; ++second) {
-            if (text.size() > 1 && static_cast<unsigned char>(text[1]) != second) continue;
-            const unsigned pair = first << 8 | second;
-            pairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
-        }
+        byFirst[static_cast<unsigned char>(texts_[i][0])].push_back(static_cast<std::uint16_t>(i));
     }
     for (unsigned first = 0; first < 256; ++first) {
         firstBegin_[first] = static_cast<std::uint16_t>(byFirst_.size());
         byFirst_.insert(byFirst_.end(), byFirst[first].begin(), byFirst[first].end());
     }
     firstBegin_[256] = static_cast<std::uint16_t>(byFirst_.size());
+    if (texts_.size() < 2) return;
+
+    nibbleGroups_ = NibbleGroups(texts_);
+    byteGroups_ = ByteGroups(texts_);
+    pairs_.assign(65536 / 64, 0);
+    for (const std::string& text : texts_) {
+        const unsigned first = static_cast<unsigned char>(text[0]);
+        for (unsigned second = 0; second < 256; ++second) {
+            if (text.size() > 1 && static_cast<unsigned char>(text[1]) != second) continue;
+            const unsigned pair = first << 8 | second;
+            pairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+        }
+    }
 }
 
 bool THostSearch::Matches(const char* at, const char* end, std::uint16_t text) const
 {
     const std::string& t = texts_[text];
-    return static_cast<std::size_t>(end - at) >= t.size() && std::memcmp(at, t.data(), t.size()) == 0;
+    const auto left = static_cast<std::size_t>(end - at);
+    if (left < t.size()) return false;
+    if (left < 8) return std::memcmp(at, t.data(), t.size()) == 0;
+    const TWords& words = words_[text];
+    if (((Word(at) ^ words.Head) & words.HeadMask) != 0) return false;
+    if (t.size() <= 8) return true;
+    if (t.size() <= 16) return Word(at + t.size() - 8) == words.Tail;
+    return std::memcmp(at + 8, t.data() + 8, t.size() - 8) == 0;
 }
 
 bool THostSearch::BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const
@@ -375,6 +407,32 @@ AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups]
     return _mm512_test_epi8_mask(any, any);
 }
 
+// The steps that the run-up tests at once.
+constexpr std::size_t kRunUpSteps = 4;
+
+// Whether any lane of the kRunUpSteps steps from `p` on is admitted, by one
+// test: most of a log admits none, and the test shares its port with the
+// lookups, which bound the speed.
+template <std::size_t Groups>
+[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline bool
+AnyAdmittedInRunUp(const char* p, const __m512i (&tables)[Groups][THostSearch::kFingerprint])
+{
+    constexpr __mmask64 kAll = ~__mmask64{0};
+    __m512i any = _mm512_setzero_si512();
+    for (std::size_t step = 0; step < kRunUpSteps; ++step) {
+        __m512i v[THostSearch::kFingerprint];
+        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) v[k] = _mm512_loadu_si512(p + 64 * step + k);
+        for (std::size_t g = 0; g < Groups; ++g) {
+            __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
+            for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
+                b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
+            }
+            any = _mm512_or_si512(any, b);
+        }
+    }
+    return _mm512_test_epi8_mask(any, any) != 0;
+}
+
 // The last step reads only up to `end`: its loads are masked (the bytes
 // past the end read as zero) and only the lanes that start before the end
 // count, so no separate narrower search is needed for the rest.
@@ -392,6 +450,11 @@ template <std::size_t Groups>
     __m512i bits[Groups];
     for (;;) {
         std::uint64_t lanes = 0;
+        // A run-up that finds a candidate leaves its steps to be taken one by one.
+        constexpr auto kRunUp = static_cast<std::ptrdiff_t>(kRunUpSteps) * kWidth;
+        for (; end - p >= kRunUp - kWidth + kStep; p += kRunUp) {
+            if (AnyAdmittedInRunUp<Groups>(p, tables)) break;
+        }
         for (; end - p >= kStep; p += kWidth) {
             lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
             if (lanes != 0) break;
@@ -424,6 +487,18 @@ const char* THostSearch::Find(const char* from, const char* end) const
 {
     static const TMethod best = BestMethod();
     return FindBy(best, from, end);
+}
+
+std::uint64_t THostSearch::TextsIn(const char* from, const char* end) const
+{
+    std::uint64_t found = 0;
+    for (const char* at = Find(from, end); at != end; at = Find(at + 1, end)) {
+        const auto first = static_cast<unsigned char>(*at);
+        for (std::size_t i = firstBegin_[first]; i < firstBegin_[first + 1]; ++i) {
+            if (Matches(at, end, byFirst_[i])) found |= places_[byFirst_[i]];
+        }
+    }
+    return found;
 }
 
 const char* THostSearch::FindBy([[maybe_unused]] TMethod method, const char* from, const char* end) const

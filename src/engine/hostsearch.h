@@ -39,6 +39,10 @@ public:
     // The same by `method`, which must not be above BestMethod(): every way
     // that this processor can take gives the same answers.
     const char* FindBy(TMethod method, const char* from, const char* end) const;
+    // The texts that occur in [from, end), a bit each by their place in the
+    // list given (repeats included); from the 64th on they share bit 63.
+    // Costs one Find where none occurs.
+    std::uint64_t TextsIn(const char* from, const char* end) const;
 
     // The bytes of a text that its bucket filters by.
     static constexpr std::size_t kFingerprint = 4;
@@ -76,10 +80,20 @@ private:
     const char* FindVbmi(const char* p, const char* end) const;
 
     std::vector<std::string> texts_;
+    // Each text's first eight bytes (those it has, by HeadMask) and, when it
+    // is longer, its last eight, read as little-endian words: a text of up
+    // to 16 bytes is compared in two loads, without a call.
+    struct TWords {
+        std::uint64_t Head = 0;
+        std::uint64_t HeadMask = 0;
+        std::uint64_t Tail = 0;
+    };
+    std::vector<TWords> words_;
+    std::vector<std::uint64_t> places_;  // for each text, its bits in TextsIn
     std::vector<TNibbleGroup> nibbleGroups_;
     std::vector<TByteGroup> byteGroups_;
-    // For the scalar search: which pairs of bytes may start a text, and the
-    // texts by their first byte.
+    // For the scalar search: which pairs of bytes may start a text; for it
+    // and TextsIn, the texts by their first byte.
     std::vector<std::uint64_t> pairs_;
     std::array<std::uint16_t, 257> firstBegin_{};
     std::vector<std::uint16_t> byFirst_;

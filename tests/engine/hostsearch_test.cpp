@@ -91,14 +91,15 @@ TEST(HostSearch, AgreesWithAPlainSearchForEverySetOfTexts)
 }
 
 // One host alone at every place of data of every length up to a few
-// vectors: every step, boundary and tail finds it, and a host cut off by
-// the end is not found though its bytes go on in memory.
+// vectors, past the several steps that the widest search tests at once:
+// every step, boundary and tail finds it, and a host cut off by the end is
+// not found though its bytes go on in memory.
 TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
 {
     const THostSearch search(PresetHosts());
     for (const THostSearch::TMethod method : Methods()) {
         for (const std::string host : {"google.", "so.com/s?", "search.daum.net"}) {
-            for (std::size_t length = 0; length <= 160; ++length) {
+            for (std::size_t length = 0; length <= 330; ++length) {
                 for (std::size_t at = 0; at <= length; ++at) {
                     std::string buffer(length, 'x');
                     buffer.insert(at, host);
@@ -109,6 +110,40 @@ TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
                         << host << " at " << at << " of " << length << ", method " << static_cast<int>(method);
                 }
             }
+        }
+    }
+}
+
+// TextsIn sets the bit of every text that occurs, by its place in the list
+// given, repeats included; past the 64th the texts share the last bit.
+TEST(HostSearch, TellsWhichTextsOccur)
+{
+    std::vector<std::vector<std::string>> sets = TextSets();
+    std::vector<std::string> beyond64;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (const char b : {'x', 'y', 'z'}) beyond64.push_back(std::string{a, b, '.'});
+    }
+    sets.push_back(beyond64);
+    std::mt19937 random(11);
+    for (const std::vector<std::string>& texts : sets) {
+        std::string alphabet("\n ?=&", 5);
+        for (const std::string& text : texts) alphabet += text;
+        const THostSearch search(texts);
+        for (int round = 0; round < 300; ++round) {
+            std::string hay(random() % 200, ' ');
+            for (char& c : hay) c = alphabet[random() % alphabet.size()];
+            for (int put = static_cast<int>(random() % 4); put > 0 && !hay.empty(); --put) {
+                const std::string& text = texts[random() % texts.size()];
+                hay.replace(random() % hay.size(), text.size(), text);
+            }
+            const std::size_t from = random() % (hay.size() + 1);
+            std::uint64_t expected = 0;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                if (hay.find(texts[i], from) != std::string::npos)
+                    expected |= std::uint64_t{1} << std::min<std::size_t>(i, 63);
+            }
+            EXPECT_EQ(search.TextsIn(hay.data() + from, hay.data() + hay.size()), expected)
+                << "'" << hay << "' from " << from << " with " << texts.size() << " texts, first " << texts[0];
         }
     }
 }
