@@ -30,6 +30,8 @@ struct TSearchEngine {
     TPositionMeaning PositionMeaning = TPositionMeaning::Offset;
     std::int32_t PageSize = 10;  // results on a page, for the page meanings
     bool On = true;
+
+    bool operator==(const TSearchEngine&) const = default;
 };
 
 // The built-in rows, in the order in which they are tried; only Google is on.
