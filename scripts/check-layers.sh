@@ -22,9 +22,10 @@ declare -A allowed=(
   [ui/filteredit]="ui/common storedview results settings engine streams version"
   [ui/find]="ui/common storedview results settings engine streams version"
   [ui/filter]="ui/filteredit ui/common storedview results settings engine streams version"
-  [ui/main]="ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+  [ui/engines]="ui/common storedview results settings engine streams version"
+  [ui/main]="ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
   [cli]="storedview results settings engine streams version"
-  [app]="ui/main ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+  [app]="ui/main ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
 )
 qtFree=" streams engine "
 

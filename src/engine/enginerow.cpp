@@ -144,6 +144,20 @@ bool IsCharsetName(std::string_view name)
            });
 }
 
+std::vector<std::string> ParseKeyList(std::string_view text)
+{
+    std::vector<std::string> keys;
+    for (const std::string_view key : Split(text, ',')) keys.emplace_back(key);
+    return keys;
+}
+
+std::string FormatKeyList(std::span<const std::string> keys)
+{
+    std::string text;
+    for (std::size_t k = 0; k < keys.size(); ++k) text.append(k == 0 ? "" : ", ").append(keys[k]);
+    return text;
+}
+
 TSearchEngine ParseEngineRow(std::string_view text)
 {
     const std::vector<std::string_view> fields = Split(text, ';');
@@ -154,7 +168,7 @@ TSearchEngine ParseEngineRow(std::string_view text)
     TSearchEngine row;
     row.Name = fields[0];
     row.Host = fields[1];
-    for (const std::string_view key : Split(fields[2], ',')) row.PhraseKeys.emplace_back(key);
+    row.PhraseKeys = ParseKeyList(fields[2]);
     row.PositionKey = fields[3];
     const std::optional<TPositionMeaning> meaning = MeaningNamed(fields[4]);
     if (!meaning) throw EEngineRow("the meaning " + Quoted(fields[4]) + " is not offset, index1, page0 or page1");

@@ -53,6 +53,13 @@ std::string EngineRowFault(const TSearchEngine& row);
 // name that two rows share; empty when there is none.
 std::string EngineTableFault(std::span<const TSearchEngine> rows);
 
+// The keys of a comma-separated list, each without the blanks around it, as
+// the KEYS field of a row text is read: an empty piece stays, as an empty
+// key, for EngineRowFault to refuse ("q=," or an empty list).
+std::vector<std::string> ParseKeyList(std::string_view text);
+// The keys joined by ", ", as a person types them.
+std::string FormatKeyList(std::span<const std::string> keys);
+
 // Reads a row text. Blanks around each field and each key are dropped; a
 // row that breaks a rule throws EEngineRow.
 TSearchEngine ParseEngineRow(std::string_view text);

@@ -34,6 +34,8 @@ struct TSearchEngine {
     // display knows, such as GB18030); empty: Windows-1252. The bytes
     // counted stay as they are.
     std::string Charset;
+
+    bool operator==(const TSearchEngine&) const = default;
 };
 
 // The built-in rows, in the order in which they are tried; only Google is on.

@@ -143,6 +143,30 @@ TEST(EngineRow, ARowThatCannotBeWrittenAsTextIsAFault)
     }
 }
 
+// The keys field of the row editor: read as the KEYS field of a row text,
+// so that an empty piece reaches the rules as an empty key.
+TEST(EngineRow, KeyListsAsTyped)
+{
+    const struct {
+        std::string text;
+        std::vector<std::string> keys;
+        std::string formatted;
+    } cases[] = {
+        {"q=", {"q="}, "q="},
+        {" q= ,query=,  s= ", {"q=", "query=", "s="}, "q=, query=, s="},
+        {"", {""}, ""},
+        {"q=,", {"q=", ""}, "q=, "},
+        {",q=", {"", "q="}, ", q="},
+        {"q =", {"q ="}, "q ="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseKeyList(c.text), c.keys);
+        EXPECT_EQ(FormatKeyList(c.keys), c.formatted);
+        EXPECT_EQ(ParseKeyList(FormatKeyList(c.keys)), c.keys);
+    }
+}
+
 TEST(EngineRow, NamesInATableAreUniqueWhateverTheirCase)
 {
     const TSearchEngine shop = {"Shop", "shop.example/search", {"q="}, "", TPositionMeaning::Offset, 10, true};

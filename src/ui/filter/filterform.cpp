@@ -1,6 +1,7 @@
 #include "ui/filter/filterform.h"
 
 #include "results/phrasetext.h"
+#include "ui/common/actionbutton.h"
 #include "ui/common/messageboxes.h"
 #include "ui/filteredit/filtereditform.h"
 
@@ -21,23 +22,6 @@ QString FilterRowText(const TFilter& filter)
     text += PhraseText(filter.Text);
     return text;
 }
-
-namespace {
-
-// A button that shows and triggers an action, as the form's buttons do.
-QPushButton* ActionButton(QAction* action, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(action->text(), parent);
-    button->setObjectName(name);
-    // Enter belongs to OK, whichever button has the focus.
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
-    button->setEnabled(action->isEnabled());
-    return button;
-}
-
-}  // namespace
 
 TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
     : QDialog(owner),

@@ -1,12 +1,15 @@
-// The commands that open a dialog: Find, Filters and About.
+// The commands that open a dialog: Find, Filters, Engines and About.
 
 #include "mainform.h"
 
 #include "resultsmodel.h"
 
 #include "results/find.h"
+#include "settings/warning.h"
+#include "storedview/storedengines.h"
 #include "ui/about/aboutform.h"
 #include "ui/common/messageboxes.h"
+#include "ui/engines/enginesform.h"
 #include "ui/filter/filterform.h"
 #include "ui/find/findform.h"
 
@@ -48,6 +51,23 @@ void TMainForm::FilterActionExecute()
     if (form.exec() != QDialog::Accepted) return;
     view_.Filters = form.Filters();
     RebuildVisibleList();
+}
+
+void TMainForm::EnginesActionExecute()
+{
+    TEnginesForm form(this, loadOptions_.Engines.Rows());
+    if (form.exec() != QDialog::Accepted || form.Rows() == loadOptions_.Engines.Rows()) return;
+    // Unchanged rows are not written: a store without them keeps following
+    // the built-in rows.
+    std::vector<std::string> notSaved;
+    {
+        TWarningCollector warnings;
+        if (!SaveStoredEngines(form.Rows())) notSaved = warnings.Take();
+    }
+    loadOptions_.Engines = TSearchEngines(form.Rows());
+    if (const std::string message = NotSavedMessage(notSaved); !message.empty())
+        ShowMessage(this, QString::fromStdString(message));
+    if (!reloadFiles_.isEmpty() && Confirm(this, QString::fromLatin1(kReadAgainQuestion))) ReloadActionExecute();
 }
 
 void TMainForm::AboutActionExecute()

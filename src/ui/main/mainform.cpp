@@ -58,10 +58,14 @@ struct TActionDefinition {
 const auto kActionDefinitions = std::to_array<TActionDefinition>({
     {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
      TActionImage::Open, false},
+    {TMainAction::Reload, "ReloadAction", "File", "&Reload", "Read the same files again", QKeySequence(Qt::Key_F5),
+     std::nullopt, false},
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
     // Its hint follows the filters: the update at the end of the constructor sets it.
     {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(), TActionImage::Filter, false},
+    {TMainAction::Engines, "EnginesAction", "File", "E&ngines...", "Choose the search engines that loads read",
+     QKeySequence(), std::nullopt, false},
     {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),
      TActionImage::Exit, false},
     {TMainAction::Copy, "CopyAction", "Edit", "Copy", "Copy selected lines into clipboard",
@@ -82,6 +86,8 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      true},
     {TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", "Sort by Perspectivity rating factor",
      QKeySequence(), std::nullopt, true},
+    {TMainAction::ByEng, "ByEngAction", "View", "Sort by &Engine", "Sort by Engine", QKeySequence(), std::nullopt,
+     true},
     {TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", "Sort by reverse order", QKeySequence(), std::nullopt,
      true},
     {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", QKeySequence(), std::nullopt,
@@ -99,10 +105,9 @@ struct TSortKeyAction {
     TSortKey Key;
 };
 const TSortKeyAction kSortKeyActions[] = {
-    {TMainAction::ByPh, TSortKey::Phrase},
-    {TMainAction::ByHit, TSortKey::Hits},
-    {TMainAction::ByPos, TSortKey::Position},
-    {TMainAction::ByRat, TSortKey::Score},
+    {TMainAction::ByPh, TSortKey::Phrase},    {TMainAction::ByHit, TSortKey::Hits},
+    {TMainAction::ByPos, TSortKey::Position}, {TMainAction::ByRat, TSortKey::Score},
+    {TMainAction::ByEng, TSortKey::Engine},
 };
 
 QStringList ChooseLogFiles(QWidget* parent, const QString& folder)
@@ -168,7 +173,7 @@ void TMainForm::CreateActions()
     // Ctrl+Q quits as in other desktop programs; the menu still shows Alt+X.
     QAction* exitAction = Action(TMainAction::Exit);
     exitAction->setShortcuts({exitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
-    // The four keys are radio entries; an order by none of them checks none.
+    // The sort keys are radio entries; an order by none of them checks none.
     sortGroup_ = new QActionGroup(this);
     sortGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const TSortKeyAction& entry : kSortKeyActions) sortGroup_->addAction(Action(entry.Action));
@@ -181,7 +186,9 @@ void TMainForm::CreateActions()
 
     connect(Action(TMainAction::Open), &QAction::triggered, this, &TMainForm::OpenActionExecute);
     connect(Action(TMainAction::Export), &QAction::triggered, this, &TMainForm::ExportActionExecute);
+    connect(Action(TMainAction::Reload), &QAction::triggered, this, &TMainForm::ReloadActionExecute);
     connect(Action(TMainAction::Filter), &QAction::triggered, this, &TMainForm::FilterActionExecute);
+    connect(Action(TMainAction::Engines), &QAction::triggered, this, &TMainForm::EnginesActionExecute);
     connect(Action(TMainAction::Exit), &QAction::triggered, this, &QWidget::close);
     connect(Action(TMainAction::Copy), &QAction::triggered, this, &TMainForm::CopyActionExecute);
     connect(Action(TMainAction::SelectAll), &QAction::triggered, this, &TMainForm::SelectAllActionExecute);
@@ -205,8 +212,10 @@ void TMainForm::CreateMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenuItem"));
     file->addAction(Action(TMainAction::Open));
+    file->addAction(Action(TMainAction::Reload));
     file->addAction(Action(TMainAction::Export));
     file->addAction(Action(TMainAction::Filter));
+    file->addAction(Action(TMainAction::Engines));
     file->addSeparator();
     file->addAction(Action(TMainAction::Exit));
 
@@ -221,8 +230,8 @@ void TMainForm::CreateMenus()
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("ViewMenuItem"));
-    for (TMainAction a :
-         {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat, TMainAction::ByRev})
+    for (TMainAction a : {TMainAction::ByPh, TMainAction::ByHit, TMainAction::ByPos, TMainAction::ByRat,
+                          TMainAction::ByEng, TMainAction::ByRev})
         view->addAction(Action(a));
     view->addSeparator();
     view->addAction(Action(TMainAction::Word));
@@ -454,6 +463,8 @@ void TMainForm::UpdateActions()
     const bool hasTable = idle && ranges_.Count() > 0;
 
     Action(TMainAction::Open)->setEnabled(idle);
+    Action(TMainAction::Reload)->setEnabled(idle && !reloadFiles_.isEmpty());
+    Action(TMainAction::Engines)->setEnabled(idle);
 
     QAction* filter = Action(TMainAction::Filter);
     filter->setEnabled(idle);
@@ -482,6 +493,11 @@ void TMainForm::UpdateActions()
         action->setEnabled(hasTable);
         action->setChecked(IsSortKeyChecked(view_.Order, entry.Key));
     }
+    // The engine order comes and goes with the Engine column.
+    QAction* byEngine = Action(TMainAction::ByEng);
+    const bool showsEngines = visibleList_.ShowsEngines();
+    byEngine->setVisible(showsEngines);
+    byEngine->setEnabled(hasTable && showsEngines);
     Action(TMainAction::ByRev)->setEnabled(hasTable);
     Action(TMainAction::ByRev)->setChecked(IsReverseChecked(view_.Order));
     Action(TMainAction::OptsTabDelim)->setChecked(tabDelimited_);

@@ -41,8 +41,10 @@ class TResultsModel;
 // ("OpenAction", "ByHitAction", ...).
 enum class TMainAction {
     Open,          // File > Open...: choose log files and load them
+    Reload,        // File > Reload: load the last load's files again
     Export,        // File > Export...: write the visible list to a CSV or TSV file
     Filter,        // File > Filter...: edit the include and exclude filters
+    Engines,       // File > Engines...: edit the search engine rows that loads read
     Exit,          // File > Exit...: close the window
     Copy,          // Edit > Copy: the selected rows to the clipboard
     SelectAll,     // Edit > Select all
@@ -54,11 +56,15 @@ enum class TMainAction {
     ByHit,         // View > Sort by hits
     ByPos,         // View > Sort by position
     ByRat,         // View > Sort by rating (the score)
+    ByEng,         // View > Sort by engine, while the list shows engines
     ByRev,         // View > Reverse order
     OptsTabDelim,  // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
     About,         // Help > About
 };
 inline constexpr int kMainActionCount = static_cast<int>(TMainAction::About) + 1;
+
+// Asked after the engines changed, when the last load can be repeated.
+inline constexpr char kReadAgainQuestion[] = "Read the same files again with the new engines?";
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -135,6 +141,10 @@ private:
     // Where the Open and Export dialogs start.
     QString DialogFolder() const;
     void FilterActionExecute();
+    // Saves the rows the dialog gives, when they changed, for every later
+    // load, and offers to read the last load's files again with them.
+    void EnginesActionExecute();
+    void ReloadActionExecute();
     void CopyActionExecute();
     void SelectAllActionExecute();
     void FindActionExecute();
@@ -171,6 +181,9 @@ private:
     bool framed_ = false;                         // the size was fitted to a frame
 
     TFileChooser fileChooser_;
+    // The files of the last load, as StartLoad was given them; empty before
+    // any load and after one of standard input, which cannot be read again.
+    QStringList reloadFiles_;
     TLoadOptions loadOptions_;
     TLoader loader_;
     // The running load; it holds the table until FinishLoad takes it back.

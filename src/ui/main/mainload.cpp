@@ -1,4 +1,4 @@
-// The Open command and the load it starts: the files are read on a worker
+// The Open and Reload commands and the load they start: the files are read on a worker
 // thread while the window shows the progress it reports.
 
 #include "mainform.h"
@@ -20,6 +20,8 @@ namespace velliqor {
 
 void TMainForm::OpenActionExecute() { StartLoad(fileChooser_(this)); }
 
+void TMainForm::ReloadActionExecute() { StartLoad(reloadFiles_); }
+
 QString TMainForm::DialogFolder() const { return QFile::decodeName(StartFolder(lastFolder_).c_str()); }
 
 void TMainForm::StartLoad(const QStringList& files)
@@ -34,6 +36,8 @@ void TMainForm::StartLoad(const QStringList& files)
         request.FileNames.push_back(QFile::encodeName(name).toStdString());
     }
     if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
+    // Standard input is read once: a load of it cannot be repeated.
+    reloadFiles_ = files.contains(QLatin1String(kStandardInputName)) ? QStringList() : files;
     request.Options = loadOptions_;
     request.Loader = loader_;
     request.View = view_;

@@ -11,6 +11,8 @@ int RunMessageBoxTests(int argc, char** argv);
 int RunFindFormTests(int argc, char** argv);
 int RunFilterEditFormTests(int argc, char** argv);
 int RunFilterFormTests(int argc, char** argv);
+int RunEngineEditFormTests(int argc, char** argv);
+int RunEnginesFormTests(int argc, char** argv);
 int RunHistoryBoxTests(int argc, char** argv);
 int RunAboutTests(int argc, char** argv);
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
     failed += RunFindFormTests(argc, argv);
     failed += RunFilterEditFormTests(argc, argv);
     failed += RunFilterFormTests(argc, argv);
+    failed += RunEngineEditFormTests(argc, argv);
+    failed += RunEnginesFormTests(argc, argv);
     failed += RunHistoryBoxTests(argc, argv);
     failed += RunAboutTests(argc, argv);
     return failed == 0 ? 0 : 1;

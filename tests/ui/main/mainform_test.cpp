@@ -206,9 +206,13 @@ private slots:
             QTest::newRow(name) << static_cast<int>(a) << name << category << caption << key << image << hint;
         };
         row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true, "Open the log files");
+        row(TMainAction::Reload, "ReloadAction", "File", "&Reload", QKeySequence("F5"), false,
+            "Read the same files again");
         row(TMainAction::Export, "ExportAction", "File", "Export...", QKeySequence("Ctrl+E"), false,
             "Write the list to a CSV or TSV file");
         row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true, "");
+        row(TMainAction::Engines, "EnginesAction", "File", "E&ngines...", {}, false,
+            "Choose the search engines that loads read");
         row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true, "Quit program");
         row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true,
             "Copy selected lines into clipboard");
@@ -224,6 +228,7 @@ private slots:
         row(TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", {}, false, "Sort by Position");
         row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false,
             "Sort by Perspectivity rating factor");
+        row(TMainAction::ByEng, "ByEngAction", "View", "Sort by &Engine", {}, false, "Sort by Engine");
         row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false, "Sort by reverse order");
         row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false, "");
         row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true, "About program");
@@ -269,11 +274,12 @@ private slots:
                 entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
             menus << menu->text() + ": " + entries.join(' ');
         }
-        QCOMPARE(menus, QStringList({"&File: OpenAction ExportAction FilterAction - ExitAction",
-                                     "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
-                                     "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByRevAction - WordAction "
-                                     "PercAction",
-                                     "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
+        QCOMPARE(menus,
+                 QStringList({"&File: OpenAction ReloadAction ExportAction FilterAction EnginesAction - ExitAction",
+                              "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
+                              "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
+                              "WordAction PercAction",
+                              "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
         QCOMPARE(popup->actions(),
@@ -305,7 +311,9 @@ private slots:
             QTest::newRow(name) << static_cast<int>(a) << before << after;
         };
         row("open", TMainAction::Open, true, true);
+        row("reload", TMainAction::Reload, false, true);
         row("filter", TMainAction::Filter, true, true);
+        row("engines", TMainAction::Engines, true, true);
         row("exit", TMainAction::Exit, true, true);
         row("about", TMainAction::About, true, true);
         row("tab-delimited", TMainAction::OptsTabDelim, true, true);
@@ -320,6 +328,7 @@ private slots:
         row("by hits", TMainAction::ByHit, false, true);
         row("by position", TMainAction::ByPos, false, true);
         row("by rating", TMainAction::ByRat, false, true);
+        row("by engine (one engine on)", TMainAction::ByEng, false, false);
         row("reverse", TMainAction::ByRev, false, true);
     }
 
@@ -941,8 +950,9 @@ private slots:
         for (QAction* action : form->findChildren<QAction*>())
             if (!action->objectName().isEmpty()) enabled[action->objectName()] = action->isEnabled();
         for (const char* name :
-             {"OpenAction", "ExportAction", "FilterAction", "CopyAction", "SelectAllAction", "FindAction", "MoreAction",
-              "WordAction", "PercAction", "ByPhAction", "ByHitAction", "ByPosAction", "ByRatAction", "ByRevAction"})
+             {"OpenAction", "ReloadAction", "ExportAction", "FilterAction", "EnginesAction", "CopyAction",
+              "SelectAllAction", "FindAction", "MoreAction", "WordAction", "PercAction", "ByPhAction", "ByHitAction",
+              "ByPosAction", "ByRatAction", "ByEngAction", "ByRevAction"})
             QVERIFY2(!enabled.value(name), name);
         for (const char* name : {"ExitAction", "StopAction", "AboutAction"}) QVERIFY2(enabled.value(name), name);
         form->Action(TMainAction::Open)->trigger();  // a second load cannot start

@@ -1,10 +1,13 @@
-// Takes pictures of the main window with a log loaded, of the Filters dialog
-// and of the About box, so a person can look at them: velliqor-shots LOG DIR.
+// Takes pictures of the main window with a log loaded, of the Filters and
+// Engines dialogs, of the row editor and of the About box, so a person can look at them: velliqor-shots LOG DIR.
 // The file dialog is the only thing replaced: the log comes from the command
 // line.
 
 #include "results/filter.h"
+#include "engine/searchengines.h"
 #include "ui/about/aboutform.h"
+#include "ui/engines/engineeditform.h"
+#include "ui/engines/enginesform.h"
 #include "ui/filter/filterform.h"
 #include "ui/main/mainform.h"
 
@@ -62,6 +65,17 @@ int main(int argc, char* argv[])
                                              {"DIY", kFilterExclude | kFilterCaseSensitive}});
     ok = Save(filters, folder.filePath("filters-dialog.png")) && ok;
     filters.hide();
+
+    std::vector<TSearchEngine> engines = SearchEngineTable();
+    engines.push_back({"Shop", "shop.example/find", {"q=", "s="}, "page=", TPositionMeaning::Page1, 20, true});
+    TEnginesForm enginesForm(&window, engines);
+    ok = Save(enginesForm, folder.filePath("engines-dialog.png")) && ok;
+    enginesForm.hide();
+
+    TEngineEditForm edit(&window, {});
+    edit.SetRow(engines.back());
+    ok = Save(edit, folder.filePath("engine-edit-dialog.png")) && ok;
+    edit.hide();
 
     TAboutForm about(&window);
     ok = Save(about, folder.filePath("about-box.png")) && ok;

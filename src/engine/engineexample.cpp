@@ -1,0 +1,52 @@
+#include "engineexample.h"
+
+#include "extract.h"
+#include "ranges.h"
+
+#include <vector>
+
+namespace velliqor {
+
+std::string ExampleAddress(const TSearchEngine& row)
+{
+    const std::string& host = row.Host;
+    if (host.empty()) return {};
+    std::string address = host.find("://") == std::string::npos ? "https://" + host : host;
+    if (host.back() == '.') address += "com";
+    // A path after the scheme's slashes names where the search runs.
+    if (address.find('/', address.find("://") + 3) == std::string::npos) address += "/search";
+    if (address.find('?') == std::string::npos)
+        address += '?';
+    else if (address.back() != '?' && address.back() != '&')
+        address += '&';
+    address += row.PhraseKeys.empty() ? std::string() : row.PhraseKeys.front();
+    address += "blue+hat";
+    if (!row.PositionKey.empty()) address += "&" + row.PositionKey + "2";
+    return address;
+}
+
+TExampleReading ReadExampleAddress(const TSearchEngine& row, std::string_view address)
+{
+    TExampleReading reading;
+    if (row.Host.empty() || address.find(row.Host) == std::string_view::npos) return reading;
+    TSearchEngine alone = row;
+    alone.On = true;
+    const TSearchEngines engines(std::vector<TSearchEngine>{alone});
+    // The address as the referrer of a log line in the combined format.
+    std::string line = R"(192.0.2.1 - - [01/Jan/2024:00:00:00 +0000] "GET / HTTP/1.1" 200 512 ")";
+    line.append(address).append(R"(" "Mozilla/5.0")");
+    TRanges ranges;
+    ExtractPhrase(line, ranges, engines);
+    ranges.BuildOrder();
+    if (ranges.Count() == 0) {
+        reading.Outcome = TExampleReading::TOutcome::NoPhrase;
+        return reading;
+    }
+    const TRange& found = ranges.Get(0);
+    reading.Outcome = TExampleReading::TOutcome::Read;
+    reading.Phrase = found.Phrase;
+    reading.Position = found.Position;
+    return reading;
+}
+
+}  // namespace velliqor

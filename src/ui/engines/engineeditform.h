@@ -1,0 +1,58 @@
+#pragma once
+// The dialog that edits one engine row: its name, host text, phrase keys,
+// position key, what the position counts and the page size, with an example
+// address and what the row reads from it, worked out as the user types.
+
+#include "engine/searchengines.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace velliqor {
+
+class TEngineEditForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // `others`: the table's other rows, whose names the row may not take.
+    TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> others);
+    ~TEngineEditForm() override;
+
+    // Fills the fields from the row and the example address from them.
+    void SetRow(const TSearchEngine& row);
+    // The row the fields describe, blanks around the texts and keys dropped;
+    // what no field shows (on or off) as SetRow gave it.
+    TSearchEngine Row() const;
+
+    // OK refuses a row that breaks a rule of the rows, or takes another
+    // row's name, saying which.
+    void done(int result) override;
+
+private:
+    // The example follows the fields until the user types in it.
+    void RowChanged();
+    void ShowResult();
+
+    std::vector<TSearchEngine> others_;
+    TSearchEngine row_;
+    bool exampleTyped_ = false;
+    QLineEdit* NameEdit;
+    QLineEdit* HostEdit;
+    QComboBox* KeysBox;
+    QLineEdit* PosKeyEdit;
+    QComboBox* MeaningBox;
+    QSpinBox* SizeBox;
+    QLineEdit* ExampleEdit;
+    QLabel* ResultLabel;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+};
+
+}  // namespace velliqor

@@ -1,0 +1,254 @@
+#include "dialogtesting.h"
+#include "ui/engines/engineeditform.h"
+
+#include "engine/enginerow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace velliqor;
+using namespace velliqor::test;
+
+namespace {
+
+template <typename T>
+T* Field(const TEngineEditForm& form, const char* name)
+{
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The fields as a user fills them in.
+struct TTyped {
+    QString Name, Host, Keys, PosKey;
+    int Meaning = 0;
+    int Size = 10;
+};
+
+void Fill(TEngineEditForm& form, const TTyped& typed)
+{
+    Field<QLineEdit>(form, "NameEdit")->setText(typed.Name);
+    Field<QLineEdit>(form, "HostEdit")->setText(typed.Host);
+    Field<QComboBox>(form, "KeysBox")->setEditText(typed.Keys);
+    Field<QLineEdit>(form, "PosKeyEdit")->setText(typed.PosKey);
+    Field<QComboBox>(form, "MeaningBox")->setCurrentIndex(typed.Meaning);
+    Field<QSpinBox>(form, "SizeBox")->setValue(typed.Size);
+}
+
+QString Example(const TEngineEditForm& form) { return Field<QLineEdit>(form, "ExampleEdit")->text(); }
+QString Result(const TEngineEditForm& form) { return Field<QLabel>(form, "ResultLabel")->text(); }
+
+const TSearchEngine kShop = {"Shop", "shop.example/find", {"q=", "s="}, "page=", TPositionMeaning::Page1, 20, false};
+
+}  // namespace
+
+class TEngineEditFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ClearStore(); }
+
+    // The fields show the row, and give it back; what no field shows (off)
+    // stays; blanks typed around texts and keys go.
+    void ShowsAndGivesTheRow()
+    {
+        TEngineEditForm form(nullptr, {});
+        QCOMPARE(form.windowTitle(), QStringLiteral("Edit engine"));
+        form.SetRow(kShop);
+        QCOMPARE(Field<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("Shop"));
+        QCOMPARE(Field<QComboBox>(form, "KeysBox")->currentText(), QStringLiteral("q=, s="));
+        QCOMPARE(Field<QComboBox>(form, "MeaningBox")->currentText(),
+                 QStringLiteral("Page number from 1 (1, 2, 3...)"));
+        QCOMPARE(form.Row(), kShop);
+        // The keys of a site's own search are offered.
+        QCOMPARE(Field<QComboBox>(form, "KeysBox")->itemText(0), QStringLiteral("q=, query=, s=, search=, keyword="));
+        // The page size cannot leave the range the rows keep.
+        QCOMPARE(Field<QSpinBox>(form, "SizeBox")->minimum(), kMinPageSize);
+        QCOMPARE(Field<QSpinBox>(form, "SizeBox")->maximum(), kMaxPageSize);
+
+        Fill(form, {" My shop ", " shop.example/find ", " query= ,s= ", " p= ", 2, 50});
+        const TSearchEngine typed = {
+            "My shop", "shop.example/find", {"query=", "s="}, "p=", TPositionMeaning::Page0, 50, false};
+        QCOMPARE(form.Row(), typed);
+    }
+
+    void OkKeepsTheRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("posKey");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::newRow("valid") << "Shop"
+                               << "shop.example"
+                               << "q=, s="
+                               << "p=" << QString();
+        QTest::newRow("valid, no position key") << "Shop"
+                                                << "shop.example"
+                                                << "q="
+                                                << "" << QString();
+        QTest::newRow("no name") << ""
+                                 << "shop.example"
+                                 << "q="
+                                 << ""
+                                 << "The name is empty";
+        QTest::newRow("no host") << "Shop"
+                                 << " "
+                                 << "q="
+                                 << ""
+                                 << "The host text is empty";
+        QTest::newRow("host with a blank") << "Shop"
+                                           << "shop example"
+                                           << "q="
+                                           << ""
+                                           << "The host text 'shop example' holds a blank, a control character or ';'";
+        QTest::newRow("no keys") << "Shop"
+                                 << "shop.example"
+                                 << ""
+                                 << ""
+                                 << "A phrase key is empty";
+        QTest::newRow("empty key") << "Shop"
+                                   << "shop.example"
+                                   << "q=, ,s="
+                                   << ""
+                                   << "A phrase key is empty";
+        QTest::newRow("key without =") << "Shop"
+                                       << "shop.example"
+                                       << "q=, s"
+                                       << ""
+                                       << "A phrase key 's' does not end in '='";
+        QTest::newRow("position key without =") << "Shop"
+                                                << "shop.example"
+                                                << "q="
+                                                << "page"
+                                                << "The position key 'page' does not end in '='";
+        QTest::newRow("another row's name") << "GOOGLE"
+                                            << "shop.example"
+                                            << "q="
+                                            << ""
+                                            << "Two engines are named 'Google' and 'GOOGLE'";
+    }
+
+    void OkKeepsTheRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, host);
+        QFETCH(QString, keys);
+        QFETCH(QString, posKey);
+        QFETCH(QString, message);
+        TEngineEditForm form(nullptr, {SearchEngineTable()[0], SearchEngineTable()[1]});
+        form.show();
+        Fill(form, {name, host, keys, posKey});
+        TSeenBox seen;
+        TModalAnswer answer(&form, BoxAnswer(QStringLiteral("OK"), &seen));
+        Field<QPushButton>(form, "OkButton")->click();
+        QCOMPARE(seen.Text, message);
+        if (message.isEmpty()) {
+            QVERIFY(!answer.Answered());
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QVERIFY(!form.isVisible());
+        } else {
+            QCOMPARE(seen.Name, QStringLiteral("MessageBox"));
+            QVERIFY(form.isVisible());
+        }
+    }
+
+    // The row's own name is no other row's: editing a row keeps it.
+    void EditingARowKeepsItsName()
+    {
+        TEngineEditForm form(nullptr, {SearchEngineTable()[1]});
+        form.show();
+        form.SetRow(SearchEngineTable()[0]);
+        TModalAnswer unexpected(&form, BoxAnswer(QStringLiteral("OK"), nullptr));
+        Field<QPushButton>(form, "OkButton")->click();
+        QVERIFY(!unexpected.Answered());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    // The example follows the fields, and what it gives follows the example.
+    void ExampleFollowsTheFields_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("posKey");
+        QTest::addColumn<int>("meaning");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("offset") << "google."
+                                << "q="
+                                << "start=" << 0 << 10 << "https://google.com/search?q=blue+hat&start=2"
+                                << "Phrase \"blue hat\", position 2";
+        QTest::newRow("number of the first result")
+            << "bing.com"
+            << "q="
+            << "first=" << 1 << 10 << "https://bing.com/search?q=blue+hat&first=2"
+            << "Phrase \"blue hat\", position 1";
+        QTest::newRow("page from 1, 20 a page") << "shop.example/find"
+                                                << "s=, q="
+                                                << "page=" << 3 << 20 << "https://shop.example/find?s=blue+hat&page=2"
+                                                << "Phrase \"blue hat\", position 20";
+        QTest::newRow("no position key") << "shop.example/?"
+                                         << "q="
+                                         << "" << 0 << 10 << "https://shop.example/?q=blue+hat"
+                                         << "Phrase \"blue hat\", no position";
+        QTest::newRow("no key") << "shop.example/?"
+                                << ""
+                                << "" << 0 << 10 << "https://shop.example/?blue+hat"
+                                << "No phrase: no phrase key with a value after '?'";
+        QTest::newRow("no host") << ""
+                                 << "q="
+                                 << "" << 0 << 10 << ""
+                                 << "No phrase: the address does not hold the host text";
+    }
+
+    void ExampleFollowsTheFields()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, keys);
+        QFETCH(QString, posKey);
+        QFETCH(int, meaning);
+        QFETCH(int, size);
+        QFETCH(QString, example);
+        QFETCH(QString, result);
+        TEngineEditForm form(nullptr, {});
+        form.show();
+        Fill(form, {QStringLiteral("Shop"), host, keys, posKey, meaning, size});
+        QCOMPARE(Example(form), example);
+        QCOMPARE(Result(form), result);
+    }
+
+    // Once typed in, the example is the user's: the fields change what it
+    // gives, no longer the address.
+    void TypedExampleStays()
+    {
+        TEngineEditForm form(nullptr, {});
+        form.show();
+        form.SetRow(kShop);
+        auto* example = Field<QLineEdit>(form, "ExampleEdit");
+        example->selectAll();
+        QTest::keyClicks(example, QStringLiteral("https://shop.example/find?s=red+shoes&page=3"));
+        QCOMPARE(Result(form), QStringLiteral("Phrase \"red shoes\", position 40"));
+        Field<QSpinBox>(form, "SizeBox")->setValue(10);
+        QCOMPARE(Result(form), QStringLiteral("Phrase \"red shoes\", position 20"));
+        Field<QComboBox>(form, "KeysBox")->setEditText(QStringLiteral("q="));
+        QCOMPARE(Example(form), QStringLiteral("https://shop.example/find?s=red+shoes&page=3"));
+        QCOMPARE(Result(form), QStringLiteral("No phrase: no phrase key with a value after '?'"));
+        Field<QLineEdit>(form, "HostEdit")->setText(QStringLiteral("shop.example/search"));
+        QCOMPARE(Result(form), QStringLiteral("No phrase: the address does not hold the host text"));
+        // A row given anew brings its own example.
+        form.SetRow(kShop);
+        QCOMPARE(Example(form), QStringLiteral("https://shop.example/find?q=blue+hat&page=2"));
+    }
+};
+
+int RunEngineEditFormTests(int argc, char** argv)
+{
+    TEngineEditFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "engineeditform_test.moc"
