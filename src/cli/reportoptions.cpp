@@ -116,7 +116,7 @@ TSearchEngine EngineOf(std::string_view option, const std::string& text)
 {
     try {
         TSearchEngine row = ParseEngineRow(text);
-        if (!KnownCharset(row.Charset)) throw EEngineRow("the charset '" + row.Charset + "' is not known");
+        if (std::string fault = UnknownCharsetFault(row.Charset); !fault.empty()) throw EEngineRow(fault);
         return row;
     } catch (const EEngineRow& e) {
         throw std::invalid_argument("option '" + std::string(option) + "': '" + text +

@@ -144,6 +144,12 @@ bool IsCharsetName(std::string_view name)
            });
 }
 
+std::string RowCharset(std::string_view name)
+{
+    name = Trimmed(name);
+    return SameEngineName(name, "windows-1252") ? std::string() : std::string(name);
+}
+
 std::vector<std::string> ParseKeyList(std::string_view text)
 {
     std::vector<std::string> keys;
@@ -184,8 +190,7 @@ TSearchEngine ParseEngineRow(std::string_view text)
         row.On = SameEngineName(fields[next], "on");
         ++next;
     }
-    // Windows-1252 is what a row without a charset shows already.
-    if (next < fields.size() && !SameEngineName(fields[next], "windows-1252")) row.Charset = fields[next];
+    if (next < fields.size()) row.Charset = RowCharset(fields[next]);
     if (std::string fault = EngineRowFault(row); !fault.empty()) throw EEngineRow(fault);
     return row;
 }

@@ -36,6 +36,9 @@ std::optional<TPositionMeaning> MeaningNamed(std::string_view name);
 // Whether `name` is made like a charset's name (letters, digits and -_.:+,
 // at most 40); empty is the default.
 bool IsCharsetName(std::string_view name);
+// The charset as a row keeps it: blanks around it dropped, and empty for
+// Windows-1252 (in any letter case), which a row without one shows already.
+std::string RowCharset(std::string_view name);
 
 // Whether two row names are one, letter case aside (ASCII).
 bool SameEngineName(std::string_view a, std::string_view b);

@@ -4,6 +4,12 @@
 
 namespace velliqor {
 
+QString CharsetFieldText(std::string_view charset)
+{
+    if (charset.empty()) charset = kOfferedCharsets[0];
+    return QString::fromLatin1(charset.data(), static_cast<qsizetype>(charset.size()));
+}
+
 QString MeaningCaption(TPositionMeaning meaning)
 {
     switch (meaning) {
@@ -31,7 +37,7 @@ QString EngineFaultText(std::string_view fault)
     return text;
 }
 
-QString ExampleResultText(const TExampleReading& reading)
+QString ExampleResultText(const TExampleReading& reading, std::string_view charset)
 {
     switch (reading.Outcome) {
     case TExampleReading::TOutcome::NoHost:
@@ -41,7 +47,7 @@ QString ExampleResultText(const TExampleReading& reading)
     case TExampleReading::TOutcome::Read:
         break;
     }
-    const QString phrase = QStringLiteral("Phrase \"") + PhraseText(reading.Phrase) + QLatin1Char('"');
+    const QString phrase = QStringLiteral("Phrase \"") + PhraseText(reading.Phrase, charset) + QLatin1Char('"');
     if (reading.Position < 0) return phrase + QStringLiteral(", no position");
     return phrase + QStringLiteral(", position ") + QString::number(reading.Position);
 }

@@ -136,6 +136,11 @@ bool KnownCharset(std::string_view charset)
     return charset.empty() || QStringDecoder(std::string(charset).c_str()).isValid();
 }
 
+std::string UnknownCharsetFault(std::string_view charset)
+{
+    return KnownCharset(charset) ? std::string() : "the charset '" + std::string(charset) + "' is not known";
+}
+
 bool AsciiBytesAreCharacters(std::string_view bytes, std::string_view charset)
 {
     return DecoderFor(bytes, charset) == nullptr;

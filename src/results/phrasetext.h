@@ -34,6 +34,9 @@ bool IsAscii(std::string_view bytes);
 
 // Whether the display can read `charset` (empty: Windows-1252, always).
 bool KnownCharset(std::string_view charset);
+// "the charset 'NAME' is not known" where the display cannot read it, in
+// the words of the rows' other rules (enginerow.h); empty where it can.
+std::string UnknownCharsetFault(std::string_view charset);
 
 // Whether an ASCII byte of the phrase is always the character it codes, as
 // in UTF-8 and Windows-1252 (not so inside a GB18030 character).

@@ -18,7 +18,7 @@ std::vector<TSearchEngine> EngineRowsOf(const std::optional<TStoredEngines>& sto
             if (std::any_of(rows.begin(), rows.end(),
                             [&](const TSearchEngine& earlier) { return SameEngineName(earlier.Name, row.Name); }))
                 throw EEngineRow("an earlier engine has the name '" + row.Name + "'");
-            if (!KnownCharset(row.Charset)) throw EEngineRow("the charset '" + row.Charset + "' is not known");
+            if (std::string fault = UnknownCharsetFault(row.Charset); !fault.empty()) throw EEngineRow(fault);
             rows.push_back(std::move(row));
         } catch (const EEngineRow& e) {
             SettingsWarning(value.Where + " is no engine row (" + e.what() + "); it is skipped");

@@ -3,6 +3,7 @@
 #include "engine/engineexample.h"
 #include "engine/enginerow.h"
 #include "results/enginetexts.h"
+#include "results/phrasetext.h"
 #include "ui/common/messageboxes.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
       PosKeyEdit(new QLineEdit(this)),
       MeaningBox(new QComboBox(this)),
       SizeBox(new QSpinBox(this)),
+      CharsetBox(new QComboBox(this)),
       ExampleEdit(new QLineEdit(this)),
       ResultLabel(new QLabel(this)),
       OkButton(new QPushButton(QStringLiteral("OK"), this)),
@@ -44,6 +46,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     PosKeyEdit->setObjectName(QStringLiteral("PosKeyEdit"));
     MeaningBox->setObjectName(QStringLiteral("MeaningBox"));
     SizeBox->setObjectName(QStringLiteral("SizeBox"));
+    CharsetBox->setObjectName(QStringLiteral("CharsetBox"));
     ExampleEdit->setObjectName(QStringLiteral("ExampleEdit"));
     ResultLabel->setObjectName(QStringLiteral("ResultLabel"));
     OkButton->setObjectName(QStringLiteral("OkButton"));
@@ -62,6 +65,9 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     PosKeyEdit->setPlaceholderText(QStringLiteral("none"));
     for (const TPositionMeaning meaning : kPositionMeanings) MeaningBox->addItem(MeaningCaption(meaning));
     SizeBox->setRange(kMinPageSize, kMaxPageSize);
+    CharsetBox->setEditable(true);
+    CharsetBox->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string_view charset : kOfferedCharsets) CharsetBox->addItem(CharsetFieldText(charset));
     ExampleEdit->setMinimumWidth(360);
     ResultLabel->setTextFormat(Qt::PlainText);
     ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -77,6 +83,8 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     fields->addRow(QStringLiteral("&Position key"), PosKeyEdit);
     fields->addRow(QStringLiteral("Position &counts"), MeaningBox);
     fields->addRow(QStringLiteral("Page &size"), SizeBox);
+    fields->addRow(QStringLiteral("Cha&rset"), CharsetBox);
+    fields->addRow(QString(), new QLabel(QStringLiteral("Shows the phrases that are not UTF-8"), this));
     fields->addRow(QStringLiteral("E&xample"), ExampleEdit);
     fields->addRow(QStringLiteral("Gives"), ResultLabel);
     auto* buttons = new QHBoxLayout;
@@ -94,6 +102,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     connect(PosKeyEdit, &QLineEdit::textChanged, this, &TEngineEditForm::RowChanged);
     connect(MeaningBox, &QComboBox::currentIndexChanged, this, &TEngineEditForm::RowChanged);
     connect(SizeBox, &QSpinBox::valueChanged, this, &TEngineEditForm::RowChanged);
+    connect(CharsetBox, &QComboBox::editTextChanged, this, &TEngineEditForm::ShowResult);
     connect(ExampleEdit, &QLineEdit::textEdited, this, [this] { exampleTyped_ = true; });
     connect(ExampleEdit, &QLineEdit::textChanged, this, &TEngineEditForm::ShowResult);
 
@@ -115,6 +124,7 @@ void TEngineEditForm::SetRow(const TSearchEngine& row)
         if (kPositionMeanings[i] == row.PositionMeaning) MeaningBox->setCurrentIndex(static_cast<int>(i));
     }
     SizeBox->setValue(row.PageSize);
+    CharsetBox->setEditText(CharsetFieldText(row.Charset));
     RowChanged();
 }
 
@@ -128,6 +138,7 @@ TSearchEngine TEngineEditForm::Row() const
     const int meaning = MeaningBox->currentIndex();
     if (meaning >= 0) row.PositionMeaning = kPositionMeanings[static_cast<std::size_t>(meaning)];
     row.PageSize = SizeBox->value();
+    row.Charset = RowCharset(CharsetBox->currentText().toStdString());
     return row;
 }
 
@@ -139,7 +150,8 @@ void TEngineEditForm::RowChanged()
 
 void TEngineEditForm::ShowResult()
 {
-    ResultLabel->setText(ExampleResultText(ReadExampleAddress(Row(), ExampleEdit->text().toStdString())));
+    const TSearchEngine row = Row();
+    ResultLabel->setText(ExampleResultText(ReadExampleAddress(row, ExampleEdit->text().toStdString()), row.Charset));
 }
 
 void TEngineEditForm::done(int result)
@@ -147,6 +159,7 @@ void TEngineEditForm::done(int result)
     if (result == QDialog::Accepted) {
         const TSearchEngine row = Row();
         std::string fault = EngineRowFault(row);
+        if (fault.empty()) fault = UnknownCharsetFault(row.Charset);
         if (fault.empty()) {
             std::vector<TSearchEngine> table = others_;
             table.push_back(row);

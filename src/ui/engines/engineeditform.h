@@ -1,6 +1,7 @@
 #pragma once
 // The dialog that edits one engine row: its name, host text, phrase keys,
-// position key, what the position counts and the page size, with an example
+// position key, what the position counts, the page size and the fallback
+// charset, with an example
 // address and what the row reads from it, worked out as the user types.
 
 #include "engine/searchengines.h"
@@ -49,6 +50,7 @@ private:
     QLineEdit* PosKeyEdit;
     QComboBox* MeaningBox;
     QSpinBox* SizeBox;
+    QComboBox* CharsetBox;
     QLineEdit* ExampleEdit;
     QLabel* ResultLabel;
     QPushButton* OkButton;

@@ -75,61 +75,93 @@ private slots:
         QCOMPARE(form.Row(), typed);
     }
 
+    // The charset field shows Windows-1252 for a row without one, and a
+    // row's own; the example's phrase is shown in it as the table would.
+    void ShowsTheRowsCharset()
+    {
+        TEngineEditForm form(nullptr, {});
+        form.show();
+        auto* charset = Field<QComboBox>(form, "CharsetBox");
+        form.SetRow(kShop);
+        QCOMPARE(charset->currentText(), QStringLiteral("Windows-1252"));
+        QCOMPARE(form.Row().Charset, std::string());
+        form.SetRow(SearchEngineTable()[4]);  // Baidu
+        QCOMPARE(charset->currentText(), QStringLiteral("GB18030"));
+        QCOMPARE(form.Row(), SearchEngineTable()[4]);
+        auto* example = Field<QLineEdit>(form, "ExampleEdit");
+        example->setText(QStringLiteral("https://www.baidu.com/s?wd=%C4%E3%BA%C3&pn=10"));
+        QCOMPARE(Result(form), QString::fromUtf16(u"Phrase \"你好\", position 10"));
+        charset->setEditText(QStringLiteral("windows-1252"));
+        QCOMPARE(form.Row().Charset, std::string());
+        QCOMPARE(Result(form), QString::fromUtf16(u"Phrase \"ÄãºÃ\", position 10"));
+    }
+
     void OkKeepsTheRules_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("posKey");
+        QTest::addColumn<QString>("charset");
         QTest::addColumn<QString>("message");  // empty: accepted
         QTest::newRow("valid") << "Shop"
                                << "shop.example"
                                << "q=, s="
-                               << "p=" << QString();
+                               << "p=" << QString() << QString();
         QTest::newRow("valid, no position key") << "Shop"
                                                 << "shop.example"
                                                 << "q="
-                                                << "" << QString();
+                                                << "" << QString() << QString();
         QTest::newRow("no name") << ""
                                  << "shop.example"
                                  << "q="
-                                 << ""
-                                 << "The name is empty";
+                                 << "" << QString() << "The name is empty";
         QTest::newRow("no host") << "Shop"
                                  << " "
                                  << "q="
-                                 << ""
-                                 << "The host text is empty";
-        QTest::newRow("host with a blank") << "Shop"
-                                           << "shop example"
-                                           << "q="
-                                           << ""
-                                           << "The host text 'shop example' holds a blank, a control character or ';'";
+                                 << "" << QString() << "The host text is empty";
+        QTest::newRow("host with a blank")
+            << "Shop"
+            << "shop example"
+            << "q="
+            << "" << QString() << "The host text 'shop example' holds a blank, a control character or ';'";
         QTest::newRow("no keys") << "Shop"
                                  << "shop.example"
                                  << ""
-                                 << ""
-                                 << "A phrase key is empty";
+                                 << "" << QString() << "A phrase key is empty";
         QTest::newRow("empty key") << "Shop"
                                    << "shop.example"
                                    << "q=, ,s="
-                                   << ""
-                                   << "A phrase key is empty";
+                                   << "" << QString() << "A phrase key is empty";
         QTest::newRow("key without =") << "Shop"
                                        << "shop.example"
                                        << "q=, s"
-                                       << ""
-                                       << "A phrase key 's' does not end in '='";
+                                       << "" << QString() << "A phrase key 's' does not end in '='";
         QTest::newRow("position key without =") << "Shop"
                                                 << "shop.example"
                                                 << "q="
-                                                << "page"
-                                                << "The position key 'page' does not end in '='";
+                                                << "page" << QString() << "The position key 'page' does not end in '='";
         QTest::newRow("another row's name") << "GOOGLE"
                                             << "shop.example"
                                             << "q="
-                                            << ""
-                                            << "Two engines are named 'Google' and 'GOOGLE'";
+                                            << "" << QString() << "Two engines are named 'Google' and 'GOOGLE'";
+        QTest::newRow("a charset unknown here") << "Shop"
+                                                << "shop.example"
+                                                << "q="
+                                                << ""
+                                                << "x-no-such-charset"
+                                                << "The charset 'x-no-such-charset' is not known";
+        QTest::newRow("a charset that is no name") << "Shop"
+                                                   << "shop.example"
+                                                   << "q="
+                                                   << ""
+                                                   << "GB 18030"
+                                                   << "The charset 'GB 18030' is not a charset name";
+        QTest::newRow("a known charset") << "Shop"
+                                         << "shop.example"
+                                         << "q="
+                                         << ""
+                                         << "Shift_JIS" << QString();
     }
 
     void OkKeepsTheRules()
@@ -138,10 +170,12 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, keys);
         QFETCH(QString, posKey);
+        QFETCH(QString, charset);
         QFETCH(QString, message);
         TEngineEditForm form(nullptr, {SearchEngineTable()[0], SearchEngineTable()[1]});
         form.show();
         Fill(form, {name, host, keys, posKey});
+        if (!charset.isEmpty()) Field<QComboBox>(form, "CharsetBox")->setEditText(charset);
         TSeenBox seen;
         TModalAnswer answer(&form, BoxAnswer(QStringLiteral("OK"), &seen));
         Field<QPushButton>(form, "OkButton")->click();
