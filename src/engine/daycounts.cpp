@@ -7,54 +7,78 @@
 
 namespace velliqor {
 
-void TDayCounts::Saw(TDay day)
+std::optional<std::uint16_t> TDayCounts::DayNumber(TDay day)
 {
-    if (first_ == kNoDay || day < first_) first_ = day;
-    if (last_ == kNoDay || day > last_) last_ = day;
+    // Lines come mostly in time order: most hits fall on the day before.
+    if (day == lastDay_) return lastDayNumber_;
+    auto found = dayNumbers_.find(day);
+    if (found == dayNumbers_.end()) {
+        if (days_.size() >= kMaxDays) return std::nullopt;
+        found = dayNumbers_.emplace(day, static_cast<std::uint16_t>(days_.size())).first;
+        days_.push_back(day);
+        if (first_ == kNoDay || day < first_) first_ = day;
+        if (last_ == kNoDay || day > last_) last_ = day;
+    }
+    lastDay_ = day;
+    lastDayNumber_ = found->second;
+    return lastDayNumber_;
 }
 
-std::string_view TDayCounts::SpellingOf(const TSpellings& spellings, std::uint32_t run)
+std::uint32_t TDayCounts::SpellingNumber(std::string_view spelling, bool keepCopy)
 {
-    const auto at = std::lower_bound(spellings.begin(), spellings.end(), run,
+    if (const auto found = spellingNumbers_.find(spelling); found != spellingNumbers_.end()) return found->second;
+    const std::string_view kept = keepCopy ? std::string_view(ownSpellings_.emplace_back(spelling)) : spelling;
+    const auto number = static_cast<std::uint32_t>(spellings_.size());
+    spellings_.push_back(kept);
+    spellingNumbers_.emplace(kept, number);
+    return number;
+}
+
+std::uint32_t TDayCounts::SpellingOf(const TSpellingTable& table, std::uint32_t run)
+{
+    const auto at = std::lower_bound(table.begin(), table.end(), run,
                                      [](const auto& held, std::uint32_t number) { return held.first < number; });
-    return at != spellings.end() && at->first == run ? at->second : std::string_view();
+    return at != table.end() && at->first == run ? at->second : kNone;
 }
 
 std::string_view TDayCounts::RunSpelling(std::uint32_t run, std::string_view entryPhrase) const
 {
-    return (runs_[run].Hits & kOtherSpelling) != 0 ? SpellingOf(spellings_, run) : entryPhrase;
+    if ((runs_[run].Hits & kOtherSpelling) == 0) return entryPhrase;
+    return spellings_[SpellingOf(spellingOfRun_, run)];
 }
 
-void TDayCounts::Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
+bool TDayCounts::Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
 {
-    Saw(day);
-    if (entry >= lastRun_.size()) lastRun_.resize(std::max<std::size_t>(entry + 1, lastRun_.size() * 2), kNone);
+    const std::optional<std::uint16_t> dayNumber = DayNumber(day);
+    if (!dayNumber) return false;
+    if (entry >= lastRun_.size()) lastRun_.resize(std::max<std::size_t>(entry + 1, lastRun_.size() * 3 / 2), kNone);
     const bool own = spelling == entryPhrase;
     if (const std::uint32_t last = lastRun_[entry]; last != kNone) {
-        TLogRun& run = LogRun(last);
+        TRun& run = LogRun(last).Run;
         const bool sameSpelling =
-            (run.Hits & kOtherSpelling) != 0 ? !own && SpellingOf(logSpellings_, last) == spelling : own;
-        if (run.Day == day && sameSpelling && (run.Hits & kCountMask) < kCountMask) {
+            (run.Hits & kOtherSpelling) != 0 ? !own && spellings_[SpellingOf(logSpellings_, last)] == spelling : own;
+        if (run.Day == *dayNumber && sameSpelling && (run.Hits & kCountMask) < kCountMask) {
             ++run.Hits;
-            return;
+            return true;
         }
     }
     // Runs are numbered in 32 bits, as entries are.
     if (logCount_ == kNone || runs_.size() + logCount_ >= kNone) throw ETooManyPhrases();
     if (logCount_ == logBlocks_.size() * kLogBlockSize)
         logBlocks_.push_back(std::make_unique<TLogRun[]>(kLogBlockSize));
-    std::uint32_t hits = 1;
+    std::uint16_t hits = 1;
     if (!own) {
         hits |= kOtherSpelling;
-        logSpellings_.emplace_back(logCount_, *ownSpellings_.emplace(spelling).first);
+        logSpellings_.emplace_back(logCount_, SpellingNumber(spelling, true));
     }
-    LogRun(logCount_) = {entry, day, hits};
+    LogRun(logCount_) = {entry, {*dayNumber, hits}};
     lastRun_[entry] = logCount_++;
+    return true;
 }
 
 void TDayCounts::Settle(std::uint32_t entries)
 {
-    const std::uint32_t settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
+    const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
     if (logCount_ == 0 && settledEntries == entries) return;
     // New starts: each entry's settled runs, then its logged ones.
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(entries) + 1, 0);
@@ -63,92 +87,103 @@ void TDayCounts::Settle(std::uint32_t entries)
     for (std::uint32_t e = 0; e < entries; ++e) starts[e + 1] += starts[e];
 
     std::vector<TRun> runs(starts[entries]);
-    TSpellings spellings;
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    TSpellingTable spellingOfRun;
+    spellingOfRun.reserve(spellingOfRun_.size() + logSpellings_.size());
+    // `starts` serves as each entry's next free place, and is shifted back
+    // once all are placed.
     for (std::uint32_t e = 0; e < settledEntries; ++e) {
         for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i) {
-            if ((runs_[i].Hits & kOtherSpelling) != 0) spellings.emplace_back(next[e], SpellingOf(spellings_, i));
-            runs[next[e]++] = runs_[i];
+            if ((runs_[i].Hits & kOtherSpelling) != 0)
+                spellingOfRun.emplace_back(starts[e], SpellingOf(spellingOfRun_, i));
+            runs[starts[e]++] = runs_[i];
         }
     }
     std::vector<TRun>().swap(runs_);
+    TSpellingTable().swap(spellingOfRun_);
     // The log in order, so each entry's runs stay in the order they began;
     // each block goes once read, so the log and the result never stand
     // whole side by side.
     std::size_t spelled = 0;
     for (std::uint32_t i = 0; i < logCount_; ++i) {
-        const TLogRun& run = LogRun(i);
-        if ((run.Hits & kOtherSpelling) != 0) spellings.emplace_back(next[run.Entry], logSpellings_[spelled++].second);
-        runs[next[run.Entry]++] = {run.Day, run.Hits};
+        const TLogRun& logged = LogRun(i);
+        if ((logged.Run.Hits & kOtherSpelling) != 0)
+            spellingOfRun.emplace_back(starts[logged.Entry], logSpellings_[spelled++].second);
+        runs[starts[logged.Entry]++] = logged.Run;
         if ((i + 1) % kLogBlockSize == 0) logBlocks_[i / kLogBlockSize].reset();
     }
-    std::sort(spellings.begin(), spellings.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
+    starts[0] = 0;
+    std::sort(spellingOfRun.begin(), spellingOfRun.end());
     logBlocks_.clear();
     logCount_ = 0;
-    TSpellings().swap(logSpellings_);
+    TSpellingTable().swap(logSpellings_);
     std::vector<std::uint32_t>().swap(lastRun_);
     starts_ = std::move(starts);
     runs_ = std::move(runs);
-    spellings_ = std::move(spellings);
+    spellingOfRun_ = std::move(spellingOfRun);
 }
 
-void TDayCounts::Clear()
-{
-    logBlocks_.clear();
-    logCount_ = 0;
-    std::vector<std::uint32_t>().swap(lastRun_);
-    TSpellings().swap(logSpellings_);
-    starts_.assign(1, 0);
-    std::vector<TRun>().swap(runs_);
-    TSpellings().swap(spellings_);
-    ownSpellings_.clear();
-    first_ = last_ = kNoDay;
-}
+void TDayCounts::Clear() { *this = TDayCounts(); }
 
 TDayCounts::TWithin TDayCounts::Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const
 {
     TWithin within;
     for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) {
-        if (!range.Holds(runs_[i].Day)) continue;
+        if (!range.Holds(days_[runs_[i].Day])) continue;
         if (within.Hits == 0) within.Spelling = RunSpelling(i, entryPhrase);
         within.Hits += runs_[i].Hits & kCountMask;
     }
     return within;
 }
 
+void TDayCounts::StartCopyOf(const TDayCounts& source)
+{
+    Clear();
+    // The same numbers for the same days and spellings: runs copy as they are.
+    days_ = source.days_;
+    spellings_ = source.spellings_;
+}
+
 void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range,
                             std::string_view entryPhrase, std::string_view newPhrase)
 {
     for (std::uint32_t i = source.starts_[entry]; i < source.starts_[entry + 1]; ++i) {
-        const TRun& run = source.runs_[i];
-        if (!range.Holds(run.Day)) continue;
+        TRun run = source.runs_[i];
+        const TDay day = days_[run.Day];
+        if (!range.Holds(day)) continue;
+        if (first_ == kNoDay || day < first_) first_ = day;
+        if (last_ == kNoDay || day > last_) last_ = day;
         const std::string_view spelling = source.RunSpelling(i, entryPhrase);
         const auto number = static_cast<std::uint32_t>(runs_.size());
-        std::uint32_t hits = run.Hits & kCountMask;
+        run.Hits &= kCountMask;
         if (spelling != newPhrase) {
-            hits |= kOtherSpelling;
-            spellings_.emplace_back(number, spelling);
+            run.Hits |= kOtherSpelling;
+            // The source entry's own spelling has no number there yet.
+            const std::uint32_t spellingNumber =
+                spelling == entryPhrase ? SpellingNumber(spelling, false) : SpellingOf(source.spellingOfRun_, i);
+            spellingOfRun_.emplace_back(number, spellingNumber);
         }
-        runs_.push_back({run.Day, hits});
-        Saw(run.Day);
+        runs_.push_back(run);
     }
     starts_.push_back(static_cast<std::uint32_t>(runs_.size()));
 }
 
 std::vector<TDayHits> TDayCounts::DaysOf(std::uint32_t entry) const
 {
-    // Runs of one day meet only when their spellings differ or the files
-    // came out of order: mostly each day is one run, in order.
+    // Runs of one day meet only when their spellings differ, a day had more
+    // hits than a run holds, or the files came out of order: mostly each day
+    // is one run, in order.
     std::vector<TDayHits> days;
     bool ordered = true;
     for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) {
-        const TRun& run = runs_[i];
-        if (!days.empty() && days.back().Day == run.Day) {
-            days.back().Hits += run.Hits & kCountMask;
+        const TDay day = days_[runs_[i].Day];
+        const std::int64_t hits = runs_[i].Hits & kCountMask;
+        if (!days.empty() && days.back().Day == day) {
+            days.back().Hits += hits;
             continue;
         }
-        ordered = ordered && (days.empty() || days.back().Day < run.Day);
-        days.push_back({run.Day, run.Hits & kCountMask});
+        ordered = ordered && (days.empty() || days.back().Day < day);
+        days.push_back({day, hits});
     }
     if (ordered) return days;
     std::map<TDay, std::int64_t> byDay;

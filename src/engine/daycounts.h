@@ -1,7 +1,8 @@
 #pragma once
 // The hits of each entry of a phrase table by day, kept compactly: one run
 // per entry and day (and spelling), so a popular phrase costs one run a day
-// and a rare one a run per hit.
+// and a rare one a run per hit. A run is 4 bytes once settled: the days a
+// load saw are numbered, and a run names its day by that number.
 //
 // While a load adds, runs go to a log in the order they begin, and a hit on
 // the same day as its entry's last run (spelled as that run) only counts.
@@ -13,12 +14,12 @@
 #include "days.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,9 @@ class TDayCounts {
 public:
     // One hit of entry `entry` (numbered from 0 in the order made) on `day`,
     // spelled `spelling`, where the entry itself is spelled `entryPhrase`.
-    void Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
+    // False when the hit cannot be kept by day: a load keeps up to 65,535
+    // different days.
+    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
     // Groups the runs added since the last call by entry; `entries`: the
     // table's entry count.
     void Settle(std::uint32_t entries);
@@ -50,9 +53,11 @@ public:
     };
     // Needs Settle. `entryPhrase` is how the entry is spelled.
     TWithin Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const;
-    // Appends the next entry of this (settled) object: the runs that `source`
-    // holds for its `entry` on the days of `range`, the new entry spelled as
-    // the first of them (TWithin::Spelling). Its spellings stay `source`'s.
+    // Empties this object to take entries copied from `source` (CopyWithin).
+    void StartCopyOf(const TDayCounts& source);
+    // Appends the next entry: the runs that `source` holds for its `entry`
+    // on the days of `range`, the new entry spelled `newPhrase` (the first
+    // of them, TWithin::Spelling). The spellings stay `source`'s bytes.
     void CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range, std::string_view entryPhrase,
                     std::string_view newPhrase);
 
@@ -65,49 +70,63 @@ public:
     template <class Fn>
     void ForEachDay(std::uint32_t entry, Fn fn) const
     {
-        for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) fn(runs_[i].Day);
+        for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) fn(days_[runs_[i].Day]);
     }
 
 private:
-    // Hits of a run in the low 31 bits; the top bit: spelled otherwise than
-    // its entry, the spelling in the run's side table.
-    static constexpr std::uint32_t kOtherSpelling = 0x80000000u;
-    static constexpr std::uint32_t kCountMask = 0x7FFFFFFFu;
+    // Hits of a run in the low 15 bits (a longer run goes on in another);
+    // the top bit: spelled otherwise than its entry, the spelling's number
+    // in the run's side table.
+    static constexpr std::uint16_t kOtherSpelling = 0x8000;
+    static constexpr std::uint16_t kCountMask = 0x7FFF;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::size_t kMaxDays = 0xFFFF;
 
+    struct TRun {
+        std::uint16_t Day;  // its number in days_
+        std::uint16_t Hits;
+    };
     struct TLogRun {
         std::uint32_t Entry;
-        TDay Day;
-        std::uint32_t Hits;
+        TRun Run;
     };
-    struct TRun {
-        TDay Day;
-        std::uint32_t Hits;
-    };
-    using TSpellings = std::vector<std::pair<std::uint32_t, std::string_view>>;  // run number, spelling; sorted
+    // Run number, spelling number (in spellings_); sorted by run.
+    using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
-    static std::string_view SpellingOf(const TSpellings& spellings, std::uint32_t run);
+    static std::uint32_t SpellingOf(const TSpellingTable& table, std::uint32_t run);
     std::string_view RunSpelling(std::uint32_t run, std::string_view entryPhrase) const;
     TLogRun& LogRun(std::uint32_t number) { return logBlocks_[number / kLogBlockSize][number % kLogBlockSize]; }
-    void Saw(TDay day);
+    std::optional<std::uint16_t> DayNumber(TDay day);
+    // The spelling's number, made when new: a copy of its bytes kept when
+    // `keepCopy`, else the view itself.
+    std::uint32_t SpellingNumber(std::string_view spelling, bool keepCopy);
+
+    // The days seen, by number, and back; the last one asked for first.
+    std::vector<TDay> days_;
+    std::unordered_map<TDay, std::uint16_t> dayNumbers_;
+    TDay lastDay_ = kNoDay;
+    std::uint16_t lastDayNumber_ = 0;
+    TDay first_ = kNoDay;
+    TDay last_ = kNoDay;
 
     // The log, in blocks that Settle frees as it goes.
     static constexpr std::uint32_t kLogBlockSize = 16384;
     std::vector<std::unique_ptr<TLogRun[]>> logBlocks_;
     std::uint32_t logCount_ = 0;
     std::vector<std::uint32_t> lastRun_;  // by entry: its last run in the log, or kNone
-    TSpellings logSpellings_;
+    TSpellingTable logSpellings_;
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
     std::vector<std::uint32_t> starts_{0};
     std::vector<TRun> runs_;
-    TSpellings spellings_;
+    TSpellingTable spellingOfRun_;
 
-    // The bytes of the other spellings that this object's own adds met; a
-    // node never moves, so views of them hold.
-    std::unordered_set<std::string> ownSpellings_;
-    TDay first_ = kNoDay;
-    TDay last_ = kNoDay;
+    // Spellings other than their entries', by number; the bytes of those met
+    // by Add are kept here (a deque never moves them), those copied stay
+    // their source's.
+    std::vector<std::string_view> spellings_;
+    std::unordered_map<std::string_view, std::uint32_t> spellingNumbers_;
+    std::deque<std::string> ownSpellings_;
 };
 
 }  // namespace velliqor

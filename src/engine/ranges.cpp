@@ -254,11 +254,8 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
     }
     const std::size_t slot = SlotOf(phrase, position, engine, hash);
     const auto countDay = [&](std::uint64_t number, const TRange& entry) {
-        if (day == kNoDay) {
+        if (day == kNoDay || !days_.Add(static_cast<std::uint32_t>(number), day, phrase, entry.Phrase))
             ++hitsWithoutDay_;
-        } else {
-            days_.Add(static_cast<std::uint32_t>(number), day, phrase, entry.Phrase);
-        }
     };
     if (slots_[slot] != 0) {
         const std::uint64_t number = (slots_[slot] & 0xFFFFFFFFu) - 1;
@@ -316,6 +313,7 @@ void TRanges::FillFromDays(const TRanges& whole, TDayRange range)
     whole.ThrowUnlessDaysSettled();
     Clear();
     SetEngines(whole.engineNames_, whole.severalEngines_);
+    days_.StartCopyOf(whole.days_);
     for (const std::uint32_t number : whole.order_) CopyEntryWithin(whole, number, range);
     StoreMaxima();
 }
@@ -326,6 +324,7 @@ void TRanges::FillFromDays(const TRanges& whole, TDayRange range, std::span<cons
     whole.ThrowUnlessDaysSettled();
     Clear();
     SetEngines(whole.engineNames_, whole.severalEngines_);
+    days_.StartCopyOf(whole.days_);
     for (const std::int32_t index : keyIndices)
         CopyEntryWithin(whole, whole.order_.at(static_cast<std::size_t>(index)), range);
     StoreMaxima();

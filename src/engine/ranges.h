@@ -98,7 +98,8 @@ public:
     // their values.
     void Clear();
 
-    // Hits added without a day: counted in their entries, on no day.
+    // Hits added without a day, or on a day beyond the 65,535 different
+    // days a table keeps: counted in their entries, on no day.
     std::int64_t HitsWithoutDay() const { return hitsWithoutDay_; }
     // The first and last day of any hit; nothing when no hit had a day.
     std::optional<TDayRange> DaysSeen() const { return days_.Seen(); }

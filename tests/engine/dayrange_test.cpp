@@ -246,5 +246,29 @@ TEST(DayRange, DaysOfAnEntryAddUpOverSpellingsAndFiles)
     EXPECT_THROW(table.FillFromDays(table, {d, d}), std::invalid_argument);
 }
 
+// A run holds up to 32,767 hits and a table 65,535 different days: more
+// hits on a day go on in another run, a hit on a day beyond is on none.
+TEST(DayRange, ManyHitsOnADayAndManyDays)
+{
+    TRanges table;
+    const TDay d = DayOf(1900, 1, 1);
+    for (int i = 0; i < 70000; ++i) table.Add("many", 1, -1, d);
+    for (TDay day = d; day < d + 65536; ++day) table.Add("days", 1, -1, day);
+    table.BuildOrder();
+    table.StoreMaxima();
+    EXPECT_EQ(table.HitsWithoutDay(), 1);
+    EXPECT_EQ(table.DaysSeen(), (TDayRange{d, d + 65534}));
+    std::int32_t index = -1;
+    ASSERT_TRUE(table.Find("many", 1, index));
+    EXPECT_EQ(table.DaysOf(table.Get(index)), (std::vector<TDayHits>{{d, 70000}}));
+    TRanges part;
+    part.FillFromDays(table, {d, d});
+    ASSERT_EQ(part.Count(), 2);
+    EXPECT_EQ(part.MaxHits, 70000);
+    part.FillFromDays(table, {d + 65534, d + 65535});
+    ASSERT_EQ(part.Count(), 1);
+    EXPECT_EQ(part.Get(0).Hits, 1);
+}
+
 }  // namespace
 }  // namespace velliqor
