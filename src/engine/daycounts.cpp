@@ -7,10 +7,8 @@
 
 namespace velliqor {
 
-std::optional<std::uint16_t> TDayCounts::DayNumber(TDay day)
+std::optional<std::uint16_t> TDayCounts::NewDayNumber(TDay day)
 {
-    // Lines come mostly in time order: most hits fall on the day before.
-    if (day == lastDay_) return lastDayNumber_;
     auto found = dayNumbers_.find(day);
     if (found == dayNumbers_.end()) {
         if (days_.size() >= kMaxDays) return std::nullopt;
@@ -51,28 +49,34 @@ bool TDayCounts::Add(std::uint32_t entry, TDay day, std::string_view spelling, s
 {
     const std::optional<std::uint16_t> dayNumber = DayNumber(day);
     if (!dayNumber) return false;
-    if (entry >= lastRun_.size()) lastRun_.resize(std::max<std::size_t>(entry + 1, lastRun_.size() * 3 / 2), kNone);
+    if (entry >= open_.size()) open_.resize(std::max<std::size_t>(entry + 1, open_.size() * 3 / 2));
+    TOpenRun& open = open_[entry];
     const bool own = spelling == entryPhrase;
-    if (const std::uint32_t last = lastRun_[entry]; last != kNone) {
-        TRun& run = LogRun(last).Run;
-        const bool sameSpelling =
-            (run.Hits & kOtherSpelling) != 0 ? !own && spellings_[SpellingOf(logSpellings_, last)] == spelling : own;
-        if (run.Day == *dayNumber && sameSpelling && (run.Hits & kCountMask) < kCountMask) {
+    if (open.Run != kNone) {
+        TRun& run = open.Counted;
+        if (run.Day == *dayNumber && (run.Hits & kCountMask) < kCountMask &&
+            ((run.Hits & kOtherSpelling) != 0 ? !own && spellings_[open.Spelling] == spelling : own)) {
             ++run.Hits;
             return true;
         }
+        LogRun(open.Run).Run = run;
     }
+    // A phrase mostly keeps its spelling from day to day: the number of the
+    // last run's spelling spares a look-up.
+    const std::uint32_t lastSpelling =
+        open.Run != kNone && (open.Counted.Hits & kOtherSpelling) != 0 ? open.Spelling : kNone;
     // Runs are numbered in 32 bits, as entries are.
     if (logCount_ == kNone || runs_.size() + logCount_ >= kNone) throw ETooManyPhrases();
     if (logCount_ == logBlocks_.size() * kLogBlockSize)
         logBlocks_.push_back(std::make_unique<TLogRun[]>(kLogBlockSize));
-    std::uint16_t hits = 1;
+    open = {logCount_, {*dayNumber, 1}, kNone};
     if (!own) {
-        hits |= kOtherSpelling;
-        logSpellings_.emplace_back(logCount_, SpellingNumber(spelling, true));
+        open.Counted.Hits |= kOtherSpelling;
+        open.Spelling = lastSpelling != kNone && spellings_[lastSpelling] == spelling ? lastSpelling
+                                                                                      : SpellingNumber(spelling, true);
+        logSpellings_.emplace_back(logCount_, open.Spelling);
     }
-    LogRun(logCount_) = {entry, {*dayNumber, hits}};
-    lastRun_[entry] = logCount_++;
+    LogRun(logCount_++) = {entry, open.Counted};
     return true;
 }
 
@@ -80,6 +84,10 @@ void TDayCounts::Settle(std::uint32_t entries)
 {
     const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
     if (logCount_ == 0 && settledEntries == entries) return;
+    for (const TOpenRun& open : open_) {
+        if (open.Run != kNone) LogRun(open.Run).Run = open.Counted;
+    }
+    std::vector<TOpenRun>().swap(open_);
     // New starts: each entry's settled runs, then its logged ones.
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(entries) + 1, 0);
     for (std::uint32_t e = 0; e < settledEntries; ++e) starts[e + 1] = starts_[e + 1] - starts_[e];
@@ -117,7 +125,6 @@ void TDayCounts::Settle(std::uint32_t entries)
     logBlocks_.clear();
     logCount_ = 0;
     TSpellingTable().swap(logSpellings_);
-    std::vector<std::uint32_t>().swap(lastRun_);
     starts_ = std::move(starts);
     runs_ = std::move(runs);
     spellingOfRun_ = std::move(spellingOfRun);

@@ -96,7 +96,13 @@ private:
     static std::uint32_t SpellingOf(const TSpellingTable& table, std::uint32_t run);
     std::string_view RunSpelling(std::uint32_t run, std::string_view entryPhrase) const;
     TLogRun& LogRun(std::uint32_t number) { return logBlocks_[number / kLogBlockSize][number % kLogBlockSize]; }
-    std::optional<std::uint16_t> DayNumber(TDay day);
+    std::optional<std::uint16_t> DayNumber(TDay day)
+    {
+        // Lines come mostly in time order: most hits fall on the day before.
+        if (day == lastDay_) return lastDayNumber_;
+        return NewDayNumber(day);
+    }
+    std::optional<std::uint16_t> NewDayNumber(TDay day);
     // The spelling's number, made when new: a copy of its bytes kept when
     // `keepCopy`, else the view itself.
     std::uint32_t SpellingNumber(std::string_view spelling, bool keepCopy);
@@ -113,7 +119,15 @@ private:
     static constexpr std::uint32_t kLogBlockSize = 16384;
     std::vector<std::unique_ptr<TLogRun[]>> logBlocks_;
     std::uint32_t logCount_ = 0;
-    std::vector<std::uint32_t> lastRun_;  // by entry: its last run in the log, or kNone
+    // By entry: its last run, counted here until another begins (and only
+    // then written to the log), so that a hit on the same day touches no
+    // more than this.
+    struct TOpenRun {
+        std::uint32_t Run = kNone;  // in the log
+        TRun Counted{};
+        std::uint32_t Spelling = kNone;  // its number, when spelled otherwise
+    };
+    std::vector<TOpenRun> open_;
     TSpellingTable logSpellings_;
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
