@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velliqor::loggen {
 
@@ -15,7 +16,9 @@ TLineMaker::TLineMaker(const TLogShape& shape)
       referrers_(phrases_),
       popularity_(phrases_.Size(), shape.ZipfExponent),
       random_(shape.Seed),
-      searchPerMillion_(static_cast<std::uint32_t>(std::llround(std::clamp(shape.SearchPercent, 0.0, 100.0) * 10000.0)))
+      searchPerMillion_(
+          static_cast<std::uint32_t>(std::llround(std::clamp(shape.SearchPercent, 0.0, 100.0) * 10000.0))),
+      stepSpan_(static_cast<std::uint32_t>(std::min<std::uint64_t>(shape.MeanStepMilliseconds * 2 + 1, UINT32_MAX)))
 {
 }
 
@@ -44,7 +47,7 @@ TQueryStyle TLineMaker::DrawStyle(std::uint32_t phrase)
 std::size_t TLineMaker::Make(char* const start)
 {
     TTextOut out{start};
-    clock_.AdvanceMilliseconds(random_.Below(17));
+    clock_.AdvanceMilliseconds(random_.Below(stepSpan_));
 
     const bool search = random_.Below(1000000) < searchPerMillion_;
     EOtherReferrer other = EOtherReferrer::Direct;

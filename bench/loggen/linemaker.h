@@ -21,6 +21,8 @@ struct TLogShape {
     std::uint32_t Phrases = 50000;  // distinct phrases to draw from
     double ZipfExponent = 0.9;      // popularity skew of the phrases
     std::uint64_t Seed = 1;
+    // The clock moves on by 0 to twice this between lines (uniform).
+    std::uint64_t MeanStepMilliseconds = 8;
 };
 
 class TLineMaker {
@@ -52,6 +54,7 @@ private:
     TRandom random_;
     TLogClock clock_;
     std::uint32_t searchPerMillion_;
+    std::uint32_t stepSpan_;  // steps of the clock are drawn below this
     TKeyTally* tally_ = nullptr;
 };
 

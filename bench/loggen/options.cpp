@@ -50,6 +50,7 @@ const char* UsageText()
            "  --lines N            lines to write (default 1000000; k and M suffixes)\n"
            "  --search-percent P   share of lines with a results-page referrer (default 10)\n"
            "  --phrases D          distinct phrases (default 50000)\n"
+           "  --days N             spread the time stamps over about N days (default: 8 ms a line)\n"
            "  --zipf S             popularity exponent of the phrases (default 0.9)\n"
            "  --seed N             seed (default 1)\n"
            "  --gzip               write gzip\n"
@@ -95,6 +96,9 @@ TOptions ParseOptions(const std::vector<std::string>& arguments)
             if (options.Shape.ZipfExponent <= 0) throw EUsageError("--zipf must be above 0");
         } else if (name == "--seed") {
             options.Shape.Seed = static_cast<std::uint64_t>(ParseCount(name, takeValue()));
+        } else if (name == "--days") {
+            options.Days = ParseCount(name, takeValue());
+            if (options.Days < 1 || options.Days > 100000) throw EUsageError("--days must lie in 1..100000");
         } else if (name == "--gzip") {
             options.Gzip = true;
         } else if (name == "--level") {
@@ -113,6 +117,10 @@ TOptions ParseOptions(const std::vector<std::string>& arguments)
             throw EUsageError(name + " takes no value");
         }
     }
+    // The mean step is known only once the line count is.
+    if (options.Days > 0 && options.Lines > 0)
+        options.Shape.MeanStepMilliseconds =
+            static_cast<std::uint64_t>(options.Days) * 86400000 / static_cast<std::uint64_t>(options.Lines);
     return options;
 }
 

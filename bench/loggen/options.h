@@ -18,6 +18,7 @@ public:
 struct TOptions {
     TLogShape Shape;
     std::int64_t Lines = 1000000;
+    std::int64_t Days = 0;  // the span the time stamps cover; 0: the clock's own pace (about 8 ms a line)
     bool Gzip = false;
     int Level = 6;
     std::string Output = "-";

@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using namespace velliqor;
@@ -39,7 +42,26 @@ void BM_LoadLogs_Gzip(benchmark::State& state)
     Load(state, files.Gzip, files.GzipBytes);
 }
 
+// The cost of dating the lines with a phrase: the same load with the days
+// read (1) and not (0), over the file that VELLIQOR_BENCH_LOG names (the
+// 10M-line log of compare.sh, say) or the generated plain one.
+void BM_LoadLogs_Days(benchmark::State& state)
+{
+    const char* named = std::getenv("VELLIQOR_BENCH_LOG");
+    const std::string file = named ? named : bench::LogFiles().Plain;
+    TLoadOptions options;
+    options.ReadDays = state.range(0) != 0;
+    TRanges ranges;
+    TLoadObserver observer;
+    TLoadResult result;
+    for (auto _ : state) result = LoadLogs({file}, ranges, observer, options);
+    state.SetItemsProcessed(state.iterations() * result.Lines);
+    state.counters["keys"] = ranges.Count();
+    state.counters["undated"] = static_cast<double>(result.LinesWithoutDate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadLogs_Days)->ArgName("dates")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadLogs_Plain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadLogs_Gzip)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include "buildversion.h"
 #include "engine/enginerow.h"
 #include "engine/loader.h"
+#include "engine/periods.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
 #include "reportoptions.h"
@@ -87,14 +88,31 @@ TViewState ViewOf(const TReportOptions& options, const TStored& stored)
     return view;
 }
 
-bool WriteOutput(const TVisibleList& list, const TReportOptions& options)
+// The rows the view shows of the table, or of its hits on the days asked
+// for, or one block of them per period: each as a load of only those days'
+// lines would give them.
+bool WriteOutput(const TRanges& whole, const TViewState& view, const TReportOptions& options)
 {
     const TTextTarget target = isatty(STDOUT_FILENO) != 0 ? TTextTarget::Terminal : TTextTarget::File;
-    const auto toStdout = [](std::string_view piece) {
+    TListText text = ReportText(options.Format, target, options.CsvFormulas);
+    text.Periods = options.By.has_value();
+    text.Days = options.Days;
+    TListWriter writer(text, whole.SeveralEngines(), [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
-    };
-    return WriteList(list, ReportText(options.Format, target, options.CsvFormulas), toStdout) &&
-           std::fflush(stdout) == 0;
+    });
+    TVisibleList list;
+    TRanges part;
+    if (!options.By) {
+        view.Rebuild(list, whole, options.DayRange(), part);
+        return writer.Write(list) && writer.Finish() && std::fflush(stdout) == 0;
+    }
+    for (const TPeriodPart& period : SplitByPeriod(whole, *options.By, options.DayRange())) {
+        list.Clear();
+        part.FillFromDays(whole, period.Days, period.Entries);
+        view.Rebuild(list, part);
+        if (!writer.Write(list, FormatPeriod(period.Days.First, *options.By))) return false;
+    }
+    return writer.Finish() && std::fflush(stdout) == 0;
 }
 
 // The engines in force, from the stored ones or the built-in ones (as the
@@ -140,14 +158,15 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
-    TVisibleList list;
-    view.Rebuild(list, ranges);
-    if (!WriteOutput(list, options)) {
+    if (!WriteOutput(ranges, view, options)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }
-    std::fprintf(stderr, "%s\n",
-                 FormatLoadSummary(result.Lines, seconds, QLocale::system(), ":").toLocal8Bit().constData());
+    const QLocale locale = QLocale::system();
+    QString summary = FormatLoadSummary(result.Lines, seconds, locale, ":");
+    if (result.LinesWithoutDate > 0)
+        summary += QStringLiteral("; ") + FormatLinesWithoutDate(result.LinesWithoutDate, locale);
+    std::fprintf(stderr, "%s\n", summary.toLocal8Bit().constData());
     return 0;
 }
 

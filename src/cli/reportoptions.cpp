@@ -39,6 +39,11 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  --csv-raw             in CSV, write phrases that begin with =, +, -, @,\n"
                                 "                        TAB or CR as they are, without the leading ' that\n"
                                 "                        keeps a spreadsheet from running them as formulas\n"
+                                "  --since YYYY-MM-DD    count only the hits of lines dated on or after the day\n"
+                                "  --until YYYY-MM-DD    count only the hits of lines dated on or before the day\n"
+                                "  --by PERIOD           day, week, month or year: a block of rows per period,\n"
+                                "                        oldest first, the period the first field of each row\n"
+                                "  --days                with --format json, each object's hits by day\n"
                                 "  -h, --help            show this text\n"
                                 "  -V, --version         show the program's name and version\n"
                                 "  --                    end of options\n"
@@ -62,6 +67,12 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  velliqor-report --engines none \\\n"
                                 "      --engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log\n"
                                 "\n"
+                                "A line's date is that of its first timestamp, as the server wrote it:\n"
+                                "[07/Mar/2024:10:18:00 +0100], 2024-03-07T10:18:00 or 2024-03-07 10:18:00.\n"
+                                "With --since, --until or --by, the rows and their scores are what a load of\n"
+                                "only the lines of those days would give; a line without a date is in none.\n"
+                                "Weeks are ISO weeks (2024-W10), from Monday.\n"
+                                "\n"
                                 "Written to a pipe or a file, TSV phrases are the exact bytes of the logs. On\n"
                                 "a terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and\n"
                                 "\\\\ for a backslash), so that a log line cannot drive the terminal. CSV and\n"
@@ -84,6 +95,21 @@ TSortKey SortKeyOf(std::string_view name)
     if (name == "score") return TSortKey::Score;
     if (name == "engine") return TSortKey::Engine;
     throw std::invalid_argument("unknown sort key '" + std::string(name) + "'");
+}
+
+TDay DayOfOption(std::string_view option, const std::string& text)
+{
+    if (const std::optional<TDay> day = ParseDay(text)) return *day;
+    throw std::invalid_argument("option '" + std::string(option) + "' needs a date as YYYY-MM-DD, not '" + text + "'");
+}
+
+TPeriod PeriodOfName(std::string_view name)
+{
+    if (name == "day") return TPeriod::Day;
+    if (name == "week") return TPeriod::Week;
+    if (name == "month") return TPeriod::Month;
+    if (name == "year") return TPeriod::Year;
+    throw std::invalid_argument("unknown period '" + std::string(name) + "'");
 }
 
 TExportFormat FormatOf(std::string_view name)
@@ -174,6 +200,14 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.ListEngines = true;
         } else if (name == "--csv-raw") {
             options.CsvFormulas = TCsvFormulas::Raw;
+        } else if (name == "--since") {
+            options.Since = DayOfOption(name, value());
+        } else if (name == "--until") {
+            options.Until = DayOfOption(name, value());
+        } else if (name == "--by") {
+            options.By = PeriodOfName(value());
+        } else if (name == "--days") {
+            options.Days = true;
         } else if (name == "--include") {
             options.Filters.push_back({FilterText(name, value()), 0});
         } else if (name == "--exclude") {
@@ -190,7 +224,17 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
     }
     if (!options.Help && !options.Version && !options.ListEngines && options.Files.empty())
         throw std::invalid_argument("no log file given");
+    if (options.Since && options.Until && *options.Since > *options.Until)
+        throw std::invalid_argument("the day of '--since' comes after the day of '--until'");
+    if (options.Days && options.Format != TExportFormat::Json)
+        throw std::invalid_argument("option '--days' needs '--format json'");
     return options;
+}
+
+std::optional<TDayRange> TReportOptions::DayRange() const
+{
+    if (!Since && !Until) return std::nullopt;
+    return TDayRange{Since.value_or(kAllDays.First), Until.value_or(kAllDays.Last)};
 }
 
 std::vector<TSearchEngine> EnginesInForce(const TReportOptions& options, std::vector<TSearchEngine> base)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/days.h"
 #include "engine/searchengines.h"
 #include "results/filter.h"
 #include "results/listexport.h"
@@ -28,6 +29,14 @@ struct TReportOptions {
     std::optional<std::vector<TSearchEngine>> Presets;
     std::vector<TSearchEngine> AddedEngines;  // --engine, in the order given
     bool ListEngines = false;
+    // --since and --until: the first and last day of the hits shown.
+    std::optional<TDay> Since;
+    std::optional<TDay> Until;
+    std::optional<TPeriod> By;  // a block of rows per period
+    bool Days = false;          // JSON objects with their hits by day
+
+    // The span of days that --since and --until leave; none without them.
+    std::optional<TDayRange> DayRange() const;
 };
 
 // Takes "--option value" and "--option=value". Throws std::invalid_argument

@@ -2,6 +2,7 @@
 
 #include "ranges.h"
 #include "textsearch.h"
+#include "timestamp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -228,11 +229,11 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     return std::nullopt;
 }
 
-void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines)
+void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines, bool readDays)
 {
     TDecodeBuffer decoded(line.size());
     if (const auto found = FindReferrer(line, decoded.data(), engines))
-        ranges.Add(found->Phrase, found->Position, found->Engine);
+        ranges.Add(found->Phrase, found->Position, found->Engine, readDays ? FindLineDay(line) : kNoDay);
 }
 
 std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound)

@@ -28,8 +28,10 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch,
                                       const TSearchEngines& engines = DefaultSearchEngines());
 
 // Finds the phrase and position of one line and counts them in `ranges`
-// (at most one Add). The line ends at its first zero byte.
-void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines = DefaultSearchEngines());
+// (at most one Add), on the line's day (FindLineDay) unless `readDays` is
+// off. The line ends at its first zero byte.
+void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines = DefaultSearchEngines(),
+                   bool readDays = true);
 
 // The helpers work on positions in `line`; npos stands for "none".
 // The first occurrence of `key` at or after `start` that follows '?' or '&'

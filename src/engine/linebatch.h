@@ -3,6 +3,7 @@
 // wanted lines cut out of it, the line count so far and the file position.
 
 #include "extract.h"
+#include "timestamp.h"
 
 #include <chrono>
 #include <cstddef>
@@ -66,10 +67,12 @@ struct TCutLines {
 // splitter's sink.
 struct TFoundReferrers {
     const TSearchEngines* Engines = nullptr;
+    bool ReadDays = true;                                    // each line's day (FindLineDay) goes with its referrer
     std::string Bytes;                                       // the phrases, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
     std::vector<std::int32_t> Positions;
     std::vector<std::int32_t> EngineRows;
+    std::vector<TDay> Days;
     std::vector<char> Scratch;  // for decoding a phrase
 
     const char* NextMark(const char* from, const char* end) const { return Engines->FindHost(from, end); }
@@ -81,6 +84,7 @@ struct TFoundReferrers {
         Spans.emplace_back(Bytes.size(), found->Phrase.size());
         Positions.push_back(found->Position);
         EngineRows.push_back(found->Engine);
+        Days.push_back(ReadDays ? FindLineDay(line) : kNoDay);
         Bytes.append(found->Phrase);
     }
     void Clear()
@@ -89,14 +93,15 @@ struct TFoundReferrers {
         Spans.clear();
         Positions.clear();
         EngineRows.clear();
+        Days.clear();
     }
     // Views into Bytes, valid while it is left alone.
     void ViewsInto(std::vector<TReferrer>& found) const
     {
         found.clear();
         for (std::size_t i = 0; i < Spans.size(); ++i) {
-            found.push_back(
-                {std::string_view(Bytes.data() + Spans[i].first, Spans[i].second), Positions[i], EngineRows[i]});
+            found.push_back({std::string_view(Bytes.data() + Spans[i].first, Spans[i].second), Positions[i],
+                             EngineRows[i], Days[i]});
         }
     }
 };

@@ -118,7 +118,7 @@ public:
             const auto threads =
                 static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
             feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
-                                                 options.Engines, threads);
+                                                 options.Engines, threads, options.ReadDays);
         } else {
             feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,
                                                 options.Engines, TLineFeed::TScanSide::Worker);
@@ -211,7 +211,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                     break;
                 }
                 const TLineBatch& batch = *waited;
-                for (const std::string_view line : batch.Lines) ExtractPhrase(line, ranges, options.Engines);
+                for (const std::string_view line : batch.Lines)
+                    ExtractPhrase(line, ranges, options.Engines, options.ReadDays);
                 ranges.AddAll(batch.Found);
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
@@ -271,6 +272,7 @@ TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
     }
     ranges.BuildOrder();
     ranges.StoreMaxima();
+    result.LinesWithoutDate = ranges.HitsWithoutDay();
     // The reading threads' memory went back to their own heaps, where the
     // caller's next allocations (the view over the table) cannot reuse it.
     ::malloc_trim(0);

@@ -69,11 +69,16 @@ struct TLoadOptions {
     unsigned ScanThreads = DefaultScanThreads();
     // The engines whose addresses are read, tried in table order.
     TSearchEngines Engines = DefaultSearchEngines();
+    // Each line with a phrase is dated by its timestamp; off, every hit is
+    // without a day (which only a measure of the dating's cost wants).
+    bool ReadDays = true;
 };
 
 struct TLoadResult {
     std::int64_t Lines = 0;
     bool Stopped = false;
+    // Lines with a phrase and no timestamp: counted, on no day.
+    std::int64_t LinesWithoutDate = 0;
 };
 
 // Clears `ranges`, reads every file in order and, unless an error ends the

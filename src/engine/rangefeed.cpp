@@ -22,7 +22,7 @@ bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
 }  // namespace
 
 TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength,
-                       const TSearchEngines& engines, unsigned threads)
+                       const TSearchEngines& engines, unsigned threads, bool readDays)
     : file_(file),
       origin_(file.Position()),
       chunkSize_(chunkSize),
@@ -30,7 +30,10 @@ TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
       threads_(std::max(threads, 1u)),
       slots_(8 * threads_ + 2)
 {
-    for (TSlot& slot : slots_) slot.found.Engines = &engines;
+    for (TSlot& slot : slots_) {
+        slot.found.Engines = &engines;
+        slot.found.ReadDays = readDays;
+    }
     for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 

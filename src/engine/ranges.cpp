@@ -171,6 +171,13 @@ void TRanges::ThrowUnlessOrdered() const
     if (order_.size() != count_) throw std::logic_error("The phrase table was read before BuildOrder");
 }
 
+void TRanges::ThrowUnlessDaysSettled() const
+{
+    ThrowUnlessOrdered();
+    if (!days_.Settled(static_cast<std::uint32_t>(count_)))
+        throw std::logic_error("The phrase table's days were read before BuildOrder");
+}
+
 bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t& index, std::int32_t engine) const
 {
     ThrowUnlessOrdered();
@@ -193,9 +200,9 @@ bool TRanges::Find(std::string_view phrase, std::int32_t position, std::int32_t&
     return false;
 }
 
-void TRanges::Add(std::string_view phrase, std::int32_t position, std::int32_t engine)
+void TRanges::Add(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day)
 {
-    AddHashed(phrase, position, engine, HashKey(phrase, position, engine));
+    AddHashed(phrase, position, engine, day, HashKey(phrase, position, engine));
 }
 
 void TRanges::AddAll(std::span<const TReferrer> keys)
@@ -228,12 +235,13 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
         }
         if (i >= kSlotAhead) {
             const std::size_t k = i - kSlotAhead;
-            AddHashed(keys[k].Phrase, keys[k].Position, keys[k].Engine, hashes[k % 32]);
+            AddHashed(keys[k].Phrase, keys[k].Position, keys[k].Engine, keys[k].Day, hashes[k % 32]);
         }
     }
 }
 
-void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash)
+void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day,
+                        std::uint64_t hash)
 {
     // At most 70 % of the slots in use: the index of a large table is the
     // biggest thing a load holds besides the entries, and a probe that runs
@@ -245,22 +253,98 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
         BuildIndex(slotCount);
     }
     const std::size_t slot = SlotOf(phrase, position, engine, hash);
+    const auto countDay = [&](std::uint64_t number, const TRange& entry) {
+        if (day == kNoDay || !days_.Add(static_cast<std::uint32_t>(number), day, phrase, entry.Phrase))
+            ++hitsWithoutDay_;
+    };
     if (slots_[slot] != 0) {
-        TRange& entry = Entry((slots_[slot] & 0xFFFFFFFFu) - 1);
+        const std::uint64_t number = (slots_[slot] & 0xFFFFFFFFu) - 1;
+        TRange& entry = Entry(number);
         if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
+        countDay(number, entry);
         return;
     }
-    if (count_ >= std::numeric_limits<std::int32_t>::max()) throw ETooManyPhrases();
-    if (count_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<TRange[]>(kBlockSize));
-    TRange& entry = Entry(count_);
+    TRange& entry = NewEntry();
     entry.Phrase = StorePhrase(phrase);
     entry.Position = position;
     entry.Hits = 1;
     entry.Engine = engine;
     entry.SingleWord = IsSingleWord(phrase);
-    entry.Owner = this;
+    countDay(count_, entry);
     hashes_.push_back(hash);
     slots_[slot] = Tag(hash) | ++count_;
+}
+
+// The next entry, owned by this table; count_ is left to the caller.
+TRange& TRanges::NewEntry()
+{
+    if (count_ >= std::numeric_limits<std::int32_t>::max()) throw ETooManyPhrases();
+    if (count_ == blocks_.size() * kBlockSize) {
+        const TRange* first = blocks_.emplace_back(std::make_unique<TRange[]>(kBlockSize)).get();
+        const auto place = std::lower_bound(blocksByAddress_.begin(), blocksByAddress_.end(), first,
+                                            [](const auto& held, const TRange* at) { return held.first < at; });
+        blocksByAddress_.insert(place, {first, blocks_.size() - 1});
+    }
+    TRange& entry = Entry(count_);
+    entry.Owner = this;
+    return entry;
+}
+
+std::uint32_t TRanges::NumberOf(const TRange& entry) const
+{
+    // The block that starts last at or before the entry holds it.
+    const auto after = std::upper_bound(blocksByAddress_.begin(), blocksByAddress_.end(), &entry,
+                                        [](const TRange* at, const auto& held) { return at < held.first; });
+    if (after == blocksByAddress_.begin() || entry.Owner != this)
+        throw std::invalid_argument("Not an entry of this table");
+    const auto& [first, block] = *(after - 1);
+    return static_cast<std::uint32_t>(block * kBlockSize + static_cast<std::size_t>(&entry - first));
+}
+
+std::vector<TDayHits> TRanges::DaysOf(const TRange& entry) const
+{
+    ThrowUnlessDaysSettled();
+    return days_.DaysOf(NumberOf(entry));
+}
+
+void TRanges::FillFromDays(const TRanges& whole, TDayRange range)
+{
+    if (&whole == this) throw std::invalid_argument("A table cannot be filled from itself");
+    whole.ThrowUnlessDaysSettled();
+    Clear();
+    SetEngines(whole.engines_, whole.severalEngines_);
+    days_.StartCopyOf(whole.days_);
+    for (const std::uint32_t number : whole.order_) CopyEntryWithin(whole, number, range);
+    StoreMaxima();
+}
+
+void TRanges::FillFromDays(const TRanges& whole, TDayRange range, std::span<const std::int32_t> keyIndices)
+{
+    if (&whole == this) throw std::invalid_argument("A table cannot be filled from itself");
+    whole.ThrowUnlessDaysSettled();
+    Clear();
+    SetEngines(whole.engines_, whole.severalEngines_);
+    days_.StartCopyOf(whole.days_);
+    for (const std::int32_t index : keyIndices)
+        CopyEntryWithin(whole, whole.order_.at(static_cast<std::size_t>(index)), range);
+    StoreMaxima();
+}
+
+// Entries come in whole's key order, so they are in key order here too.
+void TRanges::CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range)
+{
+    const TRange& source = whole.Entry(number);
+    const TDayCounts::TWithin within = whole.days_.Within(number, range, source.Phrase);
+    if (within.Hits == 0) return;
+    TRange& entry = NewEntry();
+    entry.Phrase = within.Spelling;
+    entry.Position = source.Position;
+    entry.Hits =
+        static_cast<std::int32_t>(std::min<std::int64_t>(within.Hits, std::numeric_limits<std::int32_t>::max()));
+    entry.Engine = source.Engine;
+    entry.SingleWord = source.SingleWord;
+    days_.CopyWithin(whole.days_, number, range, source.Phrase, entry.Phrase);
+    order_.push_back(static_cast<std::uint32_t>(count_++));
 }
 
 void TRanges::SetEngines(std::vector<TEngineLabel> engines, bool severalInUse)
@@ -297,6 +381,9 @@ void TRanges::StoreMaxima()
 void TRanges::Clear()
 {
     blocks_.clear();
+    blocksByAddress_.clear();
+    days_.Clear();
+    hitsWithoutDay_ = 0;
     phraseBlocks_.clear();
     phraseBlock_ = nullptr;
     phraseRoom_ = 0;
@@ -361,9 +448,13 @@ void TRanges::BuildIndex(std::size_t slotCount)
 void TRanges::BuildOrder()
 {
     const std::size_t ordered = order_.size();
+    if (ordered != count_) {
+        std::vector<std::uint64_t>().swap(slots_);
+        std::vector<std::uint64_t>().swap(hashes_);
+    }
+    // Hits on a day may have come for entries already ordered too.
+    days_.Settle(static_cast<std::uint32_t>(count_));
     if (ordered == count_) return;
-    std::vector<std::uint64_t>().swap(slots_);
-    std::vector<std::uint64_t>().swap(hashes_);
     struct TKey {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15

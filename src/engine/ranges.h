@@ -13,12 +13,16 @@
 // read (Count, Get, Find, the entries) while none writes; nothing const
 // changes the table.
 
+#include "daycounts.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velliqor {
@@ -31,6 +35,7 @@ struct TReferrer {
     std::string_view Phrase;
     std::int32_t Position = -1;
     std::int32_t Engine = -1;  // the row of the engine table that read it; -1: none
+    TDay Day = kNoDay;         // the line's day; kNoDay: it had none
 };
 
 // What the entries keep of an engine row: its name, and the charset that
@@ -87,17 +92,45 @@ public:
     // Binary search for the key: true and its index when found, else false and
     // the index at which it would be inserted. Needs BuildOrder, as Get does.
     bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index, std::int32_t engine = -1) const;
-    // Counts one hit for the key, making the entry when it is new.
-    void Add(std::string_view phrase, std::int32_t position, std::int32_t engine = -1);
+    // Counts one hit for the key on `day`, making the entry when it is new.
+    void Add(std::string_view phrase, std::int32_t position, std::int32_t engine = -1, TDay day = kNoDay);
     // Add for each key in turn. The keys' places in the index are fetched
     // from memory a few keys ahead, so a large table's cache misses overlap.
     void AddAll(std::span<const TReferrer> keys);
     // Puts the entries added since the last call into key order, which Get
-    // and Find read.
+    // and Find read, and their hits by day where the day readers below read
+    // them.
     void BuildOrder();
     // Destroys all entries; MaxHits, MaxPosition and the engine names keep
     // their values.
     void Clear();
+
+    // Hits added without a day, or on a day beyond the 65,535 different
+    // days a table keeps: counted in their entries, on no day.
+    std::int64_t HitsWithoutDay() const { return hitsWithoutDay_; }
+    // The first and last day of any hit; nothing when no hit had a day.
+    std::optional<TDayRange> DaysSeen() const { return days_.Seen(); }
+    // The entry's hits by day, oldest first; the days of the hits without
+    // one are not among them. Needs BuildOrder.
+    std::vector<TDayHits> DaysOf(const TRange& entry) const;
+    // fn(day) for each run of hits on one day of the entry at `index` in key
+    // order; a day may come more than once. Needs BuildOrder.
+    template <class Fn>
+    void ForEachHitDay(std::int32_t index, Fn fn) const
+    {
+        ThrowUnlessDaysSettled();
+        days_.ForEachDay(order_[static_cast<std::size_t>(index)], fn);
+    }
+
+    // Clears this table and fills it with what a load of only the lines of
+    // `whole` dated in `range` would hold: the entries with hits on those
+    // days, with those hits, spelled as the first of them was, and their
+    // maxima; the engines are whole's. The phrases stay whole's bytes, so
+    // `whole` must outlive this table's entries and not be cleared or added
+    // to meanwhile. Needs BuildOrder on `whole`. With `keyIndices` (indices
+    // of `whole` in key order, rising), only those entries are looked at.
+    void FillFromDays(const TRanges& whole, TDayRange range);
+    void FillFromDays(const TRanges& whole, TDayRange range, std::span<const std::int32_t> keyIndices);
 
     // The engine rows that the entries' Engine numbers index, as the load
     // that filled the table had them (a later change of the rows leaves a
@@ -121,8 +154,13 @@ public:
 
 private:
     void ThrowUnlessOrdered() const;
+    void ThrowUnlessDaysSettled() const;
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
-    void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash);
+    void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
+    TRange& NewEntry();
+    void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range);
+    // The number of an entry of this table, in the order made.
+    std::uint32_t NumberOf(const TRange& entry) const;
     void BuildIndex(std::size_t slotCount);
 
     TRange& Entry(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
@@ -132,6 +170,7 @@ private:
     // (references hold until Clear), and growing never copies the table.
     static constexpr std::size_t kBlockSize = 4096;
     std::vector<std::unique_ptr<TRange[]>> blocks_;
+    std::vector<std::pair<const TRange*, std::size_t>> blocksByAddress_;  // first entry, block number; sorted
     std::size_t count_ = 0;
     // Phrase bytes, packed into blocks that never move.
     std::string_view StorePhrase(std::string_view phrase);
@@ -150,6 +189,9 @@ private:
 
     std::vector<TEngineLabel> engines_;
     bool severalEngines_ = false;
+
+    TDayCounts days_;  // by entry number
+    std::int64_t hitsWithoutDay_ = 0;
 };
 
 }  // namespace velliqor

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace velliqor {
 
@@ -23,34 +24,57 @@ TListText ReportText(TExportFormat format, TTextTarget target, TCsvFormulas form
     return {format, ReportTsvForm(target), target, formulas};
 }
 
-bool WriteList(const TVisibleList& list, const TListText& text, const TTextSink& sink)
+TListWriter::TListWriter(const TListText& text, bool showsEngines, TTextSink sink) : text_(text), sink_(std::move(sink))
 {
-    std::string buffer;
-    buffer.reserve(kPieceSize + 4096);
-    if (text.Format == TExportFormat::Csv) buffer += list.ShowsEngines() ? kCsvHeaderWithEngine : kCsvHeader;
-    if (text.Format == TExportFormat::Json) buffer += '[';
-    for (std::int32_t row = 0; row < list.Count(); ++row) {
+    buffer_.reserve(kPieceSize + 4096);
+    if (text_.Format == TExportFormat::Csv) {
+        if (text_.Periods) buffer_ += kCsvPeriodField;
+        buffer_ += showsEngines ? kCsvHeaderWithEngine : kCsvHeader;
+    }
+    if (text_.Format == TExportFormat::Json) buffer_ += '[';
+}
+
+bool TListWriter::Write(const TVisibleList& list, std::string_view period)
+{
+    if (!text_.Periods) period = {};
+    for (std::int32_t row = 0; row < list.Count() && !failed_; ++row) {
         list.FetchAhead(row);
         const TRange& entry = list[row];
-        switch (text.Format) {
+        switch (text_.Format) {
         case TExportFormat::Csv:
-            AppendCsvRecord(buffer, row, entry, text.Target, text.Formulas);
+            AppendCsvRecord(buffer_, row, entry, text_.Target, text_.Formulas, period);
             break;
         case TExportFormat::Tsv:
-            AppendDelimitedLine(buffer, row, entry, text.TsvLine);
+            AppendDelimitedLine(buffer_, row, entry, text_.TsvLine, period);
             break;
         case TExportFormat::Json:
-            buffer += row == 0 ? "\n" : ",\n";
-            AppendJsonObject(buffer, entry);
+            buffer_ += rows_ == 0 ? "\n" : ",\n";
+            AppendJsonObject(buffer_, entry, period, text_.Days);
             break;
         }
-        if (buffer.size() >= kPieceSize) {
-            if (!sink(buffer)) return false;
-            buffer.clear();
-        }
+        ++rows_;
+        if (buffer_.size() >= kPieceSize) Flush();
     }
-    if (text.Format == TExportFormat::Json) buffer += list.Empty() ? "]\n" : "\n]\n";
-    return buffer.empty() || sink(buffer);
+    return !failed_;
+}
+
+bool TListWriter::Finish()
+{
+    if (text_.Format == TExportFormat::Json) buffer_ += rows_ == 0 ? "]\n" : "\n]\n";
+    return Flush();
+}
+
+bool TListWriter::Flush()
+{
+    if (!failed_ && !buffer_.empty()) failed_ = !sink_(buffer_);
+    buffer_.clear();
+    return !failed_;
+}
+
+bool WriteList(const TVisibleList& list, const TListText& text, const TTextSink& sink)
+{
+    TListWriter writer(text, list.ShowsEngines(), sink);
+    return writer.Write(list) && writer.Finish();
 }
 
 }  // namespace velliqor

@@ -44,6 +44,12 @@ QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QL
            QStringLiteral(" %)");
 }
 
+QString FormatLinesWithoutDate(std::int64_t lines, const QLocale& locale)
+{
+    return FormatNumber(static_cast<double>(lines), 0, locale) +
+           (lines == 1 ? QStringLiteral(" line without a date") : QStringLiteral(" lines without a date"));
+}
+
 QString WithLoadWarnings(QString summary, const std::vector<std::string>& warnings)
 {
     // File names are bytes; shown, they read as the file system names them.

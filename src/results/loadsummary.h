@@ -24,6 +24,10 @@ QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& loc
 // first) says no percent.
 QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QLocale& locale);
 
+// "1,234 lines without a date" ("%.0n"; "1 line ..."): the lines with a
+// phrase and no timestamp, which every span of days leaves out.
+QString FormatLinesWithoutDate(std::int64_t lines, const QLocale& locale);
+
 // The summary with the load's warnings after it, on the one status line:
 // "SUMMARY; WARNING; WARNING".
 QString WithLoadWarnings(QString summary, const std::vector<std::string>& warnings);

@@ -3,6 +3,8 @@
 #include "escapes.h"
 #include "phrasetext.h"
 
+#include "engine/days.h"
+
 #include <charconv>
 
 namespace velliqor {
@@ -141,8 +143,13 @@ TDelimitedForm ReportTsvForm(TTextTarget target)
     return {'\t', target == TTextTarget::Terminal ? TPhraseForm::EscapedBytes : TPhraseForm::Bytes, ".", "\n"};
 }
 
-void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry, const TDelimitedForm& form)
+void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry, const TDelimitedForm& form,
+                         std::string_view period)
 {
+    if (!period.empty()) {
+        out += period;
+        out += form.Separator;
+    }
     AppendInteger(out, row);
     out += form.Separator;
     AppendPhrase(out, entry.Phrase, form.Phrase, PhraseCharset(entry));
@@ -159,8 +166,13 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
     out += form.LineEnd;
 }
 
-void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target, TCsvFormulas formulas)
+void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target, TCsvFormulas formulas,
+                     std::string_view period)
 {
+    if (!period.empty()) {
+        out += period;
+        out += ',';
+    }
     AppendInteger(out, static_cast<std::int64_t>(row) + 1);
     out += ',';
     AppendCsvText(out, entry.Phrase, target, formulas, PhraseCharset(entry));
@@ -177,9 +189,15 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
     out += "\r\n";
 }
 
-void AppendJsonObject(std::string& out, const TRange& entry)
+void AppendJsonObject(std::string& out, const TRange& entry, std::string_view period, bool withDays)
 {
-    out += "{\"phrase\":\"";
+    out += '{';
+    if (!period.empty()) {
+        out += "\"period\":\"";
+        out += period;
+        out += "\",";
+    }
+    out += "\"phrase\":\"";
     AppendJsonText(out, entry.Phrase, PhraseCharset(entry));
     out += "\",\"hits\":";
     AppendInteger(out, entry.Hits);
@@ -195,6 +213,19 @@ void AppendJsonObject(std::string& out, const TRange& entry)
         out += ",\"engine\":\"";
         AppendJsonText(out, EngineName(entry));
         out += '"';
+    }
+    if (withDays && entry.Owner) {
+        out += ",\"days\":{";
+        bool first = true;
+        for (const TDayHits& day : entry.Owner->DaysOf(entry)) {
+            if (!first) out += ',';
+            first = false;
+            out += '"';
+            out += FormatDay(day.Day);
+            out += "\":";
+            AppendInteger(out, day.Hits);
+        }
+        out += '}';
     }
     out += '}';
 }

@@ -8,6 +8,10 @@
 // of the fields before it need no change. With one row on there is no such
 // field, and every form is as it was before engines were rows.
 //
+// A row of a report split by period has the period ("2024-03-07",
+// "2024-W10", "2024-03", "2024") as its first field; rows of a whole table
+// have none.
+//
 // A phrase is written whole: a zero byte inside it (a decoded %00) is a
 // control character like any other, never an end. Its bytes go out exact in
 // TSV, escaped on a terminal; as text (UTF-8 where the bytes are valid
@@ -54,7 +58,9 @@ TDelimitedForm CopyForm(bool tabDelimited, std::string decimal);
 TDelimitedForm ExportTsvForm(std::string decimal);
 TDelimitedForm ReportTsvForm(TTextTarget target);
 
-void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry, const TDelimitedForm& form);
+// `period`: the first field, when not empty.
+void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry, const TDelimitedForm& form,
+                         std::string_view period = {});
 
 // CSV as RFC 4180 has it, for a spreadsheet: the header row of the window's
 // column captions, then per row the number from 1, the text, hits, the
@@ -63,17 +69,21 @@ void AppendDelimitedLine(std::string& out, std::int32_t row, const TRange& entry
 // quoted. Records end in CR LF.
 inline constexpr std::string_view kCsvHeader = "N,Search phrase,Hits,Position,Score\r\n";
 inline constexpr std::string_view kCsvHeaderWithEngine = "N,Search phrase,Hits,Position,Score,Engine\r\n";
+// What goes before the header of rows that have a period.
+inline constexpr std::string_view kCsvPeriodField = "Period,";
 // Whether a phrase that a spreadsheet would take for a formula (one that
 // begins with =, +, -, @, TAB or CR) gets a leading ' that keeps it text:
 // any visitor can plant a phrase in a log.
 enum class TCsvFormulas { Guarded, Raw };
 void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target,
-                     TCsvFormulas formulas = TCsvFormulas::Guarded);
+                     TCsvFormulas formulas = TCsvFormulas::Guarded, std::string_view period = {});
 
-// A JSON object: "phrase" (the text, every control character escaped),
-// "hits", "position" (null when none), "score" (four decimals) and
-// "engine" (the name, escaped as the phrase).
-void AppendJsonObject(std::string& out, const TRange& entry);
+// A JSON object: "period" (when not empty), "phrase" (the text, every
+// control character escaped), "hits", "position" (null when none), "score"
+// (four decimals), "engine" (the name, escaped as the phrase) and, with
+// `withDays`, "days": the entry's hits by day, oldest first
+// ({"2024-03-07":2,...}; hits without a day are on none).
+void AppendJsonObject(std::string& out, const TRange& entry, std::string_view period = {}, bool withDays = false);
 
 // Whether the entry's table shows engines (it was read with several rows
 // on): then every form writes the engine field.

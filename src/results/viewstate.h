@@ -10,10 +10,13 @@
 #include "sortorder.h"
 #include "visiblelist.h"
 
+#include "engine/days.h"
+
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace velliqor {
 
@@ -35,6 +38,13 @@ struct TViewState {
     // Fills the list from the table as RebuildVisibleList does under this
     // state's filters, hiding and order.
     void Rebuild(TVisibleList& list, const TRanges& ranges, const QLocale& locale = QLocale::system()) const;
+    // The same over the hits of `whole` on a span of days, as if only the
+    // lines of those days had been loaded: `part` is filled with them
+    // (TRanges::FillFromDays) and the list made from it. With no span, over
+    // `whole`, and `part` is emptied. The list then points into `part`, and
+    // `part` into `whole`: clear the list before either changes.
+    void Rebuild(TVisibleList& list, const TRanges& whole, const std::optional<TDayRange>& days, TRanges& part,
+                 const QLocale& locale = QLocale::system()) const;
 
     // A sort command: Order := order, then the list is sorted by it (even by
     // an order that does not sort, which still resets FindIndex). focusedRow

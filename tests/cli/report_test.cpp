@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -162,6 +163,13 @@ TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
         {"--include '' '" + kSample + "'", "option '--include' needs a text that is not blank"},
         {"--exclude=' ' '" + kSample + "'", "option '--exclude' needs a text that is not blank"},
         {"--include-case= '" + kSample + "'", "option '--include-case' needs a text that is not blank"},
+        {"--since 2024-02-30 '" + kSample + "'", "option '--since' needs a date as YYYY-MM-DD, not '2024-02-30'"},
+        {"--until=24-03-01 '" + kSample + "'", "option '--until' needs a date as YYYY-MM-DD, not '24-03-01'"},
+        {"--since 2024-03-02 --until 2024-03-01 '" + kSample + "'",
+         "the day of '--since' comes after the day of '--until'"},
+        {"--by fortnight '" + kSample + "'", "unknown period 'fortnight'"},
+        {"--days '" + kSample + "'", "option '--days' needs '--format json'"},
+        {"--days --format csv '" + kSample + "'", "option '--days' needs '--format json'"},
     };
     for (const auto& c : cases) {
         const TReportRun run = Report(c.arguments, dir);
@@ -719,6 +727,178 @@ TEST(Report, ShowsControlBytesOfFileNamesEscapedOnATerminal)
         const TReportRun piped = Report("'" + c.path + "'", dir);
         EXPECT_NE(piped.err.find(c.path), std::string::npos) << "elsewhere the name is kept: " << piped.err;
     }
+}
+
+// A dated log: two spellings of one phrase on different days, a year's
+// end, a line without a timestamp. Each line is kept with its day.
+struct TDatedLine {
+    std::string day;  // YYYY-MM-DD; empty: none
+    std::string text;
+};
+
+std::vector<TDatedLine> DatedLog()
+{
+    const struct {
+        std::string day, stamp, referrer;
+    } lines[] = {
+        {"2024-02-28", "[28/Feb/2024:23:59:59 +0100]", "q=Red+Shoes&start=10"},
+        {"2024-02-29", "[29/Feb/2024:08:00:00 +0100]", "q=red+shoes&start=10"},
+        {"2024-02-29", "[29/Feb/2024:09:00:00 +0100]", "q=blue+hat&start=30"},
+        {"", "-", "q=blue+hat&start=30"},
+        {"2024-03-01", "[01/Mar/2024:00:00:00 +0100]", "q=red+shoes&start=10"},
+        {"2024-03-01", "[01/Mar/2024:00:00:01 +0100]", "q=green"},
+        {"2024-03-04", "[04/Mar/2024:10:00:00 +0100]", "q=blue+hat&start=0"},
+        {"2024-03-04", "[04/Mar/2024:10:00:01 +0100]", "q=red+shoes&start=20"},
+        {"2024-12-29", "[29/Dec/2024:10:00:00 +0100]", "q=green"},
+        {"2024-12-30", "[30/Dec/2024:10:00:00 +0100]", "q=green"},
+        {"2025-01-01", "[01/Jan/2025:10:00:00 +0100]", "q=Blue+Hat&start=30"},
+    };
+    std::vector<TDatedLine> log;
+    for (const auto& line : lines) {
+        log.push_back({line.day, "10.0.0.1 - - " + line.stamp +
+                                     " \"GET / HTTP/1.1\" 200 5 \"https://www.google.com/search?" + line.referrer +
+                                     "\" \"Mozilla/5.0\"\n"});
+        log.push_back({line.day, "10.0.0.2 - - " + line.stamp + " \"GET /a HTTP/1.1\" 200 5 \"-\" \"Mozilla/5.0\"\n"});
+    }
+    return log;
+}
+
+std::string LinesOf(const std::vector<TDatedLine>& log, const std::string& first, const std::string& last)
+{
+    std::string text;
+    for (const TDatedLine& line : log) {
+        if (!line.day.empty() && line.day >= first && line.day <= last) text += line.text;
+    }
+    return text;
+}
+
+// The options of a span of days, where a day given is "" for none.
+std::string SpanOptions(const std::string& since, const std::string& until)
+{
+    return (since.empty() ? "" : "--since " + since + " ") + (until.empty() ? "" : "--until=" + until + " ");
+}
+
+// The report of a span of days is the report of a file of only its lines,
+// in every format and under other options.
+TEST(Report, ASpanOfDaysIsALoadOfItsLines)
+{
+    velliqor::test::TTempFolder dir;
+    const auto log = DatedLog();
+    const std::string whole = dir.Write("whole.log", LinesOf(log, "0000", "9999") + log[6].text + log[7].text);
+    const struct {
+        std::string since, until, others;
+    } cases[] = {
+        {"2024-02-29", "", ""},
+        {"", "2024-02-29", ""},
+        {"2024-03-01", "2024-03-04", ""},
+        {"2024-03-01", "2024-03-01", "--format csv"},
+        {"2024-02-29", "2024-12-31", "--format json --sort hits"},
+        {"2024-01-01", "", "--hide-single-words --reverse"},
+        {"2026-01-01", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string only =
+            dir.Write("only.log", LinesOf(log, c.since.empty() ? "0000" : c.since, c.until.empty() ? "9999" : c.until));
+        const TReportRun ranged = Report(SpanOptions(c.since, c.until) + c.others + " '" + whole + "'", dir);
+        const TReportRun loaded = Report(c.others + " '" + only + "'", dir);
+        EXPECT_EQ(ranged.status, 0) << ranged.err;
+        EXPECT_EQ(ranged.out, loaded.out) << c.since << ".." << c.until << " " << c.others;
+    }
+    // The line without a timestamp is counted in the whole, and told.
+    const TReportRun all = Report("'" + whole + "'", dir);
+    EXPECT_NE(all.out.find("\tblue hat\t3\t30\t"), std::string::npos) << all.out;
+    EXPECT_NE(all.err.find(" lines/sec; 1 line without a date\n"), std::string::npos) << all.err;
+    const std::string datedOnly = dir.Write("dated.log", LinesOf(log, "0000", "9999"));
+    const TReportRun dated = Report("'" + datedOnly + "'", dir);
+    EXPECT_EQ(dated.err.find("without a date"), std::string::npos) << dated.err;
+}
+
+// One block per period, oldest first, each the report of only that
+// period's lines (within the span asked for), with the period first on
+// every row.
+TEST(Report, EachPeriodIsABlockAsALoadOfItsLines)
+{
+    velliqor::test::TTempFolder dir;
+    const auto log = DatedLog();
+    std::string all;
+    for (const TDatedLine& line : log) all += line.text;
+    const std::string whole = dir.Write("whole.log", all);
+    struct TBlock {
+        std::string period, first, last;  // the days of the period's lines
+    };
+    const struct {
+        std::string by, since, until, others;
+        std::vector<TBlock> blocks;
+    } cases[] = {
+        {"day",
+         "",
+         "2024-03-01",
+         "",
+         {{"2024-02-28", "2024-02-28", "2024-02-28"},
+          {"2024-02-29", "2024-02-29", "2024-02-29"},
+          {"2024-03-01", "2024-03-01", "2024-03-01"}}},
+        {"week",
+         "",
+         "",
+         "",
+         {{"2024-W09", "2024-02-26", "2024-03-03"},
+          {"2024-W10", "2024-03-04", "2024-03-10"},
+          {"2024-W52", "2024-12-23", "2024-12-29"},
+          {"2025-W01", "2024-12-30", "2025-01-05"}}},
+        {"month",
+         "2024-02-29",
+         "",
+         "--sort phrase",
+         {{"2024-02", "2024-02-29", "2024-02-29"},
+          {"2024-03", "2024-03-01", "2024-03-31"},
+          {"2024-12", "2024-12-01", "2024-12-31"},
+          {"2025-01", "2025-01-01", "2025-01-31"}}},
+        {"year", "", "", "", {{"2024", "2024-01-01", "2024-12-31"}, {"2025", "2025-01-01", "2025-12-31"}}},
+    };
+    for (const auto& c : cases) {
+        const TReportRun run =
+            Report("--by " + c.by + " " + SpanOptions(c.since, c.until) + c.others + " '" + whole + "'", dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string expected;
+        for (const TBlock& block : c.blocks) {
+            const TReportRun alone =
+                Report(c.others + " '" + dir.Write("only.log", LinesOf(log, block.first, block.last)) + "'", dir);
+            std::istringstream rows(alone.out);
+            for (std::string row; std::getline(rows, row);) expected += block.period + "\t" + row + "\n";
+        }
+        EXPECT_EQ(run.out, expected) << c.by;
+    }
+}
+
+TEST(Report, PeriodsAndDaysInCsvAndJson)
+{
+    velliqor::test::TTempFolder dir;
+    std::string all;
+    for (const TDatedLine& line : DatedLog()) all += line.text;
+    const std::string whole = dir.Write("whole.log", all);
+    const TReportRun csv = Report("--by year --format csv '" + whole + "'", dir);
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1), "Period,N,Search phrase,Hits,Position,Score\r\n");
+    EXPECT_NE(csv.out.find("\r\n2025,1,Blue Hat,1,30,"), std::string::npos) << csv.out;
+
+    const TReportRun json = Report(
+        "--by month --since 2024-03-01 --until 2024-03-31 --format json --days --sort phrase '" + whole + "'", dir);
+    EXPECT_EQ(json.out, "[\n"
+                        "{\"period\":\"2024-03\",\"phrase\":\"blue hat\",\"hits\":1,\"position\":0,\"score\":0.0000,"
+                        "\"days\":{\"2024-03-04\":1}},\n"
+                        "{\"period\":\"2024-03\",\"phrase\":\"green\",\"hits\":1,\"position\":null,\"score\":0.0000,"
+                        "\"days\":{\"2024-03-01\":1}},\n"
+                        "{\"period\":\"2024-03\",\"phrase\":\"red shoes\",\"hits\":1,\"position\":10,\"score\":2.3026,"
+                        "\"days\":{\"2024-03-01\":1}},\n"
+                        "{\"period\":\"2024-03\",\"phrase\":\"red shoes\",\"hits\":1,\"position\":20,\"score\":2.9957,"
+                        "\"days\":{\"2024-03-04\":1}}\n"
+                        "]\n");
+    // The whole table's days leave out the line without one.
+    const TReportRun days = Report("--format json --days --include 'blue hat' '" + whole + "'", dir);
+    EXPECT_NE(days.out.find("\"phrase\":\"blue hat\",\"hits\":3,\"position\":30,"), std::string::npos) << days.out;
+    EXPECT_NE(days.out.find("\"days\":{\"2024-02-29\":1,\"2025-01-01\":1}}"), std::string::npos) << days.out;
+    // No dated line: no block, and the forms stay whole.
+    const TReportRun none = Report("--by day --format json '" + whole + "' --since 2030-01-01", dir);
+    EXPECT_EQ(none.out, "[]\n");
 }
 
 }  // namespace

@@ -113,6 +113,77 @@ TEST(ListExport, SeveralEnginesAddTheEngineLast)
     EXPECT_EQ(written(ExportText(TExportFormat::Csv, kGerman)), "N,Search phrase,Hits,Position,Score,Engine\r\n");
 }
 
+// A report by period: one text of a list per period, each numbered from
+// its first row, the period first on every row and named in the CSV header
+// once; JSON objects carry their hits by day when asked.
+TEST(ListExport, ListsByPeriodMakeOneText)
+{
+    TRanges whole;
+    const TDay day = DayOf(2024, 3, 7);
+    whole.Add("red", 10, -1, day);
+    whole.Add("red", 10, -1, day);
+    whole.Add("blue", -1, -1, day);
+    whole.Add("red", 10, -1, day + 1);
+    whole.Add("red", 10, -1);
+    whole.BuildOrder();
+    whole.StoreMaxima();
+    TRanges first, second;
+    first.FillFromDays(whole, {day, day});
+    second.FillFromDays(whole, {day + 1, day + 1});
+    TVisibleList firstList, secondList;
+    RebuildVisibleList(firstList, first, {}, false, {TSortKey::Phrase});
+    RebuildVisibleList(secondList, second, {}, false, {TSortKey::Phrase});
+    const auto written = [&](TExportFormat format, bool days, int lists) {
+        TListText text = ReportText(format, TTextTarget::File);
+        text.Periods = true;
+        text.Days = days;
+        std::string out;
+        TListWriter writer(text, false, [&](std::string_view piece) {
+            out += piece;
+            return true;
+        });
+        if (lists > 0) {
+            EXPECT_TRUE(writer.Write(firstList, "2024-03-07"));
+        }
+        if (lists > 1) {
+            EXPECT_TRUE(writer.Write(secondList, "2024-03-08"));
+        }
+        EXPECT_TRUE(writer.Finish());
+        return out;
+    };
+    const struct {
+        TExportFormat format;
+        bool days;
+        int lists;
+        std::string expected;
+    } cases[] = {
+        {TExportFormat::Tsv, false, 2,
+         "2024-03-07\t0\tblue\t1\t-1\t0.0000\n2024-03-07\t1\tred\t2\t10\t5.9915\n"
+         "2024-03-08\t0\tred\t1\t10\t2.3026\n"},
+        {TExportFormat::Csv, false, 2,
+         "Period,N,Search phrase,Hits,Position,Score\r\n2024-03-07,1,blue,1,,0.0000\r\n"
+         "2024-03-07,2,red,2,10,5.9915\r\n2024-03-08,1,red,1,10,2.3026\r\n"},
+        {TExportFormat::Json, true, 2,
+         "[\n{\"period\":\"2024-03-07\",\"phrase\":\"blue\",\"hits\":1,\"position\":null,\"score\":0.0000,"
+         "\"days\":{\"2024-03-07\":1}},\n"
+         "{\"period\":\"2024-03-07\",\"phrase\":\"red\",\"hits\":2,\"position\":10,\"score\":5.9915,"
+         "\"days\":{\"2024-03-07\":2}},\n"
+         "{\"period\":\"2024-03-08\",\"phrase\":\"red\",\"hits\":1,\"position\":10,\"score\":2.3026,"
+         "\"days\":{\"2024-03-08\":1}}\n]\n"},
+        {TExportFormat::Csv, false, 0, "Period,N,Search phrase,Hits,Position,Score\r\n"},
+        {TExportFormat::Json, false, 0, "[]\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(written(c.format, c.days, c.lists), c.expected);
+
+    // The whole table's days leave out the hit without one.
+    TVisibleList all;
+    RebuildVisibleList(all, whole, TFilterList{{"red", 0}}, false, {});
+    std::string object;
+    AppendJsonObject(object, all[0], {}, true);
+    EXPECT_EQ(object, "{\"phrase\":\"red\",\"hits\":4,\"position\":10,\"score\":7.3778,"
+                      "\"days\":{\"2024-03-07\":2,\"2024-03-08\":1}}");
+}
+
 // A long list comes in several pieces that join to every row once, in
 // order; a piece the sink refuses is the last one it is offered.
 TEST(ListExport, ALongListComesInPiecesUntilTheSinkRefuses)

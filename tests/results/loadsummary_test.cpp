@@ -95,6 +95,13 @@ TEST(FormatLoadSummary, ReportsLinesTimeAndRate)
               QStringLiteral(" Parsed 12,34,567 lines for 0:01.000, with average rate 12,34,567.00 lines/sec"));
 }
 
+TEST(FormatLinesWithoutDate, CountsInTheLocalesDigits)
+{
+    EXPECT_EQ(FormatLinesWithoutDate(1, QLocale::c()), QStringLiteral("1 line without a date"));
+    EXPECT_EQ(FormatLinesWithoutDate(0, QLocale::c()), QStringLiteral("0 lines without a date"));
+    EXPECT_EQ(FormatLinesWithoutDate(1234567, kGerman), QStringLiteral("1.234.567 lines without a date"));
+}
+
 TEST(FormatStoppedSummary, SaysHowFarTheLoadCame)
 {
     const struct {

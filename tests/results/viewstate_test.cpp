@@ -31,6 +31,35 @@ TEST(ViewState, RebuildHidesFiltersAndSortsAsTheStateSays)
     EXPECT_EQ(Phrases(list), (std::vector<std::string>{"red shoes", "blue shoes"}));
 }
 
+// A span of days shows what a load of its lines would: the view's filters
+// and order over the hits of those days; no span, the whole table again.
+TEST(ViewState, RebuildForASpanOfDaysShowsItsHits)
+{
+    TRanges whole;
+    const TDay day = DayOf(2024, 3, 7);
+    for (int i = 0; i < 3; ++i) whole.Add("red shoes", -1, -1, day);
+    whole.Add("blue shoes", -1, -1, day + 1);
+    whole.Add("blue shoes", -1, -1, day + 1);
+    whole.Add("red shoes", -1, -1, day + 2);
+    whole.Add("green hat", -1, -1, day + 1);
+    whole.BuildOrder();
+    whole.StoreMaxima();
+    TViewState view;
+    view.Order = {TSortKey::Hits};
+    view.Filters = {{"shoes", 0}};
+    TVisibleList list;
+    TRanges part;
+    view.Rebuild(list, whole, TDayRange{day + 1, day + 2}, part);
+    EXPECT_EQ(Phrases(list), (std::vector<std::string>{"blue shoes", "red shoes"}));
+    EXPECT_EQ(list[1].Hits, 1);
+    EXPECT_EQ(list[1].Owner, &part);
+    EXPECT_EQ(part.MaxHits, 2);
+    view.Rebuild(list, whole, std::nullopt, part);
+    EXPECT_EQ(Phrases(list), (std::vector<std::string>{"red shoes", "blue shoes"}));
+    EXPECT_EQ(list[0].Hits, 4);
+    EXPECT_EQ(part.Count(), 0);
+}
+
 class ViewStateSortBy : public ::testing::Test {
 protected:
     void SetUp() override

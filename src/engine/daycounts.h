@@ -1,0 +1,146 @@
+#pragma once
+// The hits of each entry of a phrase table by day, kept compactly: one run
+// per entry and day (and spelling), so a popular phrase costs one run a day
+// and a rare one a run per hit. A run is 4 bytes once settled: the days a
+// load saw are numbered, and a run names its day by that number.
+//
+// While a load adds, runs go to a log in the order they begin, and a hit on
+// the same day as its entry's last run (spelled as that run) only counts.
+// Settle then groups the runs by entry, still in load order, so that the
+// hits of any span of days, and the spelling the first of them had, can be
+// read per entry. A load of only that span's lines would have shown the
+// entry in that spelling: a table keeps its key's first spelling.
+
+#include "days.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace velliqor {
+
+struct TDayHits {
+    TDay Day = 0;
+    std::int64_t Hits = 0;
+    bool operator==(const TDayHits&) const = default;
+};
+
+class TDayCounts {
+public:
+    // One hit of entry `entry` (numbered from 0 in the order made) on `day`,
+    // spelled `spelling`, where the entry itself is spelled `entryPhrase`.
+    // False when the hit cannot be kept by day: a load keeps up to 65,535
+    // different days.
+    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
+    // Groups the runs added since the last call by entry; `entries`: the
+    // table's entry count.
+    void Settle(std::uint32_t entries);
+    // No run waits for Settle, which has seen all `entries`.
+    bool Settled(std::uint32_t entries) const { return logCount_ == 0 && starts_.size() == std::size_t{entries} + 1; }
+    void Clear();
+
+    // What an entry holds on the days of a span: its hits, and the spelling
+    // of the first of them as added (empty when it has none there).
+    struct TWithin {
+        std::int64_t Hits = 0;
+        std::string_view Spelling;
+    };
+    // Needs Settle. `entryPhrase` is how the entry is spelled.
+    TWithin Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const;
+    // Empties this object to take entries copied from `source` (CopyWithin).
+    void StartCopyOf(const TDayCounts& source);
+    // Appends the next entry: the runs that `source` holds for its `entry`
+    // on the days of `range`, the new entry spelled `newPhrase` (the first
+    // of them, TWithin::Spelling). The spellings stay `source`'s bytes.
+    void CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range, std::string_view entryPhrase,
+                    std::string_view newPhrase);
+
+    // The entry's hits by day, oldest first, each day once. Needs Settle.
+    std::vector<TDayHits> DaysOf(std::uint32_t entry) const;
+    // The first and last day of any run; nothing before the first dated hit.
+    std::optional<TDayRange> Seen() const;
+    // fn(day) for each run of a settled entry, in the order added; a day
+    // may come more than once.
+    template <class Fn>
+    void ForEachDay(std::uint32_t entry, Fn fn) const
+    {
+        for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) fn(days_[runs_[i].Day]);
+    }
+
+private:
+    // Hits of a run in the low 15 bits (a longer run goes on in another);
+    // the top bit: spelled otherwise than its entry, the spelling's number
+    // in the run's side table.
+    static constexpr std::uint16_t kOtherSpelling = 0x8000;
+    static constexpr std::uint16_t kCountMask = 0x7FFF;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::size_t kMaxDays = 0xFFFF;
+
+    struct TRun {
+        std::uint16_t Day;  // its number in days_
+        std::uint16_t Hits;
+    };
+    struct TLogRun {
+        std::uint32_t Entry;
+        TRun Run;
+    };
+    // Run number, spelling number (in spellings_); sorted by run.
+    using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+    static std::uint32_t SpellingOf(const TSpellingTable& table, std::uint32_t run);
+    std::string_view RunSpelling(std::uint32_t run, std::string_view entryPhrase) const;
+    TLogRun& LogRun(std::uint32_t number) { return logBlocks_[number / kLogBlockSize][number % kLogBlockSize]; }
+    std::optional<std::uint16_t> DayNumber(TDay day)
+    {
+        // Lines come mostly in time order: most hits fall on the day before.
+        if (day == lastDay_) return lastDayNumber_;
+        return NewDayNumber(day);
+    }
+    std::optional<std::uint16_t> NewDayNumber(TDay day);
+    // The spelling's number, made when new: a copy of its bytes kept when
+    // `keepCopy`, else the view itself.
+    std::uint32_t SpellingNumber(std::string_view spelling, bool keepCopy);
+
+    // The days seen, by number, and back; the last one asked for first.
+    std::vector<TDay> days_;
+    std::unordered_map<TDay, std::uint16_t> dayNumbers_;
+    TDay lastDay_ = kNoDay;
+    std::uint16_t lastDayNumber_ = 0;
+    TDay first_ = kNoDay;
+    TDay last_ = kNoDay;
+
+    // The log, in blocks that Settle frees as it goes.
+    static constexpr std::uint32_t kLogBlockSize = 16384;
+    std::vector<std::unique_ptr<TLogRun[]>> logBlocks_;
+    std::uint32_t logCount_ = 0;
+    // By entry: its last run, counted here until another begins (and only
+    // then written to the log), so that a hit on the same day touches no
+    // more than this.
+    struct TOpenRun {
+        std::uint32_t Run = kNone;  // in the log
+        TRun Counted{};
+        std::uint32_t Spelling = kNone;  // its number, when spelled otherwise
+    };
+    std::vector<TOpenRun> open_;
+    TSpellingTable logSpellings_;
+
+    // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<TRun> runs_;
+    TSpellingTable spellingOfRun_;
+
+    // Spellings other than their entries', by number; the bytes of those met
+    // by Add are kept here (a deque never moves them), those copied stay
+    // their source's.
+    std::vector<std::string_view> spellings_;
+    std::unordered_map<std::string_view, std::uint32_t> spellingNumbers_;
+    std::deque<std::string> ownSpellings_;
+};
+
+}  // namespace velliqor

@@ -1,0 +1,94 @@
+#include "timestamp.h"
+
+#include <cstring>
+
+namespace velliqor {
+
+namespace {
+
+constexpr std::size_t kLogFormLength = 28;  // [dd/Mon/yyyy:HH:MM:SS +hhmm]
+constexpr std::size_t kIsoFormLength = 19;  // yyyy-mm-ddTHH:MM:SS
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of `count` digits at `at`, or -1.
+int Number(const char* at, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!IsDigit(at[i])) return -1;
+        value = value * 10 + (at[i] - '0');
+    }
+    return value;
+}
+
+// 23:59:60 is a leap second, which a clock may write.
+bool ValidTime(const char* at)
+{
+    const int hour = Number(at, 2);
+    const int minute = Number(at + 3, 2);
+    const int second = Number(at + 6, 2);
+    return at[2] == ':' && at[5] == ':' && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
+           second <= 60;
+}
+
+TDay ValidDay(int year, int month, int day)
+{
+    if (year < 0 || month < 1 || month > 12 || day < 1) return kNoDay;
+    if (static_cast<unsigned>(day) > DaysInMonth(year, static_cast<unsigned>(month))) return kNoDay;
+    return DayOf(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+}
+
+int MonthOfName(const char* at)
+{
+    static constexpr char kNames[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    for (int month = 0; month < 12; ++month) {
+        if (std::memcmp(at, kNames + 3 * month, 3) == 0) return month + 1;
+    }
+    return -1;
+}
+
+// [dd/Mon/yyyy:HH:MM:SS +hhmm] at `at`, which holds '['.
+TDay LogFormDay(const char* at)
+{
+    if (at[3] != '/' || at[7] != '/' || at[12] != ':' || at[21] != ' ' || at[27] != ']') return kNoDay;
+    if (at[22] != '+' && at[22] != '-') return kNoDay;
+    const int zoneHours = Number(at + 23, 2);
+    const int zoneMinutes = Number(at + 25, 2);
+    if (zoneHours < 0 || zoneHours > 23 || zoneMinutes < 0 || zoneMinutes > 59) return kNoDay;
+    if (!ValidTime(at + 13)) return kNoDay;
+    return ValidDay(Number(at + 8, 4), MonthOfName(at + 4), Number(at + 1, 2));
+}
+
+// yyyy-mm-ddTHH:MM:SS or yyyy-mm-dd HH:MM:SS at `at`, which holds a digit
+// and has '-' four bytes on.
+TDay IsoFormDay(const char* at)
+{
+    if (at[7] != '-' || (at[10] != 'T' && at[10] != ' ')) return kNoDay;
+    if (!ValidTime(at + 11)) return kNoDay;
+    return ValidDay(Number(at, 4), Number(at + 5, 2), Number(at + 8, 2));
+}
+
+}  // namespace
+
+TDay FindLineDay(std::string_view line)
+{
+    // The shorter form decides how far a candidate may start; the longer
+    // one is checked for room where it begins.
+    if (line.size() < kIsoFormLength) return kNoDay;
+    const char* const data = line.data();
+    const std::size_t lastStart = line.size() - kIsoFormLength;
+    for (std::size_t i = 0; i <= lastStart; ++i) {
+        const char c = data[i];
+        TDay day = kNoDay;
+        if (c == '[') {
+            if (line.size() - i >= kLogFormLength) day = LogFormDay(data + i);
+        } else if (IsDigit(c) && data[i + 4] == '-') {
+            day = IsoFormDay(data + i);
+        }
+        if (day != kNoDay) return day;
+    }
+    return kNoDay;
+}
+
+}  // namespace velliqor
