@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the window program's screens under Xvfb with a generated sample log
-# loaded and writes PNG pictures of the main window, the Filters and Engines
-# dialogs, the engine row editor and the About box into build/screenshots/.
+# loaded and writes PNG pictures of the main window, the Filters, Engines and
+# Date range dialogs, the engine row editor and the About box into
+# build/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

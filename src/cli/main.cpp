@@ -163,9 +163,8 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
         return 1;
     }
     const QLocale locale = QLocale::system();
-    QString summary = FormatLoadSummary(result.Lines, seconds, locale, ":");
-    if (result.LinesWithoutDate > 0)
-        summary += QStringLiteral("; ") + FormatLinesWithoutDate(result.LinesWithoutDate, locale);
+    const QString summary =
+        WithLinesWithoutDate(FormatLoadSummary(result.Lines, seconds, locale, ":"), result.LinesWithoutDate, locale);
     std::fprintf(stderr, "%s\n", summary.toLocal8Bit().constData());
     return 0;
 }

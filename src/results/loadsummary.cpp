@@ -50,6 +50,12 @@ QString FormatLinesWithoutDate(std::int64_t lines, const QLocale& locale)
            (lines == 1 ? QStringLiteral(" line without a date") : QStringLiteral(" lines without a date"));
 }
 
+QString WithLinesWithoutDate(QString summary, std::int64_t lines, const QLocale& locale)
+{
+    if (lines > 0) summary += QStringLiteral("; ") + FormatLinesWithoutDate(lines, locale);
+    return summary;
+}
+
 QString WithLoadWarnings(QString summary, const std::vector<std::string>& warnings)
 {
     // File names are bytes; shown, they read as the file system names them.

@@ -28,6 +28,10 @@ QString FormatStoppedSummary(std::int64_t lines, std::int32_t permille, const QL
 // phrase and no timestamp, which every span of days leaves out.
 QString FormatLinesWithoutDate(std::int64_t lines, const QLocale& locale);
 
+// The summary with "; 1,234 lines without a date" after it when there were
+// any, as both programs tell them; without any, the summary as it is.
+QString WithLinesWithoutDate(QString summary, std::int64_t lines, const QLocale& locale);
+
 // The summary with the load's warnings after it, on the one status line:
 // "SUMMARY; WARNING; WARNING".
 QString WithLoadWarnings(QString summary, const std::vector<std::string>& warnings);

@@ -102,6 +102,14 @@ TEST(FormatLinesWithoutDate, CountsInTheLocalesDigits)
     EXPECT_EQ(FormatLinesWithoutDate(1234567, kGerman), QStringLiteral("1.234.567 lines without a date"));
 }
 
+TEST(WithLinesWithoutDate, AddsTheCountOnlyWhenThereAreAny)
+{
+    const QString summary = QStringLiteral(" Parsed 3 lines for 0:01.000");
+    EXPECT_EQ(WithLinesWithoutDate(summary, 0, QLocale::c()), summary);
+    EXPECT_EQ(WithLinesWithoutDate(summary, 1, QLocale::c()), summary + QStringLiteral("; 1 line without a date"));
+    EXPECT_EQ(WithLinesWithoutDate(summary, 1234, kGerman), summary + QStringLiteral("; 1.234 lines without a date"));
+}
+
 TEST(FormatStoppedSummary, SaysHowFarTheLoadCame)
 {
     const struct {

@@ -1,18 +1,21 @@
-// The commands that open a dialog: Find, Filters, Engines and About.
+// The commands that open a dialog: Find, Filters, Engines, Date range and About.
 
 #include "mainform.h"
 
 #include "resultsmodel.h"
 
+#include "results/dayrangetext.h"
 #include "results/find.h"
 #include "settings/warning.h"
 #include "storedview/storedengines.h"
 #include "ui/about/aboutform.h"
 #include "ui/common/messageboxes.h"
+#include "ui/daterange/daterangeform.h"
 #include "ui/engines/enginesform.h"
 #include "ui/filter/filterform.h"
 #include "ui/find/findform.h"
 
+#include <QLabel>
 #include <QTableView>
 
 namespace velliqor {
@@ -68,6 +71,31 @@ void TMainForm::EnginesActionExecute()
     if (const std::string message = NotSavedMessage(notSaved); !message.empty())
         ShowMessage(this, QString::fromStdString(message));
     if (!reloadFiles_.isEmpty() && Confirm(this, QString::fromLatin1(kReadAgainQuestion))) ReloadActionExecute();
+}
+
+void TMainForm::DateRangeActionExecute()
+{
+    const std::optional<TDayRange> seen = Loading() ? std::nullopt : ranges_.DaysSeen();
+    if (!seen) return;
+    TDateRangeForm form(this, *seen, dayRange_);
+    if (form.exec() != QDialog::Accepted || form.Range() == dayRange_) return;
+    ShowDayRange(form.Range());
+}
+
+void TMainForm::ShowDayRange(const std::optional<TDayRange>& range)
+{
+    // The span's own table: nothing of the old selection applies to it.
+    model_->Reset([&] { view_.Rebuild(visibleList_, ranges_, range, dayPart_); });
+    dayRange_ = range;
+    ShowDayRangeText();
+    UpdateActions();
+}
+
+void TMainForm::ShowDayRangeText()
+{
+    setWindowTitle(TitleWithDayRange(loadedTitle_, dayRange_));
+    dayRangeLabel_->setText(DayRangeStatus(dayRange_));
+    dayRangeLabel_->setVisible(dayRange_.has_value());
 }
 
 void TMainForm::AboutActionExecute()

@@ -90,6 +90,8 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      true},
     {TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", "Sort by reverse order", QKeySequence(), std::nullopt,
      true},
+    {TMainAction::DateRange, "DateRangeAction", "View", "&Date range...", "Show only the hits between two dates",
+     QKeySequence(), std::nullopt, false},
     {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", QKeySequence(), std::nullopt,
      true},
     {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -135,6 +137,7 @@ TMainForm::TMainForm(QWidget* parent)
     setAcceptDrops(true);
 
     title_ = QApplication::applicationName() + QLatin1Char(' ') + GetVersionString(false);
+    loadedTitle_ = title_;
     setWindowTitle(title_);
     LoadSettings();
 
@@ -196,6 +199,7 @@ void TMainForm::CreateActions()
     connect(Action(TMainAction::More), &QAction::triggered, this, &TMainForm::MoreActionExecute);
     connect(Action(TMainAction::Word), &QAction::triggered, this, &TMainForm::WordActionExecute);
     connect(Action(TMainAction::Perc), &QAction::triggered, this, &TMainForm::PercActionExecute);
+    connect(Action(TMainAction::DateRange), &QAction::triggered, this, &TMainForm::DateRangeActionExecute);
     for (const TSortKeyAction& entry : kSortKeyActions) {
         connect(Action(entry.Action), &QAction::triggered, this,
                 [this, key = entry.Key] { SetSortOrder(NextSortOrder(view_.Order, key)); });
@@ -236,6 +240,8 @@ void TMainForm::CreateMenus()
     view->addSeparator();
     view->addAction(Action(TMainAction::Word));
     view->addAction(Action(TMainAction::Perc));
+    view->addSeparator();
+    view->addAction(Action(TMainAction::DateRange));
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("&Options"));
     opts->setObjectName(QStringLiteral("OptsMenuItem"));
@@ -326,9 +332,17 @@ void TMainForm::CreateStatusBar()
     statusLabel_->setObjectName(QStringLiteral("StatusPanel1"));
     bar->addWidget(progressPanel_, 0);
     bar->addWidget(statusLabel_, 1);
+    // Beside the load's text and never hidden by a command's hint: the list
+    // holds only those days' hits.
+    dayRangeLabel_ = new QLabel(bar);
+    dayRangeLabel_->setObjectName(QStringLiteral("DayRangePanel"));
+    dayRangeLabel_->hide();
+    bar->addPermanentWidget(dayRangeLabel_, 0);
 }
 
 QString TMainForm::StatusText() const { return statusLabel_->text(); }
+
+QString TMainForm::DayRangeText() const { return dayRangeLabel_->text(); }
 
 void TMainForm::LoadSettings()
 {
@@ -488,6 +502,8 @@ void TMainForm::UpdateActions()
     Action(TMainAction::Word)->setChecked(view_.HideSingleWords);
     Action(TMainAction::Perc)->setEnabled(hasTable);
     Action(TMainAction::Perc)->setChecked(view_.ShowPercent);
+    // The table is the load's until it ends: its days are read only after.
+    Action(TMainAction::DateRange)->setEnabled(idle && ranges_.DaysSeen().has_value());
     for (const TSortKeyAction& entry : kSortKeyActions) {
         QAction* action = Action(entry.Action);
         action->setEnabled(hasTable);
@@ -574,7 +590,7 @@ void TMainForm::RebuildVisibleList()
 {
     const QModelIndex current = listView_->currentIndex();
     const TEntrySelection kept(visibleList_, SelectedSpans(), current.isValid() ? current.row() : -1);
-    model_->Reset([this] { view_.Rebuild(visibleList_, ranges_); });
+    model_->Reset([this] { view_.Rebuild(visibleList_, dayRange_ ? dayPart_ : ranges_); });
 
     const TRowSelection rows = kept.RowsIn(visibleList_);
     QItemSelection selection;

@@ -58,6 +58,7 @@ enum class TMainAction {
     ByRat,         // View > Sort by rating (the score)
     ByEng,         // View > Sort by engine, while the list shows engines
     ByRev,         // View > Reverse order
+    DateRange,     // View > Date range...: show only the hits of a span of days
     OptsTabDelim,  // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
     About,         // Help > About
 };
@@ -91,6 +92,10 @@ public:
 
     const TVisibleList& VisibleList() const { return visibleList_; }
     const TViewState& View() const { return view_; }
+    // The span of days the list shows; none: every hit, dated or not.
+    const std::optional<TDayRange>& DayRange() const { return dayRange_; }
+    // The status bar's note of that span; empty without one.
+    QString DayRangeText() const;
     bool TabDelimited() const { return tabDelimited_; }
     // From the start of a load until the window has taken its result; every
     // command that reads or changes the table is off meanwhile.
@@ -151,13 +156,19 @@ private:
     void MoreActionExecute();
     void WordActionExecute();
     void PercActionExecute();
+    void DateRangeActionExecute();
+    // Rebuilds the list over the hits of those days (none: all of them) and
+    // shows the span in the title and the status bar.
+    void ShowDayRange(const std::optional<TDayRange>& range);
+    // Title and status bar as the span in force has them.
+    void ShowDayRangeText();
     void AboutActionExecute();
     void ListViewColumnClick(int column);
     void SetSortOrder(TSortOrder order);
     void ShowLoadProgress();
     void FinishLoad();
-    // Over the same table: the selected and focused entries that stay visible
-    // keep their state on their new rows.
+    // Over the same table, the span's when one is in force: the selected and
+    // focused entries that stay visible keep their state on their new rows.
     void RebuildVisibleList();
     void FindNext();
     void FocusRow(std::int32_t row, bool select);
@@ -165,8 +176,13 @@ private:
     std::vector<TRowSpan> SelectedSpans() const;
     std::int64_t SelectedRowCount() const;
 
-    // Owned in this order; released in the reverse one (list, view, table).
+    // Owned in this order; released in the reverse one (list, view, the
+    // span's table, whose phrases are the table's, the table).
     TRanges ranges_;
+    // The hits of the span in force, drawn from ranges_; empty without one.
+    // A load clears it first.
+    TRanges dayPart_;
+    std::optional<TDayRange> dayRange_;  // not stored: every load shows all dates
     TViewState view_;
     TVisibleList visibleList_;
 
@@ -192,6 +208,9 @@ private:
     // "Velliqor 0.1.0": a running load's figure stands in its place, a
     // stopped load's note before it.
     QString title_;
+    // The title after the last load (a stopped load's note before title_),
+    // to which the span in force is added.
+    QString loadedTitle_;
     bool closePending_ = false;
 
     QAction* actions_[kMainActionCount] = {};
@@ -202,6 +221,7 @@ private:
     TResultsModel* model_ = nullptr;
     TProgressWidget* progressPanel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QLabel* dayRangeLabel_ = nullptr;
 };
 
 }  // namespace velliqor

@@ -45,8 +45,12 @@ void TMainForm::StartLoad(const QStringList& files)
 
     loadStart_ = std::chrono::steady_clock::now();
     statusBar()->clearMessage();
-    // The load clears the table, so the list that refers into it goes first.
+    // The load clears the table, so the list and the span's table that
+    // refer into it go first; a new load shows all dates.
     model_->Reset([this] { visibleList_.Clear(); });
+    dayPart_.Clear();
+    dayRange_.reset();
+    ShowDayRangeText();
     progressPanel_->ShowProgress(-1);
 
     load_ = std::make_unique<TLoadThread>(ranges_, std::move(request));
@@ -87,7 +91,7 @@ void TMainForm::FinishLoad()
 
     statusLabel_->clear();
     progressPanel_->ShowText();
-    setWindowTitle(title_);
+    loadedTitle_ = title_;
     if (outcome.Result) {
         // A new table: nothing of the old selection applies to it.
         model_->Reset([&] { visibleList_ = std::move(outcome.List); });
@@ -95,14 +99,17 @@ void TMainForm::FinishLoad()
             // The partial table stays, as asked; the status bar and the title say
             // that it is partial.
             const QString stopped = FormatStoppedSummary(outcome.Result->Lines, permille, QLocale());
-            statusLabel_->setText(WithLoadWarnings(stopped, outcome.Warnings));
-            setWindowTitle(stopped.trimmed() + QStringLiteral(" - ") + title_);
+            statusLabel_->setText(WithLoadWarnings(
+                WithLinesWithoutDate(stopped, outcome.Result->LinesWithoutDate, QLocale()), outcome.Warnings));
+            loadedTitle_ = stopped.trimmed() + QStringLiteral(" - ") + title_;
         } else {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
-            statusLabel_->setText(
-                WithLoadWarnings(FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":"), outcome.Warnings));
+            const QString summary = FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":");
+            statusLabel_->setText(WithLoadWarnings(
+                WithLinesWithoutDate(summary, outcome.Result->LinesWithoutDate, QLocale()), outcome.Warnings));
         }
     }
+    ShowDayRangeText();
     UpdateActions();
     if (!outcome.Error.isEmpty()) ShowError(this, outcome.Error);
     if (closePending_) {

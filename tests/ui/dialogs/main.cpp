@@ -15,6 +15,7 @@ int RunEngineEditFormTests(int argc, char** argv);
 int RunEnginesFormTests(int argc, char** argv);
 int RunHistoryBoxTests(int argc, char** argv);
 int RunAboutTests(int argc, char** argv);
+int RunDateRangeFormTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     failed += RunEnginesFormTests(argc, argv);
     failed += RunHistoryBoxTests(argc, argv);
     failed += RunAboutTests(argc, argv);
+    failed += RunDateRangeFormTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }

@@ -230,6 +230,8 @@ private slots:
             "Sort by Perspectivity rating factor");
         row(TMainAction::ByEng, "ByEngAction", "View", "Sort by &Engine", {}, false, "Sort by Engine");
         row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false, "Sort by reverse order");
+        row(TMainAction::DateRange, "DateRangeAction", "View", "&Date range...", {}, false,
+            "Show only the hits between two dates");
         row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false, "");
         row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true, "About program");
     }
@@ -278,7 +280,7 @@ private slots:
                  QStringList({"&File: OpenAction ReloadAction ExportAction FilterAction EnginesAction - ExitAction",
                               "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
                               "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
-                              "WordAction PercAction",
+                              "WordAction PercAction - DateRangeAction",
                               "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
@@ -330,6 +332,7 @@ private slots:
         row("by rating", TMainAction::ByRat, false, true);
         row("by engine (one engine on)", TMainAction::ByEng, false, false);
         row("reverse", TMainAction::ByRev, false, true);
+        row("date range (dated lines)", TMainAction::DateRange, false, true);
     }
 
     void enableRulesBeforeAndAfterLoad()
@@ -952,7 +955,7 @@ private slots:
         for (const char* name :
              {"OpenAction", "ReloadAction", "ExportAction", "FilterAction", "EnginesAction", "CopyAction",
               "SelectAllAction", "FindAction", "MoreAction", "WordAction", "PercAction", "ByPhAction", "ByHitAction",
-              "ByPosAction", "ByRatAction", "ByEngAction", "ByRevAction"})
+              "ByPosAction", "ByRatAction", "ByEngAction", "ByRevAction", "DateRangeAction"})
             QVERIFY2(!enabled.value(name), name);
         for (const char* name : {"ExitAction", "StopAction", "AboutAction"}) QVERIFY2(enabled.value(name), name);
         form->Action(TMainAction::Open)->trigger();  // a second load cannot start

@@ -1,11 +1,13 @@
-// Takes pictures of the main window with a log loaded, of the Filters and
-// Engines dialogs, of the row editor and of the About box, so a person can look at them: velliqor-shots LOG DIR.
+// Takes pictures of the main window with a log loaded, of the Filters,
+// Engines and Date range dialogs, of the row editor and of the About box, so
+// a person can look at them: velliqor-shots LOG DIR.
 // The file dialog is the only thing replaced: the log comes from the command
 // line.
 
-#include "results/filter.h"
 #include "engine/searchengines.h"
+#include "results/filter.h"
 #include "ui/about/aboutform.h"
+#include "ui/daterange/daterangeform.h"
 #include "ui/engines/engineeditform.h"
 #include "ui/engines/enginesform.h"
 #include "ui/filter/filterform.h"
@@ -76,6 +78,11 @@ int main(int argc, char* argv[])
     edit.SetRow(engines.back());
     ok = Save(edit, folder.filePath("engine-edit-dialog.png")) && ok;
     edit.hide();
+
+    TDateRangeForm dateRange(&window, {DayOf(2024, 3, 1), DayOf(2024, 3, 31)},
+                             TDayRange{DayOf(2024, 3, 4), DayOf(2024, 3, 17)});
+    ok = Save(dateRange, folder.filePath("date-range-dialog.png")) && ok;
+    dateRange.hide();
 
     TAboutForm about(&window);
     ok = Save(about, folder.filePath("about-box.png")) && ok;

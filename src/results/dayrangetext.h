@@ -1,0 +1,33 @@
+#pragma once
+// The span of days the view is limited to, as the window shows it: its
+// dates in the date fields, its text in the title and the status bar, and
+// the message that refuses a span that ends before it starts.
+
+#include "engine/days.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace velliqor {
+
+inline constexpr char kDayRangeReversedMessage[] = "Please choose a From date on or before the To date";
+
+// The date of a day and back: DayOfDate(DateOfDay(day)) == day for every day.
+QDate DateOfDay(TDay day);
+// `date` must be valid.
+TDay DayOfDate(const QDate& date);
+
+// "2024-03-01 to 2024-03-31"; a span of one day is that day alone.
+QString FormatDayRange(TDayRange range);
+
+// The window's title with the span after it ("Velliqor 0.1.0 - 2024-03-01 to
+// 2024-03-31"); without a span the title as it is.
+QString TitleWithDayRange(const QString& title, const std::optional<TDayRange>& range);
+
+// The status bar's note of the span ("Dates: 2024-03-01 to 2024-03-31");
+// empty without one.
+QString DayRangeStatus(const std::optional<TDayRange>& range);
+
+}  // namespace velliqor

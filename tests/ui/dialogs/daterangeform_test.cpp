@@ -1,0 +1,142 @@
+#include "dialogtesting.h"
+#include "results/dayrangetext.h"
+#include "ui/daterange/daterangeform.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velliqor;
+using namespace velliqor::test;
+
+namespace {
+
+const TDay kMarch1 = DayOf(2024, 3, 1);
+const TDay kMarch31 = DayOf(2024, 3, 31);
+const TDayRange kMarch{kMarch1, kMarch31};
+
+QDateEdit* FromOf(QDialog& form) { return form.findChild<QDateEdit*>(QStringLiteral("FromEdit")); }
+QDateEdit* ToOf(QDialog& form) { return form.findChild<QDateEdit*>(QStringLiteral("ToEdit")); }
+QPushButton* ButtonOf(QDialog& form, const char* name) { return form.findChild<QPushButton*>(QLatin1String(name)); }
+
+}  // namespace
+
+class TDateRangeFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void HasTheCaptionsAndControls()
+    {
+        TDateRangeForm form(nullptr, kMarch, std::nullopt);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Date range"));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("FromLabel"))->buddy(), FromOf(form));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("ToLabel"))->buddy(), ToOf(form));
+        for (QDateEdit* edit : {FromOf(form), ToOf(form)}) {
+            QVERIFY(edit->calendarPopup());
+            QCOMPARE(edit->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+        }
+        QCOMPARE(ButtonOf(form, "AllButton")->text(), QStringLiteral("&All dates"));
+        QVERIFY(ButtonOf(form, "OKButton")->isDefault());
+        QCOMPARE(ButtonOf(form, "CancelButton")->text(), QStringLiteral("Cancel"));
+    }
+
+    // The fields start at the days seen, or at the span in force, and take
+    // no day outside the days seen.
+    void StartsAtTheSpanShownWithinTheDaysSeen()
+    {
+        {
+            TDateRangeForm form(nullptr, kMarch, std::nullopt);
+            QCOMPARE(FromOf(form)->date(), QDate(2024, 3, 1));
+            QCOMPARE(ToOf(form)->date(), QDate(2024, 3, 31));
+            ToOf(form)->setDate(QDate(2024, 4, 2));
+            FromOf(form)->setDate(QDate(2024, 2, 27));
+            QCOMPARE(FromOf(form)->date(), QDate(2024, 3, 1));
+            QCOMPARE(ToOf(form)->date(), QDate(2024, 3, 31));
+        }
+        TDateRangeForm form(nullptr, kMarch, TDayRange{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
+        QCOMPARE(FromOf(form)->date(), QDate(2024, 3, 5));
+        QCOMPARE(ToOf(form)->date(), QDate(2024, 3, 9));
+    }
+
+    void OkGivesTheDaysInTheFields_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("a span") << QDate(2024, 3, 5) << QDate(2024, 3, 9);
+        QTest::newRow("one day") << QDate(2024, 3, 7) << QDate(2024, 3, 7);
+        QTest::newRow("every day seen") << QDate(2024, 3, 1) << QDate(2024, 3, 31);
+    }
+
+    void OkGivesTheDaysInTheFields()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        TDateRangeForm form(nullptr, kMarch, std::nullopt);
+        form.show();
+        FromOf(form)->setDate(from);
+        ToOf(form)->setDate(to);
+        TModalAnswer unexpected(&form, BoxAnswer(QStringLiteral("OK"), nullptr));
+        ButtonOf(form, "OKButton")->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(!unexpected.Answered());
+        QCOMPARE(form.Range(), (std::optional<TDayRange>{{DayOfDate(from), DayOfDate(to)}}));
+    }
+
+    void FromAfterToIsRefused()
+    {
+        TDateRangeForm form(nullptr, kMarch, std::nullopt);
+        form.show();
+        FromOf(form)->setDate(QDate(2024, 3, 10));
+        ToOf(form)->setDate(QDate(2024, 3, 9));
+        ButtonOf(form, "CancelButton")->setFocus();
+        TSeenBox seen;
+        TModalAnswer answer(&form, BoxAnswer(QStringLiteral("OK"), &seen));
+        ButtonOf(form, "OKButton")->click();
+        QVERIFY(answer.Answered());
+        QCOMPARE(seen.Text, QString::fromLatin1(kDayRangeReversedMessage));
+        QCOMPARE(seen.Title, QStringLiteral("Velliqor"));
+        QCOMPARE(seen.Icon, int(QMessageBox::NoIcon));
+        QVERIFY(form.isVisible());
+        QVERIFY(FocusIsIn(FromOf(form)));
+        // Mended, the same OK goes through.
+        ToOf(form)->setDate(QDate(2024, 3, 10));
+        ButtonOf(form, "OKButton")->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.Range(), (std::optional<TDayRange>{{DayOf(2024, 3, 10), DayOf(2024, 3, 10)}}));
+    }
+
+    // One click, whatever the fields hold, a reversed span included.
+    void AllDatesClosesWithNoSpan()
+    {
+        TDateRangeForm form(nullptr, kMarch, TDayRange{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
+        form.show();
+        FromOf(form)->setDate(QDate(2024, 3, 20));
+        TModalAnswer unexpected(&form, BoxAnswer(QStringLiteral("OK"), nullptr));
+        ButtonOf(form, "AllButton")->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(!form.isVisible());
+        QVERIFY(!unexpected.Answered());
+        QCOMPARE(form.Range(), std::nullopt);
+    }
+
+    void CancelRejects()
+    {
+        TDateRangeForm form(nullptr, kMarch, std::nullopt);
+        TModalAnswer answer(nullptr, [](QWidget* modal) {
+            modal->findChild<QDateEdit*>(QStringLiteral("FromEdit"))->setDate(QDate(2024, 3, 20));
+            modal->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+        });
+        QCOMPARE(form.exec(), int(QDialog::Rejected));
+        QVERIFY(answer.Answered());
+    }
+};
+
+int RunDateRangeFormTests(int argc, char** argv)
+{
+    TDateRangeFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "daterangeform_test.moc"
