@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
+#include <stdexcept>
 
 namespace velliqor {
 
-std::optional<std::uint16_t> TDayCounts::NewDayNumber(TDay day)
+std::uint32_t TDayCounts::NewDayNumber(TDay day)
 {
     auto found = dayNumbers_.find(day);
     if (found == dayNumbers_.end()) {
-        if (days_.size() >= kMaxDays) return std::nullopt;
+        if (days_.size() >= kMaxDays) return kNone;
         found = dayNumbers_.emplace(day, static_cast<std::uint16_t>(days_.size())).first;
         days_.push_back(day);
         if (first_ == kNoDay || day < first_) first_ = day;
@@ -45,92 +47,177 @@ std::string_view TDayCounts::RunSpelling(std::uint32_t run, std::string_view ent
     return spellings_[SpellingOf(spellingOfRun_, run)];
 }
 
+std::uint64_t TDayCounts::CaseDifference(std::string_view spelling, std::string_view entryPhrase)
+{
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < spelling.size(); ++i) mask |= std::uint64_t{spelling[i] != entryPhrase[i]} << i;
+    return mask;
+}
+
+std::uint64_t TDayCounts::LoggedSpelling(std::string_view spelling, std::string_view entryPhrase)
+{
+    // Nothing to look up while the load goes on, where it would cost a cache
+    // miss a hit: the spelling is told by the bytes at hand.
+    if (spelling.size() <= kMaskedLength) return CaseDifference(spelling, entryPhrase);
+    if (spelling == entryPhrase) return 0;
+    return std::uint64_t{SpellingNumber(spelling, true)} + 1;
+}
+
+std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase)
+{
+    if (entryPhrase.size() > kMaskedLength) return static_cast<std::uint32_t>(logged - 1);
+    std::string spelling(entryPhrase);
+    for (std::size_t i = 0; i < spelling.size(); ++i) {
+        if ((logged >> i & 1) != 0) spelling[i] = static_cast<char>(spelling[i] ^ 0x20);
+    }
+    return SpellingNumber(spelling, true);
+}
+
+void TDayCounts::AppendToLog(TLogHit hit)
+{
+    if (logCount_ == logBlocks_.size() * kLogBlockSize)
+        logBlocks_.push_back(std::make_unique_for_overwrite<TLogHit[]>(kLogBlockSize));
+    logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = hit;
+    ++logCount_;
+    logEntries_ = std::max(logEntries_, hit.Entry + 1);
+}
+
 bool TDayCounts::Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
 {
-    const std::optional<std::uint16_t> dayNumber = DayNumber(day);
-    if (!dayNumber) return false;
-    if (entry >= open_.size()) open_.resize(std::max<std::size_t>(entry + 1, open_.size() * 3 / 2));
-    TOpenRun& open = open_[entry];
-    const bool own = spelling == entryPhrase;
-    if (open.Run != kNone) {
-        TRun& run = open.Counted;
-        if (run.Day == *dayNumber && (run.Hits & kCountMask) < kCountMask &&
-            ((run.Hits & kOtherSpelling) != 0 ? !own && spellings_[open.Spelling] == spelling : own)) {
-            ++run.Hits;
-            return true;
-        }
-        LogRun(open.Run).Run = run;
-    }
-    // A phrase mostly keeps its spelling from day to day: the number of the
-    // last run's spelling spares a look-up.
-    const std::uint32_t lastSpelling =
-        open.Run != kNone && (open.Counted.Hits & kOtherSpelling) != 0 ? open.Spelling : kNone;
-    // Runs are numbered in 32 bits, as entries are.
-    if (logCount_ == kNone || runs_.size() + logCount_ >= kNone) throw ETooManyPhrases();
-    if (logCount_ == logBlocks_.size() * kLogBlockSize)
-        logBlocks_.push_back(std::make_unique<TLogRun[]>(kLogBlockSize));
-    open = {logCount_, {*dayNumber, 1}, kNone};
-    if (!own) {
-        open.Counted.Hits |= kOtherSpelling;
-        open.Spelling = lastSpelling != kNone && spellings_[lastSpelling] == spelling ? lastSpelling
-                                                                                      : SpellingNumber(spelling, true);
-        logSpellings_.emplace_back(logCount_, open.Spelling);
-    }
-    LogRun(logCount_++) = {entry, open.Counted};
+    const std::uint32_t dayNumber = DayNumber(day);
+    if (dayNumber == kNone) return false;
+    // Each hit is one run at most, and runs are numbered in 32 bits, as
+    // entries are.
+    if (runs_.size() + logCount_ >= kNone) throw ETooManyPhrases();
+    const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
+    if (logged != 0) logSpellings_.push_back(logged);
+    AppendToLog({entry, static_cast<std::uint16_t>(dayNumber), logged != 0});
     return true;
 }
 
-void TDayCounts::Settle(std::uint32_t entries)
+void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
 {
     const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
+    if (entries < settledEntries || entries < logEntries_)
+        throw std::invalid_argument("Fewer entries than the day counts hold");
     if (logCount_ == 0 && settledEntries == entries) return;
-    for (const TOpenRun& open : open_) {
-        if (open.Run != kNone) LogRun(open.Run).Run = open.Counted;
+
+    // The log by entry, each entry's hits in the order added: a counting
+    // sort, each block freed once read, so the log and its sorted copy never
+    // stand whole side by side. hitEnds[e] is entry e's start, and once the
+    // hits are placed, its end.
+    struct THit {
+        std::uint32_t Logged;  // in logSpellings_; kNone: the entry's own spelling
+        std::uint16_t Day;
+    };
+    std::vector<std::uint32_t> hitEnds(std::size_t{entries} + 1, 0);
+    for (std::uint32_t i = 0; i < logCount_; ++i) ++hitEnds[LogHit(i).Entry + 1];
+    for (std::uint32_t e = 0; e < entries; ++e) hitEnds[e + 1] += hitEnds[e];
+    const auto hits = std::make_unique_for_overwrite<THit[]>(logCount_);
+    std::uint32_t spelled = 0;
+    for (std::uint32_t i = 0; i < logCount_; ++i) {
+        const TLogHit& logged = LogHit(i);
+        hits[hitEnds[logged.Entry]++] = {logged.OtherSpelling ? spelled++ : kNone, logged.Day};
+        if ((i + 1) % kLogBlockSize == 0) logBlocks_[i / kLogBlockSize].reset();
     }
-    std::vector<TOpenRun>().swap(open_);
-    // New starts: each entry's settled runs, then its logged ones.
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(entries) + 1, 0);
-    for (std::uint32_t e = 0; e < settledEntries; ++e) starts[e + 1] = starts_[e + 1] - starts_[e];
-    for (std::uint32_t i = 0; i < logCount_; ++i) ++starts[LogRun(i).Entry + 1];
-    for (std::uint32_t e = 0; e < entries; ++e) starts[e + 1] += starts[e];
+    logBlocks_.clear();
+    const auto hitsOf = [&](std::uint32_t e) {
+        return std::span<const THit>(hits.get() + (e == 0 ? 0 : hitEnds[e - 1]), hits.get() + hitEnds[e]);
+    };
+
+    // A hit goes on with the run before while it has the same day and
+    // spelling (as logged: 0 for the entry's own) and room for one more; an
+    // entry's first hit may go on with its last settled run.
+    struct TOpen {
+        std::uint64_t Spelling;
+        std::uint16_t Day;
+        std::uint16_t Hits;
+    };
+    const auto goesOn = [&](const TOpen& open, const THit& hit) {
+        return open.Day == hit.Day && open.Hits < kCountMask &&
+               open.Spelling == (hit.Logged == kNone ? 0 : logSpellings_[hit.Logged]);
+    };
+    // No run to go on with is told as a full one.
+    constexpr TOpen kNoRun{0, 0, kCountMask};
+    const auto lastSettled = [&](std::uint32_t e) {
+        if (e >= settledEntries || starts_[e] == starts_[e + 1]) return kNoRun;
+        const std::uint32_t run = starts_[e + 1] - 1;
+        TOpen open{0, runs_[run].Day, static_cast<std::uint16_t>(runs_[run].Hits & kCountMask)};
+        if ((runs_[run].Hits & kOtherSpelling) != 0) {
+            const std::uint32_t number = SpellingOf(spellingOfRun_, run);
+            const std::string_view phrase = phraseOf(e);
+            open.Spelling =
+                phrase.size() > kMaskedLength ? std::uint64_t{number} + 1 : CaseDifference(spellings_[number], phrase);
+        }
+        return open;
+    };
+
+    // The runs each entry will hold, to place them all in one array.
+    std::vector<std::uint32_t> starts(std::size_t{entries} + 1, 0);
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        std::uint32_t count = e < settledEntries ? starts_[e + 1] - starts_[e] : 0;
+        const std::span<const THit> entryHits = hitsOf(e);
+        TOpen open = entryHits.empty() ? kNoRun : lastSettled(e);
+        for (const THit& hit : entryHits) {
+            if (goesOn(open, hit)) {
+                ++open.Hits;
+            } else {
+                open = {hit.Logged == kNone ? 0 : logSpellings_[hit.Logged], hit.Day, 1};
+                ++count;
+            }
+        }
+        starts[e + 1] = starts[e] + count;
+    }
 
     std::vector<TRun> runs(starts[entries]);
     TSpellingTable spellingOfRun;
-    spellingOfRun.reserve(spellingOfRun_.size() + logSpellings_.size());
-    // `starts` serves as each entry's next free place, and is shifted back
-    // once all are placed.
-    for (std::uint32_t e = 0; e < settledEntries; ++e) {
-        for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i) {
-            if ((runs_[i].Hits & kOtherSpelling) != 0)
-                spellingOfRun.emplace_back(starts[e], SpellingOf(spellingOfRun_, i));
-            runs[starts[e]++] = runs_[i];
+    auto settledSpelling = spellingOfRun_.cbegin();
+    // An entry's spellings as logged, by number: most entries have one or two.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        std::uint32_t at = starts[e];
+        if (e < settledEntries) {
+            for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i, ++at) {
+                runs[at] = runs_[i];
+                if ((runs_[i].Hits & kOtherSpelling) != 0) spellingOfRun.emplace_back(at, (settledSpelling++)->second);
+            }
+        }
+        const std::span<const THit> entryHits = hitsOf(e);
+        TOpen open = entryHits.empty() ? kNoRun : lastSettled(e);
+        numbers.clear();
+        for (const THit& hit : entryHits) {
+            if (goesOn(open, hit)) {
+                ++open.Hits;
+                ++runs[at - 1].Hits;
+                continue;
+            }
+            open = {hit.Logged == kNone ? 0 : logSpellings_[hit.Logged], hit.Day, 1};
+            if (open.Spelling == 0) {
+                runs[at++] = {hit.Day, 1};
+                continue;
+            }
+            auto known = std::find_if(numbers.begin(), numbers.end(),
+                                      [&](const auto& held) { return held.first == open.Spelling; });
+            if (known == numbers.end())
+                known = numbers.insert(numbers.end(), {open.Spelling, SpellingOfLogged(open.Spelling, phraseOf(e))});
+            spellingOfRun.emplace_back(at, known->second);
+            runs[at++] = {hit.Day, kOtherSpelling | 1};
         }
     }
-    std::vector<TRun>().swap(runs_);
-    TSpellingTable().swap(spellingOfRun_);
-    // The log in order, so each entry's runs stay in the order they began;
-    // each block goes once read, so the log and the result never stand
-    // whole side by side.
-    std::size_t spelled = 0;
-    for (std::uint32_t i = 0; i < logCount_; ++i) {
-        const TLogRun& logged = LogRun(i);
-        if ((logged.Run.Hits & kOtherSpelling) != 0)
-            spellingOfRun.emplace_back(starts[logged.Entry], logSpellings_[spelled++].second);
-        runs[starts[logged.Entry]++] = logged.Run;
-        if ((i + 1) % kLogBlockSize == 0) logBlocks_[i / kLogBlockSize].reset();
-    }
-    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
-    starts[0] = 0;
-    std::sort(spellingOfRun.begin(), spellingOfRun.end());
-    logBlocks_.clear();
+    // Made in run order: sorted as it stands.
     logCount_ = 0;
-    TSpellingTable().swap(logSpellings_);
+    logEntries_ = 0;
+    std::vector<std::uint64_t>().swap(logSpellings_);
     starts_ = std::move(starts);
     runs_ = std::move(runs);
     spellingOfRun_ = std::move(spellingOfRun);
+    // Up to half as many hits as runs before the next: settling on the way
+    // copies each run about twice all told, and the log, at 8 bytes a hit,
+    // weighs no more than the runs.
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 2));
 }
 
-void TDayCounts::Clear() { *this = TDayCounts(); }
+void TDayCounts::Clear() { *this = TDayCounts(foldAt_); }
 
 TDayCounts::TWithin TDayCounts::Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const
 {

@@ -4,17 +4,22 @@
 // and a rare one a run per hit. A run is 4 bytes once settled: the days a
 // load saw are numbered, and a run names its day by that number.
 //
-// While a load adds, runs go to a log in the order they begin, and a hit on
-// the same day as its entry's last run (spelled as that run) only counts.
-// Settle then groups the runs by entry, still in load order, so that the
-// hits of any span of days, and the spelling the first of them had, can be
-// read per entry. A load of only that span's lines would have shown the
-// entry in that spelling: a table keeps its key's first spelling.
+// While a load adds, each hit only goes to the end of a log: its entry, its
+// day's number and, when spelled otherwise than its entry, which of its
+// letters differ in case (the spelling's number for a long phrase). Settle
+// groups the log by entry (a counting sort), still in load order, and joins
+// each entry's hits of one day and spelling that follow one another into a
+// run, so that the hits of any span of days, and the spelling the first of
+// them had, can be read per entry. A load of only that span's lines would
+// have shown the entry in that spelling: a table keeps its key's first
+// spelling. A log that grows past a bound is to be settled on the way
+// (WantsSettling), so it never holds more than a share of the runs.
 
 #include "days.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,14 +38,22 @@ struct TDayHits {
 
 class TDayCounts {
 public:
+    // `foldAt`: the hits the log holds at least before it is settled on the
+    // way; it holds up to half as many hits as there are runs when more.
+    explicit TDayCounts(std::uint32_t foldAt = kDefaultFoldAt) : foldAt_(foldAt), nextFold_(foldAt) {}
+
     // One hit of entry `entry` (numbered from 0 in the order made) on `day`,
-    // spelled `spelling`, where the entry itself is spelled `entryPhrase`.
-    // False when the hit cannot be kept by day: a load keeps up to 65,535
-    // different days.
+    // spelled `spelling`, where the entry itself is spelled `entryPhrase`:
+    // the same bytes but for the case of ASCII letters. False when the hit
+    // cannot be kept by day: a load keeps up to 65,535 different days.
     bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
-    // Groups the runs added since the last call by entry; `entries`: the
-    // table's entry count.
-    void Settle(std::uint32_t entries);
+    // The log has grown to where it should be settled before the next Add.
+    bool WantsSettling() const { return logCount_ >= nextFold_; }
+    // How an entry, by number, is spelled.
+    using TPhraseOf = std::function<std::string_view(std::uint32_t)>;
+    // Groups the hits added since the last call into runs by entry;
+    // `entries`: the table's entry count.
+    void Settle(std::uint32_t entries, const TPhraseOf& phraseOf);
     // No run waits for Settle, which has seen all `entries`.
     bool Settled(std::uint32_t entries) const { return logCount_ == 0 && starts_.size() == std::size_t{entries} + 1; }
     void Clear();
@@ -74,6 +87,7 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kDefaultFoldAt = 1u << 20;
     // Hits of a run in the low 15 bits (a longer run goes on in another);
     // the top bit: spelled otherwise than its entry, the spelling's number
     // in the run's side table.
@@ -86,49 +100,59 @@ private:
         std::uint16_t Day;  // its number in days_
         std::uint16_t Hits;
     };
-    struct TLogRun {
+    // One hit as added; an other spelling's number is the next one in
+    // logSpellings_.
+    struct TLogHit {
         std::uint32_t Entry;
-        TRun Run;
+        std::uint16_t Day;
+        bool OtherSpelling;
     };
     // Run number, spelling number (in spellings_); sorted by run.
     using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
     static std::uint32_t SpellingOf(const TSpellingTable& table, std::uint32_t run);
     std::string_view RunSpelling(std::uint32_t run, std::string_view entryPhrase) const;
-    TLogRun& LogRun(std::uint32_t number) { return logBlocks_[number / kLogBlockSize][number % kLogBlockSize]; }
-    std::optional<std::uint16_t> DayNumber(TDay day)
+    // The day's number, made when new; kNone beyond kMaxDays.
+    std::uint32_t DayNumber(TDay day)
     {
         // Lines come mostly in time order: most hits fall on the day before.
-        if (day == lastDay_) return lastDayNumber_;
-        return NewDayNumber(day);
+        return day == lastDay_ ? lastDayNumber_ : NewDayNumber(day);
     }
-    std::optional<std::uint16_t> NewDayNumber(TDay day);
+    std::uint32_t NewDayNumber(TDay day);
     // The spelling's number, made when new: a copy of its bytes kept when
     // `keepCopy`, else the view itself.
     std::uint32_t SpellingNumber(std::string_view spelling, bool keepCopy);
+    // A spelling other than its entry's, as the log holds it: a bit for each
+    // byte whose case differs, for a phrase of up to kMaskedLength bytes;
+    // else the spelling's number.
+    static constexpr std::size_t kMaskedLength = 64;
+    static std::uint64_t CaseDifference(std::string_view spelling, std::string_view entryPhrase);
+    std::uint64_t LoggedSpelling(std::string_view spelling, std::string_view entryPhrase);
+    // The spelling that LoggedSpelling gave `logged`, by number.
+    std::uint32_t SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase);
+    void AppendToLog(TLogHit hit);
+    const TLogHit& LogHit(std::uint32_t number) const
+    {
+        return logBlocks_[number / kLogBlockSize][number % kLogBlockSize];
+    }
 
     // The days seen, by number, and back; the last one asked for first.
     std::vector<TDay> days_;
     std::unordered_map<TDay, std::uint16_t> dayNumbers_;
     TDay lastDay_ = kNoDay;
-    std::uint16_t lastDayNumber_ = 0;
+    std::uint32_t lastDayNumber_ = 0;
     TDay first_ = kNoDay;
     TDay last_ = kNoDay;
 
-    // The log, in blocks that Settle frees as it goes.
+    // The log, in blocks that Settle frees as it goes; it wants settling
+    // when it reaches nextFold_ hits.
     static constexpr std::uint32_t kLogBlockSize = 16384;
-    std::vector<std::unique_ptr<TLogRun[]>> logBlocks_;
+    std::vector<std::unique_ptr<TLogHit[]>> logBlocks_;
     std::uint32_t logCount_ = 0;
-    // By entry: its last run, counted here until another begins (and only
-    // then written to the log), so that a hit on the same day touches no
-    // more than this.
-    struct TOpenRun {
-        std::uint32_t Run = kNone;  // in the log
-        TRun Counted{};
-        std::uint32_t Spelling = kNone;  // its number, when spelled otherwise
-    };
-    std::vector<TOpenRun> open_;
-    TSpellingTable logSpellings_;
+    std::uint32_t logEntries_ = 0;             // past the highest entry in the log
+    std::vector<std::uint64_t> logSpellings_;  // LoggedSpelling of each hit spelled otherwise
+    std::uint32_t foldAt_;
+    std::uint32_t nextFold_;
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
     std::vector<std::uint32_t> starts_{0};

@@ -247,6 +247,7 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
     // biggest thing a load holds besides the entries, and a probe that runs
     // on mostly stays within one cache line of eight slots.
     const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
+    if (days_.WantsSettling()) SettleDays();
     if (full(slots_.size())) {
         std::size_t slotCount = 1024;
         while (full(slotCount)) slotCount *= 2;
@@ -288,6 +289,11 @@ TRange& TRanges::NewEntry()
     TRange& entry = Entry(count_);
     entry.Owner = this;
     return entry;
+}
+
+void TRanges::SettleDays()
+{
+    days_.Settle(static_cast<std::uint32_t>(count_), [this](std::uint32_t number) { return Entry(number).Phrase; });
 }
 
 std::uint32_t TRanges::NumberOf(const TRange& entry) const
@@ -453,7 +459,7 @@ void TRanges::BuildOrder()
         std::vector<std::uint64_t>().swap(hashes_);
     }
     // Hits on a day may have come for entries already ordered too.
-    days_.Settle(static_cast<std::uint32_t>(count_));
+    SettleDays();
     if (ordered == count_) return;
     struct TKey {
         std::uint64_t head;  // folded bytes 0 to 7

@@ -158,6 +158,7 @@ private:
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
     void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
     TRange& NewEntry();
+    void SettleDays();
     void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range);
     // The number of an entry of this table, in the order made.
     std::uint32_t NumberOf(const TRange& entry) const;

@@ -57,7 +57,20 @@ TDay LogFormDay(const char* at)
     const int zoneMinutes = Number(at + 25, 2);
     if (zoneHours < 0 || zoneHours > 23 || zoneMinutes < 0 || zoneMinutes > 59) return kNoDay;
     if (!ValidTime(at + 13)) return kNoDay;
-    return ValidDay(Number(at + 8, 4), MonthOfName(at + 4), Number(at + 1, 2));
+    // Lines come in time order: most have the date of the line before, and
+    // a compare spares reading it. Each scanning thread keeps its own.
+    struct TLastDate {
+        char Text[11];  // dd/Mon/yyyy
+        TDay Day = kNoDay;
+    };
+    thread_local TLastDate last;
+    if (last.Day != kNoDay && std::memcmp(at + 1, last.Text, sizeof last.Text) == 0) return last.Day;
+    const TDay day = ValidDay(Number(at + 8, 4), MonthOfName(at + 4), Number(at + 1, 2));
+    if (day != kNoDay) {
+        std::memcpy(last.Text, at + 1, sizeof last.Text);
+        last.Day = day;
+    }
+    return day;
 }
 
 // yyyy-mm-ddTHH:MM:SS or yyyy-mm-dd HH:MM:SS at `at`, which holds a digit
@@ -77,6 +90,18 @@ TDay FindLineDay(std::string_view line)
     // one is checked for room where it begins.
     if (line.size() < kIsoFormLength) return kNoDay;
     const char* const data = line.data();
+    // The common and combined formats put the stamp in the line's first
+    // brackets. It is the leftmost valid one unless an ISO stamp starts
+    // before: such a stamp holds no '[', so it would end before them too.
+    if (const auto* bracket = static_cast<const char*>(std::memchr(data, '[', line.size()));
+        bracket && line.size() - static_cast<std::size_t>(bracket - data) >= kLogFormLength) {
+        if (const TDay day = LogFormDay(bracket); day != kNoDay) {
+            bool isoBefore = false;
+            for (const char* at = data; at + kIsoFormLength <= bracket && !isoBefore; ++at)
+                isoBefore = IsDigit(*at) && at[4] == '-' && IsoFormDay(at) != kNoDay;
+            if (!isoBefore) return day;
+        }
+    }
     const std::size_t lastStart = line.size() - kIsoFormLength;
     for (std::size_t i = 0; i <= lastStart; ++i) {
         const char c = data[i];
