@@ -3,6 +3,7 @@
 #include "ranges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -24,13 +25,33 @@ std::uint32_t TDayCounts::NewDayNumber(TDay day)
     return lastDayNumber_;
 }
 
-std::uint32_t TDayCounts::SpellingNumber(std::string_view spelling, bool keepCopy)
+std::uint32_t TDayCounts::NewSpelling(std::string_view kept)
 {
-    if (const auto found = spellingNumbers_.find(spelling); found != spellingNumbers_.end()) return found->second;
-    const std::string_view kept = keepCopy ? std::string_view(ownSpellings_.emplace_back(spelling)) : spelling;
-    const auto number = static_cast<std::uint32_t>(spellings_.size());
     spellings_.push_back(kept);
-    spellingNumbers_.emplace(kept, number);
+    return static_cast<std::uint32_t>(spellings_.size() - 1);
+}
+
+char* TDayCounts::SpellingRoom(std::size_t size)
+{
+    if (size > kSpellingBlockSize / 4) return spellingBlocks_.emplace_back(std::make_unique<char[]>(size)).get();
+    if (size > spellingRoom_) {
+        // A long one got a block of its own: the last block is a full one.
+        spellingBlocks_.push_back(std::make_unique<char[]>(kSpellingBlockSize));
+        spellingRoom_ = kSpellingBlockSize;
+    }
+    char* const at = spellingBlocks_.back().get() + (kSpellingBlockSize - spellingRoom_);
+    spellingRoom_ -= size;
+    return at;
+}
+
+std::uint32_t TDayCounts::LongSpellingNumber(std::string_view spelling)
+{
+    if (const auto found = longSpellings_.find(spelling); found != longSpellings_.end()) return found->second;
+    char* const at = SpellingRoom(spelling.size());
+    std::memcpy(at, spelling.data(), spelling.size());
+    const std::string_view kept(at, spelling.size());
+    const std::uint32_t number = NewSpelling(kept);
+    longSpellings_.emplace(kept, number);
     return number;
 }
 
@@ -49,9 +70,34 @@ std::string_view TDayCounts::RunSpelling(std::uint32_t run, std::string_view ent
 
 std::uint64_t TDayCounts::CaseDifference(std::string_view spelling, std::string_view entryPhrase)
 {
+    // Eight bytes at a time: a byte that differs sets its top bit, which
+    // the multiplication gathers into the word's eight bits, byte i's to bit
+    // i. Whole words only: a word put together from fewer bytes would be
+    // read back before the bytes reached it.
+    const auto gather = [](std::uint64_t x) {
+        constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+        const std::uint64_t differs = ((((x & kLow) + kLow) | x) & ~kLow) >> 7;
+        return (differs * 0x0102040810204080ull) >> 56;
+    };
+    const auto wordAt = [](std::string_view text, std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return word;
+    };
+    const std::size_t size = spelling.size();
     std::uint64_t mask = 0;
-    for (std::size_t i = 0; i < spelling.size(); ++i) mask |= std::uint64_t{spelling[i] != entryPhrase[i]} << i;
-    return mask;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) mask |= gather(wordAt(spelling, at) ^ wordAt(entryPhrase, at)) << at;
+    if (at == size) return mask;
+    std::uint64_t rest = 0;
+    if (size >= 8) {
+        // The last eight bytes, those already seen shifted out.
+        rest = (wordAt(spelling, size - 8) ^ wordAt(entryPhrase, size - 8)) >> (8 * (at + 8 - size));
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            rest |= std::uint64_t{static_cast<unsigned char>(spelling[i] ^ entryPhrase[i])} << (8 * i);
+    }
+    return mask | gather(rest) << at;
 }
 
 std::uint64_t TDayCounts::LoggedSpelling(std::string_view spelling, std::string_view entryPhrase)
@@ -60,17 +106,22 @@ std::uint64_t TDayCounts::LoggedSpelling(std::string_view spelling, std::string_
     // miss a hit: the spelling is told by the bytes at hand.
     if (spelling.size() <= kMaskedLength) return CaseDifference(spelling, entryPhrase);
     if (spelling == entryPhrase) return 0;
-    return std::uint64_t{SpellingNumber(spelling, true)} + 1;
+    return std::uint64_t{LongSpellingNumber(spelling)} + 1;
+}
+
+std::uint64_t TDayCounts::LoggedOf(std::uint32_t number, std::string_view entryPhrase) const
+{
+    if (entryPhrase.size() > kMaskedLength) return std::uint64_t{number} + 1;
+    return CaseDifference(spellings_[number], entryPhrase);
 }
 
 std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase)
 {
     if (entryPhrase.size() > kMaskedLength) return static_cast<std::uint32_t>(logged - 1);
-    std::string spelling(entryPhrase);
-    for (std::size_t i = 0; i < spelling.size(); ++i) {
-        if ((logged >> i & 1) != 0) spelling[i] = static_cast<char>(spelling[i] ^ 0x20);
-    }
-    return SpellingNumber(spelling, true);
+    char* const at = SpellingRoom(entryPhrase.size());
+    for (std::size_t i = 0; i < entryPhrase.size(); ++i)
+        at[i] = static_cast<char>(entryPhrase[i] ^ ((logged >> i & 1) != 0 ? 0x20 : 0));
+    return NewSpelling(std::string_view(at, entryPhrase.size()));
 }
 
 void TDayCounts::AppendToLog(TLogHit hit)
@@ -143,17 +194,14 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         if (e >= settledEntries || starts_[e] == starts_[e + 1]) return kNoRun;
         const std::uint32_t run = starts_[e + 1] - 1;
         TOpen open{0, runs_[run].Day, static_cast<std::uint16_t>(runs_[run].Hits & kCountMask)};
-        if ((runs_[run].Hits & kOtherSpelling) != 0) {
-            const std::uint32_t number = SpellingOf(spellingOfRun_, run);
-            const std::string_view phrase = phraseOf(e);
-            open.Spelling =
-                phrase.size() > kMaskedLength ? std::uint64_t{number} + 1 : CaseDifference(spellings_[number], phrase);
-        }
+        if ((runs_[run].Hits & kOtherSpelling) != 0)
+            open.Spelling = LoggedOf(SpellingOf(spellingOfRun_, run), phraseOf(e));
         return open;
     };
 
     // The runs each entry will hold, to place them all in one array.
     std::vector<std::uint32_t> starts(std::size_t{entries} + 1, 0);
+    std::size_t otherSpelled = spellingOfRun_.size();
     for (std::uint32_t e = 0; e < entries; ++e) {
         std::uint32_t count = e < settledEntries ? starts_[e + 1] - starts_[e] : 0;
         const std::span<const THit> entryHits = hitsOf(e);
@@ -164,6 +212,7 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
             } else {
                 open = {hit.Logged == kNone ? 0 : logSpellings_[hit.Logged], hit.Day, 1};
                 ++count;
+                if (open.Spelling != 0) ++otherSpelled;
             }
         }
         starts[e + 1] = starts[e] + count;
@@ -171,11 +220,13 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
 
     std::vector<TRun> runs(starts[entries]);
     TSpellingTable spellingOfRun;
+    spellingOfRun.reserve(otherSpelled);
     auto settledSpelling = spellingOfRun_.cbegin();
     // An entry's spellings as logged, by number: most entries have one or two.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
     for (std::uint32_t e = 0; e < entries; ++e) {
         std::uint32_t at = starts[e];
+        const auto entrySettledFrom = settledSpelling;
         if (e < settledEntries) {
             for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i, ++at) {
                 runs[at] = runs_[i];
@@ -198,8 +249,16 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
             }
             auto known = std::find_if(numbers.begin(), numbers.end(),
                                       [&](const auto& held) { return held.first == open.Spelling; });
-            if (known == numbers.end())
-                known = numbers.insert(numbers.end(), {open.Spelling, SpellingOfLogged(open.Spelling, phraseOf(e))});
+            if (known == numbers.end()) {
+                // The entry may have had the spelling before: one number for it.
+                const std::string_view phrase = phraseOf(e);
+                const auto settled = std::find_if(entrySettledFrom, settledSpelling, [&](const auto& held) {
+                    return LoggedOf(held.second, phrase) == open.Spelling;
+                });
+                const std::uint32_t number =
+                    settled != settledSpelling ? settled->second : SpellingOfLogged(open.Spelling, phrase);
+                known = numbers.insert(numbers.end(), {open.Spelling, number});
+            }
             spellingOfRun.emplace_back(at, known->second);
             runs[at++] = {hit.Day, kOtherSpelling | 1};
         }
@@ -241,6 +300,7 @@ void TDayCounts::StartCopyOf(const TDayCounts& source)
 void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range,
                             std::string_view entryPhrase, std::string_view newPhrase)
 {
+    std::uint32_t entrySpelling = kNone;
     for (std::uint32_t i = source.starts_[entry]; i < source.starts_[entry + 1]; ++i) {
         TRun run = source.runs_[i];
         const TDay day = days_[run.Day];
@@ -253,8 +313,9 @@ void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayR
         if (spelling != newPhrase) {
             run.Hits |= kOtherSpelling;
             // The source entry's own spelling has no number there yet.
+            if (spelling == entryPhrase && entrySpelling == kNone) entrySpelling = NewSpelling(spelling);
             const std::uint32_t spellingNumber =
-                spelling == entryPhrase ? SpellingNumber(spelling, false) : SpellingOf(source.spellingOfRun_, i);
+                spelling == entryPhrase ? entrySpelling : SpellingOf(source.spellingOfRun_, i);
             spellingOfRun_.emplace_back(number, spellingNumber);
         }
         runs_.push_back(run);

@@ -18,7 +18,6 @@
 #include "days.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,16 +118,21 @@ private:
         return day == lastDay_ ? lastDayNumber_ : NewDayNumber(day);
     }
     std::uint32_t NewDayNumber(TDay day);
-    // The spelling's number, made when new: a copy of its bytes kept when
-    // `keepCopy`, else the view itself.
-    std::uint32_t SpellingNumber(std::string_view spelling, bool keepCopy);
+    // A number for these bytes, which must outlive this object.
+    std::uint32_t NewSpelling(std::string_view kept);
+    // Room for `size` bytes of a spelling that this object keeps.
+    char* SpellingRoom(std::size_t size);
+    // The number of a long phrase's spelling, made when new.
+    std::uint32_t LongSpellingNumber(std::string_view spelling);
     // A spelling other than its entry's, as the log holds it: a bit for each
     // byte whose case differs, for a phrase of up to kMaskedLength bytes;
     // else the spelling's number.
     static constexpr std::size_t kMaskedLength = 64;
     static std::uint64_t CaseDifference(std::string_view spelling, std::string_view entryPhrase);
     std::uint64_t LoggedSpelling(std::string_view spelling, std::string_view entryPhrase);
-    // The spelling that LoggedSpelling gave `logged`, by number.
+    // What LoggedSpelling gave for the spelling of this number.
+    std::uint64_t LoggedOf(std::uint32_t number, std::string_view entryPhrase) const;
+    // The spelling that LoggedSpelling gave `logged`, by a new number.
     std::uint32_t SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase);
     void AppendToLog(TLogHit hit);
     const TLogHit& LogHit(std::uint32_t number) const
@@ -159,12 +163,16 @@ private:
     std::vector<TRun> runs_;
     TSpellingTable spellingOfRun_;
 
-    // Spellings other than their entries', by number; the bytes of those met
-    // by Add are kept here (a deque never moves them), those copied stay
-    // their source's.
+    // Spellings other than their entries', by number, each made once per
+    // entry; the bytes of those met by Add are kept here, in blocks that
+    // never move; those copied stay their source's.
     std::vector<std::string_view> spellings_;
-    std::unordered_map<std::string_view, std::uint32_t> spellingNumbers_;
-    std::deque<std::string> ownSpellings_;
+    static constexpr std::size_t kSpellingBlockSize = 16 * 1024;
+    std::vector<std::unique_ptr<char[]>> spellingBlocks_;
+    std::size_t spellingRoom_ = 0;  // free bytes at the end of the last block
+    // The long phrases' spellings by their bytes, which LoggedSpelling
+    // cannot tell by case.
+    std::unordered_map<std::string_view, std::uint32_t> longSpellings_;
 };
 
 }  // namespace velliqor
