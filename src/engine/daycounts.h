@@ -46,6 +46,8 @@ public:
     // the same bytes but for the case of ASCII letters. False when the hit
     // cannot be kept by day: a load keeps up to 65,535 different days.
     bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
+    // The hits added since the last Settle.
+    std::uint32_t Unsettled() const { return logCount_; }
     // The log has grown to where it should be settled before the next Add.
     bool WantsSettling() const { return logCount_ >= nextFold_; }
     // How an entry, by number, is spelled.

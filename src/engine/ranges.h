@@ -159,6 +159,8 @@ private:
     void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
     TRange& NewEntry();
     void SettleDays();
+    // Sorts the entries from `ordered` on and merges them into the order.
+    void OrderNewEntries(std::size_t ordered);
     void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range);
     // The number of an entry of this table, in the order made.
     std::uint32_t NumberOf(const TRange& entry) const;
