@@ -18,6 +18,7 @@
 #include "days.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -176,5 +177,38 @@ private:
     // cannot tell by case.
     std::unordered_map<std::string_view, std::uint32_t> longSpellings_;
 };
+
+// Inline: Add calls it for every hit.
+inline std::uint64_t TDayCounts::CaseDifference(std::string_view spelling, std::string_view entryPhrase)
+{
+    // Eight bytes at a time: a byte that differs sets its top bit, which
+    // the multiplication gathers into the word's eight bits, byte i's to bit
+    // i. Whole words only: a word put together from fewer bytes would be
+    // read back before the bytes reached it.
+    const auto gather = [](std::uint64_t x) {
+        constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+        const std::uint64_t differs = ((((x & kLow) + kLow) | x) & ~kLow) >> 7;
+        return (differs * 0x0102040810204080ull) >> 56;
+    };
+    const auto wordAt = [](std::string_view text, std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return word;
+    };
+    const std::size_t size = spelling.size();
+    std::uint64_t mask = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) mask |= gather(wordAt(spelling, at) ^ wordAt(entryPhrase, at)) << at;
+    if (at == size) return mask;
+    std::uint64_t rest = 0;
+    if (size >= 8) {
+        // The last eight bytes, those already seen shifted out.
+        rest = (wordAt(spelling, size - 8) ^ wordAt(entryPhrase, size - 8)) >> (8 * (at + 8 - size));
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            rest |= std::uint64_t{static_cast<unsigned char>(spelling[i] ^ entryPhrase[i])} << (8 * i);
+    }
+    return mask | gather(rest) << at;
+}
 
 }  // namespace velliqor
