@@ -68,11 +68,8 @@ std::string_view TDayCounts::RunSpelling(std::uint32_t run, std::string_view ent
     return spellings_[SpellingOf(spellingOfRun_, run)];
 }
 
-std::uint64_t TDayCounts::LoggedSpelling(std::string_view spelling, std::string_view entryPhrase)
+std::uint64_t TDayCounts::LoggedLongSpelling(std::string_view spelling, std::string_view entryPhrase)
 {
-    // Nothing to look up while the load goes on, where it would cost a cache
-    // miss a hit: the spelling is told by the bytes at hand.
-    if (spelling.size() <= kMaskedLength) return CaseDifference(spelling, entryPhrase);
     if (spelling == entryPhrase) return 0;
     return std::uint64_t{LongSpellingNumber(spelling)} + 1;
 }
@@ -92,26 +89,12 @@ std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_vie
     return NewSpelling(std::string_view(at, entryPhrase.size()));
 }
 
-void TDayCounts::AppendToLog(TLogHit hit)
+void TDayCounts::StartLogBlock()
 {
-    if (logCount_ == logBlocks_.size() * kLogBlockSize)
-        logBlocks_.push_back(std::make_unique_for_overwrite<TLogHit[]>(kLogBlockSize));
-    logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = hit;
-    ++logCount_;
-    logEntries_ = std::max(logEntries_, hit.Entry + 1);
-}
-
-bool TDayCounts::Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
-{
-    const std::uint32_t dayNumber = DayNumber(day);
-    if (dayNumber == kNone) return false;
     // Each hit is one run at most, and runs are numbered in 32 bits, as
-    // entries are.
-    if (runs_.size() + logCount_ >= kNone) throw ETooManyPhrases();
-    const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
-    if (logged != 0) logSpellings_.push_back(logged);
-    AppendToLog({entry, static_cast<std::uint16_t>(dayNumber), logged != 0});
-    return true;
+    // entries are: checked a block ahead.
+    if (runs_.size() + logCount_ + kLogBlockSize >= kNone) throw ETooManyPhrases();
+    logBlocks_.push_back(std::make_unique_for_overwrite<TLogHit[]>(kLogBlockSize));
 }
 
 void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
@@ -123,72 +106,54 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
 
     // The log by entry, each entry's hits in the order added: a counting
     // sort, each block freed once read, so the log and its sorted copy never
-    // stand whole side by side. hitEnds[e] is entry e's start, and once the
-    // hits are placed, its end.
-    struct THit {
-        std::uint32_t Logged;  // in logSpellings_; kNone: the entry's own spelling
+    // stand whole side by side. A hit on the day of the entry's hit placed
+    // before it joins that one's run, which keeps the first hit's spelling:
+    // the first hit of any span of days is always the first of its run.
+    struct TNewRun {
+        // LoggedSpelling's value (0: the entry's own spelling), carried here
+        // so that the runs are read in order; in halves, for 12 bytes a run.
+        std::uint32_t LoggedLow;
+        std::uint32_t LoggedHigh;
         std::uint16_t Day;
+        std::uint16_t Hits;
+        std::uint64_t Logged() const { return std::uint64_t{LoggedHigh} << 32 | LoggedLow; }
     };
-    std::vector<std::uint32_t> hitEnds(std::size_t{entries} + 1, 0);
-    for (std::uint32_t i = 0; i < logCount_; ++i) ++hitEnds[LogHit(i).Entry + 1];
-    for (std::uint32_t e = 0; e < entries; ++e) hitEnds[e + 1] += hitEnds[e];
-    const auto hits = std::make_unique_for_overwrite<THit[]>(logCount_);
-    std::uint32_t spelled = 0;
+    std::vector<std::uint32_t> first(std::size_t{entries} + 1, 0);
+    for (std::uint32_t i = 0; i < logCount_; ++i) ++first[LogHit(i).Entry + 1];
+    for (std::uint32_t e = 0; e < entries; ++e) first[e + 1] += first[e];
+    std::vector<std::uint32_t> end(first.begin(), first.end() - 1);
+    const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(logCount_);
+    std::size_t spelled = 0;
     for (std::uint32_t i = 0; i < logCount_; ++i) {
         const TLogHit& logged = LogHit(i);
-        hits[hitEnds[logged.Entry]++] = {logged.OtherSpelling ? spelled++ : kNone, logged.Day};
+        const std::uint64_t spelling = logged.OtherSpelling ? logSpellings_[spelled++] : 0;
+        std::uint32_t& at = end[logged.Entry];
+        if (at != first[logged.Entry] && newRuns[at - 1].Day == logged.Day && newRuns[at - 1].Hits < kCountMask)
+            ++newRuns[at - 1].Hits;
+        else
+            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32),
+                             logged.Day, 1};
         if ((i + 1) % kLogBlockSize == 0) logBlocks_[i / kLogBlockSize].reset();
     }
     logBlocks_.clear();
-    const auto hitsOf = [&](std::uint32_t e) {
-        return std::span<const THit>(hits.get() + (e == 0 ? 0 : hitEnds[e - 1]), hits.get() + hitEnds[e]);
-    };
+    std::vector<std::uint64_t>().swap(logSpellings_);
 
-    // A hit goes on with the run before while it has the same day and
-    // spelling (as logged: 0 for the entry's own) and room for one more; an
-    // entry's first hit may go on with its last settled run.
-    struct TOpen {
-        std::uint64_t Spelling;
-        std::uint16_t Day;
-        std::uint16_t Hits;
+    // An entry's first new run goes on with its last settled one when it
+    // has the day and room for its hits.
+    const auto joinsSettled = [&](std::uint32_t e) {
+        if (e >= settledEntries || starts_[e] == starts_[e + 1] || end[e] == first[e]) return false;
+        const TRun& last = runs_[starts_[e + 1] - 1];
+        const TNewRun& next = newRuns[first[e]];
+        return last.Day == next.Day && (last.Hits & kCountMask) + next.Hits <= kCountMask;
     };
-    const auto goesOn = [&](const TOpen& open, const THit& hit) {
-        return open.Day == hit.Day && open.Hits < kCountMask &&
-               open.Spelling == (hit.Logged == kNone ? 0 : logSpellings_[hit.Logged]);
-    };
-    // No run to go on with is told as a full one.
-    constexpr TOpen kNoRun{0, 0, kCountMask};
-    const auto lastSettled = [&](std::uint32_t e) {
-        if (e >= settledEntries || starts_[e] == starts_[e + 1]) return kNoRun;
-        const std::uint32_t run = starts_[e + 1] - 1;
-        TOpen open{0, runs_[run].Day, static_cast<std::uint16_t>(runs_[run].Hits & kCountMask)};
-        if ((runs_[run].Hits & kOtherSpelling) != 0)
-            open.Spelling = LoggedOf(SpellingOf(spellingOfRun_, run), phraseOf(e));
-        return open;
-    };
-
-    // The runs each entry will hold, to place them all in one array.
     std::vector<std::uint32_t> starts(std::size_t{entries} + 1, 0);
-    std::size_t otherSpelled = spellingOfRun_.size();
     for (std::uint32_t e = 0; e < entries; ++e) {
-        std::uint32_t count = e < settledEntries ? starts_[e + 1] - starts_[e] : 0;
-        const std::span<const THit> entryHits = hitsOf(e);
-        TOpen open = entryHits.empty() ? kNoRun : lastSettled(e);
-        for (const THit& hit : entryHits) {
-            if (goesOn(open, hit)) {
-                ++open.Hits;
-            } else {
-                open = {hit.Logged == kNone ? 0 : logSpellings_[hit.Logged], hit.Day, 1};
-                ++count;
-                if (open.Spelling != 0) ++otherSpelled;
-            }
-        }
-        starts[e + 1] = starts[e] + count;
+        const std::uint32_t settled = e < settledEntries ? starts_[e + 1] - starts_[e] : 0;
+        starts[e + 1] = starts[e] + settled + (end[e] - first[e]) - (joinsSettled(e) ? 1 : 0);
     }
 
     std::vector<TRun> runs(starts[entries]);
     TSpellingTable spellingOfRun;
-    spellingOfRun.reserve(otherSpelled);
     auto settledSpelling = spellingOfRun_.cbegin();
     // An entry's spellings as logged, by number: most entries have one or two.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
@@ -201,40 +166,35 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
                 if ((runs_[i].Hits & kOtherSpelling) != 0) spellingOfRun.emplace_back(at, (settledSpelling++)->second);
             }
         }
-        const std::span<const THit> entryHits = hitsOf(e);
-        TOpen open = entryHits.empty() ? kNoRun : lastSettled(e);
+        std::uint32_t next = first[e];
+        if (joinsSettled(e)) runs[at - 1].Hits = static_cast<std::uint16_t>(runs[at - 1].Hits + newRuns[next++].Hits);
         numbers.clear();
-        for (const THit& hit : entryHits) {
-            if (goesOn(open, hit)) {
-                ++open.Hits;
-                ++runs[at - 1].Hits;
+        for (; next < end[e]; ++next, ++at) {
+            const TNewRun& run = newRuns[next];
+            const std::uint64_t logged = run.Logged();
+            if (logged == 0) {
+                runs[at] = {run.Day, run.Hits};
                 continue;
             }
-            open = {hit.Logged == kNone ? 0 : logSpellings_[hit.Logged], hit.Day, 1};
-            if (open.Spelling == 0) {
-                runs[at++] = {hit.Day, 1};
-                continue;
-            }
-            auto known = std::find_if(numbers.begin(), numbers.end(),
-                                      [&](const auto& held) { return held.first == open.Spelling; });
+            auto known =
+                std::find_if(numbers.begin(), numbers.end(), [&](const auto& held) { return held.first == logged; });
             if (known == numbers.end()) {
                 // The entry may have had the spelling before: one number for it.
                 const std::string_view phrase = phraseOf(e);
                 const auto settled = std::find_if(entrySettledFrom, settledSpelling, [&](const auto& held) {
-                    return LoggedOf(held.second, phrase) == open.Spelling;
+                    return LoggedOf(held.second, phrase) == logged;
                 });
                 const std::uint32_t number =
-                    settled != settledSpelling ? settled->second : SpellingOfLogged(open.Spelling, phrase);
-                known = numbers.insert(numbers.end(), {open.Spelling, number});
+                    settled != settledSpelling ? settled->second : SpellingOfLogged(logged, phrase);
+                known = numbers.insert(numbers.end(), {logged, number});
             }
             spellingOfRun.emplace_back(at, known->second);
-            runs[at++] = {hit.Day, kOtherSpelling | 1};
+            runs[at] = {run.Day, static_cast<std::uint16_t>(kOtherSpelling | run.Hits)};
         }
     }
     // Made in run order: sorted as it stands.
     logCount_ = 0;
     logEntries_ = 0;
-    std::vector<std::uint64_t>().swap(logSpellings_);
     starts_ = std::move(starts);
     runs_ = std::move(runs);
     spellingOfRun_ = std::move(spellingOfRun);
@@ -293,9 +253,8 @@ void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayR
 
 std::vector<TDayHits> TDayCounts::DaysOf(std::uint32_t entry) const
 {
-    // Runs of one day meet only when their spellings differ, a day had more
-    // hits than a run holds, or the files came out of order: mostly each day
-    // is one run, in order.
+    // Runs of one day meet only when a day had more hits than a run holds,
+    // or the files came out of order: mostly each day is one run, in order.
     std::vector<TDayHits> days;
     bool ordered = true;
     for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) {

@@ -1,22 +1,24 @@
 #pragma once
 // The hits of each entry of a phrase table by day, kept compactly: one run
-// per entry and day (and spelling), so a popular phrase costs one run a day
-// and a rare one a run per hit. A run is 4 bytes once settled: the days a
-// load saw are numbered, and a run names its day by that number.
+// per entry and day, so a popular phrase costs one run a day and a rare one
+// a run per hit. A run is 4 bytes once settled: the days a load saw are
+// numbered, and a run names its day by that number.
 //
 // While a load adds, each hit only goes to the end of a log: its entry, its
 // day's number and, when spelled otherwise than its entry, which of its
 // letters differ in case (the spelling's number for a long phrase). Settle
 // groups the log by entry (a counting sort), still in load order, and joins
-// each entry's hits of one day and spelling that follow one another into a
-// run, so that the hits of any span of days, and the spelling the first of
-// them had, can be read per entry. A load of only that span's lines would
-// have shown the entry in that spelling: a table keeps its key's first
-// spelling. A log that grows past a bound is to be settled on the way
-// (WantsSettling), so it never holds more than a share of the runs.
+// each entry's hits of one day that follow one another into a run, spelled
+// as its first hit was, so that the hits of any span of days, and the
+// spelling the first of them had, can be read per entry: the first hit of a
+// span always begins a run. A load of only that span's lines would have
+// shown the entry in that spelling: a table keeps its key's first spelling.
+// A log that grows past a bound is to be settled on the way (WantsSettling),
+// so it never holds more than a share of the runs.
 
 #include "days.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -46,7 +48,16 @@ public:
     // spelled `spelling`, where the entry itself is spelled `entryPhrase`:
     // the same bytes but for the case of ASCII letters. False when the hit
     // cannot be kept by day: a load keeps up to 65,535 different days.
-    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
+    // Inline: the table calls it for every hit.
+    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
+    {
+        const std::uint32_t dayNumber = DayNumber(day);
+        if (dayNumber == kNone) return false;
+        const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
+        if (logged != 0) logSpellings_.push_back(logged);
+        AppendToLog({entry, static_cast<std::uint16_t>(dayNumber), logged != 0});
+        return true;
+    }
     // The hits added since the last Settle.
     std::uint32_t Unsettled() const { return logCount_; }
     // The log has grown to where it should be settled before the next Add.
@@ -132,12 +143,26 @@ private:
     // else the spelling's number.
     static constexpr std::size_t kMaskedLength = 64;
     static std::uint64_t CaseDifference(std::string_view spelling, std::string_view entryPhrase);
-    std::uint64_t LoggedSpelling(std::string_view spelling, std::string_view entryPhrase);
+    std::uint64_t LoggedSpelling(std::string_view spelling, std::string_view entryPhrase)
+    {
+        // Nothing to look up while the load goes on, where it would cost a
+        // cache miss a hit: the spelling is told by the bytes at hand.
+        if (spelling.size() <= kMaskedLength) return CaseDifference(spelling, entryPhrase);
+        return LoggedLongSpelling(spelling, entryPhrase);
+    }
+    std::uint64_t LoggedLongSpelling(std::string_view spelling, std::string_view entryPhrase);
     // What LoggedSpelling gave for the spelling of this number.
     std::uint64_t LoggedOf(std::uint32_t number, std::string_view entryPhrase) const;
     // The spelling that LoggedSpelling gave `logged`, by a new number.
     std::uint32_t SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase);
-    void AppendToLog(TLogHit hit);
+    void AppendToLog(TLogHit hit)
+    {
+        if (logCount_ == logBlocks_.size() * kLogBlockSize) StartLogBlock();
+        logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = hit;
+        ++logCount_;
+        logEntries_ = std::max(logEntries_, hit.Entry + 1);
+    }
+    void StartLogBlock();
     const TLogHit& LogHit(std::uint32_t number) const
     {
         return logBlocks_[number / kLogBlockSize][number % kLogBlockSize];
