@@ -93,8 +93,8 @@ void TDayCounts::StartLogBlock()
 {
     // Each hit is one run at most, and runs are numbered in 32 bits, as
     // entries are: checked a block ahead.
-    if (runs_.size() + logCount_ + kLogBlockSize >= kNone) throw ETooManyPhrases();
-    logBlocks_.push_back(std::make_unique_for_overwrite<TLogHit[]>(kLogBlockSize));
+    if (runs_.size() + logHits_ + kLogBlockSize >= kNone) throw ETooManyPhrases();
+    logBlocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kLogBlockSize));
 }
 
 void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
@@ -102,7 +102,7 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
     if (entries < settledEntries || entries < logEntries_)
         throw std::invalid_argument("Fewer entries than the day counts hold");
-    if (logCount_ == 0 && settledEntries == entries) return;
+    if (logHits_ == 0 && settledEntries == entries) return;
 
     // The log by entry, each entry's hits in the order added: a counting
     // sort, each block freed once read, so the log and its sorted copy never
@@ -119,21 +119,34 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         std::uint64_t Logged() const { return std::uint64_t{LoggedHigh} << 32 | LoggedLow; }
     };
     std::vector<std::uint32_t> first(std::size_t{entries} + 1, 0);
-    for (std::uint32_t i = 0; i < logCount_; ++i) ++first[LogHit(i).Entry + 1];
+    for (std::uint32_t i = 0; i < logCount_; ++i) {
+        const std::uint32_t word = LogWord(i);
+        if (word == kDayMark)
+            ++i;
+        else
+            ++first[(word & ~kOtherSpellingBit) + 1];
+    }
     for (std::uint32_t e = 0; e < entries; ++e) first[e + 1] += first[e];
     std::vector<std::uint32_t> end(first.begin(), first.end() - 1);
-    const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(logCount_);
+    const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(logHits_);
     std::size_t spelled = 0;
+    std::uint16_t day = 0;
+    std::uint32_t freed = 0;  // blocks
     for (std::uint32_t i = 0; i < logCount_; ++i) {
-        const TLogHit& logged = LogHit(i);
-        const std::uint64_t spelling = logged.OtherSpelling ? logSpellings_[spelled++] : 0;
-        std::uint32_t& at = end[logged.Entry];
-        if (at != first[logged.Entry] && newRuns[at - 1].Day == logged.Day && newRuns[at - 1].Hits < kCountMask)
+        while (freed < i / kLogBlockSize) logBlocks_[freed++].reset();
+        const std::uint32_t word = LogWord(i);
+        if (word == kDayMark) {
+            day = static_cast<std::uint16_t>(LogWord(++i));
+            continue;
+        }
+        const bool other = (word & kOtherSpellingBit) != 0;
+        const std::uint32_t entry = word & ~kOtherSpellingBit;
+        const std::uint64_t spelling = other ? logSpellings_[spelled++] : 0;
+        std::uint32_t& at = end[entry];
+        if (at != first[entry] && newRuns[at - 1].Day == day && newRuns[at - 1].Hits < kCountMask)
             ++newRuns[at - 1].Hits;
         else
-            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32),
-                             logged.Day, 1};
-        if ((i + 1) % kLogBlockSize == 0) logBlocks_[i / kLogBlockSize].reset();
+            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32), day, 1};
     }
     logBlocks_.clear();
     std::vector<std::uint64_t>().swap(logSpellings_);
@@ -194,6 +207,8 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     }
     // Made in run order: sorted as it stands.
     logCount_ = 0;
+    logHits_ = 0;
+    loggedDay_ = kNone;
     logEntries_ = 0;
     starts_ = std::move(starts);
     runs_ = std::move(runs);

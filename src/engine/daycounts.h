@@ -54,21 +54,28 @@ public:
         const std::uint32_t dayNumber = DayNumber(day);
         if (dayNumber == kNone) return false;
         const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
+        if (dayNumber != loggedDay_) {
+            AppendToLog(kDayMark);
+            AppendToLog(dayNumber);
+            loggedDay_ = dayNumber;
+        }
         if (logged != 0) logSpellings_.push_back(logged);
-        AppendToLog({entry, static_cast<std::uint16_t>(dayNumber), logged != 0});
+        AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
+        ++logHits_;
+        logEntries_ = std::max(logEntries_, entry + 1);
         return true;
     }
     // The hits added since the last Settle.
-    std::uint32_t Unsettled() const { return logCount_; }
+    std::uint32_t Unsettled() const { return logHits_; }
     // The log has grown to where it should be settled before the next Add.
-    bool WantsSettling() const { return logCount_ >= nextFold_; }
+    bool WantsSettling() const { return logHits_ >= nextFold_; }
     // How an entry, by number, is spelled.
     using TPhraseOf = std::function<std::string_view(std::uint32_t)>;
     // Groups the hits added since the last call into runs by entry;
     // `entries`: the table's entry count.
     void Settle(std::uint32_t entries, const TPhraseOf& phraseOf);
     // No run waits for Settle, which has seen all `entries`.
-    bool Settled(std::uint32_t entries) const { return logCount_ == 0 && starts_.size() == std::size_t{entries} + 1; }
+    bool Settled(std::uint32_t entries) const { return logHits_ == 0 && starts_.size() == std::size_t{entries} + 1; }
     void Clear();
 
     // What an entry holds on the days of a span: its hits, and the spelling
@@ -113,13 +120,13 @@ private:
         std::uint16_t Day;  // its number in days_
         std::uint16_t Hits;
     };
-    // One hit as added; an other spelling's number is the next one in
-    // logSpellings_.
-    struct TLogHit {
-        std::uint32_t Entry;
-        std::uint16_t Day;
-        bool OtherSpelling;
-    };
+    // The log is a row of 32-bit words: a hit is its entry's number, with
+    // the top bit set when spelled otherwise (the spelling is then the next
+    // one in logSpellings_); a day begins with kDayMark and the day's
+    // number. Lines come in time order, so a day mark is rare: 4 bytes a hit.
+    // An entry's number stays below 2^31 - 1, as the table's count does.
+    static constexpr std::uint32_t kOtherSpellingBit = 0x80000000u;
+    static constexpr std::uint32_t kDayMark = 0xFFFFFFFFu;
     // Run number, spelling number (in spellings_); sorted by run.
     using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
@@ -155,15 +162,14 @@ private:
     std::uint64_t LoggedOf(std::uint32_t number, std::string_view entryPhrase) const;
     // The spelling that LoggedSpelling gave `logged`, by a new number.
     std::uint32_t SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase);
-    void AppendToLog(TLogHit hit)
+    void AppendToLog(std::uint32_t word)
     {
         if (logCount_ == logBlocks_.size() * kLogBlockSize) StartLogBlock();
-        logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = hit;
+        logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = word;
         ++logCount_;
-        logEntries_ = std::max(logEntries_, hit.Entry + 1);
     }
     void StartLogBlock();
-    const TLogHit& LogHit(std::uint32_t number) const
+    std::uint32_t LogWord(std::uint32_t number) const
     {
         return logBlocks_[number / kLogBlockSize][number % kLogBlockSize];
     }
@@ -178,9 +184,11 @@ private:
 
     // The log, in blocks that Settle frees as it goes; it wants settling
     // when it reaches nextFold_ hits.
-    static constexpr std::uint32_t kLogBlockSize = 16384;
-    std::vector<std::unique_ptr<TLogHit[]>> logBlocks_;
-    std::uint32_t logCount_ = 0;
+    static constexpr std::uint32_t kLogBlockSize = 32768;
+    std::vector<std::unique_ptr<std::uint32_t[]>> logBlocks_;
+    std::uint32_t logCount_ = 0;  // words
+    std::uint32_t logHits_ = 0;
+    std::uint32_t loggedDay_ = kNone;          // the day of the last hit logged
     std::uint32_t logEntries_ = 0;             // past the highest entry in the log
     std::vector<std::uint64_t> logSpellings_;  // LoggedSpelling of each hit spelled otherwise
     std::uint32_t foldAt_;
