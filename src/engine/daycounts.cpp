@@ -3,15 +3,18 @@
 #include "ranges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <span>
+#include <stdexcept>
 
 namespace velliqor {
 
-std::optional<std::uint16_t> TDayCounts::NewDayNumber(TDay day)
+std::uint32_t TDayCounts::NewDayNumber(TDay day)
 {
     auto found = dayNumbers_.find(day);
     if (found == dayNumbers_.end()) {
-        if (days_.size() >= kMaxDays) return std::nullopt;
+        if (days_.size() >= kMaxDays) return kNone;
         found = dayNumbers_.emplace(day, static_cast<std::uint16_t>(days_.size())).first;
         days_.push_back(day);
         if (first_ == kNoDay || day < first_) first_ = day;
@@ -22,13 +25,33 @@ std::optional<std::uint16_t> TDayCounts::NewDayNumber(TDay day)
     return lastDayNumber_;
 }
 
-std::uint32_t TDayCounts::SpellingNumber(std::string_view spelling, bool keepCopy)
+std::uint32_t TDayCounts::NewSpelling(std::string_view kept)
 {
-    if (const auto found = spellingNumbers_.find(spelling); found != spellingNumbers_.end()) return found->second;
-    const std::string_view kept = keepCopy ? std::string_view(ownSpellings_.emplace_back(spelling)) : spelling;
-    const auto number = static_cast<std::uint32_t>(spellings_.size());
     spellings_.push_back(kept);
-    spellingNumbers_.emplace(kept, number);
+    return static_cast<std::uint32_t>(spellings_.size() - 1);
+}
+
+char* TDayCounts::SpellingRoom(std::size_t size)
+{
+    if (size > kSpellingBlockSize / 4) return spellingBlocks_.emplace_back(std::make_unique<char[]>(size)).get();
+    if (size > spellingRoom_) {
+        // A long one got a block of its own: the last block is a full one.
+        spellingBlocks_.push_back(std::make_unique<char[]>(kSpellingBlockSize));
+        spellingRoom_ = kSpellingBlockSize;
+    }
+    char* const at = spellingBlocks_.back().get() + (kSpellingBlockSize - spellingRoom_);
+    spellingRoom_ -= size;
+    return at;
+}
+
+std::uint32_t TDayCounts::LongSpellingNumber(std::string_view spelling)
+{
+    if (const auto found = longSpellings_.find(spelling); found != longSpellings_.end()) return found->second;
+    char* const at = SpellingRoom(spelling.size());
+    std::memcpy(at, spelling.data(), spelling.size());
+    const std::string_view kept(at, spelling.size());
+    const std::uint32_t number = NewSpelling(kept);
+    longSpellings_.emplace(kept, number);
     return number;
 }
 
@@ -45,92 +68,158 @@ std::string_view TDayCounts::RunSpelling(std::uint32_t run, std::string_view ent
     return spellings_[SpellingOf(spellingOfRun_, run)];
 }
 
-bool TDayCounts::Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
+std::uint64_t TDayCounts::LoggedLongSpelling(std::string_view spelling, std::string_view entryPhrase)
 {
-    const std::optional<std::uint16_t> dayNumber = DayNumber(day);
-    if (!dayNumber) return false;
-    if (entry >= open_.size()) open_.resize(std::max<std::size_t>(entry + 1, open_.size() * 3 / 2));
-    TOpenRun& open = open_[entry];
-    const bool own = spelling == entryPhrase;
-    if (open.Run != kNone) {
-        TRun& run = open.Counted;
-        if (run.Day == *dayNumber && (run.Hits & kCountMask) < kCountMask &&
-            ((run.Hits & kOtherSpelling) != 0 ? !own && spellings_[open.Spelling] == spelling : own)) {
-            ++run.Hits;
-            return true;
-        }
-        LogRun(open.Run).Run = run;
-    }
-    // A phrase mostly keeps its spelling from day to day: the number of the
-    // last run's spelling spares a look-up.
-    const std::uint32_t lastSpelling =
-        open.Run != kNone && (open.Counted.Hits & kOtherSpelling) != 0 ? open.Spelling : kNone;
-    // Runs are numbered in 32 bits, as entries are.
-    if (logCount_ == kNone || runs_.size() + logCount_ >= kNone) throw ETooManyPhrases();
-    if (logCount_ == logBlocks_.size() * kLogBlockSize)
-        logBlocks_.push_back(std::make_unique<TLogRun[]>(kLogBlockSize));
-    open = {logCount_, {*dayNumber, 1}, kNone};
-    if (!own) {
-        open.Counted.Hits |= kOtherSpelling;
-        open.Spelling = lastSpelling != kNone && spellings_[lastSpelling] == spelling ? lastSpelling
-                                                                                      : SpellingNumber(spelling, true);
-        logSpellings_.emplace_back(logCount_, open.Spelling);
-    }
-    LogRun(logCount_++) = {entry, open.Counted};
-    return true;
+    if (spelling == entryPhrase) return 0;
+    return std::uint64_t{LongSpellingNumber(spelling)} + 1;
 }
 
-void TDayCounts::Settle(std::uint32_t entries)
+std::uint64_t TDayCounts::LoggedOf(std::uint32_t number, std::string_view entryPhrase) const
+{
+    if (entryPhrase.size() > kMaskedLength) return std::uint64_t{number} + 1;
+    return CaseDifference(spellings_[number], entryPhrase);
+}
+
+std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase)
+{
+    if (entryPhrase.size() > kMaskedLength) return static_cast<std::uint32_t>(logged - 1);
+    char* const at = SpellingRoom(entryPhrase.size());
+    for (std::size_t i = 0; i < entryPhrase.size(); ++i)
+        at[i] = static_cast<char>(entryPhrase[i] ^ ((logged >> i & 1) != 0 ? 0x20 : 0));
+    return NewSpelling(std::string_view(at, entryPhrase.size()));
+}
+
+void TDayCounts::StartLogBlock()
+{
+    // Each hit is one run at most, and runs are numbered in 32 bits, as
+    // entries are: checked a block ahead.
+    if (runs_.size() + logHits_ + kLogBlockSize >= kNone) throw ETooManyPhrases();
+    logBlocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kLogBlockSize));
+}
+
+void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
 {
     const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
-    if (logCount_ == 0 && settledEntries == entries) return;
-    for (const TOpenRun& open : open_) {
-        if (open.Run != kNone) LogRun(open.Run).Run = open.Counted;
+    if (entries < settledEntries || entries < logEntries_)
+        throw std::invalid_argument("Fewer entries than the day counts hold");
+    if (logHits_ == 0 && settledEntries == entries) return;
+
+    // The log by entry, each entry's hits in the order added: a counting
+    // sort, each block freed once read, so the log and its sorted copy never
+    // stand whole side by side. A hit on the day of the entry's hit placed
+    // before it joins that one's run, which keeps the first hit's spelling:
+    // the first hit of any span of days is always the first of its run.
+    struct TNewRun {
+        // LoggedSpelling's value (0: the entry's own spelling), carried here
+        // so that the runs are read in order; in halves, for 12 bytes a run.
+        std::uint32_t LoggedLow;
+        std::uint32_t LoggedHigh;
+        std::uint16_t Day;
+        std::uint16_t Hits;
+        std::uint64_t Logged() const { return std::uint64_t{LoggedHigh} << 32 | LoggedLow; }
+    };
+    std::vector<std::uint32_t> first(std::size_t{entries} + 1, 0);
+    for (std::uint32_t i = 0; i < logCount_; ++i) {
+        const std::uint32_t word = LogWord(i);
+        if (word == kDayMark)
+            ++i;
+        else
+            ++first[(word & ~kOtherSpellingBit) + 1];
     }
-    std::vector<TOpenRun>().swap(open_);
-    // New starts: each entry's settled runs, then its logged ones.
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(entries) + 1, 0);
-    for (std::uint32_t e = 0; e < settledEntries; ++e) starts[e + 1] = starts_[e + 1] - starts_[e];
-    for (std::uint32_t i = 0; i < logCount_; ++i) ++starts[LogRun(i).Entry + 1];
-    for (std::uint32_t e = 0; e < entries; ++e) starts[e + 1] += starts[e];
+    for (std::uint32_t e = 0; e < entries; ++e) first[e + 1] += first[e];
+    std::vector<std::uint32_t> end(first.begin(), first.end() - 1);
+    const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(logHits_);
+    std::size_t spelled = 0;
+    std::uint16_t day = 0;
+    std::uint32_t freed = 0;  // blocks
+    for (std::uint32_t i = 0; i < logCount_; ++i) {
+        while (freed < i / kLogBlockSize) logBlocks_[freed++].reset();
+        const std::uint32_t word = LogWord(i);
+        if (word == kDayMark) {
+            day = static_cast<std::uint16_t>(LogWord(++i));
+            continue;
+        }
+        const bool other = (word & kOtherSpellingBit) != 0;
+        const std::uint32_t entry = word & ~kOtherSpellingBit;
+        const std::uint64_t spelling = other ? logSpellings_[spelled++] : 0;
+        std::uint32_t& at = end[entry];
+        if (at != first[entry] && newRuns[at - 1].Day == day && newRuns[at - 1].Hits < kCountMask)
+            ++newRuns[at - 1].Hits;
+        else
+            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32), day, 1};
+    }
+    logBlocks_.clear();
+    std::vector<std::uint64_t>().swap(logSpellings_);
+
+    // An entry's first new run goes on with its last settled one when it
+    // has the day and room for its hits.
+    const auto joinsSettled = [&](std::uint32_t e) {
+        if (e >= settledEntries || starts_[e] == starts_[e + 1] || end[e] == first[e]) return false;
+        const TRun& last = runs_[starts_[e + 1] - 1];
+        const TNewRun& next = newRuns[first[e]];
+        return last.Day == next.Day && (last.Hits & kCountMask) + next.Hits <= kCountMask;
+    };
+    std::vector<std::uint32_t> starts(std::size_t{entries} + 1, 0);
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        const std::uint32_t settled = e < settledEntries ? starts_[e + 1] - starts_[e] : 0;
+        starts[e + 1] = starts[e] + settled + (end[e] - first[e]) - (joinsSettled(e) ? 1 : 0);
+    }
 
     std::vector<TRun> runs(starts[entries]);
     TSpellingTable spellingOfRun;
-    spellingOfRun.reserve(spellingOfRun_.size() + logSpellings_.size());
-    // `starts` serves as each entry's next free place, and is shifted back
-    // once all are placed.
-    for (std::uint32_t e = 0; e < settledEntries; ++e) {
-        for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i) {
-            if ((runs_[i].Hits & kOtherSpelling) != 0)
-                spellingOfRun.emplace_back(starts[e], SpellingOf(spellingOfRun_, i));
-            runs[starts[e]++] = runs_[i];
+    auto settledSpelling = spellingOfRun_.cbegin();
+    // An entry's spellings as logged, by number: most entries have one or two.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        std::uint32_t at = starts[e];
+        const auto entrySettledFrom = settledSpelling;
+        if (e < settledEntries) {
+            for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i, ++at) {
+                runs[at] = runs_[i];
+                if ((runs_[i].Hits & kOtherSpelling) != 0) spellingOfRun.emplace_back(at, (settledSpelling++)->second);
+            }
+        }
+        std::uint32_t next = first[e];
+        if (joinsSettled(e)) runs[at - 1].Hits = static_cast<std::uint16_t>(runs[at - 1].Hits + newRuns[next++].Hits);
+        numbers.clear();
+        for (; next < end[e]; ++next, ++at) {
+            const TNewRun& run = newRuns[next];
+            const std::uint64_t logged = run.Logged();
+            if (logged == 0) {
+                runs[at] = {run.Day, run.Hits};
+                continue;
+            }
+            auto known =
+                std::find_if(numbers.begin(), numbers.end(), [&](const auto& held) { return held.first == logged; });
+            if (known == numbers.end()) {
+                // The entry may have had the spelling before: one number for it.
+                const std::string_view phrase = phraseOf(e);
+                const auto settled = std::find_if(entrySettledFrom, settledSpelling, [&](const auto& held) {
+                    return LoggedOf(held.second, phrase) == logged;
+                });
+                const std::uint32_t number =
+                    settled != settledSpelling ? settled->second : SpellingOfLogged(logged, phrase);
+                known = numbers.insert(numbers.end(), {logged, number});
+            }
+            spellingOfRun.emplace_back(at, known->second);
+            runs[at] = {run.Day, static_cast<std::uint16_t>(kOtherSpelling | run.Hits)};
         }
     }
-    std::vector<TRun>().swap(runs_);
-    TSpellingTable().swap(spellingOfRun_);
-    // The log in order, so each entry's runs stay in the order they began;
-    // each block goes once read, so the log and the result never stand
-    // whole side by side.
-    std::size_t spelled = 0;
-    for (std::uint32_t i = 0; i < logCount_; ++i) {
-        const TLogRun& logged = LogRun(i);
-        if ((logged.Run.Hits & kOtherSpelling) != 0)
-            spellingOfRun.emplace_back(starts[logged.Entry], logSpellings_[spelled++].second);
-        runs[starts[logged.Entry]++] = logged.Run;
-        if ((i + 1) % kLogBlockSize == 0) logBlocks_[i / kLogBlockSize].reset();
-    }
-    std::copy_backward(starts.begin(), starts.end() - 1, starts.end());
-    starts[0] = 0;
-    std::sort(spellingOfRun.begin(), spellingOfRun.end());
-    logBlocks_.clear();
+    // Made in run order: sorted as it stands.
     logCount_ = 0;
-    TSpellingTable().swap(logSpellings_);
+    logHits_ = 0;
+    loggedDay_ = kNone;
+    logEntries_ = 0;
     starts_ = std::move(starts);
     runs_ = std::move(runs);
     spellingOfRun_ = std::move(spellingOfRun);
+    // Up to half as many hits as runs before the next: settling on the way
+    // copies each run about twice all told, and the log, at 8 bytes a hit,
+    // weighs no more than the runs.
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 2));
 }
 
-void TDayCounts::Clear() { *this = TDayCounts(); }
+void TDayCounts::Clear() { *this = TDayCounts(foldAt_); }
 
 TDayCounts::TWithin TDayCounts::Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const
 {
@@ -154,6 +243,7 @@ void TDayCounts::StartCopyOf(const TDayCounts& source)
 void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range,
                             std::string_view entryPhrase, std::string_view newPhrase)
 {
+    std::uint32_t entrySpelling = kNone;
     for (std::uint32_t i = source.starts_[entry]; i < source.starts_[entry + 1]; ++i) {
         TRun run = source.runs_[i];
         const TDay day = days_[run.Day];
@@ -166,8 +256,9 @@ void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayR
         if (spelling != newPhrase) {
             run.Hits |= kOtherSpelling;
             // The source entry's own spelling has no number there yet.
+            if (spelling == entryPhrase && entrySpelling == kNone) entrySpelling = NewSpelling(spelling);
             const std::uint32_t spellingNumber =
-                spelling == entryPhrase ? SpellingNumber(spelling, false) : SpellingOf(source.spellingOfRun_, i);
+                spelling == entryPhrase ? entrySpelling : SpellingOf(source.spellingOfRun_, i);
             spellingOfRun_.emplace_back(number, spellingNumber);
         }
         runs_.push_back(run);
@@ -177,9 +268,8 @@ void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayR
 
 std::vector<TDayHits> TDayCounts::DaysOf(std::uint32_t entry) const
 {
-    // Runs of one day meet only when their spellings differ, a day had more
-    // hits than a run holds, or the files came out of order: mostly each day
-    // is one run, in order.
+    // Runs of one day meet only when a day had more hits than a run holds,
+    // or the files came out of order: mostly each day is one run, in order.
     std::vector<TDayHits> days;
     bool ordered = true;
     for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) {

@@ -1,20 +1,27 @@
 #pragma once
 // The hits of each entry of a phrase table by day, kept compactly: one run
-// per entry and day (and spelling), so a popular phrase costs one run a day
-// and a rare one a run per hit. A run is 4 bytes once settled: the days a
-// load saw are numbered, and a run names its day by that number.
+// per entry and day, so a popular phrase costs one run a day and a rare one
+// a run per hit. A run is 4 bytes once settled: the days a load saw are
+// numbered, and a run names its day by that number.
 //
-// While a load adds, runs go to a log in the order they begin, and a hit on
-// the same day as its entry's last run (spelled as that run) only counts.
-// Settle then groups the runs by entry, still in load order, so that the
-// hits of any span of days, and the spelling the first of them had, can be
-// read per entry. A load of only that span's lines would have shown the
-// entry in that spelling: a table keeps its key's first spelling.
+// While a load adds, each hit only goes to the end of a log: its entry, its
+// day's number and, when spelled otherwise than its entry, which of its
+// letters differ in case (the spelling's number for a long phrase). Settle
+// groups the log by entry (a counting sort), still in load order, and joins
+// each entry's hits of one day that follow one another into a run, spelled
+// as its first hit was, so that the hits of any span of days, and the
+// spelling the first of them had, can be read per entry: the first hit of a
+// span always begins a run. A load of only that span's lines would have
+// shown the entry in that spelling: a table keeps its key's first spelling.
+// A log that grows past a bound is to be settled on the way (WantsSettling),
+// so it never holds more than a share of the runs.
 
 #include "days.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,16 +40,42 @@ struct TDayHits {
 
 class TDayCounts {
 public:
+    // `foldAt`: the hits the log holds at least before it is settled on the
+    // way; it holds up to half as many hits as there are runs when more.
+    explicit TDayCounts(std::uint32_t foldAt = kDefaultFoldAt) : foldAt_(foldAt), nextFold_(foldAt) {}
+
     // One hit of entry `entry` (numbered from 0 in the order made) on `day`,
-    // spelled `spelling`, where the entry itself is spelled `entryPhrase`.
-    // False when the hit cannot be kept by day: a load keeps up to 65,535
-    // different days.
-    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase);
-    // Groups the runs added since the last call by entry; `entries`: the
-    // table's entry count.
-    void Settle(std::uint32_t entries);
+    // spelled `spelling`, where the entry itself is spelled `entryPhrase`:
+    // the same bytes but for the case of ASCII letters. False when the hit
+    // cannot be kept by day: a load keeps up to 65,535 different days.
+    // Inline: the table calls it for every hit.
+    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
+    {
+        const std::uint32_t dayNumber = DayNumber(day);
+        if (dayNumber == kNone) return false;
+        const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
+        if (dayNumber != loggedDay_) {
+            AppendToLog(kDayMark);
+            AppendToLog(dayNumber);
+            loggedDay_ = dayNumber;
+        }
+        if (logged != 0) logSpellings_.push_back(logged);
+        AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
+        ++logHits_;
+        logEntries_ = std::max(logEntries_, entry + 1);
+        return true;
+    }
+    // The hits added since the last Settle.
+    std::uint32_t Unsettled() const { return logHits_; }
+    // The log has grown to where it should be settled before the next Add.
+    bool WantsSettling() const { return logHits_ >= nextFold_; }
+    // How an entry, by number, is spelled.
+    using TPhraseOf = std::function<std::string_view(std::uint32_t)>;
+    // Groups the hits added since the last call into runs by entry;
+    // `entries`: the table's entry count.
+    void Settle(std::uint32_t entries, const TPhraseOf& phraseOf);
     // No run waits for Settle, which has seen all `entries`.
-    bool Settled(std::uint32_t entries) const { return logCount_ == 0 && starts_.size() == std::size_t{entries} + 1; }
+    bool Settled(std::uint32_t entries) const { return logHits_ == 0 && starts_.size() == std::size_t{entries} + 1; }
     void Clear();
 
     // What an entry holds on the days of a span: its hits, and the spelling
@@ -74,6 +107,7 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kDefaultFoldAt = 1u << 20;
     // Hits of a run in the low 15 bits (a longer run goes on in another);
     // the top bit: spelled otherwise than its entry, the spelling's number
     // in the run's side table.
@@ -86,61 +120,128 @@ private:
         std::uint16_t Day;  // its number in days_
         std::uint16_t Hits;
     };
-    struct TLogRun {
-        std::uint32_t Entry;
-        TRun Run;
-    };
+    // The log is a row of 32-bit words: a hit is its entry's number, with
+    // the top bit set when spelled otherwise (the spelling is then the next
+    // one in logSpellings_); a day begins with kDayMark and the day's
+    // number. Lines come in time order, so a day mark is rare: 4 bytes a hit.
+    // An entry's number stays below 2^31 - 1, as the table's count does.
+    static constexpr std::uint32_t kOtherSpellingBit = 0x80000000u;
+    static constexpr std::uint32_t kDayMark = 0xFFFFFFFFu;
     // Run number, spelling number (in spellings_); sorted by run.
     using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
     static std::uint32_t SpellingOf(const TSpellingTable& table, std::uint32_t run);
     std::string_view RunSpelling(std::uint32_t run, std::string_view entryPhrase) const;
-    TLogRun& LogRun(std::uint32_t number) { return logBlocks_[number / kLogBlockSize][number % kLogBlockSize]; }
-    std::optional<std::uint16_t> DayNumber(TDay day)
+    // The day's number, made when new; kNone beyond kMaxDays.
+    std::uint32_t DayNumber(TDay day)
     {
         // Lines come mostly in time order: most hits fall on the day before.
-        if (day == lastDay_) return lastDayNumber_;
-        return NewDayNumber(day);
+        return day == lastDay_ ? lastDayNumber_ : NewDayNumber(day);
     }
-    std::optional<std::uint16_t> NewDayNumber(TDay day);
-    // The spelling's number, made when new: a copy of its bytes kept when
-    // `keepCopy`, else the view itself.
-    std::uint32_t SpellingNumber(std::string_view spelling, bool keepCopy);
+    std::uint32_t NewDayNumber(TDay day);
+    // A number for these bytes, which must outlive this object.
+    std::uint32_t NewSpelling(std::string_view kept);
+    // Room for `size` bytes of a spelling that this object keeps.
+    char* SpellingRoom(std::size_t size);
+    // The number of a long phrase's spelling, made when new.
+    std::uint32_t LongSpellingNumber(std::string_view spelling);
+    // A spelling other than its entry's, as the log holds it: a bit for each
+    // byte whose case differs, for a phrase of up to kMaskedLength bytes;
+    // else the spelling's number.
+    static constexpr std::size_t kMaskedLength = 64;
+    static std::uint64_t CaseDifference(std::string_view spelling, std::string_view entryPhrase);
+    std::uint64_t LoggedSpelling(std::string_view spelling, std::string_view entryPhrase)
+    {
+        // Nothing to look up while the load goes on, where it would cost a
+        // cache miss a hit: the spelling is told by the bytes at hand.
+        if (spelling.size() <= kMaskedLength) return CaseDifference(spelling, entryPhrase);
+        return LoggedLongSpelling(spelling, entryPhrase);
+    }
+    std::uint64_t LoggedLongSpelling(std::string_view spelling, std::string_view entryPhrase);
+    // What LoggedSpelling gave for the spelling of this number.
+    std::uint64_t LoggedOf(std::uint32_t number, std::string_view entryPhrase) const;
+    // The spelling that LoggedSpelling gave `logged`, by a new number.
+    std::uint32_t SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase);
+    void AppendToLog(std::uint32_t word)
+    {
+        if (logCount_ == logBlocks_.size() * kLogBlockSize) StartLogBlock();
+        logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = word;
+        ++logCount_;
+    }
+    void StartLogBlock();
+    std::uint32_t LogWord(std::uint32_t number) const
+    {
+        return logBlocks_[number / kLogBlockSize][number % kLogBlockSize];
+    }
 
     // The days seen, by number, and back; the last one asked for first.
     std::vector<TDay> days_;
     std::unordered_map<TDay, std::uint16_t> dayNumbers_;
     TDay lastDay_ = kNoDay;
-    std::uint16_t lastDayNumber_ = 0;
+    std::uint32_t lastDayNumber_ = 0;
     TDay first_ = kNoDay;
     TDay last_ = kNoDay;
 
-    // The log, in blocks that Settle frees as it goes.
-    static constexpr std::uint32_t kLogBlockSize = 16384;
-    std::vector<std::unique_ptr<TLogRun[]>> logBlocks_;
-    std::uint32_t logCount_ = 0;
-    // By entry: its last run, counted here until another begins (and only
-    // then written to the log), so that a hit on the same day touches no
-    // more than this.
-    struct TOpenRun {
-        std::uint32_t Run = kNone;  // in the log
-        TRun Counted{};
-        std::uint32_t Spelling = kNone;  // its number, when spelled otherwise
-    };
-    std::vector<TOpenRun> open_;
-    TSpellingTable logSpellings_;
+    // The log, in blocks that Settle frees as it goes; it wants settling
+    // when it reaches nextFold_ hits.
+    static constexpr std::uint32_t kLogBlockSize = 32768;
+    std::vector<std::unique_ptr<std::uint32_t[]>> logBlocks_;
+    std::uint32_t logCount_ = 0;  // words
+    std::uint32_t logHits_ = 0;
+    std::uint32_t loggedDay_ = kNone;          // the day of the last hit logged
+    std::uint32_t logEntries_ = 0;             // past the highest entry in the log
+    std::vector<std::uint64_t> logSpellings_;  // LoggedSpelling of each hit spelled otherwise
+    std::uint32_t foldAt_;
+    std::uint32_t nextFold_;
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
     std::vector<std::uint32_t> starts_{0};
     std::vector<TRun> runs_;
     TSpellingTable spellingOfRun_;
 
-    // Spellings other than their entries', by number; the bytes of those met
-    // by Add are kept here (a deque never moves them), those copied stay
-    // their source's.
+    // Spellings other than their entries', by number, each made once per
+    // entry; the bytes of those met by Add are kept here, in blocks that
+    // never move; those copied stay their source's.
     std::vector<std::string_view> spellings_;
-    std::unordered_map<std::string_view, std::uint32_t> spellingNumbers_;
-    std::deque<std::string> ownSpellings_;
+    static constexpr std::size_t kSpellingBlockSize = 16 * 1024;
+    std::vector<std::unique_ptr<char[]>> spellingBlocks_;
+    std::size_t spellingRoom_ = 0;  // free bytes at the end of the last block
+    // The long phrases' spellings by their bytes, which LoggedSpelling
+    // cannot tell by case.
+    std::unordered_map<std::string_view, std::uint32_t> longSpellings_;
 };
+
+// Inline: Add calls it for every hit.
+inline std::uint64_t TDayCounts::CaseDifference(std::string_view spelling, std::string_view entryPhrase)
+{
+    // Eight bytes at a time: a byte that differs sets its top bit, which
+    // the multiplication gathers into the word's eight bits, byte i's to bit
+    // i. Whole words only: a word put together from fewer bytes would be
+    // read back before the bytes reached it.
+    const auto gather = [](std::uint64_t x) {
+        constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+        const std::uint64_t differs = ((((x & kLow) + kLow) | x) & ~kLow) >> 7;
+        return (differs * 0x0102040810204080ull) >> 56;
+    };
+    const auto wordAt = [](std::string_view text, std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return word;
+    };
+    const std::size_t size = spelling.size();
+    std::uint64_t mask = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) mask |= gather(wordAt(spelling, at) ^ wordAt(entryPhrase, at)) << at;
+    if (at == size) return mask;
+    std::uint64_t rest = 0;
+    if (size >= 8) {
+        // The last eight bytes, those already seen shifted out.
+        rest = (wordAt(spelling, size - 8) ^ wordAt(entryPhrase, size - 8)) >> (8 * (at + 8 - size));
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            rest |= std::uint64_t{static_cast<unsigned char>(spelling[i] ^ entryPhrase[i])} << (8 * i);
+    }
+    return mask | gather(rest) << at;
+}
 
 }  // namespace velliqor

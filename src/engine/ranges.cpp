@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace velliqor {
@@ -247,6 +250,7 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
     // biggest thing a load holds besides the entries, and a probe that runs
     // on mostly stays within one cache line of eight slots.
     const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
+    if (days_.WantsSettling()) SettleDays();
     if (full(slots_.size())) {
         std::size_t slotCount = 1024;
         while (full(slotCount)) slotCount *= 2;
@@ -288,6 +292,11 @@ TRange& TRanges::NewEntry()
     TRange& entry = Entry(count_);
     entry.Owner = this;
     return entry;
+}
+
+void TRanges::SettleDays()
+{
+    days_.Settle(static_cast<std::uint32_t>(count_), [this](std::uint32_t number) { return Entry(number).Phrase; });
 }
 
 std::uint32_t TRanges::NumberOf(const TRange& entry) const
@@ -441,10 +450,6 @@ void TRanges::BuildIndex(std::size_t slotCount)
     }
 }
 
-// Entries made since the last call are sorted on their own and merged into
-// the existing order, so alternating Add and BuildOrder stays cheap. Sorting the
-// phrases' first sixteen folded bytes with the entry numbers settles most
-// comparisons without touching the phrases.
 void TRanges::BuildOrder()
 {
     const std::size_t ordered = order_.size();
@@ -452,9 +457,41 @@ void TRanges::BuildOrder()
         std::vector<std::uint64_t>().swap(slots_);
         std::vector<std::uint64_t>().swap(hashes_);
     }
-    // Hits on a day may have come for entries already ordered too.
-    days_.Settle(static_cast<std::uint32_t>(count_));
-    if (ordered == count_) return;
+    // Hits on a day may have come for entries already ordered too. Grouping
+    // a load's hits by day takes about as long as sorting its keys, and both
+    // only read the entries: the days settle on a thread of their own.
+    constexpr std::uint32_t kHitsWorthAThread = 1 << 16;
+    if (ordered == count_ || days_.Unsettled() < kHitsWorthAThread || std::thread::hardware_concurrency() < 2) {
+        SettleDays();
+        if (ordered != count_) OrderNewEntries(ordered);
+        return;
+    }
+    std::exception_ptr daysFailed;
+    {
+        std::jthread days;
+        try {
+            days = std::jthread([this, &daysFailed] {
+                try {
+                    SettleDays();
+                } catch (...) {
+                    daysFailed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one settles them first.
+            SettleDays();
+        }
+        OrderNewEntries(ordered);
+    }
+    if (daysFailed) std::rethrow_exception(daysFailed);
+}
+
+// Entries made since the last call are sorted on their own and merged into
+// the existing order, so alternating Add and BuildOrder stays cheap. Sorting the
+// phrases' first sixteen folded bytes with the entry numbers settles most
+// comparisons without touching the phrases.
+void TRanges::OrderNewEntries(std::size_t ordered)
+{
     struct TKey {
         std::uint64_t head;  // folded bytes 0 to 7
         std::uint64_t next;  // folded bytes 8 to 15

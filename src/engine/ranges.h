@@ -158,6 +158,9 @@ private:
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
     void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
     TRange& NewEntry();
+    void SettleDays();
+    // Sorts the entries from `ordered` on and merges them into the order.
+    void OrderNewEntries(std::size_t ordered);
     void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range);
     // The number of an entry of this table, in the order made.
     std::uint32_t NumberOf(const TRange& entry) const;

@@ -1,5 +1,6 @@
 #include "timestamp.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velliqor {
@@ -57,7 +58,20 @@ TDay LogFormDay(const char* at)
     const int zoneMinutes = Number(at + 25, 2);
     if (zoneHours < 0 || zoneHours > 23 || zoneMinutes < 0 || zoneMinutes > 59) return kNoDay;
     if (!ValidTime(at + 13)) return kNoDay;
-    return ValidDay(Number(at + 8, 4), MonthOfName(at + 4), Number(at + 1, 2));
+    // Lines come in time order: most have the date of the line before, and
+    // a compare spares reading it. Each scanning thread keeps its own.
+    struct TLastDate {
+        char Text[11];  // dd/Mon/yyyy
+        TDay Day = kNoDay;
+    };
+    thread_local TLastDate last;
+    if (last.Day != kNoDay && std::memcmp(at + 1, last.Text, sizeof last.Text) == 0) return last.Day;
+    const TDay day = ValidDay(Number(at + 8, 4), MonthOfName(at + 4), Number(at + 1, 2));
+    if (day != kNoDay) {
+        std::memcpy(last.Text, at + 1, sizeof last.Text);
+        last.Day = day;
+    }
+    return day;
 }
 
 // yyyy-mm-ddTHH:MM:SS or yyyy-mm-dd HH:MM:SS at `at`, which holds a digit
@@ -77,18 +91,45 @@ TDay FindLineDay(std::string_view line)
     // one is checked for room where it begins.
     if (line.size() < kIsoFormLength) return kNoDay;
     const char* const data = line.data();
-    const std::size_t lastStart = line.size() - kIsoFormLength;
-    for (std::size_t i = 0; i <= lastStart; ++i) {
-        const char c = data[i];
+    const std::size_t size = line.size();
+    const std::size_t lastStart = size - kIsoFormLength;
+    // The common and combined formats put the stamp in the line's first
+    // brackets. It is the leftmost valid one unless an ISO stamp starts
+    // before: such a stamp holds no '[', so it would end before them too.
+    const auto* firstBracket = static_cast<const char*>(std::memchr(data, '[', size));
+    if (firstBracket && size - static_cast<std::size_t>(firstBracket - data) >= kLogFormLength) {
+        if (const TDay day = LogFormDay(firstBracket); day != kNoDay) {
+            bool isoBefore = false;
+            for (const char* at = data; at + kIsoFormLength <= firstBracket && !isoBefore; ++at)
+                isoBefore = IsDigit(*at) && at[4] == '-' && IsoFormDay(at) != kNoDay;
+            if (!isoBefore) return day;
+        }
+    }
+    // A candidate starts at a '[' or four bytes before a '-': both are
+    // found by memchr, and taken from left to right, so a line without a
+    // stamp costs a few searches rather than a look at every byte.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const auto next = [&](char c, std::size_t from) {
+        if (from >= size) return kNone;
+        const void* found = std::memchr(data + from, c, size - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : kNone;
+    };
+    std::size_t bracket = firstBracket ? static_cast<std::size_t>(firstBracket - data) : kNone;
+    std::size_t dash = next('-', 4);
+    for (;;) {
+        const std::size_t isoAt = dash == kNone ? kNone : dash - 4;
+        const std::size_t at = std::min(bracket, isoAt);
+        if (at > lastStart) return kNoDay;
         TDay day = kNoDay;
-        if (c == '[') {
-            if (line.size() - i >= kLogFormLength) day = LogFormDay(data + i);
-        } else if (IsDigit(c) && data[i + 4] == '-') {
-            day = IsoFormDay(data + i);
+        if (at == bracket) {
+            if (size - at >= kLogFormLength) day = LogFormDay(data + at);
+            bracket = next('[', at + 1);
+        } else {
+            if (IsDigit(data[at])) day = IsoFormDay(data + at);
+            dash = next('-', dash + 1);
         }
         if (day != kNoDay) return day;
     }
-    return kNoDay;
 }
 
 }  // namespace velliqor

@@ -46,6 +46,10 @@ TEST(LineDay, ReadsEachFormAndPassesOverInvalidCandidates)
          "2024-03-07"},
         {"2024-03-07 10:18:00 [08/Mar/2024:10:18:00 +0000]", "2024-03-07"},
         {"[08/Mar/2024:10:18:00 +0000] 2024-03-07 10:18:00", "2024-03-08"},
+        {"2024-02-30 10:00:00 [08/Mar/2024:10:18:00 +0000]", "2024-03-08"},
+        // A line with the date of the line before is read as fully.
+        {"[07/Mar/2024:24:00:00 +0100] [09/Mar/2024:10:18:00 +0100]", "2024-03-09"},
+        {"[09/Mar/2024:10:18:00 +2500] 2024-03-10T10:18:00", "2024-03-10"},
         // Lines without a date.
         {"", "none"},
         {"10.0.0.1 - - \"GET /\" 200 5 \"https://www.google.com/search?q=red\"", "none"},

@@ -1,0 +1,95 @@
+// The hits of each entry by day against a plain list of what was added,
+// whether the log was settled once or many times on the way, for phrases
+// short and long, in several spellings.
+
+#include "engine/daycounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+// The phrase with the letters at `upper` (positions from the start, those
+// past its end left out) in upper case.
+std::string Spelled(std::string phrase, std::vector<std::size_t> upper)
+{
+    for (const std::size_t at : upper) {
+        if (at < phrase.size()) phrase[at] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[at])));
+    }
+    return phrase;
+}
+
+TEST(DayCounts, RunsHoldWhatWasAddedWhereverTheLogWasSettled)
+{
+    // Lengths around the words of eight bytes and around 64; each entry in
+    // its own spelling and two others, the last byte's case among them.
+    std::vector<std::vector<std::string>> spellings;
+    for (const std::size_t length : {1, 7, 8, 9, 16, 63, 64, 65, 100}) {
+        std::string phrase;
+        for (std::size_t i = 0; i < length; ++i) phrase += static_cast<char>('a' + i % 26);
+        spellings.push_back({phrase, Spelled(phrase, {0}), Spelled(phrase, {length - 1, 3, 63, 64})});
+    }
+    const auto entries = static_cast<std::uint32_t>(spellings.size());
+    const auto phraseOf = [&](std::uint32_t entry) -> std::string_view { return spellings[entry][0]; };
+
+    struct THit {
+        std::uint32_t entry;
+        TDay day;
+        std::size_t spelling;
+    };
+    std::mt19937 random(11);
+    std::vector<THit> hits;
+    const TDay first = DayOf(2024, 12, 30);
+    for (int i = 0; i < 3000; ++i) {
+        // Mostly in time order, with some days coming back.
+        const TDay day = first + (random() % 8 == 0 ? static_cast<TDay>(random() % 6) : i / 600);
+        hits.push_back({static_cast<std::uint32_t>(random() % entries), day, random() % 3});
+    }
+
+    for (const std::uint32_t foldAt : {1u, 7u, 1u << 20}) {
+        SCOPED_TRACE(foldAt);
+        TDayCounts counts(foldAt);
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            // Settled when the log asks, and once in between, as a table
+            // whose order is built before more hits come.
+            if (counts.WantsSettling() || i == hits.size() / 3) counts.Settle(entries, phraseOf);
+            const THit& hit = hits[i];
+            ASSERT_TRUE(counts.Add(hit.entry, hit.day, spellings[hit.entry][hit.spelling], phraseOf(hit.entry)));
+        }
+        counts.Settle(entries, phraseOf);
+        ASSERT_TRUE(counts.Settled(entries));
+
+        for (std::uint32_t entry = 0; entry < entries; ++entry) {
+            std::map<TDay, std::int64_t> byDay;
+            for (const THit& hit : hits) {
+                if (hit.entry == entry) ++byDay[hit.day];
+            }
+            std::vector<TDayHits> expected;
+            for (const auto& [day, count] : byDay) expected.push_back({day, count});
+            EXPECT_EQ(counts.DaysOf(entry), expected) << entry;
+
+            std::vector<TDayRange> ranges = {{first + 2, first + 3}, {first + 4, first + 9}, kAllDays};
+            for (TDay day = first; day < first + 6; ++day) ranges.push_back({day, day});
+            for (const TDayRange range : ranges) {
+                std::int64_t inRange = 0;
+                std::string firstSpelling;
+                for (const THit& hit : hits) {
+                    if (hit.entry != entry || !range.Holds(hit.day)) continue;
+                    if (inRange++ == 0) firstSpelling = spellings[entry][hit.spelling];
+                }
+                const TDayCounts::TWithin within = counts.Within(entry, range, phraseOf(entry));
+                EXPECT_EQ(within.Hits, inRange) << entry;
+                EXPECT_EQ(within.Spelling, firstSpelling) << entry;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velliqor
