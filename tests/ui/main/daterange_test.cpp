@@ -118,9 +118,7 @@ private:
     {
         auto form = std::make_unique<TMainForm>();
         form->show();
-        form->SetFileChooser([file](QWidget*) { return QStringList{file}; });
-        form->Action(TMainAction::Open)->trigger();
-        [&] { QVERIFY(RunEventsUntil([&] { return !form->Loading(); })); }();
+        [&] { QVERIFY(test::OpenFiles(*form, {file})); }();
         form->UpdateActions();
         return form;
     }

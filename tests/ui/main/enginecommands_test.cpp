@@ -105,13 +105,6 @@ private:
                                           Search("https://www.google.com/search?q=scarf&start=10"));
     }
 
-    static void Open(TMainForm& form, const QStringList& files)
-    {
-        form.SetFileChooser([files](QWidget*) { return files; });
-        form.Action(TMainAction::Open)->trigger();
-        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
-    }
-
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
 
@@ -142,7 +135,7 @@ private slots:
 
         const QStringList two = {WriteLog("a.log", Search("https://www.google.com/search?q=hat")),
                                  WriteLog("b.log", Search("https://www.google.com/search?q=coat"))};
-        Open(form, two);
+        QVERIFY(test::OpenFiles(form, two));
         form.UpdateActions();
         QVERIFY(form.Action(TMainAction::Reload)->isEnabled());
         form.Action(TMainAction::Reload)->trigger();
@@ -214,7 +207,7 @@ private slots:
         form.SetLoader(Recording(record));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        if (loaded) Open(form, {TwoEngineLog()});
+        if (loaded) QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
         QCOMPARE(form.Model()->columnCount(), 5);
 
         QString question;
@@ -252,7 +245,7 @@ private slots:
             QCOMPARE(form.Model()->columnCount(), 6);
         }
         // Any later load reads with them too.
-        Open(form, {WriteLog("next.log", Search("https://www.bing.com/search?q=coat"))});
+        QVERIFY(test::OpenFiles(form, {WriteLog("next.log", Search("https://www.bing.com/search?q=coat"))}));
         QCOMPARE(record.Engines.back(), GoogleAndBing());
         QCOMPARE(form.Model()->rowCount(), 1);
     }
@@ -273,7 +266,7 @@ private slots:
         TMainForm form;
         form.SetLoader(Recording(record));
         form.show();
-        Open(form, {TwoEngineLog()});
+        QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
         QString question;
         test::TDialogSteps steps({
             {&TEnginesForm::staticMetaObject,
@@ -296,7 +289,7 @@ private slots:
         QVERIFY(!form.Loading());
         QVERIFY(!LoadEngineList().has_value());
         QCOMPARE(record.Count(), 1u);
-        Open(form, {TwoEngineLog()});
+        QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
         QCOMPARE(record.Engines.back(), SearchEngineTable());
     }
 
@@ -308,7 +301,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QAction* byEngine = form.Action(TMainAction::ByEng);
-        Open(form, {TwoEngineLog()});
+        QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
         form.UpdateActions();
         QVERIFY(!byEngine->isVisible());
         QVERIFY(!byEngine->isEnabled());
@@ -352,7 +345,7 @@ private slots:
             TMainForm form;
             form.SetLoadOptions(options);
             form.show();
-            Open(form, {TwoEngineLog()});
+            QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
             QHeaderView* header = form.ListView()->horizontalHeader();
             QCOMPARE(header->count(), 6);
             header->resizeSection(kColumnPhrase, 222);
@@ -366,7 +359,7 @@ private slots:
         TMainForm form;
         form.SetLoadOptions(options);
         form.show();
-        Open(form, {TwoEngineLog()});
+        QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
         QHeaderView* header = form.ListView()->horizontalHeader();
         QCOMPARE(header->sectionSize(kColumnPhrase), 222);
         QCOMPARE(header->sectionSize(kColumnEngine), 90);

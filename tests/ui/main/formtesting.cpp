@@ -59,6 +59,13 @@ bool RunEventsUntil(const std::function<bool()>& condition)
     return condition();
 }
 
+bool OpenFiles(TMainForm& form, const QStringList& files)
+{
+    form.SetFileChooser([files](QWidget*) { return files; });
+    form.Action(TMainAction::Open)->trigger();
+    return RunEventsUntil([&] { return !form.Loading(); });
+}
+
 class TLoadGate::THold final : public TLoadObserver {
 public:
     THold(TLoadGate& gate, TLoadObserver& window) : gate_(gate), window_(window) {}

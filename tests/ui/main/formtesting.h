@@ -4,6 +4,7 @@
 // load while a test acts.
 
 #include "ui/main/loadthread.h"
+#include "ui/main/mainform.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -70,6 +71,10 @@ private:
 // condition holds or five seconds pass. QTest's waits never block, so the
 // idle updates would not run under them.
 bool RunEventsUntil(const std::function<bool()>& condition);
+
+// Opens the files through the Open command and runs events until the load
+// ends; false when it has not ended after five seconds.
+bool OpenFiles(TMainForm& form, const QStringList& files);
 
 // Runs the real loader but holds the load at its first progress until
 // released, so that a test acts while the load surely runs. A stop request

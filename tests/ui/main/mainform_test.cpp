@@ -109,12 +109,7 @@ private:
     }
 
     // Opens the files and serves events until the load has ended.
-    static void Load(TMainForm& form, const QStringList& files)
-    {
-        form.SetFileChooser([files](QWidget*) { return files; });
-        form.Action(TMainAction::Open)->trigger();
-        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
-    }
+    static void Load(TMainForm& form, const QStringList& files) { QVERIFY(test::OpenFiles(form, files)); }
 
     QString WriteLog(const std::string& name, const std::string& bytes)
     {
