@@ -111,6 +111,9 @@ public:
             // Its body is compressed behind the magic, so no decoder took it.
             resultsFile_ = StartsResultsFile(head);
             if (resultsFile_) return;
+            // As a compressed file cut inside its magic number is.
+            if (!head.empty() && head.size() < kResultsFileMagic.size() && kResultsFileMagic.starts_with(head))
+                throw EResultsFileError("results file cut short");
             looksLikeText_ = head.find('\0') == std::string::npos;
         }
         if (decoder_) {

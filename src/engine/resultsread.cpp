@@ -75,8 +75,14 @@ public:
     }
     void Text(std::uint64_t limit, std::string& out) { Bytes(Number(limit, "length out of range"), out); }
     // After the body's end: the frame ends there, and the file with it.
-    void ExpectEnd()
+    // `newer`: a newer version may add data after the end, which is read
+    // for the frame's checksum and left alone.
+    void ExpectEnd(bool newer)
     {
+        if (newer) {
+            while (!frameEnded_) Refill(true);
+            at_ = size_;
+        }
         if (at_ != size_) Damaged("data after the end");
         while (!frameEnded_) {
             Refill(true);
@@ -132,7 +138,8 @@ std::uint32_t Get32(const char* bytes)
     return value;
 }
 
-void ReadHeader(TStream& file)
+// The file's version.
+std::uint32_t ReadHeader(TStream& file)
 {
     std::array<char, results::kHeaderSize> header;
     const std::size_t got = file.Read(header.data(), header.size());
@@ -150,6 +157,7 @@ void ReadHeader(TStream& file)
                                 ", made by a newer Velliqor: this one reads up to version " +
                                 std::to_string(kResultsFileVersion));
     }
+    return version;
 }
 
 constexpr std::uint64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
@@ -284,7 +292,7 @@ bool IsResultsFile(const std::string& fileName)
 
 TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress)
 {
-    ReadHeader(file);
+    const std::uint32_t version = ReadHeader(file);
     TBodyReader body(file, progress);
     TResultsSummary summary = ReadSummary(body);
     const std::vector<std::int32_t> engines = ReadEngines(body, ranges);
@@ -293,7 +301,7 @@ TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<
     std::string end;
     body.Bytes(results::kBodyEnd.size(), end);
     if (end != results::kBodyEnd) Damaged("no end");
-    body.ExpectEnd();
+    body.ExpectEnd(version > kResultsFileVersion);
     return summary;
 }
 
