@@ -142,7 +142,23 @@ void BM_LoadAndSave(benchmark::State& state)
     if (save) state.counters["vqr_KiB"] = static_cast<double>(std::filesystem::file_size(saved)) / 1024;
 }
 
+// WriteResultsFile alone, of the table of that file loaded once.
+void BM_SaveResults(benchmark::State& state)
+{
+    const char* named = std::getenv("VELLIQOR_BENCH_LOG");
+    const std::string file = named ? named : bench::LogFiles().Plain;
+    static TResultsFolder folder;
+    const std::string saved = folder.Path() + "/saved.vqr";
+    TRanges ranges;
+    TLoadObserver observer;
+    const TLoadResult result = LoadLogs({file}, ranges, observer);
+    for (auto _ : state) WriteResultsFile(saved, ranges, result);
+    state.SetItemsProcessed(state.iterations() * ranges.Count());
+    state.counters["vqr_KiB"] = static_cast<double>(std::filesystem::file_size(saved)) / 1024;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveResults)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MergeResults_100x170k)->ArgName("days")->Arg(1)->Arg(kFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAndSave)->ArgName("save")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
