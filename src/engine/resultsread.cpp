@@ -77,7 +77,7 @@ public:
         while (count > 0) {
             if (at_ == size_) Refill();
             const std::size_t part = std::min(count, size_ - at_);
-            out.append(output_.data() + at_, part);
+            out.append(output_.get() + at_, part);
             at_ += part;
             count -= part;
         }
@@ -98,7 +98,7 @@ public:
             Refill(true);
             if (size_ != 0) Damaged("data after the end");
         }
-        if (inAt_ != inSize_ || file_.Read(input_.data(), 1) != 0) Damaged("data after the end");
+        if (inAt_ != inSize_ || file_.Read(input_.get(), 1) != 0) Damaged("data after the end");
     }
 
 private:
@@ -111,13 +111,13 @@ private:
                 CutShort();
             }
             if (inAt_ == inSize_) {
-                inSize_ = file_.Read(input_.data(), input_.size());
+                inSize_ = file_.Read(input_.get(), kBufferSize);
                 inAt_ = 0;
                 if (inSize_ == 0) CutShort();
                 read_.fetch_add(static_cast<std::int64_t>(inSize_), std::memory_order_relaxed);
             }
-            ZSTD_inBuffer in{input_.data(), inSize_, inAt_};
-            ZSTD_outBuffer out{output_.data(), output_.size(), 0};
+            ZSTD_inBuffer in{input_.get(), inSize_, inAt_};
+            ZSTD_outBuffer out{output_.get(), kBufferSize, 0};
             const std::size_t left = ZSTD_decompressStream(context_.get(), &out, &in);
             if (ZSTD_isError(left)) Damaged(ZSTD_getErrorName(left));
             inAt_ = in.pos;
@@ -129,13 +129,15 @@ private:
 
     TStream& file_;
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
-    std::array<char, 1 << 17> input_;
+    // On the heap: a load may run on a thread with a small stack.
+    static constexpr std::size_t kBufferSize = 1 << 17;
+    std::unique_ptr<char[]> input_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t inAt_ = 0;
     std::size_t inSize_ = 0;
     // The file's bytes read so far, for the progress; the entries may be
     // parsed on a thread of their own while the table is told.
     std::atomic<std::int64_t> read_ = results::kHeaderSize;
-    std::array<char, 1 << 17> output_;
+    std::unique_ptr<char[]> output_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t at_ = 0;
     std::size_t size_ = 0;
     bool frameEnded_ = false;
