@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   # the install test's validators of the desktop entry, metainfo and manual pages
   desktop-file-utils appstream man-db groff-base
+  # the Dask driver's test: Debian's Python with Dask on a local cluster
+  python3-dask python3-distributed
   "$@"
 )
 
