@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(extract decode gzip decoders loader regtext filterlist columnwidths)
+targets=(extract decode gzip decoders loader results regtext filterlist columnwidths)
 if [ $# -ge 1 ]; then targets=("$1"); fi
 seconds=${2:-600}
 

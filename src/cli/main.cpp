@@ -5,6 +5,7 @@
 #include "engine/loader.h"
 #include "engine/periods.h"
 #include "engine/ranges.h"
+#include "engine/resultsfile.h"
 #include "progressbar.h"
 #include "reportoptions.h"
 #include "results/escapes.h"
@@ -158,6 +159,8 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
+    if (options.SaveFile) WriteResultsFile(*options.SaveFile, ranges, result);
+    if (!options.ReportWanted()) return 0;
     if (!WriteOutput(ranges, view, options)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;

@@ -1,6 +1,7 @@
 #include "reportoptions.h"
 
 #include "engine/enginerow.h"
+#include "engine/loader.h"
 #include "results/phrasetext.h"
 
 #include <algorithm>
@@ -44,6 +45,9 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  --by PERIOD           day, week, month or year: a block of rows per period,\n"
                                 "                        oldest first, the period the first field of each row\n"
                                 "  --days                with --format json, each object's hits by day\n"
+                                "  --save FILE           write the table to a results file, which a later\n"
+                                "                        run takes among its files; no report unless\n"
+                                "                        --format is given\n"
                                 "  -h, --help            show this text\n"
                                 "  -V, --version         show the program's name and version\n"
                                 "  --                    end of options\n"
@@ -72,6 +76,9 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "With --since, --until or --by, the rows and their scores are what a load of\n"
                                 "only the lines of those days would give; a line without a date is in none.\n"
                                 "Weeks are ISO weeks (2024-W10), from Monday.\n"
+                                "\n"
+                                "A results file counts as the lines of its logs, so a daily job can keep one\n"
+                                "growing file: velliqor-report --save all.vqr all.vqr today.log\n"
                                 "\n"
                                 "Written to a pipe or a file, TSV phrases are the exact bytes of the logs. On\n"
                                 "a terminal, their control bytes are shown escaped (\\t, \\n, \\r, \\xHH, and\n"
@@ -184,6 +191,11 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.SortKey = SortKeyOf(value());
         } else if (name == "--format") {
             options.Format = FormatOf(value());
+            options.FormatGiven = true;
+        } else if (name == "--save") {
+            options.SaveFile = value();
+            if (options.SaveFile->empty() || *options.SaveFile == kStandardInputName)
+                throw std::invalid_argument("option '--save' needs a file name");
         } else if (name == "--reverse") {
             options.Reverse = true;
         } else if (name == "--hide-single-words") {

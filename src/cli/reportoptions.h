@@ -34,9 +34,14 @@ struct TReportOptions {
     std::optional<TDay> Until;
     std::optional<TPeriod> By;  // a block of rows per period
     bool Days = false;          // JSON objects with their hits by day
+    bool FormatGiven = false;   // --format was named
+    // --save: the results file to write; the report then only with --format.
+    std::optional<std::string> SaveFile;
 
     // The span of days that --since and --until leave; none without them.
     std::optional<TDayRange> DayRange() const;
+    // The report and its summary are written: always, but with --save alone.
+    bool ReportWanted() const { return !SaveFile || FormatGiven; }
 };
 
 // Takes "--option value" and "--option=value". Throws std::invalid_argument

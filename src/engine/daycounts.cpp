@@ -89,6 +89,34 @@ std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_vie
     return NewSpelling(std::string_view(at, entryPhrase.size()));
 }
 
+bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
+                        std::string_view entryPhrase)
+{
+    const std::uint32_t dayNumber = DayNumber(day);
+    if (dayNumber == kNone) return false;
+    const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
+    // A run that outgrows a settled run's count goes on in pieces, as a load
+    // of its hits would have made them.
+    for (std::int64_t left = hits; left > 0;) {
+        const auto count = static_cast<std::uint32_t>(std::min<std::int64_t>(left, kCountMask));
+        left -= count;
+        if (dayNumber != loggedDay_) {
+            AppendToLog(kDayMark);
+            AppendToLog(dayNumber);
+            loggedDay_ = dayNumber;
+        }
+        if (count > 1) {
+            AppendToLog(kDayMark);
+            AppendToLog(kRunBit | count);
+        }
+        if (logged != 0) logSpellings_.push_back(logged);
+        AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
+        ++logHits_;
+    }
+    logEntries_ = std::max(logEntries_, entry + 1);
+    return true;
+}
+
 void TDayCounts::StartLogBlock()
 {
     // Each hit is one run at most, and runs are numbered in 32 bits, as
@@ -131,22 +159,29 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(logHits_);
     std::size_t spelled = 0;
     std::uint16_t day = 0;
+    std::uint16_t count = 1;  // the next hit's, which a run's count sets
     std::uint32_t freed = 0;  // blocks
     for (std::uint32_t i = 0; i < logCount_; ++i) {
         while (freed < i / kLogBlockSize) logBlocks_[freed++].reset();
         const std::uint32_t word = LogWord(i);
         if (word == kDayMark) {
-            day = static_cast<std::uint16_t>(LogWord(++i));
+            const std::uint32_t mark = LogWord(++i);
+            if ((mark & kRunBit) != 0)
+                count = static_cast<std::uint16_t>(mark & ~kRunBit);
+            else
+                day = static_cast<std::uint16_t>(mark);
             continue;
         }
         const bool other = (word & kOtherSpellingBit) != 0;
         const std::uint32_t entry = word & ~kOtherSpellingBit;
         const std::uint64_t spelling = other ? logSpellings_[spelled++] : 0;
         std::uint32_t& at = end[entry];
-        if (at != first[entry] && newRuns[at - 1].Day == day && newRuns[at - 1].Hits < kCountMask)
-            ++newRuns[at - 1].Hits;
+        if (at != first[entry] && newRuns[at - 1].Day == day && newRuns[at - 1].Hits + count <= kCountMask)
+            newRuns[at - 1].Hits = static_cast<std::uint16_t>(newRuns[at - 1].Hits + count);
         else
-            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32), day, 1};
+            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32), day,
+                             count};
+        count = 1;
     }
     logBlocks_.clear();
     std::vector<std::uint64_t>().swap(logSpellings_);

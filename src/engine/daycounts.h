@@ -65,7 +65,12 @@ public:
         logEntries_ = std::max(logEntries_, entry + 1);
         return true;
     }
-    // The hits added since the last Settle.
+    // `hits` hits at once, as Add of each in turn would count them, all
+    // spelled `spelling`: a run of a table kept elsewhere. Costs no more
+    // than one hit.
+    bool AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
+                std::string_view entryPhrase);
+    // The hits and runs of hits added since the last Settle.
     std::uint32_t Unsettled() const { return logHits_; }
     // The log has grown to where it should be settled before the next Add.
     bool WantsSettling() const { return logHits_ >= nextFold_; }
@@ -105,6 +110,16 @@ public:
     {
         for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) fn(days_[runs_[i].Day]);
     }
+    // The days that runs name, by their numbers.
+    const std::vector<TDay>& NumberedDays() const { return days_; }
+    // fn(day's number, hits, spelling) for each run of a settled entry, in
+    // the order added; `entryPhrase` is how the entry is spelled.
+    template <class Fn>
+    void ForEachRun(std::uint32_t entry, std::string_view entryPhrase, Fn fn) const
+    {
+        for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i)
+            fn(std::uint32_t{runs_[i].Day}, std::int64_t{runs_[i].Hits & kCountMask}, RunSpelling(i, entryPhrase));
+    }
 
 private:
     static constexpr std::uint32_t kDefaultFoldAt = 1u << 20;
@@ -124,9 +139,12 @@ private:
     // the top bit set when spelled otherwise (the spelling is then the next
     // one in logSpellings_); a day begins with kDayMark and the day's
     // number. Lines come in time order, so a day mark is rare: 4 bytes a hit.
+    // kDayMark and kRunBit with a count make the next hit that many (up to
+    // kCountMask), for AddRun.
     // An entry's number stays below 2^31 - 1, as the table's count does.
     static constexpr std::uint32_t kOtherSpellingBit = 0x80000000u;
     static constexpr std::uint32_t kDayMark = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kRunBit = 0x80000000u;
     // Run number, spelling number (in spellings_); sorted by run.
     using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
@@ -186,8 +204,8 @@ private:
     // when it reaches nextFold_ hits.
     static constexpr std::uint32_t kLogBlockSize = 32768;
     std::vector<std::unique_ptr<std::uint32_t[]>> logBlocks_;
-    std::uint32_t logCount_ = 0;  // words
-    std::uint32_t logHits_ = 0;
+    std::uint32_t logCount_ = 0;               // words
+    std::uint32_t logHits_ = 0;                // hits and runs of hits
     std::uint32_t loggedDay_ = kNone;          // the day of the last hit logged
     std::uint32_t logEntries_ = 0;             // past the highest entry in the log
     std::vector<std::uint64_t> logSpellings_;  // LoggedSpelling of each hit spelled otherwise

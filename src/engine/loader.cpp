@@ -4,6 +4,7 @@
 #include "linefeed.h"
 #include "rangefeed.h"
 #include "ranges.h"
+#include "resultsfile.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
 #include "streams/pipestream.h"
@@ -105,7 +106,16 @@ public:
         decoder_ = OpenLogDecoder(*source_);
         start_ = source_->Position();
         if (regularFile_) sizeAtOpen_ = regularFile_->Size();
-        if (!decoder_) looksLikeText_ = StartLooksLikeText(*source_);
+        if (!decoder_) {
+            const std::string head = Head(*source_);
+            // Its body is compressed behind the magic, so no decoder took it.
+            resultsFile_ = StartsResultsFile(head);
+            if (resultsFile_) return;
+            // As a compressed file cut inside its magic number is.
+            if (!head.empty() && head.size() < kResultsFileMagic.size() && kResultsFileMagic.starts_with(head))
+                throw EResultsFileError("results file cut short");
+            looksLikeText_ = head.find('\0') == std::string::npos;
+        }
         if (decoder_) {
             // Decoding is the slow part: scanning beside it, on the calling
             // thread, lets the two overlap.
@@ -135,7 +145,10 @@ public:
     TOpenedInput& operator=(const TOpenedInput&) = delete;
 
     // Stopped before standard input sent its first block: nothing to read.
-    bool Stopped() const { return !feed_; }
+    bool Stopped() const { return !feed_ && !resultsFile_; }
+    // A results file, to be read by ReadResults from Source(); it has no Feed().
+    bool ResultsFile() const { return resultsFile_; }
+    TStream& Source() { return *source_; }
     TLineSource& Feed() { return *feed_; }
     // Where the reading starts.
     std::int64_t Start() const { return start_; }
@@ -149,13 +162,13 @@ public:
     std::uint64_t TrailingBytesIgnored() const { return decoder_ ? decoder_->TrailingBytesIgnored() : 0; }
 
 private:
-    // Looks at the first block and goes back to its start.
-    static bool StartLooksLikeText(TStream& source)
+    // The first block; the stream goes back to its start.
+    static std::string Head(TStream& source)
     {
-        std::array<char, 4096> head;
-        const std::size_t got = source.Read(head.data(), head.size());
-        source.Seek(-static_cast<std::int64_t>(got), TSeekOrigin::Current);
-        return std::memchr(head.data(), 0, got) == nullptr;
+        std::string head(4096, '\0');
+        head.resize(source.Read(head.data(), head.size()));
+        source.Seek(-static_cast<std::int64_t>(head.size()), TSeekOrigin::Current);
+        return head;
     }
 
     std::unique_ptr<TStream> source_;
@@ -165,6 +178,7 @@ private:
     std::int64_t start_ = 0;
     std::int64_t sizeAtOpen_ = 0;
     bool looksLikeText_ = true;
+    bool resultsFile_ = false;
     std::unique_ptr<TLineSource> feed_;  // goes first: its threads read the streams
 };
 
@@ -187,6 +201,25 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 result.Stopped = true;
                 break;
             }
+            if (input.ResultsFile()) {
+                const std::int64_t before = consumed;
+                const bool sized = name != kStandardInputName;
+                TResultsSummary kept = ReadResults(input.Source(), ranges, [&](std::int64_t read) {
+                    if (!sized) return;
+                    consumed = before + read;
+                    if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
+                        permille = p;
+                        observer.ProgressChanged(permille);
+                    }
+                });
+                result.Lines += kept.Lines;
+                result.Logs.insert(result.Logs.end(), kept.Logs.begin(), kept.Logs.end());
+                if (observer.StopRequested()) {
+                    result.Stopped = true;
+                    break;
+                }
+                continue;
+            }
             if (!input.LooksLikeText()) observer.Warning(displayName, NotTextWarning(name));
             TLineSource& feed = input.Feed();
             // Progress counts the bytes of the file as stored, by the
@@ -197,7 +230,9 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
             bool endsInLine = false;
             const auto stop = [&] {
                 // The line under way is cut off: it is neither handed on nor counted.
-                result.Lines += linesSeen - (endsInLine ? 1 : 0);
+                const std::int64_t lines = linesSeen - (endsInLine ? 1 : 0);
+                result.Lines += lines;
+                result.Logs.push_back({name, position, lines});
                 result.Stopped = true;
             };
             for (;;) {
@@ -229,6 +264,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 }
                 if (batch.Last) {
                     result.Lines += batch.LinesSeen;
+                    result.Logs.push_back({name, batch.FilePosition, batch.LinesSeen});
                     if (const std::uint64_t ignored = input.TrailingBytesIgnored(); ignored > 0) {
                         observer.Warning(displayName, TrailingBytesWarning(name, ignored));
                     }
@@ -243,6 +279,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 }
             }
         } catch (const EStreamError& e) {
+            FailToRead(name, e.what());
+        } catch (const EResultsFileError& e) {
             FailToRead(name, e.what());
         } catch (const ETooManyPhrases& e) {
             FailToRead(name, e.what());

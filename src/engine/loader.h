@@ -74,15 +74,29 @@ struct TLoadOptions {
     bool ReadDays = true;
 };
 
+// A log as a load read it: its name as given ("-": standard input), the
+// bytes read as stored (compressed, for a compressed log) and its lines.
+struct TLogRead {
+    std::string Name;
+    std::int64_t Bytes = 0;
+    std::int64_t Lines = 0;
+    bool operator==(const TLogRead&) const = default;
+};
+
 struct TLoadResult {
     std::int64_t Lines = 0;
     bool Stopped = false;
     // Lines with a phrase and no timestamp: counted, on no day.
     std::int64_t LinesWithoutDate = 0;
+    // The logs read, in order; a results file stands for the logs it was
+    // made of, as it lists them.
+    std::vector<TLogRead> Logs;
 };
 
 // Clears `ranges`, reads every file in order and, unless an error ends the
-// load, stores MaxHits and MaxPosition. Every file is checked to open before
+// load, stores MaxHits and MaxPosition. A results file (resultsfile.h),
+// told by its first bytes, counts as the lines it was made of, at its place
+// in the list. Every file is checked to open before
 // any is read. On any error the table is left empty (the maxima are those of
 // the previous load).
 TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,

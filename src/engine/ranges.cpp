@@ -279,6 +279,60 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
     slots_[slot] = Tag(hash) | ++count_;
 }
 
+void TRanges::AddCounted(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits,
+                         std::span<const TDayRun> runs)
+{
+    std::int64_t onDays = 0;
+    for (const TDayRun& run : runs) {
+        if (run.Hits <= 0 || !SamePhrase(run.Spelling, phrase))
+            throw std::invalid_argument("A run of hits that does not belong to its key");
+        onDays += run.Hits;
+    }
+    // A count that saturated may hold fewer hits than its days.
+    constexpr std::int64_t kMaxHits = std::numeric_limits<std::int32_t>::max();
+    if (hits <= 0 || (onDays > hits && hits < kMaxHits)) throw std::invalid_argument("More hits on days than in all");
+    if (days_.WantsSettling()) SettleDays();
+    const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
+    if (full(slots_.size())) {
+        std::size_t slotCount = 1024;
+        while (full(slotCount)) slotCount *= 2;
+        BuildIndex(slotCount);
+    }
+    const std::uint64_t hash = HashKey(phrase, position, engine);
+    const std::size_t slot = SlotOf(phrase, position, engine, hash);
+    std::size_t number;
+    if (slots_[slot] != 0) {
+        number = (slots_[slot] & 0xFFFFFFFFu) - 1;
+        TRange& entry = Entry(number);
+        entry.Hits = static_cast<std::int32_t>(std::min(kMaxHits, std::int64_t{entry.Hits} + hits));
+    } else {
+        TRange& entry = NewEntry();
+        entry.Phrase = StorePhrase(phrase);
+        entry.Position = position;
+        entry.Hits = static_cast<std::int32_t>(std::min(kMaxHits, hits));
+        entry.Engine = engine;
+        entry.SingleWord = IsSingleWord(phrase);
+        number = count_;
+        hashes_.push_back(hash);
+        slots_[slot] = Tag(hash) | ++count_;
+    }
+    const std::string_view entryPhrase = Entry(number).Phrase;
+    std::int64_t dated = 0;
+    for (const TDayRun& run : runs) {
+        if (run.Day != kNoDay &&
+            days_.AddRun(static_cast<std::uint32_t>(number), run.Day, run.Hits, run.Spelling, entryPhrase))
+            dated += run.Hits;
+    }
+    hitsWithoutDay_ += std::max<std::int64_t>(hits - dated, 0);
+}
+
+const TRange& TRanges::GetMade(std::int32_t number) const
+{
+    if (number < 0 || number >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(number) + ")");
+    return Entry(static_cast<std::size_t>(number));
+}
+
 // The next entry, owned by this table; count_ is left to the caller.
 TRange& TRanges::NewEntry()
 {

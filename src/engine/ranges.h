@@ -45,6 +45,14 @@ struct TEngineLabel {
     std::string Charset;
 };
 
+// Hits of one entry on one day that came one after another, spelled as
+// the first of them: how a results file keeps an entry's hits by day.
+struct TDayRun {
+    TDay Day = kNoDay;
+    std::int64_t Hits = 0;
+    std::string_view Spelling;
+};
+
 struct TRange {
     std::string_view Phrase;     // as first passed to Add; the bytes are the table's
     std::int32_t Position = -1;  // -1: the address carried no usable offset
@@ -97,6 +105,14 @@ public:
     // Add for each key in turn. The keys' places in the index are fetched
     // from memory a few keys ahead, so a large table's cache misses overlap.
     void AddAll(std::span<const TReferrer> keys);
+    // Counts `hits` hits for the key at once, as `hits` calls of Add would:
+    // those of `runs` on their days, in order, each run spelled as its own
+    // first hit, and the rest on no day. `phrase` is the spelling of the
+    // first hit, which an entry made here takes; every run's spelling is the
+    // phrase's, but for the case of ASCII letters (else
+    // std::invalid_argument), and the runs' hits add up to at most `hits`.
+    void AddCounted(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits,
+                    std::span<const TDayRun> runs);
     // Puts the entries added since the last call into key order, which Get
     // and Find read, and their hits by day where the day readers below read
     // them.
@@ -122,6 +138,21 @@ public:
         days_.ForEachDay(order_[static_cast<std::size_t>(index)], fn);
     }
 
+    // The entry made `number`th, from 0: the entries in the order their
+    // keys first came. Throws std::out_of_range outside 0..Count-1.
+    const TRange& GetMade(std::int32_t number) const;
+    // The days that ForEachDayRun names by number.
+    const std::vector<TDay>& NumberedDays() const { return days_.NumberedDays(); }
+    // fn(day's number, hits, spelling) for each run of hits on one day of the
+    // entry made `number`th, in the order they came. Needs BuildOrder.
+    template <class Fn>
+    void ForEachDayRun(std::int32_t number, Fn fn) const
+    {
+        ThrowUnlessDaysSettled();
+        const auto entry = static_cast<std::uint32_t>(number);
+        days_.ForEachRun(entry, GetMade(number).Phrase, fn);
+    }
+
     // Clears this table and fills it with what a load of only the lines of
     // `whole` dated in `range` would hold: the entries with hits on those
     // days, with those hits, spelled as the first of them was, and their
@@ -141,6 +172,7 @@ public:
     // the rows.
     std::string_view EngineName(std::int32_t engine) const;
     std::string_view EngineCharset(std::int32_t engine) const;
+    const std::vector<TEngineLabel>& Engines() const { return engines_; }
     bool SeveralEngines() const { return severalEngines_; }
 
     // The largest hits and the largest positive position over all entries

@@ -901,4 +901,61 @@ TEST(Report, PeriodsAndDaysInCsvAndJson)
     EXPECT_EQ(none.out, "[]\n");
 }
 
+// The daily job: one results file that each run adds a day's log to, read
+// and written by the same run, reports what a run over all the logs does.
+TEST(Report, AResultsFileGrowsByTheLogsAddedToIt)
+{
+    velliqor::test::TTempFolder dir;
+    std::vector<std::string> days;
+    std::string all;
+    for (const TDatedLine& line : DatedLog()) {
+        days.push_back(dir.Write("day" + std::to_string(days.size()) + ".log", line.text));
+        all += "'" + days.back() + "' ";
+    }
+    const std::string kept = dir.Path() + "/all.vqr";
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const std::string inputs = (i == 0 ? "" : "'" + kept + "' ") + "'" + days[i] + "'";
+        const TReportRun save = Report("--save '" + kept + "' " + inputs, dir);
+        EXPECT_EQ(save.status, 0) << save.err;
+        // Nothing is written but the file.
+        EXPECT_EQ(save.out, "");
+        EXPECT_EQ(save.err, "");
+    }
+    for (const std::string options : {"", "--format json --days --by month ", "--engines all --since 2024-03-01 "}) {
+        const TReportRun fromKept = Report(options + "'" + kept + "'", dir);
+        const TReportRun fromLogs = Report(options + all, dir);
+        EXPECT_EQ(fromKept.status, 0) << fromKept.err;
+        EXPECT_EQ(fromKept.out, fromLogs.out) << options;
+        const auto lines = [](const std::string& err) { return err.substr(0, err.find(" for ")); };
+        EXPECT_EQ(lines(fromKept.err), lines(fromLogs.err)) << options;
+        EXPECT_FALSE(fromKept.out.empty());
+    }
+
+    // With a format named, the report comes as without --save.
+    const TReportRun both = Report("--format tsv --save '" + dir.Path() + "/again.vqr' " + all, dir);
+    EXPECT_EQ(both.out, Report(all, dir).out);
+    EXPECT_EQ(both.err.rfind(" Parsed ", 0), 0u) << both.err;
+}
+
+TEST(Report, AResultsFileThatCannotBeWrittenOrReadFails)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string missing = dir.Path() + "/no/such.vqr";
+    const TReportRun unwritable = Report("--save '" + missing + "' '" + kSample + "'", dir);
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err, "velliqor-report: Cannot write file \"" + missing + "\": No such file or directory\n");
+
+    const std::string kept = dir.Path() + "/sample.vqr";
+    ASSERT_EQ(Report("--save '" + kept + "' '" + kSample + "'", dir).status, 0);
+    const std::string bytes = ReadFile(kept);
+    const std::string cut = dir.Write("cut.vqr", bytes.substr(0, bytes.size() - 1));
+    const TReportRun broken = Report("'" + kSample + "' '" + cut + "'", dir);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_EQ(broken.err, "velliqor-report: Cannot read file \"" + cut + "\": results file cut short\n");
+
+    const TReportRun usage = Report("--save - '" + kSample + "'", dir);
+    EXPECT_EQ(usage.status, 2);
+}
+
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// The pieces of the results file's layout that its writer and its reader
+// share (docs/results-file.md): the header, the body's numbers and its end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace velliqor::results {
+
+// The magic, the version written and the oldest version that can read the
+// file, each a 32-bit little-endian number.
+inline constexpr std::size_t kHeaderSize = 16;
+// What the body ends in, after the last entry.
+inline constexpr std::string_view kBodyEnd{"\0END", 4};
+// A longer phrase or name is no part of a sound file: a line is cut at
+// 16 MiB, and a name is a path.
+inline constexpr std::uint64_t kMaxPhraseSize = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kMaxNameSize = std::uint64_t{1} << 20;
+
+// Unsigned LEB128: seven bits a byte, the low ones first, the top bit set
+// on every byte but the last. At most 10 bytes.
+inline std::size_t PutVarint(char* out, std::uint64_t value)
+{
+    std::size_t size = 0;
+    while (value >= 0x80) {
+        out[size++] = static_cast<char>(value | 0x80);
+        value >>= 7;
+    }
+    out[size++] = static_cast<char>(value);
+    return size;
+}
+
+// Signed numbers: 0, -1, 1, -2, ... as 0, 1, 2, 3, ...
+inline std::uint64_t ZigZag(std::int64_t value)
+{
+    return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+inline std::int64_t UnZigZag(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+}  // namespace velliqor::results
