@@ -118,6 +118,10 @@ def parse_arguments():
 
 
 def connect(arguments):
+    # A failed task is reported once, by its own message, not again in the
+    # workers' log; set before Dask is imported, which reads it, and passed
+    # on to the local workers.
+    os.environ.setdefault("DASK_LOGGING__DISTRIBUTED", "error")
     from dask.distributed import Client, LocalCluster
 
     if arguments.scheduler:
