@@ -9,7 +9,9 @@ packages=(
   xz-utils bzip2 zstd
   libgtest-dev libbenchmark-dev
   # the install test's validators of the desktop entry, metainfo and manual pages
-  desktop-file-utils appstream man-db groff-base
+  desktop-file-utils appstream man-db groff-base shared-mime-info
+  # the Dask driver's test: Debian's Python with Dask on a local cluster
+  python3-dask python3-distributed
   "$@"
 )
 

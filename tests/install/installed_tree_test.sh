@@ -16,11 +16,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 icon=$usr/share/icons/hicolor/scalable/apps/$id.svg
+mimetype=$usr/share/mime/packages/$id.xml
 for program in velliqor velliqor-report; do
   [ -x "$usr/bin/$program" ] || fail "bin/$program is not installed"
   [ -s "$usr/share/man/man1/$program.1" ] || fail "share/man/man1/$program.1 is not installed"
 done
-for file in "$desktop" "$metainfo" "$icon"; do
+for file in "$desktop" "$metainfo" "$icon" "$mimetype"; do
   [ -s "$file" ] || fail "${file#$root} is not installed"
 done
 [ "$failures" -eq 0 ] || exit 1
@@ -39,10 +40,19 @@ grep -qx 'Exec=velliqor %F' "$desktop" || fail "the entry does not run 'velliqor
 grep -qx "Icon=$id" "$desktop" || fail "the entry's icon is not $id"
 mimetypes=$(sed -n 's/^MimeType=//p' "$desktop")
 for type in text/plain text/x-log application/gzip application/x-gzip application/x-xz \
-            application/x-bzip2 application/x-bzip application/zstd; do
+            application/x-bzip2 application/x-bzip application/zstd application/x-velliqor-results; do
   [[ ";$mimetypes" == *";$type;"* ]] || fail "the entry lacks the file type $type"
 done
 grep -q '<svg' "$icon" || fail "the icon is no SVG"
+
+# The results file's type, as the desktop's database compiles it: by its name
+# and by its first bytes (with its folder on the search path, the compiler
+# has nothing to say but a fault).
+warnings=$(XDG_DATA_DIRS=$usr/share update-mime-database "$usr/share/mime" 2>&1) || fail "update-mime-database failed"
+[ -z "$warnings" ] || fail "update-mime-database: $warnings"
+grep -qx '50:application/x-velliqor-results:\*.vqr' "$usr/share/mime/globs2" ||
+  fail "*.vqr is not application/x-velliqor-results"
+grep -qa 'application/x-velliqor-results' "$usr/share/mime/magic" || fail "the results file's first bytes tell no type"
 
 # The one version: both programs, the metainfo release and both pages.
 shown=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/velliqor" --version) || true

@@ -1,7 +1,9 @@
-// The Export command: the visible list, in the order shown, to a file.
+// The commands that write the table out: Export writes the visible list, in
+// the order shown; Save Results keeps the whole table for a later load.
 
 #include "mainform.h"
 
+#include "engine/resultsfile.h"
 #include "results/exportfile.h"
 #include "ui/common/messageboxes.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 const QString kCsvType = QStringLiteral("CSV files (*.csv)");
 const QString kTsvType = QStringLiteral("TSV files, as copied TAB-delimited (*.tsv)");
+const QString kResultsType = QStringLiteral("Results files (*.vqr)");
 
 }  // namespace
 
@@ -34,6 +37,23 @@ void TMainForm::ExportActionExecute()
     const TExportFormat format = dialog.selectedNameFilter() == kTsvType ? TExportFormat::Tsv : TExportFormat::Csv;
     const QString error = ExportListToFile(path, visibleList_, format);
     if (!error.isEmpty()) ShowError(this, error);
+}
+
+// The whole table, whatever the view or the span of days shows: a later load
+// adds new logs to it as though they were read with its own.
+void TMainForm::SaveResultsActionExecute()
+{
+    if (Loading() || !savableLoad_) return;
+    QFileDialog dialog(this, QStringLiteral("Save Results"), DialogFolder(), kResultsType);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromLatin1(kResultsFileSuffix + 1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
+    try {
+        WriteResultsFile(QFile::encodeName(path).toStdString(), ranges_, *savableLoad_);
+    } catch (const EResultsWriteError& error) {
+        ShowError(this, QString::fromUtf8(error.what()));
+    }
 }
 
 }  // namespace velliqor

@@ -62,6 +62,8 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      std::nullopt, false},
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
+    {TMainAction::SaveResults, "SaveResultsAction", "File", "Save &Results...",
+     "Keep the table in a results file, to open later with new logs", QKeySequence(), std::nullopt, false},
     // Its hint follows the filters: the update at the end of the constructor sets it.
     {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(), TActionImage::Filter, false},
     {TMainAction::Engines, "EnginesAction", "File", "E&ngines...", "Choose the search engines that loads read",
@@ -114,10 +116,11 @@ const TSortKeyAction kSortKeyActions[] = {
 
 QStringList ChooseLogFiles(QWidget* parent, const QString& folder)
 {
-    // *.log.* for rotated logs: access.log.1, access.log.2.gz.
+    // *.log.* for rotated logs: access.log.1, access.log.2.gz; *.vqr for the
+    // kept results that new logs add to.
     return QFileDialog::getOpenFileNames(
         parent, QString(), folder,
-        QStringLiteral("Log files (log*.* *.log *.log.* *.gz *.xz *.bz2 *.zst);;All files (*)"));
+        QStringLiteral("Log files (log*.* *.log *.log.* *.gz *.xz *.bz2 *.zst *.vqr);;All files (*)"));
 }
 
 }  // namespace
@@ -189,6 +192,7 @@ void TMainForm::CreateActions()
 
     connect(Action(TMainAction::Open), &QAction::triggered, this, &TMainForm::OpenActionExecute);
     connect(Action(TMainAction::Export), &QAction::triggered, this, &TMainForm::ExportActionExecute);
+    connect(Action(TMainAction::SaveResults), &QAction::triggered, this, &TMainForm::SaveResultsActionExecute);
     connect(Action(TMainAction::Reload), &QAction::triggered, this, &TMainForm::ReloadActionExecute);
     connect(Action(TMainAction::Filter), &QAction::triggered, this, &TMainForm::FilterActionExecute);
     connect(Action(TMainAction::Engines), &QAction::triggered, this, &TMainForm::EnginesActionExecute);
@@ -218,6 +222,7 @@ void TMainForm::CreateMenus()
     file->addAction(Action(TMainAction::Open));
     file->addAction(Action(TMainAction::Reload));
     file->addAction(Action(TMainAction::Export));
+    file->addAction(Action(TMainAction::SaveResults));
     file->addAction(Action(TMainAction::Filter));
     file->addAction(Action(TMainAction::Engines));
     file->addSeparator();
@@ -496,6 +501,7 @@ void TMainForm::UpdateActions()
     Action(TMainAction::SelectAll)->setEnabled(idle && selected < model_->rowCount());
     Action(TMainAction::Find)->setEnabled(idle && !visibleList_.Empty());
     Action(TMainAction::Export)->setEnabled(idle && !visibleList_.Empty());
+    Action(TMainAction::SaveResults)->setEnabled(idle && savableLoad_.has_value());
     Action(TMainAction::More)->setEnabled(idle && CanFindAgain(visibleList_));
 
     Action(TMainAction::Word)->setEnabled(hasTable);

@@ -43,6 +43,7 @@ enum class TMainAction {
     Open,          // File > Open...: choose log files and load them
     Reload,        // File > Reload: load the last load's files again
     Export,        // File > Export...: write the visible list to a CSV or TSV file
+    SaveResults,   // File > Save Results...: write the last load's table to a results file
     Filter,        // File > Filter...: edit the include and exclude filters
     Engines,       // File > Engines...: edit the search engine rows that loads read
     Exit,          // File > Exit...: close the window
@@ -143,7 +144,8 @@ private:
 
     void OpenActionExecute();
     void ExportActionExecute();
-    // Where the Open and Export dialogs start.
+    void SaveResultsActionExecute();
+    // Where the Open, Export and Save Results dialogs start.
     QString DialogFolder() const;
     void FilterActionExecute();
     // Saves the rows the dialog gives, when they changed, for every later
@@ -200,6 +202,10 @@ private:
     // The files of the last load, as StartLoad was given them; empty before
     // any load and after one of standard input, which cannot be read again.
     QStringList reloadFiles_;
+    // What the last load read, which its results file keeps; none before
+    // a load, after one that failed and after one stopped short, whose table
+    // is no count of its files.
+    std::optional<TLoadResult> savableLoad_;
     TLoadOptions loadOptions_;
     TLoader loader_;
     // The running load; it holds the table until FinishLoad takes it back.

@@ -92,7 +92,9 @@ void TMainForm::FinishLoad()
     statusLabel_->clear();
     progressPanel_->ShowText();
     loadedTitle_ = title_;
+    savableLoad_.reset();
     if (outcome.Result) {
+        if (!outcome.Result->Stopped) savableLoad_ = outcome.Result;
         // A new table: nothing of the old selection applies to it.
         model_->Reset([&] { visibleList_ = std::move(outcome.List); });
         if (outcome.Result->Stopped) {

@@ -1,5 +1,5 @@
 // Files reaching the window and the list leaving it: drops from a file
-// manager, the folder the Open dialog starts in, and Export. Run as root, the
+// manager, the folder the Open dialog starts in, Export and Save Results. Run as root, the
 // tests drop to "nobody" first, so that a read-only folder refuses the export.
 
 #include "formtesting.h"
@@ -56,6 +56,18 @@ QByteArray SmallLog()
 QString Cell(const TMainForm& form, int row, int column)
 {
     return form.Model()->data(form.Model()->index(row, column)).toString();
+}
+
+// Every cell of every row, a row a line.
+QStringList Rows(const TMainForm& form)
+{
+    QStringList rows;
+    for (int row = 0; row < form.Model()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < form.Model()->columnCount(); ++column) cells << Cell(form, row, column);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows;
 }
 
 QStringList Phrases(const TMainForm& form)
@@ -118,9 +130,11 @@ TOpenDialogSeen ShowOpenDialog(TMainForm& form)
     return seen;
 }
 
-// Exports through the Export dialog, choosing the file type of that index and
-// the file; keeps the text of a message box that follows, and its icon.
-QString Export(TMainForm& form, int type, const QString& path, QMessageBox::Icon* icon = nullptr)
+// Writes through the save dialog of the command (Export, Save Results),
+// choosing the file type of that index and the file; keeps the text of a
+// message box that follows, and its icon.
+QString SaveThrough(TMainForm& form, TMainAction command, int type, const QString& path,
+                    QMessageBox::Icon* icon = nullptr)
 {
     QString message;
     test::TDialogSteps steps({
@@ -145,8 +159,8 @@ QString Export(TMainForm& form, int type, const QString& path, QMessageBox::Icon
          }},
     });
     form.UpdateActions();
-    if (!form.Action(TMainAction::Export)->isEnabled()) return QStringLiteral("Export is off");
-    form.Action(TMainAction::Export)->trigger();
+    if (!form.Action(command)->isEnabled()) return form.Action(command)->objectName() + QStringLiteral(" is off");
+    form.Action(command)->trigger();
     return message;
 }
 
@@ -292,7 +306,7 @@ private slots:
         QCOMPARE(form.Model()->rowCount(), 3000);
     }
 
-    // The first filter shows rotated logs too.
+    // The first filter shows rotated logs and kept results too.
     void openDialogShowsRotatedLogs()
     {
         TMainForm form;
@@ -308,7 +322,8 @@ private slots:
             return false;
         };
         for (const char* name :
-             {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt", "site.gz", "site.zst"})
+             {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt", "site.gz", "site.zst",
+              "kept.vqr"})
             QVERIFY2(shown(QLatin1String(name)), name);
         QVERIFY(!shown(QStringLiteral("notes.txt")));
     }
@@ -370,7 +385,7 @@ private slots:
         StartLoad(form, {WriteLog(QStringLiteral("access.log"), SmallLog())});
         form.Action(TMainAction::ByPh)->trigger();
         const QString path = logs_->filePath(name);
-        QCOMPARE(Export(form, type, path), QString());
+        QCOMPARE(SaveThrough(form, TMainAction::Export, type, path), QString());
         QCOMPARE(ReadAll(path), text);
     }
 
@@ -400,9 +415,34 @@ private slots:
         form.show();
         StartLoad(form, {WriteLog(QStringLiteral("access.log"), SmallLog())});
         form.Action(TMainAction::ByPh)->trigger();
-        QCOMPARE(Export(form, type, logs_->filePath(typed)), QString());
+        QCOMPARE(SaveThrough(form, TMainAction::Export, type, logs_->filePath(typed)), QString());
         QVERIFY(ReadAll(logs_->filePath(written)).startsWith(start));
         QVERIFY(typed == written || !QFileInfo::exists(logs_->filePath(typed)));
+    }
+
+    // The table kept in a results file (named by its type when typed without
+    // a suffix) and opened with a newer log is the table of both logs: the
+    // spelling first seen, the hits of both, their scores.
+    void savedResultsOpenWithNewLogsAsOneLoad()
+    {
+        const QString older = WriteLog(QStringLiteral("access.log.1"), Search("Red+Shoes&start=10") + SmallLog());
+        const QString newer = WriteLog(QStringLiteral("access.log"),
+                                       Search("red+shoes&start=10").repeated(5) + Search("sky&start=90"));
+        TMainForm whole;
+        whole.show();
+        StartLoad(whole, {older, newer});
+
+        TMainForm form;
+        form.show();
+        form.UpdateActions();
+        QVERIFY(!form.Action(TMainAction::SaveResults)->isEnabled());
+        StartLoad(form, {older});
+        const QString kept = logs_->filePath(QStringLiteral("kept"));
+        QCOMPARE(SaveThrough(form, TMainAction::SaveResults, 0, kept), QString());
+        StartLoad(form, {kept + QStringLiteral(".vqr"), newer});
+
+        QCOMPARE(Rows(form), Rows(whole));
+        QVERIFY(Rows(form).join(QLatin1Char('\n')).contains(QStringLiteral("Red Shoes\t9")));
     }
 
     // A folder the program may not write to: a message names the file, and
@@ -420,7 +460,7 @@ private slots:
 
         const QString path = locked + QStringLiteral("/phrases.csv");
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        const QString message = Export(form, 0, path, &icon);
+        const QString message = SaveThrough(form, TMainAction::Export, 0, path, &icon);
         QVERIFY2(message.contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
