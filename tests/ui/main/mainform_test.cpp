@@ -272,7 +272,7 @@ private slots:
             menus << menu->text() + ": " + entries.join(' ');
         }
         QCOMPARE(menus,
-                 QStringList({"&File: OpenAction ReloadAction ExportAction FilterAction EnginesAction - ExitAction",
+                 QStringList({"&File: OpenAction ReloadAction ExportAction SaveResultsAction FilterAction EnginesAction - ExitAction",
                               "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
                               "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
                               "WordAction PercAction - DateRangeAction",
