@@ -321,9 +321,8 @@ private slots:
             }
             return false;
         };
-        for (const char* name :
-             {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt", "site.gz", "site.zst",
-              "kept.vqr"})
+        for (const char* name : {"access.log", "access.log.1", "access.log.2.gz", "error.log.3.xz", "logfile.txt",
+                                 "site.gz", "site.zst", "kept.vqr"})
             QVERIFY2(shown(QLatin1String(name)), name);
         QVERIFY(!shown(QStringLiteral("notes.txt")));
     }
@@ -426,8 +425,8 @@ private slots:
     void savedResultsOpenWithNewLogsAsOneLoad()
     {
         const QString older = WriteLog(QStringLiteral("access.log.1"), Search("Red+Shoes&start=10") + SmallLog());
-        const QString newer = WriteLog(QStringLiteral("access.log"),
-                                       Search("red+shoes&start=10").repeated(5) + Search("sky&start=90"));
+        const QString newer =
+            WriteLog(QStringLiteral("access.log"), Search("red+shoes&start=10").repeated(5) + Search("sky&start=90"));
         TMainForm whole;
         whole.show();
         StartLoad(whole, {older, newer});

@@ -271,12 +271,12 @@ private slots:
                 entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
             menus << menu->text() + ": " + entries.join(' ');
         }
-        QCOMPARE(menus,
-                 QStringList({"&File: OpenAction ReloadAction ExportAction SaveResultsAction FilterAction EnginesAction - ExitAction",
-                              "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
-                              "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
-                              "WordAction PercAction - DateRangeAction",
-                              "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
+        QCOMPARE(menus, QStringList({"&File: OpenAction ReloadAction ExportAction SaveResultsAction FilterAction "
+                                     "EnginesAction - ExitAction",
+                                     "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
+                                     "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
+                                     "WordAction PercAction - DateRangeAction",
+                                     "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
         QCOMPARE(popup->actions(),
