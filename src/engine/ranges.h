@@ -121,6 +121,14 @@ public:
         ThrowUnlessDaysSettled();
         days_.ForEachDay(order_[static_cast<std::size_t>(index)], fn);
     }
+    // fn(day, hits) for each run of hits on one day of `entry`, an entry of
+    // this table; a day may come more than once. Needs BuildOrder.
+    template <class Fn>
+    void ForEachDayHits(const TRange& entry, Fn fn) const
+    {
+        ThrowUnlessDaysSettled();
+        days_.ForEachRun(NumberOf(entry), fn);
+    }
 
     // Clears this table and fills it with what a load of only the lines of
     // `whole` dated in `range` would hold: the entries with hits on those
