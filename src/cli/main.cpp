@@ -6,6 +6,7 @@
 #include "engine/periods.h"
 #include "engine/ranges.h"
 #include "progressbar.h"
+#include "reportchart.h"
 #include "reportoptions.h"
 #include "results/escapes.h"
 #include "results/listexport.h"
@@ -161,6 +162,16 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     if (!WriteOutput(ranges, view, options)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
+    }
+    if (!options.Chart.empty()) {
+        TVisibleList list;
+        TRanges part;
+        view.Rebuild(list, ranges, options.DayRange(), part);
+        if (const std::string error = WriteReportChart(options.Chart, list, ranges, options.DayRange());
+            !error.empty()) {
+            PrintMessage(error);
+            return 1;
+        }
     }
     const QLocale locale = QLocale::system();
     const QString summary =

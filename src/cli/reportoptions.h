@@ -34,6 +34,7 @@ struct TReportOptions {
     std::optional<TDay> Until;
     std::optional<TPeriod> By;  // a block of rows per period
     bool Days = false;          // JSON objects with their hits by day
+    std::string Chart;          // --chart: the picture file of the charts; empty: none
 
     // The span of days that --since and --until leave; none without them.
     std::optional<TDayRange> DayRange() const;

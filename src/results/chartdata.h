@@ -1,13 +1,9 @@
 #pragma once
-// What the two charts beside the table show, counted without a widget: the
-// hits of some entries by result page (stacked by engine when the list shows
-// engines) and by day, week or month, the title naming those entries, the
-// texts shown when hovering a bar or a point, and which rows a page's bar
-// stands for. A chart of a million entries is counted a slice at a time
-// (TChartBuilder::Step), so no slice holds up the window for long.
-
-#include "copytext.h"
-#include "visiblelist.h"
+// What the two charts beside the table show (counted by TChartBuilder): the
+// hits of some entries by result page, stacked by engine when the list shows
+// engines, and by day, week or month, with the title naming those entries;
+// the pages' and periods' bounds, and the texts shown when hovering a bar or
+// a point.
 
 #include "engine/days.h"
 
@@ -15,9 +11,9 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace velliqor {
@@ -63,55 +59,11 @@ struct TChartData {
     // None when no line of the load had a date: the time chart is left out.
     std::optional<TTimeAxis> Time;
     std::vector<std::int64_t> TimeHits;  // by point of Time
-    std::optional<TDayRange> Marked;     // the span of days in force
+    std::optional<TDayRange> Marked;     // the span of days in force, within the axis
 };
 
-// The frame every chart of a load shares: its time axis spans the days the
-// load saw, whatever entries are counted, and the span in force is marked.
-struct TChartFrame {
-    std::optional<TDayRange> DaysSeen;
-    std::optional<TDayRange> Marked;
-};
-
-// The rows that `spans` hold (in any order, overlapping or not), rising,
-// each once, within the list.
-std::vector<std::int32_t> RowsOfSpans(const TVisibleList& list, std::span<const TRowSpan> spans);
-
-class TChartBuilder {
-public:
-    // Counts the entries on `rows` of `list` (rising), or every row of it
-    // when `rows` is empty. The list must stay as it is until Finish.
-    TChartBuilder(const TVisibleList& list, std::vector<std::int32_t> rows, const TChartFrame& frame,
-                  const QLocale& locale = QLocale());
-
-    // Counts up to `entries` more; true once every entry is counted.
-    bool Step(std::int32_t entries);
-    bool Done() const { return next_ >= total_; }
-    // Counts what is left and gives the charts.
-    TChartData Finish();
-
-private:
-    void Count(const TRange& entry);
-    TRankSeries& SeriesOf(const TRange& entry);
-
-    const TVisibleList& list_;
-    std::vector<std::int32_t> rows_;
-    QLocale locale_;
-    std::int32_t total_ = 0;
-    std::int32_t next_ = 0;
-    TChartData data_;
-    // The one phrase (folded) of every entry so far; none before the first
-    // or once two differ.
-    const TRange* samePhrase_ = nullptr;
-    bool phrasesDiffer_ = false;
-    TDay lastDay_ = kNoDay;  // runs of one entry mostly come day by day
-    std::int32_t lastPoint_ = -1;
-};
-
-// The charts of `rows` (or the whole list) at once.
-TChartData BuildChart(const TVisibleList& list, std::vector<std::int32_t> rows, const TChartFrame& frame,
-                      const QLocale& locale = QLocale());
-
+// "1 hit", "412 hits".
+QString HitsText(std::int64_t hits, const QLocale& locale = QLocale());
 // "Page 2, offsets 10 to 19: 1,234 hits", with "Engine: " before it when the
 // chart has a series per engine.
 QString RankBarText(const TChartData& data, std::size_t series, int bin, const QLocale& locale = QLocale());
@@ -119,14 +71,5 @@ QString RankBarText(const TChartData& data, std::size_t series, int bin, const Q
 QString TimePointText(const TChartData& data, std::int32_t point, const QLocale& locale = QLocale());
 // Where the time chart would stand when the load dated no line.
 QString NoDatesText();
-
-// The rows, among `rows` (or the whole list when empty), whose entries a
-// bar of the rank chart counts: in the bar's page and, for a series of one
-// engine, of that engine. As spans, rising.
-std::vector<TRowSpan> RowsBehindRankBar(const TVisibleList& list, std::span<const std::int32_t> rows,
-                                        const TRankSeries& series, int bin);
-// The rows showing the phrase of `row`, ASCII case folded, at any position
-// and by any engine; none for a row outside the list.
-std::vector<TRowSpan> RowsOfSamePhrase(const TVisibleList& list, std::int32_t row);
 
 }  // namespace velliqor

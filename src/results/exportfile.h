@@ -5,26 +5,11 @@
 // temporary file.
 
 #include "listexport.h"
+#include "savefile.h"
 
 #include <QString>
 
-#include <functional>
-#include <optional>
-
-class QIODevice;
-
 namespace velliqor {
-
-// Writes a file the user named through `write`, which returns false when
-// a write failed: into a temporary file in the same folder that takes the
-// name once complete. An empty text on success; otherwise the message for
-// the user, naming the file.
-QString WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write);
-
-// The picture files the charts are saved as, by the name's suffix (any
-// case); none for another suffix.
-enum class TPictureType { Png, Svg };
-std::optional<TPictureType> PictureTypeOf(const QString& path);
 
 // An empty text on success; otherwise the message for the user, naming the
 // file.

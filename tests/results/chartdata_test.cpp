@@ -1,4 +1,4 @@
-#include "results/chartdata.h"
+#include "results/chartbuilder.h"
 
 #include "tables.h"
 
@@ -214,7 +214,11 @@ TEST_F(ChartData, ASpanOfDaysCountsOnlyItsHitsOnTheWholeAxis)
     EXPECT_EQ(chart.Time->Points, 41);
     EXPECT_EQ(chart.TimeHits[40], 3);
     EXPECT_EQ(chart.TimeHits[0], 0);
-    EXPECT_EQ(chart.Marked, april);
+    // The span is marked as far as the days seen go; a span open at one end
+    // too, and one outside them not at all.
+    EXPECT_EQ(chart.Marked, (TDayRange{april.First, kMarch1 + 40}));
+    EXPECT_EQ(BuildChart(list_, {}, {ranges_.DaysSeen(), TDayRange{april.First, kAllDays.Last}}).Marked, chart.Marked);
+    EXPECT_FALSE(BuildChart(list_, {}, {ranges_.DaysSeen(), TDayRange{kMarch1 + 41, kMarch1 + 50}}).Marked);
     list_.Clear();
 }
 

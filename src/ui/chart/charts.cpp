@@ -90,6 +90,10 @@ std::unique_ptr<QChart> MakeRankChart(const TChartData& data, const QPalette& pa
     for (int bin = 0; bin < kRankBinCount; ++bin) pages->append(RankBinLabel(bin));
     pages->setTitleText(QStringLiteral("Page"));
     StyleAxis(*pages, palette);
+    // Eleven labels side by side: a smaller font keeps "10+" and "none" whole.
+    QFont small = pages->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    pages->setLabelsFont(small);
     pages->setGridLineVisible(false);
     chart->addAxis(pages, Qt::AlignBottom);
     series->attachAxis(pages);

@@ -4,7 +4,7 @@
 // and velliqor-report --chart too.
 
 #include "results/chartdata.h"
-#include "results/exportfile.h"
+#include "results/savefile.h"
 
 #include <QPalette>
 #include <QSize>

@@ -7,7 +7,7 @@
 
 #include "resultsmodel.h"
 
-#include "results/chartdata.h"
+#include "results/chartbuilder.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"
 #include "ui/common/messageboxes.h"

@@ -5,7 +5,7 @@
 #include "resultsmodel.h"
 #include "resultsview.h"
 
-#include "results/chartdata.h"
+#include "results/chartbuilder.h"
 #include "results/entryselection.h"
 #include "results/find.h"
 #include "results/rowtexts.h"

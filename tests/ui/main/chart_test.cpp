@@ -7,7 +7,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/testfiles.h"
-#include "results/chartdata.h"
+#include "results/chartbuilder.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"
 
