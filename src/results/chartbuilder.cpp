@@ -41,14 +41,23 @@ void AppendRow(std::vector<TRowSpan>& spans, std::int32_t row)
 
 std::vector<std::int32_t> RowsOfSpans(const TVisibleList& list, std::span<const TRowSpan> spans)
 {
-    std::vector<std::int32_t> rows;
+    // Spans are few and rows may be a million: the spans are put in order
+    // and joined, and their rows then come out rising.
+    std::vector<TRowSpan> ordered;
     for (const TRowSpan& span : spans) {
-        const std::int32_t first = std::max<std::int32_t>(span.First, 0);
-        const std::int32_t last = std::min(span.Last, list.Count() - 1);
-        for (std::int32_t row = first; row <= last; ++row) rows.push_back(row);
+        const TRowSpan within{std::max<std::int32_t>(span.First, 0), std::min(span.Last, list.Count() - 1)};
+        if (within.First <= within.Last) ordered.push_back(within);
     }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::sort(ordered.begin(), ordered.end(), [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
+    std::size_t most = 0;
+    for (const TRowSpan& span : ordered) most += static_cast<std::size_t>(span.Last - span.First) + 1;
+    std::vector<std::int32_t> rows;
+    rows.reserve(most);
+    std::int32_t next = 0;  // rows before it are taken
+    for (const TRowSpan& span : ordered) {
+        for (std::int32_t row = std::max(span.First, next); row <= span.Last; ++row) rows.push_back(row);
+        next = std::max(next, span.Last + 1);
+    }
     return rows;
 }
 

@@ -184,6 +184,9 @@ TEST_F(ChartData, SelectionAndBarsPickTheirRows)
           {"RED SHOES", 35, -1, kMarch1},
           {"red shoes!", 0, -1, kMarch1},
           {"hat", 5, -1, kMarch1}});
+    // Selected spans in any order, overlapping or past the list: each row once, rising.
+    const std::vector<TRowSpan> spans = {{2, 2}, {-3, 0}, {1, 2}, {3, 40}};
+    EXPECT_EQ(RowsOfSpans(list_, spans), (std::vector<std::int32_t>{0, 1, 2, 3}));
     // Every position of a phrase, case folded, and nothing of a longer one.
     const std::vector<TRowSpan> same = RowsOfSamePhrase(list_, RowOf("RED SHOES", 35));
     std::vector<std::int32_t> rows = RowsOfSpans(list_, same);

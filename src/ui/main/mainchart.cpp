@@ -30,7 +30,7 @@ const QString kSvgType = QStringLiteral("SVG images (*.svg)");
 // Entries counted between two looks at the clock, and the time a slice may
 // take: well under a frame.
 constexpr std::int32_t kChartSliceEntries = 4096;
-constexpr std::chrono::milliseconds kChartSliceTime{8};
+constexpr std::chrono::milliseconds kChartSliceTime{5};
 
 }  // namespace
 
