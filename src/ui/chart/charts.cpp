@@ -92,7 +92,7 @@ std::unique_ptr<QChart> MakeRankChart(const TChartData& data, const QPalette& pa
     StyleAxis(*pages, palette);
     // Eleven labels side by side: a smaller font keeps "10+" and "none" whole.
     QFont small = pages->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPointSizeF(small.pointSizeF() * 0.75);
     pages->setLabelsFont(small);
     pages->setGridLineVisible(false);
     chart->addAxis(pages, Qt::AlignBottom);
