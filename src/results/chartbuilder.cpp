@@ -18,7 +18,7 @@ QString EntriesText(std::int32_t entries, const QLocale& locale)
     return entries == 1 ? number + QStringLiteral(" entry") : number + QStringLiteral(" entries");
 }
 
-// Rows [first, last] of `rows`, or of the whole list when it is empty, in turn.
+// Each of `rows`, or every row of the list when it is empty, in turn.
 template <class Fn>
 void ForEachRow(const TVisibleList& list, std::span<const std::int32_t> rows, Fn fn)
 {
