@@ -196,6 +196,22 @@ private slots:
         QVERIFY(form->ChartPane()->RankChart() != nullptr);
     }
 
+    void chartsFollowThePalette()
+    {
+        auto form = LoadedForm(SampleLog());
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        QPalette dark = form->ChartPane()->palette();
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        form->ChartPane()->setPalette(dark);
+        for (QChart* chart : {form->ChartPane()->RankChart(), form->ChartPane()->TimeChart()}) {
+            QCOMPARE(chart->backgroundBrush().color(), dark.color(QPalette::Base));
+            QCOMPARE(chart->titleBrush().color(), dark.color(QPalette::Text));
+        }
+    }
+
     void saveChartWritesSvgAndPng()
     {
         auto form = LoadedForm(SampleLog());
