@@ -416,7 +416,8 @@ TMainSettings TMainForm::CurrentSettings() const
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
     settings.ChartShown = !chartPane_->isHidden();
-    settings.ChartHeight = settings.ChartShown ? chartPane_->height() : chartHeight_;
+    // A pane never laid out (a window never shown) has no height of its own yet.
+    settings.ChartHeight = chartPane_->isVisible() ? chartPane_->height() : chartHeight_;
     return settings;
 }
 
