@@ -24,8 +24,9 @@ referrers, takes the search phrase and the result offset out of it, and
 counts and scores each pair of phrase and position.
 
 The package holds the window program, velliqor, and velliqor-report, which
-writes the same table from a shell.")
-# The libraries the programs link, found by dpkg-shlibdeps; Qt's platform
+writes the same table from a shell, with the module that draws its charts.")
+# The libraries the programs and velliqor-report's chart module link (Qt
+# Charts among them: libqt6charts6), found by dpkg-shlibdeps; Qt's platform
 # plugins are loaded at run time, so no link names them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")

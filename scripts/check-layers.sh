@@ -24,9 +24,10 @@ declare -A allowed=(
   [ui/filter]="ui/filteredit ui/common storedview results settings engine streams version"
   [ui/engines]="ui/common storedview results settings engine streams version"
   [ui/daterange]="ui/common storedview results settings engine streams version"
-  [ui/main]="ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
-  [cli]="storedview results settings engine streams version"
-  [app]="ui/main ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+  [ui/chart]="results engine streams"
+  [ui/main]="ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+  [cli]="ui/chart storedview results settings engine streams version"
+  [app]="ui/main ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
 )
 qtFree=" streams engine "
 

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libisal-dev liblzma-dev libbz2-dev libzstd-dev qt6-base-dev qt6-svg-dev
+  # the charts; their CMake files need Qt's OpenGL ones, which the charts' package does not pull in
+  qt6-charts-dev libqt6opengl6-dev
   xz-utils bzip2 zstd
   libgtest-dev libbenchmark-dev
   # the install test's validators of the desktop entry, metainfo and manual pages

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the window program's screens under Xvfb with a generated sample log
-# loaded and writes PNG pictures of the main window, the Filters, Engines and
-# Date range dialogs, the engine row editor and the About box into
-# build/screenshots/.
+# loaded and writes PNG pictures of the main window (also with its chart
+# pane), the Filters, Engines and Date range dialogs, the engine row editor
+# and the About box into build/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +17,5 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)" --target velliqor-shots velliqor-loggen
 
 mkdir -p build/screenshots
-build/bench/velliqor-loggen --lines 50000 --output build/screenshots/sample.log
+build/bench/velliqor-loggen --lines 50000 --days 120 --output build/screenshots/sample.log
 xvfb-run -a -s "-screen 0 1280x800x24" build/tests/ui/shots/velliqor-shots build/screenshots/sample.log build/screenshots

@@ -1,7 +1,8 @@
 // A span of days and a report by period over a million-entry table whose
 // hits spread over a year: the table of the span filled from the whole one
 // and the visible list rebuilt over it, as the window does when its range
-// changes; and every period's table and list, as velliqor-report --by does.
+// changes; every period's table and list, as velliqor-report --by does; and
+// the charts of the whole list, as the window's chart pane counts them.
 
 #include "loggen/phrasebook.h"
 #include "loggen/random.h"
@@ -9,6 +10,7 @@
 #include "loggen/zipf.h"
 
 #include "engine/periods.h"
+#include "results/chartbuilder.h"
 #include "results/viewstate.h"
 
 #include <benchmark/benchmark.h>
@@ -94,7 +96,23 @@ void BM_ByPeriod_1M(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+void BM_ChartWholeList_1M(benchmark::State& state)
+{
+    const TRanges& whole = YearOfMillionEntries();
+    TVisibleList list;
+    TViewState().Rebuild(list, whole);
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        const TChartData chart = BuildChart(list, {}, {whole.DaysSeen(), std::nullopt});
+        hits = chart.Hits;
+        benchmark::DoNotOptimize(chart.TimeHits.data());
+    }
+    state.counters["rows"] = list.Count();
+    state.counters["hits"] = static_cast<double>(hits);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChartWholeList_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayRangeRebuild_1M)->ArgName("days")->Arg(1)->Arg(31)->Arg(366)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByPeriod_1M)->ArgName("period")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);

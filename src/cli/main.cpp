@@ -7,6 +7,7 @@
 #include "engine/ranges.h"
 #include "engine/resultsfile.h"
 #include "progressbar.h"
+#include "reportchart.h"
 #include "reportoptions.h"
 #include "results/escapes.h"
 #include "results/listexport.h"
@@ -160,11 +161,22 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     observer.Done();
 
     if (options.SaveFile) WriteResultsFile(*options.SaveFile, ranges, result);
-    if (!options.ReportWanted()) return 0;
-    if (!WriteOutput(ranges, view, options)) {
+    if (options.ReportWanted() && !WriteOutput(ranges, view, options)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
     }
+    // A chart asked for is drawn with --save too, which alone writes no report.
+    if (!options.Chart.empty()) {
+        TVisibleList list;
+        TRanges part;
+        view.Rebuild(list, ranges, options.DayRange(), part);
+        if (const std::string error = WriteReportChart(options.Chart, list, ranges, options.DayRange());
+            !error.empty()) {
+            PrintMessage(error);
+            return 1;
+        }
+    }
+    if (!options.ReportWanted()) return 0;
     const QLocale locale = QLocale::system();
     const QString summary =
         WithLinesWithoutDate(FormatLoadSummary(result.Lines, seconds, locale, ":"), result.LinesWithoutDate, locale);

@@ -3,6 +3,7 @@
 #include "engine/enginerow.h"
 #include "engine/loader.h"
 #include "results/phrasetext.h"
+#include "results/savefile.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -48,6 +49,9 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  --save FILE           write the table to a results file, which a later\n"
                                 "                        run takes among its files; no report unless\n"
                                 "                        --format is given\n"
+                                "  --chart FILE          also draw the hits of the rows by result page and\n"
+                                "                        by day, week or month into FILE, an SVG or PNG\n"
+                                "                        picture by its name (.svg, .png); no display needed\n"
                                 "  -h, --help            show this text\n"
                                 "  -V, --version         show the program's name and version\n"
                                 "  --                    end of options\n"
@@ -220,6 +224,10 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.By = PeriodOfName(value());
         } else if (name == "--days") {
             options.Days = true;
+        } else if (name == "--chart") {
+            options.Chart = value();
+            if (!PictureTypeOf(QString::fromLocal8Bit(options.Chart)))
+                throw std::invalid_argument("option '--chart' needs a file name ending in .svg or .png");
         } else if (name == "--include") {
             options.Filters.push_back({FilterText(name, value()), 0});
         } else if (name == "--exclude") {

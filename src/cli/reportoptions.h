@@ -37,6 +37,7 @@ struct TReportOptions {
     bool FormatGiven = false;   // --format was named
     // --save: the results file to write; the report then only with --format.
     std::optional<std::string> SaveFile;
+    std::string Chart;  // --chart: the picture file of the charts; empty: none
 
     // The span of days that --since and --until leave; none without them.
     std::optional<TDayRange> DayRange() const;

@@ -120,6 +120,13 @@ public:
         for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i)
             fn(std::uint32_t{runs_[i].Day}, std::int64_t{runs_[i].Hits & kCountMask}, RunSpelling(i, entryPhrase));
     }
+    // fn(day, hits) for each run of a settled entry, as ForEachDay.
+    template <class Fn>
+    void ForEachDayHits(std::uint32_t entry, Fn fn) const
+    {
+        for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i)
+            fn(days_[runs_[i].Day], static_cast<std::int64_t>(runs_[i].Hits & kCountMask));
+    }
 
 private:
     static constexpr std::uint32_t kDefaultFoldAt = 1u << 20;

@@ -148,6 +148,14 @@ public:
         ThrowUnlessDaysSettled();
         days_.ForEachDay(order_[static_cast<std::size_t>(index)], fn);
     }
+    // fn(day, hits) for each run of hits on one day of `entry`, an entry of
+    // this table; a day may come more than once. Needs BuildOrder.
+    template <class Fn>
+    void ForEachDayHits(const TRange& entry, Fn fn) const
+    {
+        ThrowUnlessDaysSettled();
+        days_.ForEachDayHits(NumberOf(entry), fn);
+    }
 
     // The entry made `number`th, from 0: the entries in the order their
     // keys first came. Throws std::out_of_range outside 0..Count-1.

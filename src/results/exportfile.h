@@ -5,6 +5,7 @@
 // temporary file.
 
 #include "listexport.h"
+#include "savefile.h"
 
 #include <QString>
 

@@ -40,6 +40,13 @@ void SaveInteger(TRegistry& registry, const char* name, std::int32_t value, std:
     if (value != applied || !Readable([&] { registry.ReadInteger(name); })) registry.WriteInteger(name, value);
 }
 
+// A value newer than the store: left out while it keeps its default.
+void SaveNewerInteger(TRegistry& registry, const char* name, std::int32_t value, std::int32_t applied)
+{
+    if (value != applied || (registry.ValueExists(name) && !Readable([&] { registry.ReadInteger(name); })))
+        registry.WriteInteger(name, value);
+}
+
 void SaveString(TRegistry& registry, const char* name, const std::string& value, bool changed)
 {
     if (changed || !registry.ValueExists(name) || !Readable([&] { registry.ReadString(name); }))
@@ -94,6 +101,8 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
     LoadBool(registry, "TabDelim", settings.TabDelimited);
     if (registry.ValueExists("LastFolder"))
         ReadOrSkip([&] { settings.LastFolder = registry.ReadString("LastFolder"); });
+    LoadBool(registry, "Chart", settings.ChartShown);
+    LoadInteger(registry, "ChartHeight", settings.ChartHeight);
 }
 
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)
@@ -110,6 +119,8 @@ void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMai
     SaveInteger(registry, "FindFlag", settings.FindFlags, applied.FindFlags);
     SaveInteger(registry, "TabDelim", settings.TabDelimited, applied.TabDelimited);
     SaveString(registry, "LastFolder", settings.LastFolder, settings.LastFolder != applied.LastFolder);
+    SaveNewerInteger(registry, "Chart", settings.ChartShown, applied.ChartShown);
+    SaveNewerInteger(registry, "ChartHeight", settings.ChartHeight, applied.ChartHeight);
 }
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's stored settings: the eleven values of "\Software\Velliqor",
+// The main window's stored settings: the values of "\Software\Velliqor",
 // and the two call sequences that load them with the filter list when the
 // window is built and save what it changed when it is closed.
 
@@ -26,6 +26,8 @@ inline constexpr std::int32_t kDefaultWindowWidth = 592;
 inline constexpr std::int32_t kDefaultWindowHeight = 354;
 inline constexpr std::array<std::int32_t, 5> kDefaultColumnWidths = {50, 300, 50, 50, 70};
 inline constexpr std::int32_t kDefaultSortCode = 4;
+// The chart pane below the table: hidden, and this high when first shown.
+inline constexpr std::int32_t kDefaultChartHeight = 200;
 
 struct TMainSettings {
     // Window placement in pixels; the window puts its designed ones here
@@ -48,16 +50,22 @@ struct TMainSettings {
     bool TabDelimited = false;
     // The folder of the last file opened (file system bytes); empty: none yet.
     std::string LastFolder;
+    // The chart pane: shown or not, and its height in pixels.
+    bool ChartShown = false;
+    std::int32_t ChartHeight = kDefaultChartHeight;
 };
 
-// Each of the eleven values that exists in the open key replaces its field, as
+// Each of the values that exists in the open key replaces its field, as
 // stored (no range checks), and a width or height read sets SizeStored. A
 // value of the wrong type is skipped with a warning naming it; its field
 // keeps what it had.
 void LoadSettings(TRegistry& registry, TMainSettings& settings);
 // Writes, in their fixed order, each of the eleven values that differs from
 // `applied` or that the open key lacks or holds with another type; a value
-// already in the key keeps its place there.
+// already in the key keeps its place there. The chart pane's two values,
+// newer than the others, are written only when they differ from `applied`
+// or are held with another type, so a store keeps its values as they were
+// until the pane is changed.
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied);
 
 // What a window applied when it was built: its settings as it showed them

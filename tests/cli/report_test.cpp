@@ -38,13 +38,14 @@ std::string ReadFile(const std::string& path)
 }
 
 // Runs the report with `arguments` (already quoted for the shell), its
-// settings folders inside `dir`.
-TReportRun Report(const std::string& arguments, const velliqor::test::TTempFolder& dir)
+// settings folders inside `dir`, under `env` (its arguments) when given.
+TReportRun Report(const std::string& arguments, const velliqor::test::TTempFolder& dir, const std::string& env = "")
 {
     const std::string out = dir.Path() + "/stdout";
     const std::string err = dir.Path() + "/stderr";
-    const std::string command = "XDG_CONFIG_HOME='" + dir.Path() + "/config' XDG_CONFIG_DIRS='" + dir.Path() +
-                                "/xdg' '" + VELLIQOR_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = (env.empty() ? "" : "env " + env + " ") + "XDG_CONFIG_HOME='" + dir.Path() +
+                                "/config' XDG_CONFIG_DIRS='" + dir.Path() + "/xdg' '" + VELLIQOR_REPORT + "' " +
+                                arguments + " >'" + out + "' 2>'" + err + "'";
     TReportRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -170,6 +171,7 @@ TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
         {"--by fortnight '" + kSample + "'", "unknown period 'fortnight'"},
         {"--days '" + kSample + "'", "option '--days' needs '--format json'"},
         {"--days --format csv '" + kSample + "'", "option '--days' needs '--format json'"},
+        {"--chart chart.txt '" + kSample + "'", "option '--chart' needs a file name ending in .svg or .png"},
     };
     for (const auto& c : cases) {
         const TReportRun run = Report(c.arguments, dir);
@@ -178,6 +180,47 @@ TEST(Report, AUsageErrorNamesTheProblemAndPointsToTheHelp)
             << c.arguments;
         EXPECT_EQ(run.out, "") << c.arguments;
     }
+}
+
+// The charts are drawn offscreen whatever platform the environment names,
+// with no display; the report itself is written as without them.
+TEST(Report, DrawsTheChartWithoutADisplay)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb";
+    const TReportRun plain = Report("'" + kSample + "'", dir);
+    const std::string svg = dir.Path() + "/chart.svg";
+    const TReportRun drawn = Report("--chart '" + svg + "' '" + kSample + "'", dir, noDisplay);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.out, plain.out);
+    const std::string picture = ReadFile(svg);
+    EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
+    EXPECT_NE(picture.find("<svg"), std::string::npos);
+    EXPECT_NE(picture.find("</svg>"), std::string::npos);
+    EXPECT_NE(picture.find("Hits by result page"), std::string::npos);
+
+    const std::string png = dir.Path() + "/chart.PNG";
+    ASSERT_EQ(Report("--chart='" + png + "' '" + kSample + "'", dir, noDisplay).status, 0);
+    const std::string image = ReadFile(png);
+    ASSERT_GE(image.size(), 24u);
+    EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    // IHDR: width and height, big-endian, after the signature and the chunk's length and type.
+    EXPECT_EQ(image.substr(16, 8), std::string("\0\0\x03\xC0\0\0\x01\x68", 8));
+
+    // Beside --save, which writes no report, the chart asked for is still drawn.
+    const std::string saved = dir.Path() + "/saved.svg";
+    const TReportRun save =
+        Report("--save '" + dir.Path() + "/kept.vqr' --chart '" + saved + "' '" + kSample + "'", dir, noDisplay);
+    ASSERT_EQ(save.status, 0) << save.err;
+    EXPECT_EQ(save.out, "");
+    EXPECT_EQ(ReadFile(saved), picture);
+
+    // A file that cannot be written fails the run, naming it.
+    const TReportRun failed = Report("--chart '" + dir.Path() + "/none/chart.svg' '" + kSample + "'", dir, noDisplay);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("velliqor-report: Cannot write file \"" + dir.Path() + "/none/chart.svg\""),
+              std::string::npos)
+        << failed.err;
 }
 
 TEST(Report, PrintsItsVersion)

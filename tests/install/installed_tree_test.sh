@@ -66,5 +66,12 @@ for program in velliqor velliqor-report; do
     fail "$program.1 does not name version $version"
 done
 
+# --chart finds its module where the install put it, and needs no display.
+log=$root/access.log
+echo '10.0.0.1 - - [07/Mar/2024:10:18:00 +0100] "GET / HTTP/1.1" 200 1 "https://www.google.com/search?q=red+shoes&start=10" "-"' > "$log"
+env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/velliqor-report" --chart "$root/chart.svg" "$log" > /dev/null 2>&1 ||
+  fail "velliqor-report --chart failed"
+grep -q '<svg' "$root/chart.svg" 2>/dev/null || fail "velliqor-report --chart wrote no SVG"
+
 [ "$failures" -eq 0 ] && echo "installed tree: all checks passed"
 exit $((failures > 0))

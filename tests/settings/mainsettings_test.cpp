@@ -8,6 +8,7 @@
 #include "settings/warning.h"
 #include "storefolders.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ bool operator==(const TMainSettings& a, const TMainSettings& b)
     return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
            a.ColumnWidths == b.ColumnWidths && a.SortCode == b.SortCode && a.HideSingleWords == b.HideSingleWords &&
            a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited &&
-           a.LastFolder == b.LastFolder;
+           a.LastFolder == b.LastFolder && a.ChartShown == b.ChartShown && a.ChartHeight == b.ChartHeight;
 }
 
 TEST(ColumnWidths, TokensGoToTheColumnsInOrder)
@@ -322,6 +323,34 @@ TEST_F(MainSettingsTest, AStoreWithoutTheLastFolderGetsItAfterItsValues)
     TAppliedSettings next;
     LoadMainWindowSettings(next.Settings, next.Filters);
     EXPECT_EQ(next.Settings.LastFolder, "/srv/logs");
+}
+
+// The chart pane's values are newer than the store: one without them reads
+// the defaults and stays without them until the pane changes.
+TEST_F(MainSettingsTest, TheChartValuesAreWrittenOnlyOnceChanged)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"TabDelim\"=dword:00000001"}));
+    TAppliedSettings applied;
+    LoadMainWindowSettings(applied.Settings, applied.Filters);
+    EXPECT_FALSE(applied.Settings.ChartShown);
+    EXPECT_EQ(applied.Settings.ChartHeight, kDefaultChartHeight);
+    ASSERT_TRUE(SaveMainWindowSettings(applied.Settings, applied.Filters, applied));
+    const std::vector<std::string> unchanged = ValueLines(folders.UserDocument(), kUserKey);
+    EXPECT_EQ(std::count_if(unchanged.begin(), unchanged.end(),
+                            [](const std::string& line) { return line.starts_with("Chart"); }),
+              0);
+
+    TMainSettings shown = applied.Settings;
+    shown.ChartShown = true;
+    shown.ChartHeight = 321;
+    ASSERT_TRUE(SaveMainWindowSettings(shown, applied.Filters, applied));
+    const std::vector<std::string> lines = ValueLines(folders.UserDocument(), kUserKey);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"Chart=REG_DWORD:1", "ChartHeight=REG_DWORD:321"}));
+    TMainSettings next;
+    TStoredFilters filters;
+    LoadMainWindowSettings(next, filters);
+    EXPECT_TRUE(next == shown);
 }
 
 TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)

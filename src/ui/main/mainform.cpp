@@ -5,6 +5,7 @@
 #include "resultsmodel.h"
 #include "resultsview.h"
 
+#include "results/chartbuilder.h"
 #include "results/entryselection.h"
 #include "results/find.h"
 #include "results/rowtexts.h"
@@ -15,6 +16,7 @@
 #include "storedview/storedengines.h"
 #include "storedview/storedview.h"
 #include "ui/about/version.h"
+#include "ui/chart/chartpane.h"
 #include "ui/common/messageboxes.h"
 
 #include <QAbstractEventDispatcher>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -64,6 +67,8 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
     {TMainAction::SaveResults, "SaveResultsAction", "File", "Save &Results...",
      "Keep the table in a results file, to open later with new logs", QKeySequence(), std::nullopt, false},
+    {TMainAction::SaveChart, "SaveChartAction", "File", "Save C&hart...", "Write the charts to a PNG or SVG file",
+     QKeySequence(), std::nullopt, false},
     // Its hint follows the filters: the update at the end of the constructor sets it.
     {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(), TActionImage::Filter, false},
     {TMainAction::Engines, "EnginesAction", "File", "E&ngines...", "Choose the search engines that loads read",
@@ -94,6 +99,10 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      true},
     {TMainAction::DateRange, "DateRangeAction", "View", "&Date range...", "Show only the hits between two dates",
      QKeySequence(), std::nullopt, false},
+    {TMainAction::Chart, "ChartAction", "View", "&Chart", "Show where the phrases rank and when they were searched",
+     QKeySequence(Qt::Key_F7), std::nullopt, true},
+    {TMainAction::EveryPosition, "EveryPositionAction", "Edit", "Show every &position of this phrase",
+     "Select the phrase at every position", QKeySequence(), std::nullopt, false},
     {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", QKeySequence(), std::nullopt,
      true},
     {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -204,6 +213,9 @@ void TMainForm::CreateActions()
     connect(Action(TMainAction::Word), &QAction::triggered, this, &TMainForm::WordActionExecute);
     connect(Action(TMainAction::Perc), &QAction::triggered, this, &TMainForm::PercActionExecute);
     connect(Action(TMainAction::DateRange), &QAction::triggered, this, &TMainForm::DateRangeActionExecute);
+    connect(Action(TMainAction::SaveChart), &QAction::triggered, this, &TMainForm::SaveChartActionExecute);
+    connect(Action(TMainAction::Chart), &QAction::triggered, this, &TMainForm::ChartActionExecute);
+    connect(Action(TMainAction::EveryPosition), &QAction::triggered, this, &TMainForm::EveryPositionActionExecute);
     for (const TSortKeyAction& entry : kSortKeyActions) {
         connect(Action(entry.Action), &QAction::triggered, this,
                 [this, key = entry.Key] { SetSortOrder(NextSortOrder(view_.Order, key)); });
@@ -223,6 +235,7 @@ void TMainForm::CreateMenus()
     file->addAction(Action(TMainAction::Reload));
     file->addAction(Action(TMainAction::Export));
     file->addAction(Action(TMainAction::SaveResults));
+    file->addAction(Action(TMainAction::SaveChart));
     file->addAction(Action(TMainAction::Filter));
     file->addAction(Action(TMainAction::Engines));
     file->addSeparator();
@@ -247,6 +260,7 @@ void TMainForm::CreateMenus()
     view->addAction(Action(TMainAction::Perc));
     view->addSeparator();
     view->addAction(Action(TMainAction::DateRange));
+    view->addAction(Action(TMainAction::Chart));
 
     QMenu* opts = menuBar()->addMenu(QStringLiteral("&Options"));
     opts->setObjectName(QStringLiteral("OptsMenuItem"));
@@ -260,6 +274,7 @@ void TMainForm::CreateMenus()
     popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
     popupMenu_->addAction(Action(TMainAction::Copy));
     popupMenu_->addAction(Action(TMainAction::SelectAll));
+    popupMenu_->addAction(Action(TMainAction::EveryPosition));
 }
 
 void TMainForm::CreateToolBar()
@@ -317,7 +332,8 @@ void TMainForm::CreateListView()
     connect(listView_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupMenu_->popup(listView_->viewport()->mapToGlobal(at)); });
 
-    layout->addWidget(listView_, 1);
+    CreateChartPane(panel);
+    layout->addWidget(chartSplitter_, 1);
     // The splitter of the panel's right edge, 3 pixels wide. No panel lies
     // beyond it to give room to, so it offers no drag.
     auto* splitter = new QWidget(panel);
@@ -369,6 +385,8 @@ void TMainForm::LoadSettings()
     model_->ShowPercentChanged();
     tabDelimited_ = shown.TabDelimited;
     lastFolder_ = shown.LastFolder;
+    chartHeight_ = std::max(shown.ChartHeight, 1);
+    if (shown.ChartShown != !chartPane_->isHidden()) ChartActionExecute();
     // Every load reads with the stored engines; a broken row is told below
     // with the other settings warnings.
     loadOptions_.Engines = TSearchEngines(EngineRowsOf(storedEngines));
@@ -402,6 +420,9 @@ TMainSettings TMainForm::CurrentSettings() const
     StoreViewState(view_, settings);
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
+    settings.ChartShown = !chartPane_->isHidden();
+    // A pane never laid out (a window never shown) has no height of its own yet.
+    settings.ChartHeight = chartPane_->isVisible() ? chartPane_->height() : chartHeight_;
     return settings;
 }
 
@@ -523,6 +544,9 @@ void TMainForm::UpdateActions()
     Action(TMainAction::ByRev)->setEnabled(hasTable);
     Action(TMainAction::ByRev)->setChecked(IsReverseChecked(view_.Order));
     Action(TMainAction::OptsTabDelim)->setChecked(tabDelimited_);
+    Action(TMainAction::Chart)->setChecked(!chartPane_->isHidden());
+    Action(TMainAction::SaveChart)->setEnabled(idle && chartCurrent_);
+    Action(TMainAction::EveryPosition)->setEnabled(idle && listView_->currentIndex().isValid());
     stopAction_->setEnabled(!idle);
     // A header click sorts, as the sort commands do.
     QHeaderView* header = listView_->horizontalHeader();

@@ -30,38 +30,45 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTableView;
+class QTimer;
 
 namespace velliqor {
 
+class TChartBuilder;
+class TChartPane;
 class TProgressWidget;
 class TResultsModel;
 
 // The window's commands; each QAction's object name is its command name
 // ("OpenAction", "ByHitAction", ...).
 enum class TMainAction {
-    Open,          // File > Open...: choose log files and load them
-    Reload,        // File > Reload: load the last load's files again
-    Export,        // File > Export...: write the visible list to a CSV or TSV file
-    SaveResults,   // File > Save Results...: write the last load's table to a results file
-    Filter,        // File > Filter...: edit the include and exclude filters
-    Engines,       // File > Engines...: edit the search engine rows that loads read
-    Exit,          // File > Exit...: close the window
-    Copy,          // Edit > Copy: the selected rows to the clipboard
-    SelectAll,     // Edit > Select all
-    Find,          // Edit > Find...: search the list for a text
-    More,          // Edit > Find again...: the next match of the last search
-    Word,          // View > Hide single words
-    Perc,          // View > Show percents: hits as percent of the visible total
-    ByPh,          // View > Sort by phrase
-    ByHit,         // View > Sort by hits
-    ByPos,         // View > Sort by position
-    ByRat,         // View > Sort by rating (the score)
-    ByEng,         // View > Sort by engine, while the list shows engines
-    ByRev,         // View > Reverse order
-    DateRange,     // View > Date range...: show only the hits of a span of days
-    OptsTabDelim,  // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
-    About,         // Help > About
+    Open,           // File > Open...: choose log files and load them
+    Reload,         // File > Reload: load the last load's files again
+    Export,         // File > Export...: write the visible list to a CSV or TSV file
+    SaveResults,    // File > Save Results...: write the last load's table to a results file
+    SaveChart,      // File > Save Chart...: write the charts to a PNG or SVG file
+    Filter,         // File > Filter...: edit the include and exclude filters
+    Engines,        // File > Engines...: edit the search engine rows that loads read
+    Exit,           // File > Exit...: close the window
+    Copy,           // Edit > Copy: the selected rows to the clipboard
+    SelectAll,      // Edit > Select all
+    Find,           // Edit > Find...: search the list for a text
+    More,           // Edit > Find again...: the next match of the last search
+    Word,           // View > Hide single words
+    Perc,           // View > Show percents: hits as percent of the visible total
+    ByPh,           // View > Sort by phrase
+    ByHit,          // View > Sort by hits
+    ByPos,          // View > Sort by position
+    ByRat,          // View > Sort by rating (the score)
+    ByEng,          // View > Sort by engine, while the list shows engines
+    ByRev,          // View > Reverse order
+    DateRange,      // View > Date range...: show only the hits of a span of days
+    Chart,          // View > Chart: show or hide the chart pane below the table
+    EveryPosition,  // (context menu) select the rows of the focused row's phrase at every position
+    OptsTabDelim,   // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
+    About,          // Help > About
 };
 inline constexpr int kMainActionCount = static_cast<int>(TMainAction::About) + 1;
 
@@ -89,6 +96,9 @@ public:
     QTableView* ListView() const { return listView_; }
     TResultsModel* Model() const { return model_; }
     TProgressWidget* ProgressPanel() const { return progressPanel_; }
+    TChartPane* ChartPane() const { return chartPane_; }
+    // The charts are being counted a slice at a time.
+    bool ChartCounting() const { return chartBuilder_ != nullptr; }
     QString StatusText() const;
 
     const TVisibleList& VisibleList() const { return visibleList_; }
@@ -165,6 +175,22 @@ private:
     // Title and status bar as the span in force has them.
     void ShowDayRangeText();
     void AboutActionExecute();
+    void CreateChartPane(QWidget* parent);
+    void ChartActionExecute();
+    void SaveChartActionExecute();
+    // Selects the rows of the focused row's phrase, at every position.
+    void EveryPositionActionExecute();
+    // Counts the charts again, for the selected rows or the whole list, once
+    // the events at hand are served; nothing while the pane is hidden.
+    void ScheduleChart();
+    void StartChart();
+    // Counts the next slices for a few milliseconds; shows the charts once
+    // all are counted.
+    void ContinueChart();
+    // The list is about to change: a count under way is dropped.
+    void DropChart();
+    // Selects the rows behind a bar of the rank chart.
+    void SelectRankBar(std::size_t series, int bin);
     void ListViewColumnClick(int column);
     void SetSortOrder(TSortOrder order);
     void ShowLoadProgress();
@@ -174,6 +200,8 @@ private:
     void RebuildVisibleList();
     void FindNext();
     void FocusRow(std::int32_t row, bool select);
+    // Selects these rows alone and focuses the first.
+    void SelectRows(const std::vector<TRowSpan>& spans);
 
     std::vector<TRowSpan> SelectedSpans() const;
     std::int64_t SelectedRowCount() const;
@@ -226,6 +254,16 @@ private:
     QTableView* listView_ = nullptr;
     TResultsModel* model_ = nullptr;
     TProgressWidget* progressPanel_ = nullptr;
+    QSplitter* chartSplitter_ = nullptr;
+    TChartPane* chartPane_ = nullptr;
+    std::int32_t chartHeight_ = 0;  // while the pane is hidden, as it was shown
+    std::unique_ptr<TChartBuilder> chartBuilder_;
+    QTimer* chartTimer_ = nullptr;     // the next slice of the count
+    QTimer* chartSchedule_ = nullptr;  // a new count once the events at hand are served
+    // The rows the pane's charts count (empty: the whole list), while they
+    // are what the list shows.
+    std::vector<std::int32_t> chartRows_;
+    bool chartCurrent_ = false;
     QLabel* statusLabel_ = nullptr;
     QLabel* dayRangeLabel_ = nullptr;
 };

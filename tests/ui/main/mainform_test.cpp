@@ -167,7 +167,8 @@ private slots:
 
     // The list panel, at any window size: 8 pixels in from the left and the
     // right, 11 below the tool bar and 5 above the status bar; a 3-pixel
-    // splitter along its right edge and the table filling the rest.
+    // splitter along its right edge and the table filling the rest while
+    // the chart pane below it is hidden.
     void listPanelLayout()
     {
         auto form = MakeForm();
@@ -179,7 +180,10 @@ private slots:
             form->resize(size);
             QTRY_COMPARE(form->size(), size);
             QTRY_COMPARE(splitter->geometry().right(), panel->width() - 8 - 1);
-            const QRect list = form->ListView()->geometry();
+            auto* tableArea = panel->findChild<QWidget*>(QStringLiteral("ChartSplitter"));
+            QVERIFY(tableArea);
+            const QRect list = tableArea->geometry();
+            QCOMPARE(form->ListView()->geometry(), QRect(QPoint(0, 0), list.size()));
             QCOMPARE(list.topLeft(), QPoint(8, 11));
             QCOMPARE(list.bottom(), panel->height() - 5 - 1);
             QCOMPARE(splitter->geometry(), QRect(list.right() + 1, list.top(), 3, list.height()));
@@ -227,6 +231,12 @@ private slots:
         row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false, "Sort by reverse order");
         row(TMainAction::DateRange, "DateRangeAction", "View", "&Date range...", {}, false,
             "Show only the hits between two dates");
+        row(TMainAction::SaveChart, "SaveChartAction", "File", "Save C&hart...", {}, false,
+            "Write the charts to a PNG or SVG file");
+        row(TMainAction::Chart, "ChartAction", "View", "&Chart", QKeySequence("F7"), false,
+            "Show where the phrases rank and when they were searched");
+        row(TMainAction::EveryPosition, "EveryPositionAction", "Edit", "Show every &position of this phrase", {}, false,
+            "Select the phrase at every position");
         row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false, "");
         row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true, "About program");
     }
@@ -271,16 +281,18 @@ private slots:
                 entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
             menus << menu->text() + ": " + entries.join(' ');
         }
-        QCOMPARE(menus, QStringList({"&File: OpenAction ReloadAction ExportAction SaveResultsAction FilterAction "
-                                     "EnginesAction - ExitAction",
+        QCOMPARE(menus, QStringList({"&File: OpenAction ReloadAction ExportAction SaveResultsAction SaveChartAction "
+                                     "FilterAction EnginesAction - "
+                                     "ExitAction",
                                      "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
                                      "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
-                                     "WordAction PercAction - DateRangeAction",
+                                     "WordAction PercAction - DateRangeAction ChartAction",
                                      "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
         QCOMPARE(popup->actions(),
-                 QList<QAction*>({form->Action(TMainAction::Copy), form->Action(TMainAction::SelectAll)}));
+                 QList<QAction*>({form->Action(TMainAction::Copy), form->Action(TMainAction::SelectAll),
+                                  form->Action(TMainAction::EveryPosition)}));
     }
 
     void exitKeysCloseTheWindow_data()

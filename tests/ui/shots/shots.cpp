@@ -1,4 +1,5 @@
-// Takes pictures of the main window with a log loaded, of the Filters,
+// Takes pictures of the main window with a log loaded, with and without its
+// chart pane, of the Filters,
 // Engines and Date range dialogs, of the row editor and of the About box, so
 // a person can look at them: velliqor-shots LOG DIR.
 // The file dialog is the only thing replaced: the log comes from the command
@@ -7,6 +8,7 @@
 #include "engine/searchengines.h"
 #include "results/filter.h"
 #include "ui/about/aboutform.h"
+#include "ui/chart/chartpane.h"
 #include "ui/daterange/daterangeform.h"
 #include "ui/engines/engineeditform.h"
 #include "ui/engines/enginesform.h"
@@ -59,7 +61,18 @@ int main(int argc, char* argv[])
     // The load runs on its own thread; its end comes as an event.
     while (window.Loading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.ListView()->selectRow(2);
+    const bool chartShown = window.Action(TMainAction::Chart)->isChecked();
+    if (chartShown) window.Action(TMainAction::Chart)->trigger();
     bool ok = Save(window, folder.filePath("main-window.png"));
+
+    // The pane with the whole list's charts, in a window large enough to read them.
+    window.ListView()->clearSelection();
+    window.resize(960, 680);
+    window.Action(TMainAction::Chart)->trigger();
+    while (window.ChartCounting() || window.ChartPane()->Data().Title.isEmpty())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ok = Save(window, folder.filePath("main-window-chart.png")) && ok;
+    if (!chartShown) window.Action(TMainAction::Chart)->trigger();
 
     TFilterForm filters(&window, TFilterList{{"shoe", 0},
                                              {"Boot", kFilterCaseSensitive},

@@ -1,11 +1,14 @@
 // Measures what a user feels of the window, as figures, not test verdicts:
 // how long the event loop goes unserved during a load and at its end (the
 // bound on repaint and Escape), and how long a re-sort by each column and a
-// scroll to the end take with the loaded rows. Usage: velliqor-uitimings LOG.
+// scroll to the end take with the loaded rows, and how long the chart pane
+// takes to count the whole list and a selection, with the longest the event
+// loop went unserved meanwhile. Usage: velliqor-uitimings LOG.
 // Beside each longest gap it prints how much of it a thread doing nothing but
 // sleep went unserved too: what the machine itself withheld (a virtual
 // machine's stalls, other processes), which is not the window's doing.
 
+#include "ui/chart/chartpane.h"
 #include "ui/main/mainform.h"
 
 #include <QAction>
@@ -13,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -149,6 +153,36 @@ TGaps LoadAndMeasure(TMainForm& window)
     return gaps;
 }
 
+// Runs `step`, then serves events, firing a timer every millisecond, until
+// the pane has shown its charts: the time that took and the longest gap
+// between two firings.
+struct TChartTiming {
+    double Ms = 0;
+    double LongestGapMs = 0;
+};
+
+template <class Step>
+TChartTiming TimeChart(TMainForm& window, Step step)
+{
+    TChartTiming timing;
+    QEventLoop loop;
+    TClock::time_point lastFiring = TClock::now();
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const TClock::time_point now = TClock::now();
+        timing.LongestGapMs = std::max(timing.LongestGapMs, MsBetween(lastFiring, now));
+        lastFiring = now;
+        if (!window.ChartCounting() && window.Action(TMainAction::SaveChart)->isEnabled()) loop.quit();
+    });
+    const TClock::time_point start = TClock::now();
+    step();
+    tick.start();
+    loop.exec();
+    timing.Ms = MsBetween(start, TClock::now());
+    return timing;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -186,5 +220,23 @@ int main(int argc, char* argv[])
     std::printf("hide single words: %.1f ms\n", TimeMs(window, [&] { window.Action(TMainAction::Word)->trigger(); }));
     std::printf("scroll to the end: %.1f ms\n", TimeMs(window, [&] { window.ListView()->scrollToBottom(); }));
     std::printf("scroll to the top: %.1f ms\n", TimeMs(window, [&] { window.ListView()->scrollToTop(); }));
+
+    // The pane may show from the start, as the settings left it; then the
+    // whole list is counted again with the selection cleared.
+    const TChartTiming whole = TimeChart(window, [&] {
+        window.ListView()->clearSelection();
+        if (!window.Action(TMainAction::Chart)->isChecked()) window.Action(TMainAction::Chart)->trigger();
+    });
+    std::printf("chart of the whole list (%s): %.1f ms, longest gap %.1f ms\n", qPrintable(window.ChartPane()->Title()),
+                whole.Ms, whole.LongestGapMs);
+    const TChartTiming one = TimeChart(window, [&] {
+        window.ListView()->selectionModel()->setCurrentIndex(
+            window.ListView()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+    std::printf("chart of one row (%s): %.1f ms, longest gap %.1f ms\n", qPrintable(window.ChartPane()->Title()),
+                one.Ms, one.LongestGapMs);
+    const TChartTiming all = TimeChart(window, [&] { window.Action(TMainAction::SelectAll)->trigger(); });
+    std::printf("chart of every row selected (%s): %.1f ms, longest gap %.1f ms\n",
+                qPrintable(window.ChartPane()->Title()), all.Ms, all.LongestGapMs);
     return 0;
 }

@@ -1,0 +1,29 @@
+#pragma once
+// --chart: the charts of the rows a report shows, drawn into a picture file
+// offscreen, so that no display is needed. Drawing needs Qt's GUI, whose
+// libraries take longer to load than a report of a small log takes to run:
+// it lives in a module of its own, loaded only when a chart is asked for.
+
+#include "engine/ranges.h"
+#include "results/chartbuilder.h"
+#include "results/chartdata.h"
+#include "results/visiblelist.h"
+
+#include <optional>
+#include <string>
+
+namespace velliqor {
+
+// The module's one entry: draws `data` into the file at `path` (local 8-bit
+// bytes); an empty text on success, otherwise the message for the user.
+using TDrawChartFile = std::string(const char* path, const TChartData& data);
+inline constexpr char kDrawChartFileSymbol[] = "VelliqorDrawChartFile";
+
+// Counts the charts of `list`, rows of a table drawn from `whole` (its days
+// span the time axis; `days`, the span asked for, is marked on it), and has
+// the module draw them. An empty text on success; otherwise the message for
+// the user.
+std::string WriteReportChart(const std::string& path, const TVisibleList& list, const TRanges& whole,
+                             const std::optional<TDayRange>& days);
+
+}  // namespace velliqor

@@ -1,0 +1,171 @@
+#include "chartbuilder.h"
+
+#include "numbertext.h"
+#include "phrasetext.h"
+
+#include "engine/ranges.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velliqor {
+
+namespace {
+
+QString EntriesText(std::int32_t entries, const QLocale& locale)
+{
+    const QString number = FormatNumber(entries, 0, locale);
+    return entries == 1 ? number + QStringLiteral(" entry") : number + QStringLiteral(" entries");
+}
+
+// Each of `rows`, or every row of the list when it is empty, in turn.
+template <class Fn>
+void ForEachRow(const TVisibleList& list, std::span<const std::int32_t> rows, Fn fn)
+{
+    if (rows.empty()) {
+        for (std::int32_t row = 0; row < list.Count(); ++row) fn(row);
+    } else {
+        for (const std::int32_t row : rows) fn(row);
+    }
+}
+
+void AppendRow(std::vector<TRowSpan>& spans, std::int32_t row)
+{
+    if (!spans.empty() && spans.back().Last == row - 1)
+        spans.back().Last = row;
+    else
+        spans.push_back({row, row});
+}
+
+}  // namespace
+
+std::vector<std::int32_t> RowsOfSpans(const TVisibleList& list, std::span<const TRowSpan> spans)
+{
+    // Spans are few and rows may be a million: the spans are put in order
+    // and joined, and their rows then come out rising.
+    std::vector<TRowSpan> ordered;
+    for (const TRowSpan& span : spans) {
+        const TRowSpan within{std::max<std::int32_t>(span.First, 0), std::min(span.Last, list.Count() - 1)};
+        if (within.First <= within.Last) ordered.push_back(within);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
+    std::size_t most = 0;
+    for (const TRowSpan& span : ordered) most += static_cast<std::size_t>(span.Last - span.First) + 1;
+    std::vector<std::int32_t> rows;
+    rows.reserve(most);
+    std::int32_t next = 0;  // rows before it are taken
+    for (const TRowSpan& span : ordered) {
+        for (std::int32_t row = std::max(span.First, next); row <= span.Last; ++row) rows.push_back(row);
+        next = std::max(next, span.Last + 1);
+    }
+    return rows;
+}
+
+TChartBuilder::TChartBuilder(const TVisibleList& list, std::vector<std::int32_t> rows, const TChartFrame& frame,
+                             const QLocale& locale)
+    : list_(list), rows_(std::move(rows)), locale_(locale)
+{
+    total_ = rows_.empty() ? list_.Count() : static_cast<std::int32_t>(rows_.size());
+    if (frame.DaysSeen) {
+        data_.Time = TimeAxisFor(*frame.DaysSeen);
+        data_.TimeHits.assign(static_cast<std::size_t>(data_.Time->Points), 0);
+        // A span open at one end (--since alone) is marked up to the days seen.
+        if (frame.Marked) {
+            const TDayRange marked{std::max(frame.Marked->First, frame.DaysSeen->First),
+                                   std::min(frame.Marked->Last, frame.DaysSeen->Last)};
+            if (marked.First <= marked.Last) data_.Marked = marked;
+        }
+    }
+    if (!list_.ShowsEngines()) data_.Rank.push_back({-1, QStringLiteral("Hits"), {}});
+}
+
+bool TChartBuilder::Step(std::int32_t entries)
+{
+    const std::int32_t end = next_ + std::min(entries, total_ - next_);
+    for (; next_ < end; ++next_) {
+        const std::int32_t row = rows_.empty() ? next_ : rows_[static_cast<std::size_t>(next_)];
+        list_.FetchAhead(row);
+        Count(list_[row]);
+    }
+    return Done();
+}
+
+TRankSeries& TChartBuilder::SeriesOf(const TRange& entry)
+{
+    if (!list_.ShowsEngines()) return data_.Rank.front();
+    // Few engines: a walk finds the series, kept in the engine rows' order.
+    auto at = std::lower_bound(data_.Rank.begin(), data_.Rank.end(), entry.Engine,
+                               [](const TRankSeries& series, std::int32_t engine) { return series.Engine < engine; });
+    if (at == data_.Rank.end() || at->Engine != entry.Engine) {
+        const QString name = PhraseText(entry.Owner->EngineName(entry.Engine));
+        at = data_.Rank.insert(at, {entry.Engine, name, {}});
+    }
+    return *at;
+}
+
+void TChartBuilder::Count(const TRange& entry)
+{
+    ++data_.Entries;
+    data_.Hits += entry.Hits;
+    SeriesOf(entry).Hits[static_cast<std::size_t>(RankBinOf(entry.Position))] += entry.Hits;
+    if (!samePhrase_)
+        samePhrase_ = &entry;
+    else if (!phrasesDiffer_ && !SamePhrase(samePhrase_->Phrase, entry.Phrase))
+        phrasesDiffer_ = true;
+    if (!data_.Time) return;
+    entry.Owner->ForEachDayHits(entry, [this](TDay day, std::int64_t hits) {
+        if (day != lastDay_) {
+            lastDay_ = day;
+            lastPoint_ = data_.Time->PointOf(day);
+        }
+        if (lastPoint_ >= 0) data_.TimeHits[static_cast<std::size_t>(lastPoint_)] += hits;
+    });
+}
+
+TChartData TChartBuilder::Finish()
+{
+    Step(total_ - next_);
+    const QString hits = HitsText(data_.Hits, locale_);
+    const QString counts = EntriesText(data_.Entries, locale_) + QStringLiteral(", ") + hits;
+    if (rows_.empty())
+        data_.Title = QStringLiteral("All %1 visible %2, %3")
+                          .arg(FormatNumber(data_.Entries, 0, locale_),
+                               data_.Entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"), hits);
+    else if (samePhrase_ && !phrasesDiffer_)
+        data_.Title = PhraseText(samePhrase_->Phrase, PhraseCharset(*samePhrase_)) + QStringLiteral(": ") + counts;
+    else
+        data_.Title = QStringLiteral("Selected: ") + counts;
+    return std::move(data_);
+}
+
+TChartData BuildChart(const TVisibleList& list, std::vector<std::int32_t> rows, const TChartFrame& frame,
+                      const QLocale& locale)
+{
+    return TChartBuilder(list, std::move(rows), frame, locale).Finish();
+}
+
+std::vector<TRowSpan> RowsBehindRankBar(const TVisibleList& list, std::span<const std::int32_t> rows,
+                                        const TRankSeries& series, int bin)
+{
+    std::vector<TRowSpan> spans;
+    ForEachRow(list, rows, [&](std::int32_t row) {
+        const TRange& entry = list[row];
+        if (RankBinOf(entry.Position) != bin) return;
+        if (series.Engine >= 0 && entry.Engine != series.Engine) return;
+        AppendRow(spans, row);
+    });
+    return spans;
+}
+
+std::vector<TRowSpan> RowsOfSamePhrase(const TVisibleList& list, std::int32_t row)
+{
+    std::vector<TRowSpan> spans;
+    const TRange* picked = list.At(row);
+    if (!picked) return spans;
+    for (std::int32_t at = 0; at < list.Count(); ++at) {
+        if (SamePhrase(list[at].Phrase, picked->Phrase)) AppendRow(spans, at);
+    }
+    return spans;
+}
+
+}  // namespace velliqor

@@ -1,0 +1,126 @@
+#include "chartdata.h"
+
+#include "dayrangetext.h"
+#include "numbertext.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velliqor {
+
+namespace {
+
+constexpr std::int32_t kMostPoints = 200;
+constexpr std::int32_t kPageSize = 10;
+
+std::int32_t MonthNumber(TDay day)
+{
+    const TDate date = DateOf(day);
+    return date.Year * 12 + static_cast<std::int32_t>(date.Month) - 1;
+}
+
+TTimeAxis AxisOf(TDayRange span, TPeriod period)
+{
+    // Unbounded while the last point is sought.
+    TTimeAxis axis{period, PeriodOf(span.First, period).First, std::numeric_limits<std::int32_t>::max()};
+    axis.Points = axis.PointOf(span.Last) + 1;
+    return axis;
+}
+
+QString RankBinText(int bin, const QLocale& locale)
+{
+    if (bin == kNoPositionBin) return QStringLiteral("No position");
+    const auto offset = [&](std::int32_t value) { return FormatNumber(value, 0, locale); };
+    const std::int32_t first = bin * kPageSize;
+    if (bin == kLastPageBin)
+        return QStringLiteral("Page %1 and beyond, offsets %2 and more").arg(bin + 1).arg(offset(first));
+    return QStringLiteral("Page %1, offsets %2 to %3").arg(bin + 1).arg(offset(first), offset(first + kPageSize - 1));
+}
+
+}  // namespace
+
+int RankBinOf(std::int32_t position)
+{
+    if (position < 0) return kNoPositionBin;
+    return std::min(position / kPageSize, kLastPageBin);
+}
+
+QString RankBinLabel(int bin)
+{
+    if (bin == kNoPositionBin) return QStringLiteral("none");
+    if (bin == kLastPageBin) return QStringLiteral("%1+").arg(bin + 1);
+    return QString::number(bin + 1);
+}
+
+std::int32_t TTimeAxis::PointOf(TDay day) const
+{
+    std::int32_t point = -1;
+    if (day >= First) {
+        switch (Period) {
+        case TPeriod::Day:
+            point = day - First;
+            break;
+        case TPeriod::Week:
+            point = (day - First) / 7;
+            break;
+        case TPeriod::Month:
+        case TPeriod::Year:
+            point = MonthNumber(day) - MonthNumber(First);
+            break;
+        }
+    }
+    return point < Points ? point : -1;
+}
+
+TDayRange TTimeAxis::PeriodAt(std::int32_t point) const
+{
+    switch (Period) {
+    case TPeriod::Day:
+        return {First + point, First + point};
+    case TPeriod::Week:
+        return {First + 7 * point, First + 7 * point + 6};
+    case TPeriod::Month:
+    case TPeriod::Year:
+        break;
+    }
+    const std::int32_t month = MonthNumber(First) + point;
+    const int year = month / 12;
+    const auto monthOfYear = static_cast<unsigned>(month % 12 + 1);
+    return {DayOf(year, monthOfYear, 1), DayOf(year, monthOfYear, DaysInMonth(year, monthOfYear))};
+}
+
+TTimeAxis TimeAxisFor(TDayRange span)
+{
+    for (const TPeriod period : {TPeriod::Day, TPeriod::Week}) {
+        const TTimeAxis axis = AxisOf(span, period);
+        if (axis.Points <= kMostPoints) return axis;
+    }
+    return AxisOf(span, TPeriod::Month);
+}
+
+QString HitsText(std::int64_t hits, const QLocale& locale)
+{
+    const QString number = FormatNumber(static_cast<double>(hits), 0, locale);
+    return hits == 1 ? number + QStringLiteral(" hit") : number + QStringLiteral(" hits");
+}
+
+QString RankBarText(const TChartData& data, std::size_t series, int bin, const QLocale& locale)
+{
+    if (series >= data.Rank.size() || bin < 0 || bin >= kRankBinCount) return {};
+    const TRankSeries& shown = data.Rank[series];
+    QString text =
+        RankBinText(bin, locale) + QStringLiteral(": ") + HitsText(shown.Hits[static_cast<std::size_t>(bin)], locale);
+    if (shown.Engine >= 0) text = shown.Name + QStringLiteral(": ") + text;
+    return text;
+}
+
+QString TimePointText(const TChartData& data, std::int32_t point, const QLocale& locale)
+{
+    if (!data.Time || point < 0 || point >= data.Time->Points) return {};
+    return FormatDayRange(data.Time->PeriodAt(point)) + QStringLiteral(": ") +
+           HitsText(data.TimeHits[static_cast<std::size_t>(point)], locale);
+}
+
+QString NoDatesText() { return QStringLiteral("No line had a date: hits by time cannot be drawn."); }
+
+}  // namespace velliqor

@@ -1,0 +1,127 @@
+#include "chartpane.h"
+
+#include "charts.h"
+
+#include <QBarSet>
+#include <QChartView>
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QStackedBarSeries>
+#include <QStackedWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace velliqor {
+
+namespace {
+
+QChartView* NewView(QWidget* parent, const QString& name)
+{
+    auto* view = new QChartView(parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMinimumSize(120, 80);
+    return view;
+}
+
+}  // namespace
+
+TChartPane::TChartPane(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ChartPane"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(2);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("ChartTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    layout->addWidget(title_);
+
+    auto* charts = new QHBoxLayout;
+    charts->setSpacing(4);
+    rankView_ = NewView(this, QStringLiteral("RankChart"));
+    charts->addWidget(rankView_, 1);
+    timeStack_ = new QStackedWidget(this);
+    timeView_ = NewView(timeStack_, QStringLiteral("TimeChart"));
+    noDates_ = new QLabel(NoDatesText(), timeStack_);
+    noDates_->setObjectName(QStringLiteral("NoDatesNote"));
+    noDates_->setAlignment(Qt::AlignCenter);
+    noDates_->setWordWrap(true);
+    timeStack_->addWidget(timeView_);
+    timeStack_->addWidget(noDates_);
+    charts->addWidget(timeStack_, 1);
+    layout->addLayout(charts, 1);
+    Draw();
+}
+
+void TChartPane::Show(TChartData counted)
+{
+    data_ = std::move(counted);
+    Draw();
+}
+
+void TChartPane::ShowCounting() { title_->setText(QStringLiteral("Counting hits...")); }
+
+QString TChartPane::Title() const { return title_->text(); }
+
+QChart* TChartPane::RankChart() const { return rankView_->chart(); }
+
+QChart* TChartPane::TimeChart() const { return data_.Time ? timeView_->chart() : nullptr; }
+
+void TChartPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) Draw();
+}
+
+void TChartPane::SetChart(QChartView& view, std::unique_ptr<QChart> chart)
+{
+    // The view gives up the chart it showed without deleting it.
+    QChart* old = view.chart();
+    view.setChart(chart.release());
+    delete old;
+}
+
+void TChartPane::Draw()
+{
+    title_->setText(data_.Title);
+    std::unique_ptr<QChart> rank = MakeRankChart(data_, palette());
+    if (auto* bars = qobject_cast<QStackedBarSeries*>(rank->series().value(0))) {
+        const QList<QBarSet*> sets = bars->barSets();
+        for (qsizetype series = 0; series < sets.size(); ++series) {
+            const auto index = static_cast<std::size_t>(series);
+            connect(sets[series], &QBarSet::hovered, this, [this, index](bool on, int bin) {
+                if (on)
+                    QToolTip::showText(QCursor::pos(), RankBarText(data_, index, bin), rankView_);
+                else
+                    QToolTip::hideText();
+            });
+            connect(sets[series], &QBarSet::clicked, this, [this, index](int bin) { emit RankBarClicked(index, bin); });
+        }
+    }
+    SetChart(*rankView_, std::move(rank));
+
+    std::unique_ptr<QChart> time = MakeTimeChart(data_, palette());
+    timeStack_->setCurrentWidget(time ? static_cast<QWidget*>(timeView_) : noDates_);
+    if (!time) return;
+    if (auto* line = qobject_cast<QLineSeries*>(time->series().value(time->series().size() - 1))) {
+        connect(line, &QLineSeries::hovered, this, [this](const QPointF& at, bool on) {
+            if (!on || !data_.Time) {
+                QToolTip::hideText();
+                return;
+            }
+            const std::int32_t point = data_.Time->PointOf(DayOfChartTime(at.x()));
+            QToolTip::showText(QCursor::pos(), TimePointText(data_, point), timeView_);
+        });
+    }
+    SetChart(*timeView_, std::move(time));
+}
+
+}  // namespace velliqor

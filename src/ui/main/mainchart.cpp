@@ -1,0 +1,174 @@
+// The chart pane below the table: what it counts (the selected rows, or the
+// whole list), counted a slice at a time so that a list of a million rows
+// never holds up the window; View > Chart, File > Save Chart, and the rows
+// that a rank bar or a phrase stands for.
+
+#include "mainform.h"
+
+#include "resultsmodel.h"
+
+#include "results/chartbuilder.h"
+#include "ui/chart/chartpane.h"
+#include "ui/chart/picture.h"
+#include "ui/common/messageboxes.h"
+
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+
+#include <chrono>
+
+namespace velliqor {
+
+namespace {
+
+const QString kPngType = QStringLiteral("PNG images (*.png)");
+const QString kSvgType = QStringLiteral("SVG images (*.svg)");
+
+// Entries counted between two looks at the clock, and the time a slice may
+// take: well under a frame.
+constexpr std::int32_t kChartSliceEntries = 4096;
+constexpr std::chrono::milliseconds kChartSliceTime{5};
+
+}  // namespace
+
+void TMainForm::CreateChartPane(QWidget* parent)
+{
+    chartSplitter_ = new QSplitter(Qt::Vertical, parent);
+    chartSplitter_->setObjectName(QStringLiteral("ChartSplitter"));
+    chartSplitter_->setChildrenCollapsible(false);
+    chartSplitter_->addWidget(listView_);
+    chartPane_ = new TChartPane(chartSplitter_);
+    chartSplitter_->addWidget(chartPane_);
+    chartSplitter_->setStretchFactor(0, 1);
+    chartSplitter_->setStretchFactor(1, 0);
+    chartPane_->hide();
+    chartHeight_ = kDefaultChartHeight;
+    connect(chartPane_, &TChartPane::RankBarClicked, this, &TMainForm::SelectRankBar);
+
+    chartTimer_ = new QTimer(this);
+    chartTimer_->setSingleShot(true);
+    chartTimer_->setInterval(0);
+    connect(chartTimer_, &QTimer::timeout, this, &TMainForm::ContinueChart);
+    chartSchedule_ = new QTimer(this);
+    chartSchedule_->setSingleShot(true);
+    chartSchedule_->setInterval(0);
+    connect(chartSchedule_, &QTimer::timeout, this, &TMainForm::StartChart);
+
+    // The rows a count reads change with the list: the count goes first.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &TMainForm::DropChart);
+    connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, &TMainForm::DropChart);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TMainForm::ScheduleChart);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &TMainForm::ScheduleChart);
+    connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TMainForm::ScheduleChart);
+}
+
+void TMainForm::ChartActionExecute()
+{
+    const bool show = chartPane_->isHidden();
+    if (show) {
+        chartPane_->show();
+        const int total = chartSplitter_->height();
+        chartSplitter_->setSizes({std::max(total - chartHeight_, 1), chartHeight_});
+        ScheduleChart();
+    } else {
+        chartHeight_ = chartPane_->height();
+        DropChart();
+        chartPane_->hide();
+    }
+}
+
+void TMainForm::ScheduleChart()
+{
+    chartCurrent_ = false;
+    if (!chartPane_->isHidden()) chartSchedule_->start();
+}
+
+void TMainForm::DropChart()
+{
+    chartBuilder_.reset();
+    chartTimer_->stop();
+    chartRows_.clear();
+    chartCurrent_ = false;
+}
+
+void TMainForm::StartChart()
+{
+    DropChart();
+    if (chartPane_->isHidden()) return;
+    // The table is the load's until it ends.
+    if (Loading()) {
+        chartPane_->Show({});
+        return;
+    }
+    chartRows_ = RowsOfSpans(visibleList_, SelectedSpans());
+    chartBuilder_ = std::make_unique<TChartBuilder>(visibleList_, chartRows_,
+                                                    TChartFrame{ranges_.DaysSeen(), dayRange_}, QLocale());
+    ContinueChart();
+}
+
+void TMainForm::ContinueChart()
+{
+    if (!chartBuilder_) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (!chartBuilder_->Step(kChartSliceEntries)) {
+        if (std::chrono::steady_clock::now() - start >= kChartSliceTime) {
+            chartPane_->ShowCounting();
+            chartTimer_->start();
+            return;
+        }
+    }
+    chartPane_->Show(chartBuilder_->Finish());
+    chartBuilder_.reset();
+    chartCurrent_ = true;
+}
+
+void TMainForm::SelectRankBar(std::size_t series, int bin)
+{
+    const TChartData& shown = chartPane_->Data();
+    if (!chartCurrent_ || Loading() || series >= shown.Rank.size()) return;
+    const std::vector<TRowSpan> rows = RowsBehindRankBar(visibleList_, chartRows_, shown.Rank[series], bin);
+    if (!rows.empty()) SelectRows(rows);
+}
+
+void TMainForm::EveryPositionActionExecute()
+{
+    const QModelIndex current = listView_->currentIndex();
+    if (Loading() || !current.isValid()) return;
+    SelectRows(RowsOfSamePhrase(visibleList_, current.row()));
+}
+
+void TMainForm::SelectRows(const std::vector<TRowSpan>& spans)
+{
+    if (spans.empty()) return;
+    QItemSelection selection;
+    for (const TRowSpan& span : spans)
+        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
+    QItemSelectionModel* selectionModel = listView_->selectionModel();
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex first = model_->index(spans.front().First, 0);
+    selectionModel->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    listView_->scrollTo(first, QAbstractItemView::EnsureVisible);
+}
+
+void TMainForm::SaveChartActionExecute()
+{
+    if (Loading() || !chartCurrent_) return;
+    QFileDialog dialog(this, QStringLiteral("Save Chart"), DialogFolder(), kPngType + QStringLiteral(";;") + kSvgType);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto suffixOf = [](const QString& type) {
+        return type == kSvgType ? QStringLiteral("svg") : QStringLiteral("png");
+    };
+    dialog.setDefaultSuffix(suffixOf(kPngType));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, &suffixOf](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const TPictureType type = dialog.selectedNameFilter() == kSvgType ? TPictureType::Svg : TPictureType::Png;
+    const QString error =
+        SaveChartPicture(dialog.selectedFiles().constFirst(), type, chartPane_->Data(), chartPane_->palette());
+    if (!error.isEmpty()) ShowError(this, error);
+}
+
+}  // namespace velliqor

@@ -1,0 +1,254 @@
+#include "results/chartbuilder.h"
+
+#include "tables.h"
+
+#include "engine/ranges.h"
+#include "results/viewstate.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace velliqor {
+namespace {
+
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
+
+struct THit {
+    const char* Phrase;
+    std::int32_t Position;
+    std::int32_t Engine;
+    TDay Day;
+    std::int32_t Hits = 1;
+};
+
+// A loaded table of dated hits, listed as the window lists it by default.
+class ChartData : public ::testing::Test {
+protected:
+    void Load(const std::vector<THit>& hits, bool severalEngines = false)
+    {
+        if (severalEngines) ranges_.SetEngines({{"Google", ""}, {"Bing", ""}}, true);
+        for (const THit& hit : hits) {
+            for (std::int32_t i = 0; i < hit.Hits; ++i) ranges_.Add(hit.Phrase, hit.Position, hit.Engine, hit.Day);
+        }
+        ranges_.BuildOrder();
+        ranges_.StoreMaxima();
+        TViewState view;
+        view.Order = TSortOrder{TSortKey::Phrase};
+        view.Rebuild(list_, ranges_, kEnglish);
+    }
+    TChartData Chart(std::vector<std::int32_t> rows = {})
+    {
+        return BuildChart(list_, std::move(rows), {ranges_.DaysSeen(), std::nullopt}, kEnglish);
+    }
+    std::int32_t RowOf(const char* phrase, std::int32_t position) const
+    {
+        for (std::int32_t row = 0; row < list_.Count(); ++row)
+            if (list_[row].Phrase == phrase && list_[row].Position == position) return row;
+        return -1;
+    }
+
+    TRanges ranges_;
+    TVisibleList list_;
+};
+
+const TDay kMarch1 = DayOf(2024, 3, 1);
+
+TEST(RankBinOf, PutsOffsetsOnTheirPageAndTheRestInTheLastBars)
+{
+    const struct {
+        std::int32_t Position;
+        int Bin;
+        const char* Label;
+    } cases[] = {
+        {-1, kNoPositionBin, "none"},
+        {0, 0, "1"},
+        {9, 0, "1"},
+        {10, 1, "2"},
+        {19, 1, "2"},
+        {89, 8, "9"},
+        {90, 9, "10+"},
+        {99, 9, "10+"},
+        {100, 9, "10+"},
+        {INT32_MAX, 9, "10+"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RankBinOf(c.Position), c.Bin) << c.Position;
+        EXPECT_EQ(RankBinLabel(RankBinOf(c.Position)), QString::fromLatin1(c.Label)) << c.Position;
+    }
+}
+
+TEST(TimeAxisFor, TakesTheFinestPeriodWithAtMost200Points)
+{
+    const struct {
+        TDayRange Span;
+        TPeriod Period;
+        std::int32_t Points;
+        TDay First;
+    } cases[] = {
+        {{kMarch1, kMarch1}, TPeriod::Day, 1, kMarch1},
+        {{kMarch1, DayOf(2024, 3, 31)}, TPeriod::Day, 31, kMarch1},
+        {{kMarch1, kMarch1 + 199}, TPeriod::Day, 200, kMarch1},
+        // 2024-03-01 is a Friday: the weeks start on Monday 2024-02-26.
+        {{kMarch1, kMarch1 + 200}, TPeriod::Week, 30, DayOf(2024, 2, 26)},
+        {{DayOf(2021, 1, 1), DayOf(2023, 12, 31)}, TPeriod::Week, 157, DayOf(2020, 12, 28)},
+        {{DayOf(2010, 1, 15), DayOf(2024, 12, 31)}, TPeriod::Month, 180, DayOf(2010, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        const TTimeAxis axis = TimeAxisFor(c.Span);
+        EXPECT_EQ(axis.Period, c.Period) << FormatDay(c.Span.First) << " to " << FormatDay(c.Span.Last);
+        EXPECT_EQ(axis.Points, c.Points) << FormatDay(c.Span.First) << " to " << FormatDay(c.Span.Last);
+        EXPECT_EQ(axis.First, c.First) << FormatDay(c.Span.First) << " to " << FormatDay(c.Span.Last);
+        // Every day of the span has its point, whose period holds it.
+        for (const TDay day : {c.Span.First, c.Span.Last}) {
+            const std::int32_t point = axis.PointOf(day);
+            ASSERT_GE(point, 0) << FormatDay(day);
+            EXPECT_TRUE(axis.PeriodAt(point).Holds(day)) << FormatDay(day);
+        }
+        EXPECT_EQ(axis.PointOf(axis.First - 1), -1);
+        EXPECT_EQ(axis.PointOf(axis.PeriodAt(axis.Points - 1).Last + 1), -1);
+    }
+}
+
+TEST(TimeAxis, MonthsAcrossYearEndsAreWholeMonths)
+{
+    const TTimeAxis axis = TimeAxisFor({DayOf(2008, 11, 20), DayOf(2024, 2, 10)});
+    ASSERT_EQ(axis.Period, TPeriod::Month);
+    EXPECT_EQ(axis.PeriodAt(1), (TDayRange{DayOf(2008, 12, 1), DayOf(2008, 12, 31)}));
+    EXPECT_EQ(axis.PeriodAt(2), (TDayRange{DayOf(2009, 1, 1), DayOf(2009, 1, 31)}));
+    EXPECT_EQ(axis.PeriodAt(axis.PointOf(DayOf(2024, 2, 29))), (TDayRange{DayOf(2024, 2, 1), DayOf(2024, 2, 29)}));
+}
+
+TEST_F(ChartData, CountsTheWholeListByPageAndDay)
+{
+    Load({
+        {"red shoes", 0, -1, kMarch1, 3},
+        {"red shoes", 15, -1, kMarch1 + 1, 2},
+        {"Red Shoes", 15, -1, kMarch1 + 2},
+        {"blue hat", -1, -1, kMarch1 + 2, 4},
+        {"blue hat", 250, -1, kMarch1 + 5},
+    });
+    const TChartData chart = Chart();
+    EXPECT_EQ(chart.Title, QStringLiteral("All 4 visible entries, 11 hits"));
+    ASSERT_EQ(chart.Rank.size(), 1u);
+    EXPECT_EQ(chart.Rank[0].Hits, (std::array<std::int64_t, kRankBinCount>{3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 4}));
+    ASSERT_TRUE(chart.Time);
+    EXPECT_EQ(chart.Time->Period, TPeriod::Day);
+    EXPECT_EQ(chart.TimeHits, (std::vector<std::int64_t>{3, 2, 5, 0, 0, 1}));
+    EXPECT_EQ(std::accumulate(chart.TimeHits.begin(), chart.TimeHits.end(), std::int64_t{0}), chart.Hits);
+    EXPECT_EQ(RankBarText(chart, 0, 1, kEnglish), QStringLiteral("Page 2, offsets 10 to 19: 3 hits"));
+    EXPECT_EQ(RankBarText(chart, 0, kLastPageBin, kEnglish),
+              QStringLiteral("Page 10 and beyond, offsets 90 and more: 1 hit"));
+    EXPECT_EQ(RankBarText(chart, 0, kNoPositionBin, kEnglish), QStringLiteral("No position: 4 hits"));
+    EXPECT_EQ(TimePointText(chart, 2, kEnglish), QStringLiteral("2024-03-03: 5 hits"));
+}
+
+TEST_F(ChartData, StacksOneSeriesPerEngineInTheRowsOrder)
+{
+    Load({{"shoes", 0, 1, kMarch1, 2}, {"shoes", 0, 0, kMarch1, 5}, {"shoes", 12, 1, kMarch1}}, true);
+    const TChartData chart = Chart();
+    ASSERT_EQ(chart.Rank.size(), 2u);
+    EXPECT_EQ(chart.Rank[0].Name, QStringLiteral("Google"));
+    EXPECT_EQ(chart.Rank[0].Hits[0], 5);
+    EXPECT_EQ(chart.Rank[1].Name, QStringLiteral("Bing"));
+    EXPECT_EQ(chart.Rank[1].Hits[0], 2);
+    EXPECT_EQ(chart.Rank[1].Hits[1], 1);
+    EXPECT_EQ(RankBarText(chart, 1, 0, kEnglish), QStringLiteral("Bing: Page 1, offsets 0 to 9: 2 hits"));
+    // A bar of one engine stands for that engine's entries only.
+    const std::vector<TRowSpan> rows = RowsBehindRankBar(list_, {}, chart.Rank[1], 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].First, rows[0].Last);
+    EXPECT_EQ(list_[rows[0].First].Engine, 1);
+    EXPECT_EQ(list_[rows[0].First].Position, 0);
+}
+
+TEST_F(ChartData, TitleNamesTheSelection)
+{
+    Load({{"red shoes", 0, -1, kMarch1, 3}, {"red shoes", 20, -1, kMarch1}, {"hat", 0, -1, kMarch1, 400}});
+    const std::int32_t red0 = RowOf("red shoes", 0);
+    const std::int32_t red20 = RowOf("red shoes", 20);
+    const std::int32_t hat = RowOf("hat", 0);
+    EXPECT_EQ(Chart({red0}).Title, QStringLiteral("red shoes: 1 entry, 3 hits"));
+    EXPECT_EQ(Chart({std::min(red0, red20), std::max(red0, red20)}).Title,
+              QStringLiteral("red shoes: 2 entries, 4 hits"));
+    EXPECT_EQ(Chart({hat, red0}).Title, QStringLiteral("Selected: 2 entries, 403 hits"));
+    EXPECT_EQ(BuildChart(list_, {}, {}, QLocale(QLocale::German, QLocale::Germany)).Title,
+              QStringLiteral("All 3 visible entries, 404 hits"));
+    EXPECT_EQ(BuildChart(list_, {hat}, {}, QLocale(QLocale::German, QLocale::Germany)).Title,
+              QStringLiteral("hat: 1 entry, 400 hits"));
+}
+
+TEST_F(ChartData, SelectionAndBarsPickTheirRows)
+{
+    Load({{"red shoes", 0, -1, kMarch1},
+          {"RED SHOES", 35, -1, kMarch1},
+          {"red shoes!", 0, -1, kMarch1},
+          {"hat", 5, -1, kMarch1}});
+    // Selected spans in any order, overlapping or past the list: each row once, rising.
+    const std::vector<TRowSpan> spans = {{2, 2}, {-3, 0}, {1, 2}, {3, 40}};
+    EXPECT_EQ(RowsOfSpans(list_, spans), (std::vector<std::int32_t>{0, 1, 2, 3}));
+    // Every position of a phrase, case folded, and nothing of a longer one.
+    const std::vector<TRowSpan> same = RowsOfSamePhrase(list_, RowOf("RED SHOES", 35));
+    std::vector<std::int32_t> rows = RowsOfSpans(list_, same);
+    EXPECT_EQ(rows, (std::vector<std::int32_t>{RowOf("red shoes", 0), RowOf("RED SHOES", 35)}));
+    EXPECT_TRUE(RowsOfSamePhrase(list_, list_.Count()).empty());
+    // A page's bar within a selection, and within the whole list.
+    const TChartData chart = Chart(rows);
+    const auto behind = [&](std::span<const std::int32_t> shown, int bin) {
+        return RowsOfSpans(list_, RowsBehindRankBar(list_, shown, chart.Rank[0], bin));
+    };
+    EXPECT_EQ(behind(rows, 0), (std::vector<std::int32_t>{RowOf("red shoes", 0)}));
+    EXPECT_EQ(behind({}, 0),
+              (std::vector<std::int32_t>{RowOf("hat", 5), RowOf("red shoes", 0), RowOf("red shoes!", 0)}));
+    EXPECT_EQ(behind({}, 3), (std::vector<std::int32_t>{RowOf("RED SHOES", 35)}));
+    EXPECT_TRUE(behind({}, kNoPositionBin).empty());
+}
+
+TEST_F(ChartData, ASpanOfDaysCountsOnlyItsHitsOnTheWholeAxis)
+{
+    Load({{"red shoes", 0, -1, kMarch1, 2}, {"red shoes", 0, -1, kMarch1 + 40, 3}, {"hat", 0, -1, kMarch1 + 1}});
+    const TDayRange april{kMarch1 + 31, kMarch1 + 60};
+    TRanges part;
+    TViewState view;
+    view.Rebuild(list_, ranges_, april, part, kEnglish);
+    const TChartData chart = BuildChart(list_, {}, {ranges_.DaysSeen(), april}, kEnglish);
+    EXPECT_EQ(chart.Title, QStringLiteral("All 1 visible entry, 3 hits"));
+    ASSERT_TRUE(chart.Time);
+    EXPECT_EQ(chart.Time->Points, 41);
+    EXPECT_EQ(chart.TimeHits[40], 3);
+    EXPECT_EQ(chart.TimeHits[0], 0);
+    // The span is marked as far as the days seen go; a span open at one end
+    // too, and one outside them not at all.
+    EXPECT_EQ(chart.Marked, (TDayRange{april.First, kMarch1 + 40}));
+    EXPECT_EQ(BuildChart(list_, {}, {ranges_.DaysSeen(), TDayRange{april.First, kAllDays.Last}}).Marked, chart.Marked);
+    EXPECT_FALSE(BuildChart(list_, {}, {ranges_.DaysSeen(), TDayRange{kMarch1 + 41, kMarch1 + 50}}).Marked);
+    list_.Clear();
+}
+
+TEST_F(ChartData, HitsWithoutDatesLeaveOutTheTimeChart)
+{
+    Load({{"red shoes", 0, -1, kNoDay, 2}});
+    const TChartData chart = Chart();
+    EXPECT_FALSE(chart.Time);
+    EXPECT_EQ(chart.Rank[0].Hits[0], 2);
+    EXPECT_EQ(TimePointText(chart, 0, kEnglish), QString());
+}
+
+TEST_F(ChartData, CountedInSlicesAsAtOnce)
+{
+    std::vector<THit> hits;
+    for (std::int32_t i = 0; i < 50; ++i) hits.push_back({i % 2 ? "odd" : "even", i * 7, -1, kMarch1 + i * 13, i + 1});
+    Load(hits);
+    TChartBuilder builder(list_, {}, {ranges_.DaysSeen(), std::nullopt}, kEnglish);
+    EXPECT_FALSE(builder.Step(7));
+    while (!builder.Step(7)) {}
+    const TChartData sliced = builder.Finish();
+    const TChartData whole = Chart();
+    EXPECT_EQ(sliced.Title, whole.Title);
+    EXPECT_EQ(sliced.Rank[0].Hits, whole.Rank[0].Hits);
+    EXPECT_EQ(sliced.TimeHits, whole.TimeHits);
+    EXPECT_EQ(whole.Time->Period, TPeriod::Week);
+}
+
+}  // namespace
+}  // namespace velliqor

@@ -1,0 +1,246 @@
+// The chart pane: View > Chart and its stored state, the charts following
+// the selection and the list, the rows behind a rank bar and a phrase, and
+// Save Chart's PNG and SVG files.
+
+#include "formtesting.h"
+#include "ui/main/mainform.h"
+#include "ui/main/resultsmodel.h"
+
+#include "engine/testfiles.h"
+#include "results/chartbuilder.h"
+#include "ui/chart/chartpane.h"
+#include "ui/chart/picture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QSplitter>
+#include <QSvgRenderer>
+#include <QTableView>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace velliqor;
+using test::RunEventsUntil;
+
+namespace {
+
+std::string Search(const std::string& day, const std::string& query)
+{
+    return "10.0.0.1 - - [" + day +
+           ":10:18:00 +0100] \"GET / HTTP/1.1\" 200 512 \"https://www.google.com/search?q=" + query +
+           "\" \"Mozilla/5.0\"\n";
+}
+
+// red shoes on pages 1 and 4 over two days; blue hat and the one word scarf
+// without a position.
+std::string SampleLog()
+{
+    std::string log;
+    for (int i = 0; i < 3; ++i) log += Search("01/Mar/2024", "red+shoes&start=0");
+    log += Search("02/Mar/2024", "Red+Shoes&start=30");
+    log += Search("02/Mar/2024", "blue+hat");
+    log += Search("05/Mar/2024", "blue+hat");
+    log += Search("05/Mar/2024", "scarf");
+    return log;
+}
+
+// The row of the phrase at the position, or -1.
+int RowOf(const TMainForm& form, const char* phrase, std::int32_t position)
+{
+    const TVisibleList& list = form.VisibleList();
+    for (std::int32_t row = 0; row < list.Count(); ++row)
+        if (list[row].Phrase == phrase && list[row].Position == position) return row;
+    return -1;
+}
+
+QList<int> SelectedRows(const TMainForm& form)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : form.ListView()->selectionModel()->selectedRows()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool ChartShows(TMainForm& form, const QString& title)
+{
+    return RunEventsUntil([&] { return !form.ChartCounting() && form.ChartPane()->Title() == title; });
+}
+
+// Saves through the Save Chart dialog with the file type of that index.
+void SaveChart(TMainForm& form, int type, const QString& path)
+{
+    test::TDialogSteps steps({{&QFileDialog::staticMetaObject, [&](QDialog* dialog) {
+                                   auto* files = static_cast<QFileDialog*>(dialog);
+                                   files->selectNameFilter(files->nameFilters().value(type));
+                                   emit files->filterSelected(files->selectedNameFilter());
+                                   if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+                                   files->selectFile(path);
+                                   dialog->accept();
+                               }}});
+    form.UpdateActions();
+    QVERIFY(form.Action(TMainAction::SaveChart)->isEnabled());
+    form.Action(TMainAction::SaveChart)->trigger();
+    QVERIFY(steps.Done());
+}
+
+}  // namespace
+
+class TChartTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TScratchSettings> config_;
+    std::unique_ptr<test::TTempFolder> logs_;
+
+    std::unique_ptr<TMainForm> LoadedForm(const std::string& log)
+    {
+        const QString file = QString::fromStdString(logs_->Write("access.log", log));
+        auto form = std::make_unique<TMainForm>();
+        form->show();
+        [&] { QVERIFY(test::OpenFiles(*form, {file})); }();
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        config_ = std::make_unique<test::TScratchSettings>();
+        logs_ = std::make_unique<test::TTempFolder>();
+    }
+    void cleanup()
+    {
+        logs_.reset();
+        config_.reset();
+    }
+
+    void paneFollowsSelection()
+    {
+        auto form = LoadedForm(SampleLog());
+        QVERIFY(form->ChartPane()->isHidden());
+        QVERIFY(!form->Action(TMainAction::SaveChart)->isEnabled());
+        QCOMPARE(form->Action(TMainAction::Chart)->shortcut(), QKeySequence(Qt::Key_F7));
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        const TChartData& shown = form->ChartPane()->Data();
+        QCOMPARE(shown.Rank.size(), std::size_t{1});
+        QCOMPARE(shown.Rank[0].Hits[0], 3);
+        QCOMPARE(shown.Rank[0].Hits[3], 1);
+        QCOMPARE(shown.Rank[0].Hits[kNoPositionBin], 3);
+        QVERIFY(form->ChartPane()->TimeChart() != nullptr);
+        QCOMPARE(shown.TimeHits, (std::vector<std::int64_t>{3, 2, 0, 0, 2}));
+
+        // One row: its entry; then every position of its phrase.
+        const int red0 = RowOf(*form, "red shoes", 0);
+        const int red30 = RowOf(*form, "Red Shoes", 30);
+        QVERIFY(red0 >= 0 && red30 >= 0);
+        form->ListView()->selectionModel()->setCurrentIndex(
+            form->Model()->index(red0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(ChartShows(*form, QStringLiteral("red shoes: 1 entry, 3 hits")));
+        form->UpdateActions();
+        form->Action(TMainAction::EveryPosition)->trigger();
+        QCOMPARE(SelectedRows(*form), (QList<int>{std::min(red0, red30), std::max(red0, red30)}));
+        QVERIFY(ChartShows(*form, QStringLiteral("Red Shoes: 2 entries, 4 hits")));
+
+        // A rank bar selects its entries among those shown, and filters nothing.
+        emit form->ChartPane()->RankBarClicked(0, 3);
+        QCOMPARE(SelectedRows(*form), (QList<int>{red30}));
+        QCOMPARE(form->VisibleList().Count(), 4);
+        QVERIFY(ChartShows(*form, QStringLiteral("Red Shoes: 1 entry, 1 hit")));
+
+        // Nothing selected: the whole list as the filters leave it.
+        form->ListView()->clearSelection();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        form->Action(TMainAction::Word)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 3 visible entries, 6 hits")));
+    }
+
+    void paneStateIsStored()
+    {
+        int height = 0;
+        {
+            auto form = LoadedForm(SampleLog());
+            form->Action(TMainAction::Chart)->trigger();
+            QVERIFY(RunEventsUntil([&] { return form->ChartPane()->height() > 0; }));
+            auto* splitter = form->findChild<QSplitter*>(QStringLiteral("ChartSplitter"));
+            const QList<int> sizes = splitter->sizes();
+            splitter->setSizes({sizes[0] + 30, sizes[1] - 30});
+            height = form->ChartPane()->height();
+            form->close();
+        }
+        TMainForm next;
+        next.show();
+        QVERIFY(!next.ChartPane()->isHidden());
+        QVERIFY(next.Action(TMainAction::Chart)->isChecked());
+        QVERIFY(RunEventsUntil([&] { return next.ChartPane()->height() == height; }));
+        next.Action(TMainAction::Chart)->trigger();
+        QVERIFY(next.ChartPane()->isHidden());
+    }
+
+    void undatedLogDrawsOnlyTheRankChart()
+    {
+        auto form = LoadedForm("10.0.0.1 - - \"GET / HTTP/1.1\" 200 1 \"https://www.google.com/search?q=x\" \"-\"\n");
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 1 visible entry, 1 hit")));
+        QVERIFY(form->ChartPane()->TimeChart() == nullptr);
+        QVERIFY(form->ChartPane()->RankChart() != nullptr);
+    }
+
+    void chartsFollowThePalette()
+    {
+        auto form = LoadedForm(SampleLog());
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        QPalette dark = form->ChartPane()->palette();
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        form->ChartPane()->setPalette(dark);
+        for (QChart* chart : {form->ChartPane()->RankChart(), form->ChartPane()->TimeChart()}) {
+            QCOMPARE(chart->backgroundBrush().color(), dark.color(QPalette::Base));
+            QCOMPARE(chart->titleBrush().color(), dark.color(QPalette::Text));
+        }
+    }
+
+    void saveChartWritesSvgAndPng()
+    {
+        auto form = LoadedForm(SampleLog());
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+
+        const QString svgPath = QDir(QString::fromStdString(logs_->Path())).filePath(QStringLiteral("chart.svg"));
+        SaveChart(*form, 1, svgPath);
+        QFile svg(svgPath);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        bool titled = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isCharacters() && xml.text().contains(QStringLiteral("Hits by result page"))) titled = true;
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(titled);
+        QVERIFY(QSvgRenderer(svgPath).isValid());
+
+        // The type comes from the dialog, whatever the name says.
+        const QString pngPath = QDir(QString::fromStdString(logs_->Path())).filePath(QStringLiteral("chart.picture"));
+        SaveChart(*form, 0, pngPath);
+        QImage png;
+        QVERIFY(png.load(pngPath, "PNG"));
+        QCOMPARE(png.size(), kChartPictureSize);
+        QCOMPARE(QDir(QString::fromStdString(logs_->Path())).entryList(QDir::Files).size(), 3);
+    }
+};
+
+QTEST_MAIN(TChartTest)
+#include "chart_test.moc"
