@@ -1,6 +1,7 @@
 #include "bzip2blocks.h"
 
 #include <array>
+#include <cstring>
 
 namespace velliqor::bzip2 {
 
@@ -80,17 +81,20 @@ void FrameBlock(const std::uint8_t* bytes, std::uint64_t from, std::uint64_t to,
                 std::vector<char>& out)
 {
     const std::uint64_t bits = to - from;
-    out.clear();
-    out.reserve(4 + bits / 8 + 12);
-    out.insert(out.end(), {'B', 'Z', 'h', level});
+    const std::uint64_t whole = bits / 8;
+    out.resize(4 + whole);
+    char* const o = out.data();
+    o[0] = 'B';
+    o[1] = 'Z';
+    o[2] = 'h';
+    o[3] = level;
     const std::uint8_t* in = bytes + from / 8;
     const unsigned shift = from % 8;
-    const std::uint64_t whole = bits / 8;
     if (shift == 0) {
-        out.insert(out.end(), in, in + whole);
+        std::memcpy(o + 4, in, whole);
     } else {
         for (std::uint64_t i = 0; i < whole; ++i) {
-            out.push_back(static_cast<char>((in[i] << shift | in[i + 1] >> (8 - shift)) & 0xFF));
+            o[4 + i] = static_cast<char>((in[i] << shift | in[i + 1] >> (8 - shift)) & 0xFF);
         }
     }
     TBitWriter writer(out);
