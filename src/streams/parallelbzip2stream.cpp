@@ -35,17 +35,26 @@ TParallelBzip2Stream::TParallelBzip2Stream(TStream& source, unsigned threads)
       streamStart_(firstStream_)
 {
     bit_ = static_cast<std::uint64_t>(firstStream_) * 8;
-    for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers_.emplace_back([this] { Work(); });
+    try {
+        for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+        StopWorkers();
+        throw;
+    }
 }
 
-TParallelBzip2Stream::~TParallelBzip2Stream()
+TParallelBzip2Stream::~TParallelBzip2Stream() { StopWorkers(); }
+
+void TParallelBzip2Stream::StopWorkers()
 {
     {
         const std::lock_guard lock(mutex_);
         quit_ = true;
+        pending_.clear();
     }
     queued_.notify_all();
     for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
 }
 
 void TParallelBzip2Stream::Work()
@@ -178,10 +187,8 @@ void TParallelBzip2Stream::Refill()
 
 void TParallelBzip2Stream::FallBack(std::int64_t streamStart)
 {
-    {
-        const std::lock_guard lock(mutex_);
-        pending_.clear();
-    }
+    // The one-core reader needs none of them.
+    StopWorkers();
     entries_.clear();
     current_.reset();
     scanDone_ = true;

@@ -62,6 +62,7 @@ private:
     };
 
     void Work();
+    void StopWorkers();
     static void Decode(TJob& job);
 
     // Cuts the next block or stream end out of the input, or finds the
