@@ -42,7 +42,9 @@ TXzStream::TXzStream(TStream& source) : TDecodingStream(source)
     // Files of several blocks (those that xz writes with threads) decode on
     // every core; a file of one block decodes on the calling thread alone,
     // as the single-threaded decoder would. No timeout: a call returns once
-    // it has taken all the input or filled the output, as before.
+    // it has taken all the input or filled the output, as before. Each
+    // thread holds a whole block and its dictionary (32 MiB at xz's default
+    // level); liblzma runs fewer threads where more would pass the limit.
     lzma_mt options{};
     options.flags = LZMA_CONCATENATED;
     options.threads = std::max(1u, std::thread::hardware_concurrency());
