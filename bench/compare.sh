@@ -376,7 +376,7 @@ ratio "velliqor-bz2 / lbzip2 -dc -n 2 (wall)" "$(over velliqor-bz2 lbzip2-n2-dc)
 ratio "velliqor-bz2 / bzip2 -dc (wall)" "$(over velliqor-bz2 bzip2-dc)" "<=" 0.6 velliqor-bz2
 ratio "velliqor-zst / yardstick-zst (wall)" "$(over velliqor-zst yardstick-zst)" "<=" 1.1 velliqor-zst
 ratio "velliqor-zst / zstd -dc (wall)" "$(over velliqor-zst zstd-dc)" "<=" 1.0 velliqor-zst
-ratio "velliqor-rotated / yardstick-isal, in turn (wall)" "$(over velliqor-rotated yardstick-isal-rotated)" "<=" 0.6 velliqor-rotated
+ratio "velliqor-rotated / yardstick-isal-rotated (wall)" "$(over velliqor-rotated yardstick-isal-rotated)" "<=" 0.6 velliqor-rotated
 ratio "velliqor-2M / velliqor-50k (lines/s)" "$(over velliqor-50k velliqor-2M)" ">=" 0.5 velliqor-2M
 for name in velliqor-50k velliqor-gzip velliqor-xz velliqor-bz2 velliqor-zst; do
   ratio "$name peak MiB" "$(awk -v r="${RSS[$name]}" 'BEGIN { print r / 1024 }')" "<=" 32
@@ -385,10 +385,10 @@ ratio "velliqor-rotated peak MiB" "$(awk -v r="${RSS[velliqor-rotated]}" 'BEGIN 
 awk -v r="${RSS[velliqor-xz-t0]}" \
   'BEGIN { printf "  %-46s %8.1f   (liblzma threaded, within its 256 MiB limit)\n", "velliqor-xz-t0 peak MiB", r / 1024 }'
 awk -v v="$(over velliqor-gzip yardstick-isal)" \
-  'BEGIN { printf "  %-44s %8.3f   (ISA-L inflating alone, one core)\n", "velliqor-gzip / yardstick-isal (wall)", v }'
+  'BEGIN { printf "  %-46s %8.3f   (ISA-L inflating alone, one core)\n", "velliqor-gzip / yardstick-isal (wall)", v }'
 if [ "$skip_goaccess" -eq 0 ]; then
   awk -v a="$(w goaccess)" -v b="$(w velliqor-50k)" \
-    'BEGIN { printf "  %-44s %8.1f   (how many times longer GoAccess takes)\n", "goaccess / velliqor (wall)", a / b }'
+    'BEGIN { printf "  %-46s %8.1f   (how many times longer GoAccess takes)\n", "goaccess / velliqor (wall)", a / b }'
 fi
 
 echo

@@ -13,7 +13,7 @@ namespace velliqor {
 namespace {
 
 // What the scan reads from the file at a time.
-constexpr std::size_t kReadSize = 1 << 20;
+constexpr std::size_t kReadSize = 256 * 1024;
 
 // No block of a stream of this level is longer, compressed: up to 20 bits
 // for each of its symbols, and its tables. A longer stretch without a magic
