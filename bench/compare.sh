@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Times velliqor-report on generated logs against the least any reader must
-# do (yardsticks that only count lines or only inflate) and against GoAccess,
-# and the cost of every built-in engine row on against Google alone, and
-# prints a table with the ratios we aim for.
+# do (yardsticks that only count lines or only inflate), against the
+# compression tools' own decoders and against GoAccess, and the cost of
+# every built-in engine row on against Google alone, and prints a table with
+# the ratios we aim for, each with velliqor's peak memory.
 #
 #   bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
 #
-# Logs go to bench/out/ and are reused while their parameters (in the file
-# name) stay the same; delete bench/out/ after changing the generator.
+# Logs go to bench/out/ (or VELLIQOR_BENCH_OUT) and are reused while their
+# parameters (in the file name) stay the same; delete them after changing
+# the generator.
 set -euo pipefail
 
 usage() {
   cat <<'EOF'
 usage: bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
   --lines N          lines per generated log (default 10000000)
-  --runs N           timed runs per tool, best one kept (default 3)
+  --runs N           timed runs per tool, the median kept (default 3)
   --skip-goaccess    leave GoAccess out (it takes minutes on the full log)
   --engines-only     time only every engine row on against Google alone
-Environment: VELLIQOR_BUILD_DIR (default build).
+Environment: VELLIQOR_BUILD_DIR (default build), VELLIQOR_BENCH_OUT (default
+bench/out).
 EOF
 }
 
@@ -44,10 +47,12 @@ cd "$(dirname "$0")/.."
 export LC_ALL=C  # '.' as decimal point in every number we read or print
 
 build=${VELLIQOR_BUILD_DIR:-build}
-out=bench/out
+out=${VELLIQOR_BENCH_OUT:-bench/out}
 mkdir -p "$out"
 
-for tool in /usr/bin/time cc xz bzip2 zstd; do
+# The peers: every tool below but GoAccess, which takes minutes.
+bash scripts/install-deps.sh lbzip2 gzip time
+for tool in /usr/bin/time cc xz bzip2 lbzip2 zstd gzip; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing" >&2; exit 1; }
 done
 if [ "$skip_goaccess" -eq 0 ] && ! command -v goaccess >/dev/null; then
@@ -109,17 +114,52 @@ make_log() {  # phrases gzip(0|1) [search-percent] -> prints the path
 }
 
 # The plain log compressed by a tool at its default level, written once.
-compress_log() {  # plain-log tool suffix -> prints the path
-  local plain=$1 tool=$2 suffix=$3
+compress_log() {  # plain-log suffix tool [option...] -> prints the path
+  local plain=$1 suffix=$2
+  shift 2
   local path="$plain.$suffix"
   if [ ! -s "$path" ]; then
-    echo "  compressing with $tool: $path" >&2
+    echo "  compressing with $*: $path" >&2
     local start=$EPOCHREALTIME
-    "$tool" -q -c "$plain" >"$path.partial"
+    "$@" -q -c "$plain" >"$path.partial"
     mv "$path.partial" "$path"
     awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "    %.1f s\n", e - s }' >&2
   fi
   echo "$path"
+}
+
+# The log cut into 20 files of as many lines, named as logrotate leaves them
+# and compressed as it does: access.log (the newest lines) and access.log.1
+# plain, access.log.2.gz to access.log.19.gz (the oldest) by gzip. Prints
+# the files oldest first, which is the log's own order.
+rotated_set() {  # plain-log -> prints the paths
+  local plain=$1 dir="${1%.log}-rotated" n=20 i
+  if [ ! -s "$dir/access.log" ]; then
+    echo "  cutting into $n rotated files: $dir" >&2
+    local start=$EPOCHREALTIME
+    rm -rf "$dir.partial"
+    mkdir -p "$dir.partial"
+    split -d -a 2 -l $(((lines + n - 1) / n)) "$plain" "$dir.partial/piece."
+    for ((i = 0; i < n; i++)); do
+      local piece age name
+      piece=$(printf '%s/piece.%02d' "$dir.partial" "$i")
+      age=$((n - 1 - i))
+      name=access.log
+      [ "$age" -gt 0 ] && name=access.log.$age
+      if [ "$age" -ge 2 ]; then
+        gzip -n -c "$piece" >"$dir.partial/$name.gz"
+        rm "$piece"
+      else
+        mv "$piece" "$dir.partial/$name"
+      fi
+    done
+    rm -rf "$dir"
+    mv "$dir.partial" "$dir"
+    awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "    %.1f s\n", e - s }' >&2
+  fi
+  for ((i = n - 1; i >= 2; i--)); do echo "$dir/access.log.$i.gz"; done
+  echo "$dir/access.log.1"
+  echo "$dir/access.log"
 }
 
 if [ "$engines_only" -eq 0 ]; then
@@ -128,11 +168,16 @@ if [ "$engines_only" -eq 0 ]; then
   log50k_gz=$(make_log 50000 1)
   log2m=$(make_log 2000000 0)
   log50k_xz=$(compress_log "$log50k" xz xz)
-  log50k_bz2=$(compress_log "$log50k" bzip2 bz2)
-  log50k_zst=$(compress_log "$log50k" zstd zst)
-  for log in "$log50k" "$log50k_gz" "$log2m" "$log50k_xz" "$log50k_bz2" "$log50k_zst"; do
+  # xz in blocks, as it writes with threads: the reader decodes them on every core.
+  log50k_xzt=$(compress_log "$log50k" t0.xz xz -T0)
+  log50k_bz2=$(compress_log "$log50k" bz2 bzip2)
+  log50k_zst=$(compress_log "$log50k" zst zstd)
+  mapfile -t rotated < <(rotated_set "$log50k")
+  for log in "$log50k" "$log50k_gz" "$log2m" "$log50k_xz" "$log50k_xzt" "$log50k_bz2" "$log50k_zst"; do
     printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
   done
+  printf '  %14s  %s (%d files)\n' "$(stat -c %s "${rotated[@]}" | awk '{ s += $1 } END { print s }')" \
+    "$(dirname "${rotated[0]}")" "${#rotated[@]}"
 fi
 
 # --- timing ------------------------------------------------------------------
@@ -142,15 +187,20 @@ timing_file=$(mktemp)
 trap 'rm -f "$timing_file"' EXIT
 
 # Runs the command once untimed (page cache warm, its output kept in
-# $out/NAME.out/.err for the checks), then `runs` times under GNU time: the
-# best wall time counts; peak RSS is the largest seen. Wall time comes from
-# bash's microsecond clock, since GNU time prints only hundredths.
+# $out/NAME.out/.err for the checks, unless it is the whole decoded log: a
+# name ending in -dc), then `runs` times under GNU time: the median wall
+# time counts; peak RSS is the largest seen. Wall time comes from bash's
+# microsecond clock, since GNU time prints only hundredths.
 measure() {  # name lines bytes command...
   local name=$1 nlines=$2 nbytes=$3
   shift 3
   echo "  \$ $* > /dev/null"
-  "$@" >"$out/$name.out" 2>"$out/$name.err" </dev/null
-  local best="" peak=0 r start end wall rss
+  if [[ "$name" == *-dc ]]; then
+    "$@" 2>"$out/$name.err" </dev/null | wc -c >"$out/$name.out"
+  else
+    "$@" >"$out/$name.out" 2>"$out/$name.err" </dev/null
+  fi
+  local walls=() peak=0 r start end wall rss
   for ((r = 1; r <= runs; r++)); do
     start=$EPOCHREALTIME
     /usr/bin/time -f '%e %M' -o "$timing_file" "$@" >/dev/null 2>/dev/null </dev/null
@@ -158,10 +208,10 @@ measure() {  # name lines bytes command...
     wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
     rss=$(awk '{ v = $2 } END { print v }' "$timing_file")
     echo "      run $r: ${wall} s, ${rss} KiB"
-    if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$wall; fi
+    walls+=("$wall")
     if [ "$rss" -gt "$peak" ]; then peak=$rss; fi
   done
-  WALL[$name]=$best
+  WALL[$name]=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
   RSS[$name]=$peak
   NLINES[$name]=$nlines
   NBYTES[$name]=$nbytes
@@ -190,7 +240,7 @@ without_hosts() {  # log -> prints the path
 # crawlers naming them), which only the rows beyond Google read; the second
 # holds no host text of any row.
 measure_engines() {
-  echo "== engine rows (best of $runs, after one warm-up run each)"
+  echo "== engine rows (median of $runs, after one warm-up run each)"
   local log0 nohosts
   log0=$(make_log 50000 0 0)
   nohosts=$(without_hosts "$log0")
@@ -226,7 +276,7 @@ for panel in VISITORS REQUESTS REQUESTS_STATIC NOT_FOUND HOSTS OS BROWSERS VISIT
   goaccess_args+=("--ignore-panel=$panel")
 done
 
-echo "== timing (best of $runs, after one warm-up run each)"
+echo "== timing (median of $runs, after one warm-up run each)"
 measure velliqor-50k "$lines" "$(size_of "$log50k")" "$report" "$log50k"
 measure wc-l "$lines" "$(size_of "$log50k")" wc -l "$log50k"
 measure yardstick-a "$lines" "$(size_of "$log50k")" "$yard_a" "$log50k"
@@ -235,10 +285,18 @@ measure yardstick-b "$lines" "$(size_of "$log50k_gz")" "$yard_b" "$log50k_gz"
 measure yardstick-isal "$lines" "$(size_of "$log50k_gz")" "$yard_isal" "$log50k_gz"
 measure velliqor-xz "$lines" "$(size_of "$log50k_xz")" "$report" "$log50k_xz"
 measure yardstick-xz "$lines" "$(size_of "$log50k_xz")" "$yard_xz" "$log50k_xz"
+measure velliqor-xz-t0 "$lines" "$(size_of "$log50k_xzt")" "$report" "$log50k_xzt"
+measure xz-t1-dc "$lines" "$(size_of "$log50k_xzt")" xz -dc -T1 "$log50k_xzt"
 measure velliqor-bz2 "$lines" "$(size_of "$log50k_bz2")" "$report" "$log50k_bz2"
 measure yardstick-bz2 "$lines" "$(size_of "$log50k_bz2")" "$yard_bz2" "$log50k_bz2"
+measure bzip2-dc "$lines" "$(size_of "$log50k_bz2")" bzip2 -dc "$log50k_bz2"
+measure lbzip2-n2-dc "$lines" "$(size_of "$log50k_bz2")" lbzip2 -dc -n 2 "$log50k_bz2"
 measure velliqor-zst "$lines" "$(size_of "$log50k_zst")" "$report" "$log50k_zst"
 measure yardstick-zst "$lines" "$(size_of "$log50k_zst")" "$yard_zst" "$log50k_zst"
+measure zstd-dc "$lines" "$(size_of "$log50k_zst")" zstd -dc -q "$log50k_zst"
+rotated_bytes=$(stat -c %s "${rotated[@]}" | awk '{ s += $1 } END { print s }')
+measure velliqor-rotated "$lines" "$rotated_bytes" "$report" "${rotated[@]}"
+measure yardstick-isal-rotated "$lines" "$rotated_bytes" "$yard_isal" "${rotated[@]}"
 measure velliqor-2M "$lines" "$(size_of "$log2m")" "$report" "$log2m"
 if [ "$skip_goaccess" -eq 0 ]; then
   measure goaccess "$lines" "$(size_of "$log50k")" goaccess "$log50k" --log-format=COMBINED \
@@ -269,6 +327,10 @@ check "yardstick-isal inflated bytes" "$(size_of "$log50k")" "$(awk '/^inflated/
 for name in yardstick-xz yardstick-bz2 yardstick-zst; do
   check "$name decoded bytes" "$(size_of "$log50k")" "$(awk '/^decoded/ { print $2 }' "$out/$name.out")"
 done
+check "yardstick-isal-rotated bytes" "$(size_of "$log50k")" "$(awk '/^inflated/ { print $2 }' "$out/yardstick-isal-rotated.out")"
+for name in xz-t1-dc bzip2-dc lbzip2-n2-dc zstd-dc; do
+  check "$name decoded bytes" "$(size_of "$log50k")" "$(cat "$out/$name.out")"
+done
 for run in velliqor-50k:$log50k velliqor-gzip:$log50k_gz velliqor-2M:$log2m; do
   name=${run%%:*}
   log=${run#*:}
@@ -277,7 +339,7 @@ for run in velliqor-50k:$log50k velliqor-gzip:$log50k_gz velliqor-2M:$log2m; do
 done
 # Every compressed form must give the plain log's table and line count.
 parsed_lines() { sed -n 's/^ Parsed \([0-9,.]*\) lines.*/\1/p' "$out/$1.err"; }
-for name in velliqor-gzip velliqor-xz velliqor-bz2 velliqor-zst; do
+for name in velliqor-gzip velliqor-xz velliqor-xz-t0 velliqor-bz2 velliqor-zst velliqor-rotated; do
   if cmp -s "$out/velliqor-50k.out" "$out/$name.out"; then same=same; else same=different; fi
   check "$name table as the plain log's" same "$same"
   check "$name lines as the plain log's" "$(parsed_lines velliqor-50k)" "$(parsed_lines "$name")"
@@ -287,36 +349,46 @@ echo "  velliqor-50k says: $(tail -n 1 "$out/velliqor-50k.err")"
 # --- table -------------------------------------------------------------------
 echo
 echo "== results: $lines lines; MB = 10^6 bytes of the file as stored (gzip: compressed)"
-printf '%-14s %9s %10s %14s %10s\n' tool "wall s" "MB/s" "lines/s" "peak MiB"
+printf '%-22s %9s %10s %14s %10s\n' tool "wall s" "MB/s" "lines/s" "peak MiB"
 for name in "${order[@]}"; do
   awk -v n="$name" -v w="${WALL[$name]}" -v b="${NBYTES[$name]}" -v l="${NLINES[$name]}" -v r="${RSS[$name]}" \
-    'BEGIN { printf "%-14s %9.3f %10.1f %14.0f %10.1f\n", n, w, b / 1e6 / w, l / w, r / 1024 }'
+    'BEGIN { printf "%-22s %9.3f %10.1f %14.0f %10.1f\n", n, w, b / 1e6 / w, l / w, r / 1024 }'
 done
 
 echo
-echo "== ratios"
-ratio() {  # label value target-op target
-  awk -v l="$1" -v v="$2" -v op="$3" -v t="$4" 'BEGIN {
+echo "== ratios (peak: velliqor's peak memory in that run)"
+ratio() {  # label value target-op target [name-of-velliqor-run]
+  awk -v l="$1" -v v="$2" -v op="$3" -v t="$4" -v r="${5:+${RSS[$5]}}" 'BEGIN {
     ok = (op == "<=") ? (v <= t) : (v >= t)
-    printf "  %-44s %8.3f   target %s %s   %s\n", l, v, op, t, ok ? "met" : "MISSED"
+    peak = r == "" ? "" : sprintf("   peak %6.1f MiB", r / 1024)
+    printf "  %-46s %8.3f   target %s %-4s %-6s%s\n", l, v, op, t, ok ? "met" : "MISSED", peak
   }'
 }
 w() { echo "${WALL[$1]}"; }
 over() { awk -v a="$(w "$1")" -v b="$(w "$2")" 'BEGIN { print a / b }'; }
-ratio "velliqor / yardstick-a (wall)" "$(over velliqor-50k yardstick-a)" "<=" 0.6
-ratio "velliqor-gzip / yardstick-b (wall)" "$(over velliqor-gzip yardstick-b)" "<=" 0.5
-ratio "velliqor-xz / yardstick-xz (wall)" "$(over velliqor-xz yardstick-xz)" "<=" 1.1
-ratio "velliqor-bz2 / yardstick-bz2 (wall)" "$(over velliqor-bz2 yardstick-bz2)" "<=" 1.1
-ratio "velliqor-zst / yardstick-zst (wall)" "$(over velliqor-zst yardstick-zst)" "<=" 1.1
-ratio "velliqor-2M / velliqor-50k (lines/s)" "$(over velliqor-50k velliqor-2M)" ">=" 0.5
+ratio "velliqor / yardstick-a (wall)" "$(over velliqor-50k yardstick-a)" "<=" 0.6 velliqor-50k
+ratio "velliqor / wc -l (wall)" "$(over velliqor-50k wc-l)" "<=" 1.3 velliqor-50k
+ratio "velliqor-gzip / yardstick-b (wall)" "$(over velliqor-gzip yardstick-b)" "<=" 0.5 velliqor-gzip
+ratio "velliqor-xz / yardstick-xz (wall)" "$(over velliqor-xz yardstick-xz)" "<=" 1.1 velliqor-xz
+ratio "velliqor-xz-t0 / xz -dc -T1 (wall)" "$(over velliqor-xz-t0 xz-t1-dc)" "<=" 0.6 velliqor-xz-t0
+ratio "velliqor-bz2 / yardstick-bz2 (wall)" "$(over velliqor-bz2 yardstick-bz2)" "<=" 1.1 velliqor-bz2
+ratio "velliqor-bz2 / lbzip2 -dc -n 2 (wall)" "$(over velliqor-bz2 lbzip2-n2-dc)" "<=" 1.1 velliqor-bz2
+ratio "velliqor-bz2 / bzip2 -dc (wall)" "$(over velliqor-bz2 bzip2-dc)" "<=" 0.6 velliqor-bz2
+ratio "velliqor-zst / yardstick-zst (wall)" "$(over velliqor-zst yardstick-zst)" "<=" 1.1 velliqor-zst
+ratio "velliqor-zst / zstd -dc (wall)" "$(over velliqor-zst zstd-dc)" "<=" 1.0 velliqor-zst
+ratio "velliqor-rotated / yardstick-isal-rotated (wall)" "$(over velliqor-rotated yardstick-isal-rotated)" "<=" 0.6 velliqor-rotated
+ratio "velliqor-2M / velliqor-50k (lines/s)" "$(over velliqor-50k velliqor-2M)" ">=" 0.5 velliqor-2M
 for name in velliqor-50k velliqor-gzip velliqor-xz velliqor-bz2 velliqor-zst; do
   ratio "$name peak MiB" "$(awk -v r="${RSS[$name]}" 'BEGIN { print r / 1024 }')" "<=" 32
 done
+ratio "velliqor-rotated peak MiB" "$(awk -v r="${RSS[velliqor-rotated]}" 'BEGIN { print r / 1024 }')" "<=" 64
+awk -v r="${RSS[velliqor-xz-t0]}" \
+  'BEGIN { printf "  %-46s %8.1f   (liblzma threaded, within its 256 MiB limit)\n", "velliqor-xz-t0 peak MiB", r / 1024 }'
 awk -v v="$(over velliqor-gzip yardstick-isal)" \
-  'BEGIN { printf "  %-44s %8.3f   (ISA-L inflating alone, one core)\n", "velliqor-gzip / yardstick-isal (wall)", v }'
+  'BEGIN { printf "  %-46s %8.3f   (ISA-L inflating alone, one core)\n", "velliqor-gzip / yardstick-isal (wall)", v }'
 if [ "$skip_goaccess" -eq 0 ]; then
   awk -v a="$(w goaccess)" -v b="$(w velliqor-50k)" \
-    'BEGIN { printf "  %-44s %8.1f   (how many times longer GoAccess takes)\n", "goaccess / velliqor (wall)", a / b }'
+    'BEGIN { printf "  %-46s %8.1f   (how many times longer GoAccess takes)\n", "goaccess / velliqor (wall)", a / b }'
 fi
 
 echo

@@ -2,8 +2,8 @@
 # Installs what is missing, builds (a warning in src/ fails the build), and
 # runs every test twice: in a normal optimised build and in a build with
 # AddressSanitizer + UBSan; then the tests of the code that shares data
-# between threads (the engine's and the window's load) once more under
-# ThreadSanitizer.
+# between threads (the engine's and the window's load, the stream readers)
+# once more under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +23,6 @@ cmake --build build-asan -j "$jobs"
 # Qt itself is not built with ThreadSanitizer: its internals are suppressed.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLIQOR_TSAN=ON -DVELLIQOR_BENCH=OFF -DVELLIQOR_WERROR=ON
-cmake --build build-tsan -j "$jobs" --target engine_tests ui_main_tests
+cmake --build build-tsan -j "$jobs" --target engine_tests ui_main_tests streams_tests
 (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/../tests/ui/tsan.supp halt_on_error=1" \
-  ctest --output-on-failure -R '^(engine_tests|ui_main_tests)$')
+  ctest --output-on-failure -R '^(engine_tests|ui_main_tests|streams_tests)$')

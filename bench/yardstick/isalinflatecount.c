@@ -1,29 +1,38 @@
 /* Yardstick (b'): yardstick (b) with ISA-L's inflate in place of zlib's.
- * Reads the file in 64 KiB blocks, inflates every member (header parsed,
- * CRC-32 and length checked by ISA-L) into a 256 KiB buffer that is thrown
- * away, and prints the inflated byte count. */
+ * Reads each file named, one after the other, in 64 KiB blocks, inflates
+ * every member (header parsed, CRC-32 and length checked by ISA-L) into a
+ * 256 KiB buffer that is thrown away, and prints the inflated byte count of
+ * all. A file that is not gzip (the newest logs of a rotated set) is only
+ * read, its bytes counted as they are. */
 #include <isa-l/igzip_lib.h>
 #include <stdio.h>
 #include <string.h>
 
 enum { kInput = 64 * 1024, kOutput = 256 * 1024 };
 
-int main(int argc, char** argv)
+static unsigned char input[kInput], output[kOutput];
+static struct inflate_state state;
+
+/* The bytes the file holds, or inflates to; -1 on an error. */
+static long long Count(const char* name)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 2;
-    }
-    FILE* file = fopen(argv[1], "rb");
+    FILE* file = fopen(name, "rb");
     if (file == NULL) {
-        perror(argv[1]);
-        return 1;
+        perror(name);
+        return -1;
     }
-    static unsigned char input[kInput], output[kOutput];
-    static struct inflate_state state;
+    long long counted = 0;
+    size_t got = fread(input, 1, kInput, file);
+    if (got < 2 || input[0] != 0x1F || input[1] != 0x8B) {
+        do counted += (long long)got;
+        while ((got = fread(input, 1, kInput, file)) > 0);
+        fclose(file);
+        return counted;
+    }
     isal_inflate_init(&state);
     state.crc_flag = ISAL_GZIP;
-    long long inflated = 0;
+    state.next_in = input;
+    state.avail_in = (uint32_t)got;
     /* A full output buffer may leave output behind: drain it before reading on. */
     int full = 0;
     for (;;) {
@@ -35,11 +44,12 @@ int main(int argc, char** argv)
         state.next_out = output;
         state.avail_out = kOutput;
         const int code = isal_inflate(&state);
-        inflated += kOutput - state.avail_out;
+        counted += kOutput - state.avail_out;
         full = state.avail_out == 0;
         if (code != ISAL_DECOMP_OK) {
-            fprintf(stderr, "%s: isal_inflate: error %d\n", argv[1], code);
-            return 1;
+            fprintf(stderr, "%s: isal_inflate: error %d\n", name, code);
+            fclose(file);
+            return -1;
         }
         if (state.block_state == ISAL_BLOCK_FINISH) {
             /* Another member may follow: start over on the rest of the input. */
@@ -51,7 +61,22 @@ int main(int argc, char** argv)
             state.avail_in = avail;
         }
     }
-    printf("inflated %lld\n", inflated);
     fclose(file);
+    return counted;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+        return 2;
+    }
+    long long inflated = 0;
+    for (int i = 1; i < argc; ++i) {
+        const long long counted = Count(argv[i]);
+        if (counted < 0) return 1;
+        inflated += counted;
+    }
+    printf("inflated %lld\n", inflated);
     return 0;
 }

@@ -29,7 +29,11 @@ const char* ErrorText(int code)
 
 }  // namespace
 
-TBzip2Stream::TBzip2Stream(TStream& source) : TDecodingStream(source) { StartStream(); }
+TBzip2Stream::TBzip2Stream(TStream& source, bool afterStream)
+    : TDecodingStream(source), streamsEnded_(afterStream ? 1 : 0)
+{
+    StartStream();
+}
 
 TBzip2Stream::~TBzip2Stream()
 {

@@ -11,7 +11,9 @@ namespace velliqor {
 
 class TBzip2Stream final : public TDecodingStream {
 public:
-    explicit TBzip2Stream(TStream& source);
+    // `afterStream`: a stream came before the one `source` stands on, so
+    // bytes there that start none are trailing bytes, not a damage.
+    explicit TBzip2Stream(TStream& source, bool afterStream = false);
     ~TBzip2Stream() override;
 
 private:

@@ -28,6 +28,7 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    bool SeeksAnywhere() const override { return true; }
 
     // Reads up to `count` bytes at `offset` without moving the position;
     // several threads may call it at once. Fewer than asked: the file ends.

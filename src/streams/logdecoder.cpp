@@ -2,6 +2,7 @@
 
 #include "bzip2stream.h"
 #include "gzipheader.h"
+#include "parallelbzip2stream.h"
 #include "streamerror.h"
 #include "xzstream.h"
 #include "zlibstream.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace velliqor {
 
@@ -93,6 +95,11 @@ std::unique_ptr<TStream> OpenLogDecoder(TStream& file)
     case TFormat::Xz:
         return std::make_unique<TXzStream>(file);
     case TFormat::Bzip2:
+        // Blocks on every core where the reader can go back to a stream's
+        // start when something is amiss; else, and on one core, in turn.
+        if (const unsigned cores = std::thread::hardware_concurrency(); cores > 1 && file.SeeksAnywhere()) {
+            return std::make_unique<TParallelBzip2Stream>(file, cores);
+        }
         return std::make_unique<TBzip2Stream>(file);
     case TFormat::Zstd:
         return std::make_unique<TZstdStream>(file);

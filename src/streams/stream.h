@@ -25,6 +25,10 @@ public:
     // once a Read has given nothing; always 0 for a plain stream.
     virtual std::uint64_t TrailingBytesIgnored() const { return 0; }
 
+    // Seek reaches any position, not only some (a pipe goes back within its
+    // first block alone).
+    virtual bool SeeksAnywhere() const { return false; }
+
     // Position and size derive from Seek, so a stream that cannot seek
     // cannot tell them either.
     std::int64_t Position() { return Seek(0, TSeekOrigin::Current); }

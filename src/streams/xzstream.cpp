@@ -1,5 +1,8 @@
 #include "xzstream.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace velliqor {
 
 namespace {
@@ -36,7 +39,18 @@ constexpr std::uint64_t kMemoryLimit = 256ull << 20;
 
 TXzStream::TXzStream(TStream& source) : TDecodingStream(source)
 {
-    const lzma_ret code = lzma_stream_decoder(&stream_, kMemoryLimit, LZMA_CONCATENATED);
+    // Files of several blocks (those that xz writes with threads) decode on
+    // every core; a file of one block decodes on the calling thread alone,
+    // as the single-threaded decoder would. No timeout: a call returns once
+    // it has taken all the input or filled the output, as before. Each
+    // thread holds a whole block and its dictionary (32 MiB at xz's default
+    // level); liblzma runs fewer threads where more would pass the limit.
+    lzma_mt options{};
+    options.flags = LZMA_CONCATENATED;
+    options.threads = std::max(1u, std::thread::hardware_concurrency());
+    options.memlimit_threading = kMemoryLimit;
+    options.memlimit_stop = kMemoryLimit;
+    const lzma_ret code = lzma_stream_decoder_mt(&stream_, &options);
     if (code != LZMA_OK) throw EDecodeError(ErrorText(code));
 }
 

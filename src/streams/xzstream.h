@@ -1,6 +1,6 @@
 #pragma once
 // Reads an xz file: every stream of it, with its padding, checked as xz
-// checks it.
+// checks it; the blocks of a file written in several decode on every core.
 
 #include "decodingstream.h"
 

@@ -25,6 +25,7 @@ public:
         return n;
     }
     std::size_t Write(const void*, std::size_t) override { std::abort(); }
+    bool SeeksAnywhere() const override { return true; }
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
         const std::int64_t base = origin == TSeekOrigin::Begin     ? 0

@@ -3,13 +3,15 @@
 // deliver, and whether an error ends it, must be what the library gives
 // when it decodes the whole file in one pass, stream after stream.
 //
-// Input: one byte picks the format, one the source's largest read, one the
-// read sizes; the rest is the file.
+// Input: one byte picks the format (bzip2 twice: read in turn, and in
+// blocks on several threads) and the threads, one the source's largest
+// read, one the read sizes; the rest is the file.
 
 #include "bytesstream.h"
 #include "fuzzcheck.h"
 #include "streams/bzip2stream.h"
 #include "streams/decodingstream.h"
+#include "streams/parallelbzip2stream.h"
 #include "streams/xzstream.h"
 #include "streams/zstdstream.h"
 
@@ -35,16 +37,17 @@ struct TOutcome {
     std::uint64_t Trailing = 0;  // bytes ignored after the last stream
 };
 
-TOutcome ReadThroughStream(int format, std::string_view file, std::size_t maxRead,
+TOutcome ReadThroughStream(int format, unsigned threads, std::string_view file, std::size_t maxRead,
                            const std::vector<std::size_t>& sizes)
 {
     TBytesStream source(file, maxRead);
     TOutcome outcome;
     try {
-        std::unique_ptr<velliqor::TDecodingStream> reader;
+        std::unique_ptr<velliqor::TStream> reader;
         if (format == 0) reader = std::make_unique<velliqor::TXzStream>(source);
         if (format == 1) reader = std::make_unique<velliqor::TBzip2Stream>(source);
         if (format == 2) reader = std::make_unique<velliqor::TZstdStream>(source);
+        if (format == 3) reader = std::make_unique<velliqor::TParallelBzip2Stream>(source, threads);
         std::vector<char> buffer;
         for (std::size_t turn = 0; outcome.Bytes.size() < kOutputCap; ++turn) {
             const std::size_t want = sizes[turn % sizes.size()];
@@ -170,14 +173,16 @@ TOutcome ZstdAtOnce(std::string_view file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     velliqor::fuzz::TInput input(data, size);
-    const int format = input.Byte() % 3;
+    const int picked = input.Byte();
+    const int format = picked % 4;
+    const auto threads = static_cast<unsigned>(1 + picked / 4 % 3);
     const std::size_t maxRead = 1 + input.Byte() % 64 * 97;
     std::vector<std::size_t> sizes;
     for (int n = 1 + input.Byte() % 4; n > 0; --n) sizes.push_back(1 + input.Word() % 5000);
     const std::string_view file = input.Rest();
 
-    const TOutcome streamed = ReadThroughStream(format, file, maxRead, sizes);
-    const TOutcome whole = format == 0 ? XzAtOnce(file) : format == 1 ? Bzip2AtOnce(file) : ZstdAtOnce(file);
+    const TOutcome streamed = ReadThroughStream(format, threads, file, maxRead, sizes);
+    const TOutcome whole = format == 0 ? XzAtOnce(file) : format == 2 ? ZstdAtOnce(file) : Bzip2AtOnce(file);
 
     const std::size_t common = std::min(streamed.Bytes.size(), whole.Bytes.size());
     FUZZ_CHECK(streamed.Bytes.compare(0, common, whole.Bytes, 0, common) == 0);

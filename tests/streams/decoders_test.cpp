@@ -26,7 +26,13 @@ struct TTool {
     const char* command;  // compresses standard input to standard output
 };
 
-const TTool kTools[] = {{"xz", "xz -c"}, {"bzip2", "bzip2 -c"}, {"zstd", "zstd -q -c"}, {"gzip", "gzip -c"}};
+// xz in blocks: written on two threads in blocks of 16 KiB, so that the
+// reader decodes several at once.
+const TTool kTools[] = {{"xz", "xz -c"},
+                        {"bzip2", "bzip2 -c"},
+                        {"zstd", "zstd -q -c"},
+                        {"gzip", "gzip -c"},
+                        {"xz in blocks", "xz -c -T2 --block-size=16KiB"}};
 
 Bytes Compressed(const TTool& tool, const std::string& text)
 {
@@ -119,7 +125,11 @@ TEST(Decoders, RefuseDamagedAndCutShortFiles)
     const struct {
         const char* tool;
         const char* damageMessage;
-    } messages[] = {{"xz", "Data is corrupt"}, {"bzip2", "Data is corrupt"}, {"zstd", ""}, {"gzip", ""}};
+    } messages[] = {{"xz", "Data is corrupt"},
+                    {"bzip2", "Data is corrupt"},
+                    {"zstd", ""},
+                    {"gzip", ""},
+                    {"xz in blocks", "Data is corrupt"}};
     for (const TTool& tool : kTools) {
         SCOPED_TRACE(tool.name);
         const Bytes whole = Compressed(tool, text) + Compressed(tool, text);

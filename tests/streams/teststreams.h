@@ -61,6 +61,8 @@ public:
         return position_;
     }
 
+    bool SeeksAnywhere() const override { return true; }
+
     int Reads() const { return reads_; }
 
 private:
