@@ -242,9 +242,9 @@ std::vector<TDay> ReadDays(TBodyReader& body)
 // key's memory ahead; their bytes are kept in one buffer until then.
 class TEntryBatch {
 public:
-    static constexpr std::size_t kKeys = 1024;
+    static constexpr std::size_t kKeys = 16384;
 
-    bool Full() const { return keys_.size() == kKeys || bytes_.size() >= (1 << 20); }
+    bool Full() const { return keys_.size() == kKeys || bytes_.size() >= (4 << 20); }
     // Starts a key whose phrase is the `size` bytes at the buffer's end.
     void StartKey(std::size_t phraseSize, std::int32_t position, std::int32_t engine, std::int64_t hits)
     {
@@ -258,7 +258,9 @@ public:
         runs_.push_back({day, hits, spelled ? bytes_.size() - key.PhraseSize : key.PhraseAt});
     }
     std::string& Bytes() { return bytes_; }
-    void Flush(TRanges& ranges)
+    // Full: the keys as the table takes them, made on the parsing thread so
+    // that the adding thread, the slower one, only adds.
+    void Seal()
     {
         // The buffer stands still now: views into it hold.
         dayRuns_.clear();
@@ -273,6 +275,10 @@ public:
                                 key.Hits,
                                 std::span<const TDayRun>(dayRuns_).subspan(key.FirstRun, runsEnd - key.FirstRun)});
         }
+    }
+    // Adds the sealed keys to the table and empties the batch.
+    void AddTo(TRanges& ranges)
+    {
         ranges.AddAllCounted(counted_);
         keys_.clear();
         runs_.clear();
@@ -341,12 +347,16 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
             batch->AddRun(day, runHits, spelled);
         }
         if (onDays > hits && hits < static_cast<std::int64_t>(kMaxHits)) Damaged("more hits by day than in all");
-        if (batch->Full()) batch = &handOn(*batch);
+        if (batch->Full()) {
+            batch->Seal();
+            batch = &handOn(*batch);
+        }
     }
     std::string end;
     body.Bytes(results::kBodyEnd.size(), end);
     if (end != results::kBodyEnd) Damaged("no end");
     body.ExpectEnd(version > kResultsFileVersion);
+    batch->Seal();
     handOn(*batch);
 }
 
@@ -429,7 +439,7 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const std::vector<std::int3
                  const std::function<void(std::int64_t)>& progress)
 {
     const auto added = [&](TEntryBatch& batch) {
-        batch.Flush(ranges);
+        batch.AddTo(ranges);
         if (progress) progress(body.BytesRead());
     };
     if (std::thread::hardware_concurrency() < 2) {
