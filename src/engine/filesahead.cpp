@@ -1,0 +1,219 @@
+#include "filesahead.h"
+
+#include "linesplitter.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velliqor {
+
+namespace {
+
+// Batches the file the loader reads may have ready whatever the others
+// hold: enough that its thread never waits for the loader's turn.
+constexpr std::size_t kReadyAtTurn = 4;
+
+// The bytes a batch's referrers take, their views in the loader's hands
+// included.
+std::size_t HeldBytes(const TFoundReferrers& found)
+{
+    constexpr std::size_t kPerEntry =
+        sizeof(std::pair<std::size_t, std::size_t>) + sizeof(std::int32_t) * 2 + sizeof(TDay) + sizeof(TReferrer);
+    return found.Bytes.capacity() + found.Spans.capacity() * kPerEntry;
+}
+
+}  // namespace
+
+TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer,
+                         unsigned threads, std::size_t heldLimit)
+    : names_(names), options_(options), observer_(observer), heldLimit_(heldLimit), files_(names.size())
+{
+    const auto files = static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != kStandardInputName; }));
+    const auto count = static_cast<unsigned>(std::min<std::size_t>(threads, files));
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+TFilesAhead::~TFilesAhead()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    roomMade_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+}
+
+TOpenedInput* TFilesAhead::TryOpened(std::size_t index, std::chrono::milliseconds wait)
+{
+    std::vector<std::unique_ptr<TOpenedInput>> done;
+    std::unique_lock lock(mutex_);
+    if (current_ != index) {
+        ReleaseTaken();
+        // The readers of the files before go, out of the lock: a plain
+        // file's scanning threads end with its reader.
+        for (std::size_t i = current_; i < index; ++i) done.push_back(std::move(files_[i].input));
+        current_ = index;
+        // Its thread may now go beyond the limit.
+        if (threadsWaiting_ > 0) roomMade_.notify_all();
+    }
+    TFile& file = files_[index];
+    if (!file.opened) {
+        loaderWaits_ = true;
+        const bool came = changed_.wait_for(lock, wait, [&] { return file.opened; });
+        loaderWaits_ = false;
+        if (!came) return nullptr;
+    }
+    if (!file.input) std::rethrow_exception(file.error);
+    return file.input.get();
+}
+
+const TLineBatch* TFilesAhead::TBatches::TryNext(std::chrono::milliseconds wait) { return owner_.TryNextBatch(wait); }
+
+const TLineBatch* TFilesAhead::TryNextBatch(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_);
+    ReleaseTaken();
+    TFile& file = files_[current_];
+    if (file.ready.empty() && !file.error) {
+        loaderWaits_ = true;
+        const bool came = changed_.wait_for(lock, wait, [&] { return !file.ready.empty() || file.error; });
+        loaderWaits_ = false;
+        if (!came) return nullptr;
+    }
+    if (file.ready.empty()) std::rethrow_exception(file.error);
+    taken_ = std::move(file.ready.front());
+    file.ready.pop_front();
+    lock.unlock();
+    taken_->found.ViewsInto(taken_->batch.Found);
+    return &taken_->batch;
+}
+
+void TFilesAhead::ReleaseTaken()
+{
+    if (!taken_) return;
+    held_ -= taken_->held;
+    free_.push_back(std::move(taken_));
+    if (threadsWaiting_ > 0) roomMade_.notify_all();
+}
+
+std::unique_ptr<TFilesAhead::TBatch> TFilesAhead::FreeBatch()
+{
+    if (free_.empty()) {
+        auto batch = std::make_unique<TBatch>();
+        batch->found.Engines = &options_.Engines;
+        batch->found.ReadDays = options_.ReadDays;
+        return batch;
+    }
+    auto batch = std::move(free_.back());
+    free_.pop_back();
+    return batch;
+}
+
+// The file the loader reads may always have a few batches ready; beyond
+// them, any file's thread reads on while the batches waiting stay under
+// the limit.
+bool TFilesAhead::Room(std::size_t index) const
+{
+    return stop_ || held_ < heldLimit_ || (index == current_ && files_[index].ready.size() < kReadyAtTurn);
+}
+
+void TFilesAhead::Work()
+{
+    for (;;) {
+        std::size_t index;
+        {
+            std::lock_guard lock(mutex_);
+            while (claimed_ < names_.size() && names_[claimed_] == kStandardInputName) ++claimed_;
+            // No file after one that failed is read: the load ends there.
+            if (stop_ || claimed_ >= names_.size() || claimed_ > failedAt_) return;
+            index = claimed_++;
+        }
+        std::unique_ptr<TOpenedInput> input;
+        std::exception_ptr error;
+        try {
+            input = std::make_unique<TOpenedInput>(names_[index], observer_);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        TOpenedInput* const opened = input.get();
+        bool wake;
+        {
+            std::lock_guard lock(mutex_);
+            TFile& file = files_[index];
+            file.input = std::move(input);
+            file.error = error;
+            file.opened = true;
+            if (error) failedAt_ = std::min(failedAt_, index);
+            wake = loaderWaits_ && current_ == index;
+        }
+        if (wake) changed_.notify_one();
+        if (opened && opened->CompressedFile()) Read(index, *opened);
+    }
+}
+
+void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
+{
+    std::exception_ptr error;
+    try {
+        TStream& decoded = input.Decoded();
+        TLineSplitter splitter(options_.MaxLineLength);
+        std::vector<char> buffer(options_.ChunkSize);
+        std::vector<char> scratch;  // kept here: a long line's would stay with one batch
+        for (bool last = false; !last;) {
+            std::unique_ptr<TBatch> batch;
+            {
+                std::unique_lock lock(mutex_);
+                if (!Room(index)) {
+                    ++threadsWaiting_;
+                    roomMade_.wait(lock, [&] { return Room(index); });
+                    --threadsWaiting_;
+                }
+                if (stop_) return;
+                batch = FreeBatch();
+            }
+            // A stream that ends early (a gzip file cut short) says so only
+            // at the read after its last bytes: a chunk is short only where
+            // a read gives nothing.
+            std::size_t size = 0;
+            while (size < buffer.size()) {
+                const std::size_t got = decoded.Read(buffer.data() + size, buffer.size() - size);
+                if (got == 0) break;
+                size += got;
+            }
+            last = size < buffer.size();
+            TFoundReferrers& found = batch->found;
+            found.Clear();
+            found.Scratch.swap(scratch);
+            splitter.Feed(buffer.data(), size, found);
+            if (last) splitter.Finish(found);
+            found.Scratch.swap(scratch);
+            batch->batch.LinesSeen = splitter.Lines();
+            batch->batch.EndsInLine = splitter.InLine();
+            batch->batch.FilePosition = input.Source().Position();
+            batch->batch.Last = last;
+            batch->held = HeldBytes(found);
+            bool wake;
+            {
+                std::lock_guard lock(mutex_);
+                held_ += batch->held;
+                files_[index].ready.push_back(std::move(batch));
+                wake = loaderWaits_ && current_ == index;
+            }
+            if (wake) changed_.notify_one();
+        }
+        return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        files_[index].error = error;
+        failedAt_ = std::min(failedAt_, index);
+        wake = loaderWaits_ && current_ == index;
+    }
+    if (wake) changed_.notify_one();
+}
+
+}  // namespace velliqor
