@@ -1,7 +1,5 @@
 #include "filesahead.h"
 
-#include "linesplitter.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -85,6 +83,17 @@ const TLineBatch* TFilesAhead::TryNextBatch(std::chrono::milliseconds wait)
     taken_ = std::move(file.ready.front());
     file.ready.pop_front();
     lock.unlock();
+    if (!taken_->cut) {
+        TFoundReferrers& found = taken_->found;
+        TLineSplitter& splitter = *file.splitter;
+        found.Clear();
+        found.Scratch.swap(loaderScratch_);
+        splitter.Feed(taken_->chunk.data(), taken_->chunkSize, found);
+        if (taken_->batch.Last) splitter.Finish(found);
+        found.Scratch.swap(loaderScratch_);
+        taken_->batch.LinesSeen = splitter.Lines();
+        taken_->batch.EndsInLine = splitter.InLine();
+    }
     taken_->found.ViewsInto(taken_->batch.Found);
     return &taken_->batch;
 }
@@ -157,9 +166,15 @@ void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
     std::exception_ptr error;
     try {
         TStream& decoded = input.Decoded();
-        TLineSplitter splitter(options_.MaxLineLength);
+        TLineSplitter* splitter;
+        {
+            std::lock_guard lock(mutex_);
+            files_[index].splitter = std::make_unique<TLineSplitter>(options_.MaxLineLength);
+            splitter = files_[index].splitter.get();
+        }
         std::vector<char> buffer(options_.ChunkSize);
         std::vector<char> scratch;  // kept here: a long line's would stay with one batch
+        bool handedOver = false;
         for (bool last = false; !last;) {
             std::unique_ptr<TBatch> batch;
             {
@@ -171,28 +186,41 @@ void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
                 }
                 if (stop_) return;
                 batch = FreeBatch();
+                // At its turn the file's chunks go to the loader uncut, for
+                // good: the splitter is the loader's from then on.
+                handedOver = handedOver || index == current_;
             }
+            batch->cut = !handedOver;
+            if (handedOver) {
+                batch->chunk.resize(options_.ChunkSize);
+            } else {
+                std::vector<char>().swap(batch->chunk);
+            }
+            char* const target = handedOver ? batch->chunk.data() : buffer.data();
             // A stream that ends early (a gzip file cut short) says so only
             // at the read after its last bytes: a chunk is short only where
             // a read gives nothing.
             std::size_t size = 0;
-            while (size < buffer.size()) {
-                const std::size_t got = decoded.Read(buffer.data() + size, buffer.size() - size);
+            while (size < options_.ChunkSize) {
+                const std::size_t got = decoded.Read(target + size, options_.ChunkSize - size);
                 if (got == 0) break;
                 size += got;
             }
-            last = size < buffer.size();
-            TFoundReferrers& found = batch->found;
-            found.Clear();
-            found.Scratch.swap(scratch);
-            splitter.Feed(buffer.data(), size, found);
-            if (last) splitter.Finish(found);
-            found.Scratch.swap(scratch);
-            batch->batch.LinesSeen = splitter.Lines();
-            batch->batch.EndsInLine = splitter.InLine();
+            last = size < options_.ChunkSize;
+            batch->chunkSize = size;
             batch->batch.FilePosition = input.Source().Position();
             batch->batch.Last = last;
-            batch->held = HeldBytes(found);
+            if (!handedOver) {
+                TFoundReferrers& found = batch->found;
+                found.Clear();
+                found.Scratch.swap(scratch);
+                splitter->Feed(buffer.data(), size, found);
+                if (last) splitter->Finish(found);
+                found.Scratch.swap(scratch);
+                batch->batch.LinesSeen = splitter->Lines();
+                batch->batch.EndsInLine = splitter->InLine();
+            }
+            batch->held = HeldBytes(batch->found) + batch->chunk.capacity();
             bool wake;
             {
                 std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 // file the loader reads may always have a few batches ready.
 
 #include "linebatch.h"
+#include "linesplitter.h"
 #include "loader.h"
 #include "openedinput.h"
 
@@ -56,9 +57,15 @@ public:
 
 private:
     // A batch with the referrers it holds: TLineBatch::Found views them.
+    // Or, once its file's turn came, the chunk decoded, which the loader
+    // cuts itself, so that the decoding and the scanning of the file
+    // overlap as they do for a file read alone.
     struct TBatch {
         TFoundReferrers found;
         TLineBatch batch;
+        std::vector<char> chunk;
+        std::size_t chunkSize = 0;
+        bool cut = false;      // false: `chunk` is still to be cut
         std::size_t held = 0;  // bytes counted against the limit
     };
 
@@ -67,6 +74,9 @@ private:
         bool opened = false;
         std::exception_ptr error;  // ends the file's batches, or its opening
         std::deque<std::unique_ptr<TBatch>> ready;
+        // Used by the file's thread until it hands chunks over uncut, then
+        // by the loader alone.
+        std::unique_ptr<TLineSplitter> splitter;
     };
 
     class TBatches final : public TLineSource {
@@ -104,6 +114,7 @@ private:
     std::size_t held_ = 0;                        // bytes of the batches waiting and taken
     std::unique_ptr<TBatch> taken_;               // the batch in the loader's hands
     std::vector<std::unique_ptr<TBatch>> free_;
+    std::vector<char> loaderScratch_;  // for the referrers of the chunks the loader cuts
     bool loaderWaits_ = false;
     unsigned threadsWaiting_ = 0;
     bool stop_ = false;
