@@ -2,6 +2,8 @@
 
 #include "ranges.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -138,13 +140,12 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     // before it joins that one's run, which keeps the first hit's spelling:
     // the first hit of any span of days is always the first of its run.
     struct TNewRun {
-        // LoggedSpelling's value (0: the entry's own spelling), carried here
-        // so that the runs are read in order; in halves, for 12 bytes a run.
-        std::uint32_t LoggedLow;
-        std::uint32_t LoggedHigh;
+        // 0: the entry's own spelling; else the place from 1 in
+        // logSpellings_ of LoggedSpelling's value, carried here so that the
+        // runs are read in order. 8 bytes a run.
+        std::uint32_t Spelling;
         std::uint16_t Day;
         std::uint16_t Hits;
-        std::uint64_t Logged() const { return std::uint64_t{LoggedHigh} << 32 | LoggedLow; }
     };
     std::vector<std::uint32_t> first(std::size_t{entries} + 1, 0);
     for (std::uint32_t i = 0; i < logCount_; ++i) {
@@ -174,17 +175,15 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         }
         const bool other = (word & kOtherSpellingBit) != 0;
         const std::uint32_t entry = word & ~kOtherSpellingBit;
-        const std::uint64_t spelling = other ? logSpellings_[spelled++] : 0;
+        const std::uint32_t spelling = other ? static_cast<std::uint32_t>(++spelled) : 0;
         std::uint32_t& at = end[entry];
         if (at != first[entry] && newRuns[at - 1].Day == day && newRuns[at - 1].Hits + count <= kCountMask)
             newRuns[at - 1].Hits = static_cast<std::uint16_t>(newRuns[at - 1].Hits + count);
         else
-            newRuns[at++] = {static_cast<std::uint32_t>(spelling), static_cast<std::uint32_t>(spelling >> 32), day,
-                             count};
+            newRuns[at++] = {spelling, day, count};
         count = 1;
     }
     logBlocks_.clear();
-    std::vector<std::uint64_t>().swap(logSpellings_);
 
     // An entry's first new run goes on with its last settled one when it
     // has the day and room for its hits.
@@ -219,7 +218,7 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         numbers.clear();
         for (; next < end[e]; ++next, ++at) {
             const TNewRun& run = newRuns[next];
-            const std::uint64_t logged = run.Logged();
+            const std::uint64_t logged = run.Spelling == 0 ? 0 : logSpellings_[run.Spelling - 1];
             if (logged == 0) {
                 runs[at] = {run.Day, run.Hits};
                 continue;
@@ -248,10 +247,16 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     starts_ = std::move(starts);
     runs_ = std::move(runs);
     spellingOfRun_ = std::move(spellingOfRun);
-    // Up to half as many hits as runs before the next: settling on the way
-    // copies each run about twice all told, and the log, at 8 bytes a hit,
-    // weighs no more than the runs.
-    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 2));
+    std::vector<std::uint64_t>().swap(logSpellings_);
+    // The log's blocks and the sorted copy went back to the heap, where
+    // they would stay beside the next, larger runs: a merge of many results
+    // files settles tables of tens of millions of runs.
+    if (runs_.size() >= kTrimAt) ::malloc_trim(0);
+    // Up to an eighth as many hits as runs before the next: the log with its
+    // sorted copy, at 12 bytes a hit, stays small beside the runs, which a
+    // merge of many results files, each a day's runs, makes large; settling
+    // on the way then copies each run about nine times all told.
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 8));
 }
 
 void TDayCounts::Clear() { *this = TDayCounts(foldAt_); }

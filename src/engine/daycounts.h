@@ -41,7 +41,7 @@ struct TDayHits {
 class TDayCounts {
 public:
     // `foldAt`: the hits the log holds at least before it is settled on the
-    // way; it holds up to half as many hits as there are runs when more.
+    // way; it holds up to an eighth as many hits as there are runs when more.
     explicit TDayCounts(std::uint32_t foldAt = kDefaultFoldAt) : foldAt_(foldAt), nextFold_(foldAt) {}
 
     // One hit of entry `entry` (numbered from 0 in the order made) on `day`,
@@ -123,6 +123,8 @@ public:
 
 private:
     static constexpr std::uint32_t kDefaultFoldAt = 1u << 20;
+    // Runs from which a settle gives the memory it freed back to the system.
+    static constexpr std::size_t kTrimAt = std::size_t{1} << 22;
     // Hits of a run in the low 15 bits (a longer run goes on in another);
     // the top bit: spelled otherwise than its entry, the spelling's number
     // in the run's side table.

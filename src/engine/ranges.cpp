@@ -208,11 +208,12 @@ void TRanges::Add(std::string_view phrase, std::int32_t position, std::int32_t e
     AddHashed(phrase, position, engine, day, HashKey(phrase, position, engine));
 }
 
-void TRanges::AddAll(std::span<const TReferrer> keys)
+// Each key's memory is fetched in three steps, each a few keys ahead of
+// the one that needs it: its index slot, the entry the slot names, the
+// entry's phrase bytes. A hint only: the index may grow in between.
+template <class Keys, class AddOne>
+void TRanges::AddAhead(const Keys& keys, AddOne addOne)
 {
-    // Each key's memory is fetched in three steps, each a few keys ahead of
-    // the one that needs it: its index slot, the entry the slot names, the
-    // entry's phrase bytes. A hint only: the index may grow in between.
     constexpr std::size_t kSlotAhead = 24, kEntryAhead = 12, kPhraseAhead = 4;
     std::uint64_t hashes[32];
     const auto firstSlot = [&](std::size_t i) -> const std::uint64_t* {
@@ -238,9 +239,16 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
         }
         if (i >= kSlotAhead) {
             const std::size_t k = i - kSlotAhead;
-            AddHashed(keys[k].Phrase, keys[k].Position, keys[k].Engine, keys[k].Day, hashes[k % 32]);
+            addOne(keys[k], hashes[k % 32]);
         }
     }
+}
+
+void TRanges::AddAll(std::span<const TReferrer> keys)
+{
+    AddAhead(keys, [this](const TReferrer& key, std::uint64_t hash) {
+        AddHashed(key.Phrase, key.Position, key.Engine, key.Day, hash);
+    });
 }
 
 void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day,
@@ -279,18 +287,25 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
     slots_[slot] = Tag(hash) | ++count_;
 }
 
-void TRanges::AddCounted(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits,
-                         std::span<const TDayRun> runs)
+void TRanges::AddCounted(const TCountedKey& key) { AddAllCounted({&key, 1}); }
+
+void TRanges::AddAllCounted(std::span<const TCountedKey> keys)
+{
+    AddAhead(keys, [this](const TCountedKey& key, std::uint64_t hash) { AddCountedHashed(key, hash); });
+}
+
+void TRanges::AddCountedHashed(const TCountedKey& key, std::uint64_t hash)
 {
     std::int64_t onDays = 0;
-    for (const TDayRun& run : runs) {
-        if (run.Hits <= 0 || !SamePhrase(run.Spelling, phrase))
+    for (const TDayRun& run : key.Runs) {
+        if (run.Hits <= 0 || !SamePhrase(run.Spelling, key.Phrase))
             throw std::invalid_argument("A run of hits that does not belong to its key");
         onDays += run.Hits;
     }
     // A count that saturated may hold fewer hits than its days.
     constexpr std::int64_t kMaxHits = std::numeric_limits<std::int32_t>::max();
-    if (hits <= 0 || (onDays > hits && hits < kMaxHits)) throw std::invalid_argument("More hits on days than in all");
+    if (key.Hits <= 0 || (onDays > key.Hits && key.Hits < kMaxHits))
+        throw std::invalid_argument("More hits on days than in all");
     if (days_.WantsSettling()) SettleDays();
     const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
     if (full(slots_.size())) {
@@ -298,32 +313,31 @@ void TRanges::AddCounted(std::string_view phrase, std::int32_t position, std::in
         while (full(slotCount)) slotCount *= 2;
         BuildIndex(slotCount);
     }
-    const std::uint64_t hash = HashKey(phrase, position, engine);
-    const std::size_t slot = SlotOf(phrase, position, engine, hash);
+    const std::size_t slot = SlotOf(key.Phrase, key.Position, key.Engine, hash);
     std::size_t number;
     if (slots_[slot] != 0) {
         number = (slots_[slot] & 0xFFFFFFFFu) - 1;
         TRange& entry = Entry(number);
-        entry.Hits = static_cast<std::int32_t>(std::min(kMaxHits, std::int64_t{entry.Hits} + hits));
+        entry.Hits = static_cast<std::int32_t>(std::min(kMaxHits, std::int64_t{entry.Hits} + key.Hits));
     } else {
         TRange& entry = NewEntry();
-        entry.Phrase = StorePhrase(phrase);
-        entry.Position = position;
-        entry.Hits = static_cast<std::int32_t>(std::min(kMaxHits, hits));
-        entry.Engine = engine;
-        entry.SingleWord = IsSingleWord(phrase);
+        entry.Phrase = StorePhrase(key.Phrase);
+        entry.Position = key.Position;
+        entry.Hits = static_cast<std::int32_t>(std::min(kMaxHits, key.Hits));
+        entry.Engine = key.Engine;
+        entry.SingleWord = IsSingleWord(key.Phrase);
         number = count_;
         hashes_.push_back(hash);
         slots_[slot] = Tag(hash) | ++count_;
     }
     const std::string_view entryPhrase = Entry(number).Phrase;
     std::int64_t dated = 0;
-    for (const TDayRun& run : runs) {
+    for (const TDayRun& run : key.Runs) {
         if (run.Day != kNoDay &&
             days_.AddRun(static_cast<std::uint32_t>(number), run.Day, run.Hits, run.Spelling, entryPhrase))
             dated += run.Hits;
     }
-    hitsWithoutDay_ += std::max<std::int64_t>(hits - dated, 0);
+    hitsWithoutDay_ += std::max<std::int64_t>(key.Hits - dated, 0);
 }
 
 const TRange& TRanges::GetMade(std::int32_t number) const

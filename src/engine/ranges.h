@@ -53,6 +53,19 @@ struct TDayRun {
     std::string_view Spelling;
 };
 
+// A key with many hits, as a table kept elsewhere holds it: those of
+// `Runs` on their days, in order, each run spelled as its own first hit,
+// and the rest on no day. `Phrase` is the spelling of the first hit, which
+// an entry made for it takes; every run's spelling is the phrase's but for
+// the case of ASCII letters, and the runs' hits add up to at most `Hits`.
+struct TCountedKey {
+    std::string_view Phrase;
+    std::int32_t Position = -1;
+    std::int32_t Engine = -1;
+    std::int64_t Hits = 0;
+    std::span<const TDayRun> Runs;
+};
+
 struct TRange {
     std::string_view Phrase;     // as first passed to Add; the bytes are the table's
     std::int32_t Position = -1;  // -1: the address carried no usable offset
@@ -105,14 +118,12 @@ public:
     // Add for each key in turn. The keys' places in the index are fetched
     // from memory a few keys ahead, so a large table's cache misses overlap.
     void AddAll(std::span<const TReferrer> keys);
-    // Counts `hits` hits for the key at once, as `hits` calls of Add would:
-    // those of `runs` on their days, in order, each run spelled as its own
-    // first hit, and the rest on no day. `phrase` is the spelling of the
-    // first hit, which an entry made here takes; every run's spelling is the
-    // phrase's, but for the case of ASCII letters (else
-    // std::invalid_argument), and the runs' hits add up to at most `hits`.
-    void AddCounted(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits,
-                    std::span<const TDayRun> runs);
+    // Counts a key's hits at once, as that many calls of Add would (see
+    // TCountedKey). Throws std::invalid_argument when the runs do not fit.
+    void AddCounted(const TCountedKey& key);
+    // AddCounted for each key in turn, fetching their memory ahead as AddAll
+    // does.
+    void AddAllCounted(std::span<const TCountedKey> keys);
     // Puts the entries added since the last call into key order, which Get
     // and Find read, and their hits by day where the day readers below read
     // them.
@@ -189,6 +200,9 @@ private:
     void ThrowUnlessDaysSettled() const;
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
     void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
+    void AddCountedHashed(const TCountedKey& key, std::uint64_t hash);
+    template <class Keys, class AddOne>
+    void AddAhead(const Keys& keys, AddOne addOne);
     TRange& NewEntry();
     void SettleDays();
     // Sorts the entries from `ordered` on and merges them into the order.

@@ -12,9 +12,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace velliqor {
@@ -28,8 +34,7 @@ namespace {
 // The body, decoded from the stream as it is read.
 class TBodyReader {
 public:
-    TBodyReader(TStream& file, const std::function<void(std::int64_t)>& progress)
-        : file_(file), progress_(progress), context_(ZSTD_createDCtx(), ZSTD_freeDCtx)
+    explicit TBodyReader(TStream& file) : file_(file), context_(ZSTD_createDCtx(), ZSTD_freeDCtx)
     {
         if (!context_) throw std::bad_alloc();
         // A frame that asks for a window beyond zstd's default limit is no
@@ -65,15 +70,20 @@ public:
     void Bytes(std::size_t count, std::string& out)
     {
         out.clear();
+        AppendBytes(count, out);
+    }
+    void AppendBytes(std::size_t count, std::string& out)
+    {
         while (count > 0) {
             if (at_ == size_) Refill();
             const std::size_t part = std::min(count, size_ - at_);
-            out.append(output_.data() + at_, part);
+            out.append(output_.get() + at_, part);
             at_ += part;
             count -= part;
         }
     }
     void Text(std::uint64_t limit, std::string& out) { Bytes(Number(limit, "length out of range"), out); }
+    std::int64_t BytesRead() const { return read_.load(std::memory_order_relaxed); }
     // After the body's end: the frame ends there, and the file with it.
     // `newer`: a newer version may add data after the end, which is read
     // for the frame's checksum and left alone.
@@ -88,7 +98,7 @@ public:
             Refill(true);
             if (size_ != 0) Damaged("data after the end");
         }
-        if (inAt_ != inSize_ || file_.Read(input_.data(), 1) != 0) Damaged("data after the end");
+        if (inAt_ != inSize_ || file_.Read(input_.get(), 1) != 0) Damaged("data after the end");
     }
 
 private:
@@ -101,14 +111,13 @@ private:
                 CutShort();
             }
             if (inAt_ == inSize_) {
-                inSize_ = file_.Read(input_.data(), input_.size());
+                inSize_ = file_.Read(input_.get(), kBufferSize);
                 inAt_ = 0;
                 if (inSize_ == 0) CutShort();
-                read_ += static_cast<std::int64_t>(inSize_);
-                if (progress_) progress_(read_);
+                read_.fetch_add(static_cast<std::int64_t>(inSize_), std::memory_order_relaxed);
             }
-            ZSTD_inBuffer in{input_.data(), inSize_, inAt_};
-            ZSTD_outBuffer out{output_.data(), output_.size(), 0};
+            ZSTD_inBuffer in{input_.get(), inSize_, inAt_};
+            ZSTD_outBuffer out{output_.get(), kBufferSize, 0};
             const std::size_t left = ZSTD_decompressStream(context_.get(), &out, &in);
             if (ZSTD_isError(left)) Damaged(ZSTD_getErrorName(left));
             inAt_ = in.pos;
@@ -119,13 +128,16 @@ private:
     }
 
     TStream& file_;
-    const std::function<void(std::int64_t)>& progress_;
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
-    std::array<char, 1 << 17> input_;
+    // On the heap: a load may run on a thread with a small stack.
+    static constexpr std::size_t kBufferSize = 1 << 17;
+    std::unique_ptr<char[]> input_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t inAt_ = 0;
     std::size_t inSize_ = 0;
-    std::int64_t read_ = results::kHeaderSize;
-    std::array<char, 1 << 17> output_;
+    // The file's bytes read so far, for the progress; the entries may be
+    // parsed on a thread of their own while the table is told.
+    std::atomic<std::int64_t> read_ = results::kHeaderSize;
+    std::unique_ptr<char[]> output_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t at_ = 0;
     std::size_t size_ = 0;
     bool frameEnded_ = false;
@@ -226,52 +238,227 @@ std::vector<TDay> ReadDays(TBodyReader& body)
     return days;
 }
 
-void ReadEntries(TBodyReader& body, TRanges& ranges, const std::vector<std::int32_t>& engines,
-                 const std::vector<TDay>& days)
+// Entries are read in batches that the table takes at once, fetching each
+// key's memory ahead; their bytes are kept in one buffer until then.
+class TEntryBatch {
+public:
+    static constexpr std::size_t kKeys = 1024;
+
+    bool Full() const { return keys_.size() == kKeys || bytes_.size() >= (1 << 20); }
+    // Starts a key whose phrase is the `size` bytes at the buffer's end.
+    void StartKey(std::size_t phraseSize, std::int32_t position, std::int32_t engine, std::int64_t hits)
+    {
+        keys_.push_back({bytes_.size() - phraseSize, phraseSize, position, engine, hits, runs_.size()});
+    }
+    // A run of the key last started, spelled as its phrase or, with
+    // `spelled`, as the phrase-sized bytes at the buffer's end.
+    void AddRun(TDay day, std::int64_t hits, bool spelled)
+    {
+        const TKey& key = keys_.back();
+        runs_.push_back({day, hits, spelled ? bytes_.size() - key.PhraseSize : key.PhraseAt});
+    }
+    std::string& Bytes() { return bytes_; }
+    void Flush(TRanges& ranges)
+    {
+        // The buffer stands still now: views into it hold.
+        dayRuns_.clear();
+        for (const TRun& run : runs_) dayRuns_.push_back({run.Day, run.Hits, {}});
+        counted_.clear();
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            const TKey& key = keys_[k];
+            const std::size_t runsEnd = k + 1 < keys_.size() ? keys_[k + 1].FirstRun : runs_.size();
+            for (std::size_t r = key.FirstRun; r < runsEnd; ++r)
+                dayRuns_[r].Spelling = std::string_view(bytes_).substr(runs_[r].SpellingAt, key.PhraseSize);
+            counted_.push_back({std::string_view(bytes_).substr(key.PhraseAt, key.PhraseSize), key.Position, key.Engine,
+                                key.Hits,
+                                std::span<const TDayRun>(dayRuns_).subspan(key.FirstRun, runsEnd - key.FirstRun)});
+        }
+        ranges.AddAllCounted(counted_);
+        keys_.clear();
+        runs_.clear();
+        bytes_.clear();
+    }
+
+private:
+    struct TKey {
+        std::size_t PhraseAt;
+        std::size_t PhraseSize;
+        std::int32_t Position;
+        std::int32_t Engine;
+        std::int64_t Hits;
+        std::size_t FirstRun;
+    };
+    struct TRun {
+        TDay Day;
+        std::int64_t Hits;
+        std::size_t SpellingAt;
+    };
+    std::string bytes_;
+    std::vector<TKey> keys_;
+    std::vector<TRun> runs_;
+    std::vector<TDayRun> dayRuns_;
+    std::vector<TCountedKey> counted_;
+};
+
+// Parses the entries and the end of the body into `first` and the batches
+// that handing on each full one gives, and hands on the last.
+void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, const std::vector<TDay>& days,
+                  std::uint32_t version, TEntryBatch& first, const std::function<TEntryBatch&(TEntryBatch&)>& handOn)
 {
-    const std::uint64_t count = body.Number(std::numeric_limits<std::int32_t>::max(), "entry count");
-    std::string phrase;
-    std::vector<TDayRun> runs;
-    std::vector<std::string> spellings;
-    std::vector<bool> otherSpelling;
     constexpr std::uint64_t kMaxHits = std::numeric_limits<std::int32_t>::max();
     constexpr std::uint64_t kMaxRunWord = kMaxHits << 1 | 1;
+    const std::uint64_t count = body.Number(kMaxHits, "entry count");
+    TEntryBatch* batch = &first;
     for (std::uint64_t i = 0; i < count; ++i) {
-        body.Text(results::kMaxPhraseSize, phrase);
+        std::string& bytes = batch->Bytes();
+        const std::size_t phraseAt = bytes.size();
+        body.AppendBytes(body.Number(results::kMaxPhraseSize, "length out of range"), bytes);
+        const std::size_t phraseSize = bytes.size() - phraseAt;
         const std::int64_t position = body.Signed();
         if (position < std::numeric_limits<std::int32_t>::min() || position > std::numeric_limits<std::int32_t>::max())
             Damaged("position out of range");
         const std::uint64_t engine = body.Number(engines.size(), "engine out of range");
         const auto hits = static_cast<std::int64_t>(body.Number(kMaxHits, "hits out of range"));
         if (hits == 0) Damaged("an entry without hits");
-        const std::uint64_t runCount = body.Number(static_cast<std::uint64_t>(hits), "more runs than hits");
-        // Grown as read: a count that the data does not hold costs nothing.
-        runs.clear();
-        otherSpelling.clear();
-        std::size_t spelled = 0;
+        batch->StartKey(phraseSize, static_cast<std::int32_t>(position), engine == 0 ? -1 : engines[engine - 1], hits);
+        const std::uint64_t runs = body.Number(static_cast<std::uint64_t>(hits), "more runs than hits");
         std::int64_t onDays = 0;
-        for (std::uint64_t r = 0; r < runCount; ++r) {
+        for (std::uint64_t r = 0; r < runs; ++r) {
             if (days.empty()) Damaged("a run without days");
-            TDayRun& run = runs.emplace_back();
-            run.Day = days[body.Number(days.size() - 1, "day out of range")];
+            const TDay day = days[body.Number(days.size() - 1, "day out of range")];
             const std::uint64_t word = body.Number(kMaxRunWord, "hits out of range");
-            run.Hits = static_cast<std::int64_t>(word >> 1);
-            if (run.Hits == 0) Damaged("a run without hits");
-            onDays += run.Hits;
-            otherSpelling.push_back((word & 1) != 0);
-            if ((word & 1) == 0) continue;
-            if (spelled == spellings.size()) spellings.emplace_back();
-            body.Bytes(phrase.size(), spellings[spelled]);
-            if (!SamePhrase(spellings[spelled], phrase)) Damaged("a spelling of another phrase");
-            ++spelled;
+            const auto runHits = static_cast<std::int64_t>(word >> 1);
+            if (runHits == 0) Damaged("a run without hits");
+            onDays += runHits;
+            const bool spelled = (word & 1) != 0;
+            if (spelled) {
+                const std::size_t at = bytes.size();
+                body.AppendBytes(phraseSize, bytes);
+                if (!SamePhrase(std::string_view(bytes).substr(at),
+                                std::string_view(bytes).substr(phraseAt, phraseSize)))
+                    Damaged("a spelling of another phrase");
+            }
+            batch->AddRun(day, runHits, spelled);
         }
         if (onDays > hits && hits < static_cast<std::int64_t>(kMaxHits)) Damaged("more hits by day than in all");
-        // The spellings stand still now that all are read.
-        spelled = 0;
-        for (std::size_t r = 0; r < runs.size(); ++r)
-            runs[r].Spelling = otherSpelling[r] ? spellings[spelled++] : phrase;
-        const std::int32_t row = engine == 0 ? -1 : engines[engine - 1];
-        ranges.AddCounted(phrase, static_cast<std::int32_t>(position), row, hits, runs);
+        if (batch->Full()) batch = &handOn(*batch);
+    }
+    std::string end;
+    body.Bytes(results::kBodyEnd.size(), end);
+    if (end != results::kBodyEnd) Damaged("no end");
+    body.ExpectEnd(version > kResultsFileVersion);
+    handOn(*batch);
+}
+
+// Batches from a parsing thread to the one that adds them to the table, two
+// at a time at most, so parsing and adding overlap.
+class THandOff {
+public:
+    // The parsing thread: its first batch.
+    TEntryBatch& First()
+    {
+        const std::lock_guard lock(mutex_);
+        return batches_.emplace_back();
+    }
+    // The parsing thread: hands on a full batch and gets an empty one.
+    // Throws TStopped once the adding thread gave up.
+    struct TStopped {};
+    TEntryBatch& HandOn(TEntryBatch& full)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || ready_.size() < 2; });
+        if (stopped_) throw TStopped();
+        ready_.push_back(&full);
+        changed_.notify_all();
+        return *Spare(full);
+    }
+    void Finish(std::exception_ptr error)
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        error_ = error;
+        changed_.notify_all();
+    }
+    // The adding thread: the next batch, or nullptr after the last; the
+    // parsing thread's error is raised here.
+    TEntryBatch* Next()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !ready_.empty() || finished_; });
+        if (ready_.empty()) {
+            if (error_) std::rethrow_exception(error_);
+            return nullptr;
+        }
+        return ready_.front();
+    }
+    // Done with the batch that Next gave.
+    void Done()
+    {
+        const std::lock_guard lock(mutex_);
+        ready_.erase(ready_.begin());
+        changed_.notify_all();
+    }
+    void Stop()
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    // A batch that is neither `busy` nor waiting to be added.
+    TEntryBatch* Spare(const TEntryBatch& busy)
+    {
+        for (TEntryBatch& batch : batches_) {
+            if (&batch != &busy && std::find(ready_.begin(), ready_.end(), &batch) == ready_.end()) return &batch;
+        }
+        return &batches_.emplace_back();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<TEntryBatch> batches_;  // never move once made
+    std::vector<TEntryBatch*> ready_;
+    bool finished_ = false;
+    bool stopped_ = false;
+    std::exception_ptr error_;
+};
+
+void ReadEntries(TBodyReader& body, TRanges& ranges, const std::vector<std::int32_t>& engines,
+                 const std::vector<TDay>& days, std::uint32_t version,
+                 const std::function<void(std::int64_t)>& progress)
+{
+    const auto added = [&](TEntryBatch& batch) {
+        batch.Flush(ranges);
+        if (progress) progress(body.BytesRead());
+    };
+    if (std::thread::hardware_concurrency() < 2) {
+        TEntryBatch batch;
+        ParseEntries(body, engines, days, version, batch, [&](TEntryBatch& full) -> TEntryBatch& {
+            added(full);
+            return full;
+        });
+        return;
+    }
+    THandOff handOff;
+    std::jthread parser([&] {
+        try {
+            ParseEntries(body, engines, days, version, handOff.First(),
+                         [&](TEntryBatch& full) -> TEntryBatch& { return handOff.HandOn(full); });
+            handOff.Finish(nullptr);
+        } catch (const THandOff::TStopped&) {
+        } catch (...) {
+            handOff.Finish(std::current_exception());
+        }
+    });
+    try {
+        while (TEntryBatch* batch = handOff.Next()) {
+            added(*batch);
+            handOff.Done();
+        }
+    } catch (...) {
+        handOff.Stop();
+        throw;
     }
 }
 
@@ -293,15 +480,11 @@ bool IsResultsFile(const std::string& fileName)
 TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress)
 {
     const std::uint32_t version = ReadHeader(file);
-    TBodyReader body(file, progress);
+    TBodyReader body(file);
     TResultsSummary summary = ReadSummary(body);
     const std::vector<std::int32_t> engines = ReadEngines(body, ranges);
     const std::vector<TDay> days = ReadDays(body);
-    ReadEntries(body, ranges, engines, days);
-    std::string end;
-    body.Bytes(results::kBodyEnd.size(), end);
-    if (end != results::kBodyEnd) Damaged("no end");
-    body.ExpectEnd(version > kResultsFileVersion);
+    ReadEntries(body, ranges, engines, days, version, progress);
     return summary;
 }
 

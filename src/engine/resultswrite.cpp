@@ -75,10 +75,10 @@ private:
     {
         ZSTD_inBuffer in{bytes.data(), bytes.size(), 0};
         for (;;) {
-            ZSTD_outBuffer out{output_.data(), output_.size(), 0};
+            ZSTD_outBuffer out{output_.get(), kOutputSize, 0};
             const std::size_t left = ZSTD_compressStream2(context_.get(), &out, &in, mode);
             Check(left);
-            file_.Write(output_.data(), out.pos);
+            file_.Write(output_.get(), out.pos);
             if (mode == ZSTD_e_end ? left == 0 : in.pos == in.size) return;
         }
     }
@@ -86,7 +86,9 @@ private:
     TAtomicFile& file_;
     std::unique_ptr<ZSTD_CCtx, std::size_t (*)(ZSTD_CCtx*)> context_;
     std::string pending_;
-    std::array<char, 1 << 17> output_;
+    // On the heap: a load may run on a thread with a small stack.
+    static constexpr std::size_t kOutputSize = 1 << 17;
+    std::unique_ptr<char[]> output_ = std::make_unique_for_overwrite<char[]>(kOutputSize);
 };
 
 void PutHeader(TAtomicFile& file)
