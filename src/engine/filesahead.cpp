@@ -11,6 +11,9 @@ namespace {
 // hold: enough that its thread never waits for the loader's turn.
 constexpr std::size_t kReadyAtTurn = 4;
 
+// Files opened ahead of the loader's turn, at most.
+constexpr std::size_t kOpenAhead = 16;
+
 // The bytes a batch's referrers take, their views in the loader's hands
 // included.
 std::size_t HeldBytes(const TFoundReferrers& found)
@@ -132,10 +135,18 @@ void TFilesAhead::Work()
     for (;;) {
         std::size_t index;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             while (claimed_ < names_.size() && names_[claimed_] == kStandardInputName) ++claimed_;
             // No file after one that failed is read: the load ends there.
-            if (stop_ || claimed_ >= names_.size() || claimed_ > failedAt_) return;
+            const auto ended = [&] { return stop_ || claimed_ >= names_.size() || claimed_ > failedAt_; };
+            // Files left to the loader stay open until their turn: a list
+            // of thousands must not hold thousands of descriptors.
+            if (!ended() && claimed_ >= current_ + kOpenAhead) {
+                ++threadsWaiting_;
+                roomMade_.wait(lock, [&] { return ended() || claimed_ < current_ + kOpenAhead; });
+                --threadsWaiting_;
+            }
+            if (ended()) return;
             index = claimed_++;
         }
         std::unique_ptr<TOpenedInput> input;

@@ -505,8 +505,16 @@ TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)
 
     TRanges ranges;
     THookObserver observer;
+    std::size_t mostOpen = 0;
+    int started = 0;
+    observer.onFileStarted = [&](const std::string&) {
+        if (++started % 50 == 0) mostOpen = std::max(mostOpen, CountEntries("/proc/self/fd"));
+    };
     const TLoadResult result = LoadLogs(names, ranges, observer);
 
+    // Files read at once are opened a few ahead of their turn, not all at
+    // the start, which would run out of descriptors.
+    EXPECT_LT(mostOpen, descriptors + 64);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << "descriptors leaked";
     EXPECT_EQ(CountEntries("/proc/self/task"), threads) << "threads left running";
     EXPECT_EQ(result.Lines, 2 * kFiles);
