@@ -156,7 +156,9 @@ void TFilesAhead::Work()
         } catch (...) {
             error = std::current_exception();
         }
-        TOpenedInput* const opened = input.get();
+        // Decided before the file is handed over: a file left to the loader
+        // may be read and closed as soon as the lock is let go.
+        TOpenedInput* const readHere = input && input->CompressedFile() ? input.get() : nullptr;
         bool wake;
         {
             std::lock_guard lock(mutex_);
@@ -168,7 +170,7 @@ void TFilesAhead::Work()
             wake = loaderWaits_ && current_ == index;
         }
         if (wake) changed_.notify_one();
-        if (opened && opened->CompressedFile()) Read(index, *opened);
+        if (readHere) Read(index, *readHere);
     }
 }
 
