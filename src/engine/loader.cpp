@@ -1,50 +1,23 @@
 #include "loader.h"
 
 #include "extract.h"
-#include "linefeed.h"
-#include "rangefeed.h"
+#include "filesahead.h"
+#include "openedinput.h"
 #include "ranges.h"
 #include "resultsfile.h"
 #include "streams/filestream.h"
-#include "streams/logdecoder.h"
-#include "streams/pipestream.h"
 #include "streams/streamerror.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <thread>
 
 namespace velliqor {
 
 namespace {
-
-// What messages and the observer call a file.
-std::string DisplayName(const std::string& name) { return name == kStandardInputName ? "standard input" : name; }
-
-// How every message of a load names a file: 'file "NAME"' or 'standard input'.
-std::string FileTitle(const std::string& name, bool capital)
-{
-    if (name == kStandardInputName) return capital ? "Standard input" : "standard input";
-    return (capital ? "File \"" : "file \"") + name + "\"";
-}
-
-// Every failure of a load is told in one of these two forms, whichever
-// reader or the table raised it.
-[[noreturn]] void FailToOpen(const std::string& name, const std::string& reason)
-{
-    throw ELoadError(DisplayName(name), "Cannot open " + FileTitle(name, false) + ": " + reason);
-}
-
-[[noreturn]] void FailToRead(const std::string& name, const std::string& reason)
-{
-    throw ELoadError(DisplayName(name), "Cannot read " + FileTitle(name, false) + ": " + reason);
-}
 
 std::string TrailingBytesWarning(const std::string& name, std::uint64_t count)
 {
@@ -58,15 +31,6 @@ std::string BecameShorterWarning(const std::string& name)
 }
 
 std::string NotTextWarning(const std::string& name) { return FileTitle(name, true) + " does not look like text"; }
-
-std::unique_ptr<TFileStream> OpenFile(const std::string& name)
-{
-    try {
-        return std::make_unique<TFileStream>(name);
-    } catch (const EFileError& e) {
-        FailToOpen(name, e.what());
-    }
-}
 
 // The sizes for the progress, each file checked to open on the way: a file
 // that cannot be read fails the load before any is read, not after the
@@ -82,106 +46,6 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
     return total;
 }
 
-// The lines of one file or of standard input, by the reader its first bytes
-// ask for. A plain file is scanned on several threads; a stream that must be
-// read in order (compressed data, a pipe) on one, beside the reading.
-class TOpenedInput {
-public:
-    TOpenedInput(const std::string& name, const TLoadOptions& options, TLoadObserver& observer)
-    {
-        if (name == kStandardInputName) {
-            // A silent pipe must not hold up a stop while its first bytes are awaited.
-            auto pipe = std::make_unique<TPipeStream>(STDIN_FILENO, [&observer] {
-                observer.Waiting();
-                return observer.StopRequested();
-            });
-            pipe_ = pipe.get();
-            source_ = std::move(pipe);
-            if (pipe_->Cancelled()) return;
-        } else {
-            auto file = OpenFile(name);
-            regularFile_ = file.get();
-            source_ = std::move(file);
-        }
-        decoder_ = OpenLogDecoder(*source_);
-        start_ = source_->Position();
-        if (regularFile_) sizeAtOpen_ = regularFile_->Size();
-        if (!decoder_) {
-            const std::string head = Head(*source_);
-            // Its body is compressed behind the magic, so no decoder took it.
-            resultsFile_ = StartsResultsFile(head);
-            if (resultsFile_) return;
-            // As a compressed file cut inside its magic number is.
-            if (!head.empty() && head.size() < kResultsFileMagic.size() && kResultsFileMagic.starts_with(head))
-                throw EResultsFileError("results file cut short");
-            looksLikeText_ = head.find('\0') == std::string::npos;
-        }
-        if (decoder_) {
-            // Decoding is the slow part: scanning beside it, on the calling
-            // thread, lets the two overlap.
-            feed_ = std::make_unique<TLineFeed>(*decoder_, *source_, options.ChunkSize, options.MaxLineLength,
-                                                options.Engines, TLineFeed::TScanSide::Caller);
-        } else if (regularFile_ && options.ScanThreads > 1) {
-            // No more threads than the file has chunks: most logs of a large
-            // set are small, and a thread costs more to start than one chunk.
-            const auto rest = static_cast<std::uint64_t>(std::max<std::int64_t>(sizeAtOpen_ - start_, 0));
-            const auto threads =
-                static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
-            feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength,
-                                                 options.Engines, threads, options.ReadDays);
-        } else {
-            feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,
-                                                options.Engines, TLineFeed::TScanSide::Worker);
-        }
-    }
-
-    // The reading thread may be waiting on a silent pipe, which would hold
-    // up the feed's end until the writer's: the pipe's data ends here.
-    ~TOpenedInput()
-    {
-        if (pipe_) pipe_->Cancel();
-    }
-    TOpenedInput(const TOpenedInput&) = delete;
-    TOpenedInput& operator=(const TOpenedInput&) = delete;
-
-    // Stopped before standard input sent its first block: nothing to read.
-    bool Stopped() const { return !feed_ && !resultsFile_; }
-    // A results file, to be read by ReadResults from Source(); it has no Feed().
-    bool ResultsFile() const { return resultsFile_; }
-    TStream& Source() { return *source_; }
-    TLineSource& Feed() { return *feed_; }
-    // Where the reading starts.
-    std::int64_t Start() const { return start_; }
-    // A plain file or standard input that holds a zero byte in its first
-    // block is no log: a binary file, or an archive such as a zip file.
-    bool LooksLikeText() const { return looksLikeText_; }
-    // After the last batch, at `end` of the file: it ended before the size
-    // it had when it was opened (cut short by a rotation, say).
-    bool BecameShorter(std::int64_t end) const { return regularFile_ && end < sizeAtOpen_; }
-    // After the last batch: what a decoder read past and ignored.
-    std::uint64_t TrailingBytesIgnored() const { return decoder_ ? decoder_->TrailingBytesIgnored() : 0; }
-
-private:
-    // The first block; the stream goes back to its start.
-    static std::string Head(TStream& source)
-    {
-        std::string head(4096, '\0');
-        head.resize(source.Read(head.data(), head.size()));
-        source.Seek(-static_cast<std::int64_t>(head.size()), TSeekOrigin::Current);
-        return head;
-    }
-
-    std::unique_ptr<TStream> source_;
-    TFileStream* regularFile_ = nullptr;
-    TPipeStream* pipe_ = nullptr;
-    std::unique_ptr<TStream> decoder_;
-    std::int64_t start_ = 0;
-    std::int64_t sizeAtOpen_ = 0;
-    bool looksLikeText_ = true;
-    bool resultsFile_ = false;
-    std::unique_ptr<TLineSource> feed_;  // goes first: its threads read the streams
-};
-
 TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
                     const TLoadOptions& options)
 {
@@ -192,15 +56,34 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
     std::int32_t permille = -1;
     TLoadResult result;
 
-    for (const std::string& name : fileNames) {
+    // Several files: the compressed ones are read on threads of their own,
+    // up to one per core, while the loader takes the batches in order.
+    std::unique_ptr<TFilesAhead> ahead;
+    if (fileNames.size() > 1 && options.FilesAtOnce > 1) {
+        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer, options.FilesAtOnce, options.HeldAhead);
+    }
+
+    for (std::size_t index = 0; index < fileNames.size(); ++index) {
+        const std::string& name = fileNames[index];
         const std::string displayName = DisplayName(name);
         observer.FileStarted(displayName);
         try {
-            TOpenedInput input(name, options, observer);
-            if (input.Stopped()) {
+            std::unique_ptr<TOpenedInput> own;
+            TOpenedInput* opened = nullptr;
+            if (ahead && name != kStandardInputName) {
+                while (!(opened = ahead->TryOpened(index, std::chrono::milliseconds(50)))) {
+                    observer.Waiting();
+                    if (observer.StopRequested()) break;
+                }
+            } else {
+                own = std::make_unique<TOpenedInput>(name, observer);
+                opened = own.get();
+            }
+            if (!opened || opened->Stopped()) {
                 result.Stopped = true;
                 break;
             }
+            TOpenedInput& input = *opened;
             if (input.ResultsFile()) {
                 const std::int64_t before = consumed;
                 const bool sized = name != kStandardInputName;
@@ -221,7 +104,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 continue;
             }
             if (!input.LooksLikeText()) observer.Warning(displayName, NotTextWarning(name));
-            TLineSource& feed = input.Feed();
+            TLineSource& feed = ahead && input.CompressedFile() ? ahead->Batches() : input.StartFeed(options);
             // Progress counts the bytes of the file as stored, by the
             // positions the batches report.
             std::int64_t position = input.Start();
@@ -324,6 +207,8 @@ unsigned DefaultScanThreads()
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores, 1u, 4u);
 }
+
+unsigned DefaultFilesAtOnce() { return std::max(std::thread::hardware_concurrency(), 1u); }
 
 std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)
 {

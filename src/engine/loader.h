@@ -56,6 +56,9 @@ inline constexpr char kStandardInputName[] = "-";
 // to four; on a single core, one reading thread beside the caller.
 unsigned DefaultScanThreads();
 
+// Compressed files of a list read at once: one per core.
+unsigned DefaultFilesAtOnce();
+
 struct TLoadOptions {
     // What a reading thread hands on at a time: large enough that the
     // hand-overs between threads cost little beside the work on a chunk.
@@ -72,6 +75,13 @@ struct TLoadOptions {
     // Each line with a phrase is dated by its timestamp; off, every hit is
     // without a day (which only a measure of the dating's cost wants).
     bool ReadDays = true;
+    // Compressed files of a list decoded at once, each on a thread of its
+    // own; the table still receives their lines in file order. One: each
+    // file in turn.
+    unsigned FilesAtOnce = DefaultFilesAtOnce();
+    // What the files read ahead of the one the table takes in may hold of
+    // the phrases found, in bytes, before they wait for their turn.
+    std::size_t HeldAhead = 16 * 1024 * 1024;
 };
 
 // A log as a load read it: its name as given ("-": standard input), the

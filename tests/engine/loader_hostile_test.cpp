@@ -99,11 +99,11 @@ const std::string kGoodLines = GoogleLine("q=kept&start=10") + LogLine("-");
 // Loads {good, victim, good}: the load must stop at the victim with an error
 // naming it and the reason, leaving nothing of the first file behind.
 void ExpectRefused(const std::string& good, const std::string& victim, const std::string& reason,
-                   THookObserver& observer)
+                   THookObserver& observer, const TLoadOptions& options = {})
 {
     TRanges ranges;
     try {
-        LoadLogs({good, victim, good}, ranges, observer);
+        LoadLogs({good, victim, good}, ranges, observer, options);
         ADD_FAILURE() << "no error for " << victim;
     } catch (const ELoadError& e) {
         EXPECT_EQ(e.FileName, victim);
@@ -213,7 +213,11 @@ TEST(LoaderHostile, RefusesWhatIsGoneOrIsNoFileNamingIt)
             if (c.vanishes && name == good) ::unlink(victim.path.c_str());
         };
         TFifoWatchdog watchdog(victim.path, victim.fifoWriter);
-        ExpectRefused(good, victim.path, c.reason, observer);
+        // Files read at once are opened as the load begins, and one opened
+        // stays readable when removed: only a load in turn finds it gone.
+        TLoadOptions options;
+        options.FilesAtOnce = 1;
+        ExpectRefused(good, victim.path, c.reason, observer, options);
         // Only a file that was there when the load began gets as far as reading.
         EXPECT_EQ(started, c.vanishes ? 2 : 0);
         EXPECT_FALSE(watchdog.Finish()) << "the load blocked";
@@ -501,8 +505,16 @@ TEST(LoaderHostile, TenThousandFilesInOneLoadLeakNothing)
 
     TRanges ranges;
     THookObserver observer;
+    std::size_t mostOpen = 0;
+    int started = 0;
+    observer.onFileStarted = [&](const std::string&) {
+        if (++started % 50 == 0) mostOpen = std::max(mostOpen, CountEntries("/proc/self/fd"));
+    };
     const TLoadResult result = LoadLogs(names, ranges, observer);
 
+    // Files read at once are opened a few ahead of their turn, not all at
+    // the start, which would run out of descriptors.
+    EXPECT_LT(mostOpen, descriptors + 64);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << "descriptors leaked";
     EXPECT_EQ(CountEntries("/proc/self/task"), threads) << "threads left running";
     EXPECT_EQ(result.Lines, 2 * kFiles);

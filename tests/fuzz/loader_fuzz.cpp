@@ -1,7 +1,8 @@
 // The loader over arbitrary bytes in one or two files, plain or gzip, read
-// in arbitrary chunk sizes with an arbitrary line cap: the line count and
-// the table must match a reading of the whole data at once, and for plain
-// files a line-by-line reference made from the line rules.
+// in arbitrary chunk sizes with an arbitrary line cap, the files at once:
+// the line count and the table must match a reading of the whole data at
+// once, one file after the other, and for plain files a line-by-line
+// reference made from the line rules.
 
 #include "bytesstream.h"
 #include "engine/extract.h"
@@ -95,14 +96,13 @@ private:
     std::int32_t last_ = -1;
 };
 
-TOutcome Load(const std::vector<std::string>& names, std::size_t chunkSize, std::size_t maxLineLength)
+TOutcome Load(const std::vector<std::string>& names, const velliqor::TLoadOptions& options)
 {
     TOutcome outcome;
     TRanges ranges;
     TProgressCheck observer;
     try {
-        outcome.Lines =
-            velliqor::LoadLogs(names, ranges, observer, {.ChunkSize = chunkSize, .MaxLineLength = maxLineLength}).Lines;
+        outcome.Lines = velliqor::LoadLogs(names, ranges, observer, options).Lines;
         outcome.MaxHits = ranges.MaxHits;
         outcome.MaxPosition = ranges.MaxPosition;
     } catch (const velliqor::ELoadError& e) {
@@ -164,11 +164,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         names.push_back(files.back()->Name());
     }
 
-    const TOutcome chunked = Load(names, chunkSize, maxLineLength);
+    // Nothing may wait ahead of its turn, or the usual amount.
+    const TOutcome chunked = Load(names, {.ChunkSize = chunkSize,
+                                          .MaxLineLength = maxLineLength,
+                                          .FilesAtOnce = 2,
+                                          .HeldAhead = flags & 8 ? 0 : std::size_t{16} << 20});
     std::size_t largest = 0;
     for (const std::string& content : contents) largest = std::max(largest, content.size());
     // One read takes each file whole.
-    const TOutcome whole = Load(names, largest + 1, maxLineLength);
+    const TOutcome whole = Load(names, {.ChunkSize = largest + 1, .MaxLineLength = maxLineLength, .FilesAtOnce = 1});
     FUZZ_CHECK(chunked.Failed == whole.Failed);
     FUZZ_CHECK(chunked.Error == whole.Error);
     FUZZ_CHECK(chunked.Lines == whole.Lines);
