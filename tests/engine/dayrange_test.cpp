@@ -5,6 +5,7 @@
 #include "engine/loader.h"
 #include "engine/periods.h"
 #include "engine/ranges.h"
+#include "logstamp.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,13 @@
 namespace velliqor {
 namespace {
 
+using test::Stamp;
 using test::TTempFolder;
 
 struct TLine {
     TDay day;  // kNoDay: the line has no timestamp
     std::string text;
 };
-
-std::string Stamp(TDay day)
-{
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const TDate date = DateOf(day);
-    char text[40];
-    std::snprintf(text, sizeof text, "[%02u/%s/%04d:10:18:00 +0100]", date.Day, kMonths[date.Month - 1], date.Year);
-    return text;
-}
 
 // Lines on the days of two months, out of order across files: phrases in
 // two spellings, positions, two engines, lines without a timestamp and

@@ -7,6 +7,7 @@
 #include "engine/ranges.h"
 #include "engine/resultsfile.h"
 #include "streams/filestream.h"
+#include "logstamp.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 namespace velliqor {
 namespace {
 
+using test::Stamp;
 using test::TTempFolder;
 
 std::string ReadBytes(const std::string& path)
@@ -36,16 +38,6 @@ std::string ReadBytes(const std::string& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-std::string Stamp(TDay day)
-{
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const TDate date = DateOf(day);
-    char text[40];
-    std::snprintf(text, sizeof text, "[%02u/%s/%04d:10:18:00 +0100]", date.Day, kMonths[date.Month - 1], date.Year);
-    return text;
 }
 
 // Lines over forty days, not in order, ending in LF, CR LF or CR: phrases
