@@ -25,4 +25,4 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLIQOR_TSAN=ON -DVELLIQOR_BENCH=OFF -DVELLIQOR_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target engine_tests ui_main_tests streams_tests
 (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/../tests/ui/tsan.supp halt_on_error=1" \
-  ctest --output-on-failure -R '^(engine_tests|ui_main_tests|streams_tests)$')
+  ctest --output-on-failure -j "$jobs" -R '^(engine_tests|ui_main_tests|streams_tests)$')
