@@ -24,5 +24,7 @@ cmake --build build-asan -j "$jobs"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLIQOR_TSAN=ON -DVELLIQOR_BENCH=OFF -DVELLIQOR_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target engine_tests ui_main_tests streams_tests
+# The inflater's cases read a byte at a time on one thread: minutes under
+# ThreadSanitizer with nothing shared to check, so they are left out here.
 (cd build-tsan && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="suppressions=$PWD/../tests/ui/tsan.supp halt_on_error=1" \
-  ctest --output-on-failure -j "$jobs" -R '^(engine_tests|ui_main_tests|streams_tests)$')
+  GTEST_FILTER='-TZLibStream.*' ctest --output-on-failure -j "$jobs" -R '^(engine_tests|ui_main_tests|streams_tests)$')
