@@ -71,7 +71,6 @@ private:
     // Reads until bit `bit` of the file (counted from `base_`) is buffered,
     // as far as the file goes; false if it ends first.
     bool HaveBits(std::uint64_t bit);
-    void DropBefore(std::uint64_t bit);
     void Push(TEntry entry);
     void Refill();
     // The one-core reader from the start of the stream the front entry
