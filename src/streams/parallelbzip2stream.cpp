@@ -32,9 +32,9 @@ TParallelBzip2Stream::TParallelBzip2Stream(TStream& source, unsigned threads)
       firstStream_(source.Position()),
       window_(2 * std::max(threads, 1u)),
       base_(firstStream_),
+      bit_(static_cast<std::uint64_t>(firstStream_) * 8),
       streamStart_(firstStream_)
 {
-    bit_ = static_cast<std::uint64_t>(firstStream_) * 8;
     try {
         for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers_.emplace_back([this] { Work(); });
     } catch (...) {
