@@ -173,11 +173,11 @@ if [ "$engines_only" -eq 0 ]; then
   log50k_bz2=$(compress_log "$log50k" bz2 bzip2)
   log50k_zst=$(compress_log "$log50k" zst zstd)
   mapfile -t rotated < <(rotated_set "$log50k")
+  rotated_bytes=$(stat -c %s "${rotated[@]}" | awk '{ s += $1 } END { print s }')
   for log in "$log50k" "$log50k_gz" "$log2m" "$log50k_xz" "$log50k_xzt" "$log50k_bz2" "$log50k_zst"; do
     printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
   done
-  printf '  %14s  %s (%d files)\n' "$(stat -c %s "${rotated[@]}" | awk '{ s += $1 } END { print s }')" \
-    "$(dirname "${rotated[0]}")" "${#rotated[@]}"
+  printf '  %14s  %s (%d files)\n' "$rotated_bytes" "$(dirname "${rotated[0]}")" "${#rotated[@]}"
 fi
 
 # --- timing ------------------------------------------------------------------
@@ -294,7 +294,6 @@ measure lbzip2-n2-dc "$lines" "$(size_of "$log50k_bz2")" lbzip2 -dc -n 2 "$log50
 measure velliqor-zst "$lines" "$(size_of "$log50k_zst")" "$report" "$log50k_zst"
 measure yardstick-zst "$lines" "$(size_of "$log50k_zst")" "$yard_zst" "$log50k_zst"
 measure zstd-dc "$lines" "$(size_of "$log50k_zst")" zstd -dc -q "$log50k_zst"
-rotated_bytes=$(stat -c %s "${rotated[@]}" | awk '{ s += $1 } END { print s }')
 measure velliqor-rotated "$lines" "$rotated_bytes" "$report" "${rotated[@]}"
 measure yardstick-isal-rotated "$lines" "$rotated_bytes" "$yard_isal" "${rotated[@]}"
 measure velliqor-2M "$lines" "$(size_of "$log2m")" "$report" "$log2m"

@@ -16,6 +16,9 @@ inline constexpr unsigned kMagicBits = 48;
 // The magic and the 32-bit CRC after it, of a block or of the stream.
 inline constexpr unsigned kMarkBits = kMagicBits + 32;
 
+// The level digit after "BZh", '1' to '9': the block size in 100 kB.
+inline bool IsLevel(std::uint8_t byte) { return byte >= '1' && byte <= '9'; }
+
 // `count` (at most 57) bits from bit `bit` on, as a number; every byte they
 // touch must be there.
 std::uint64_t ReadBits(const std::uint8_t* bytes, std::uint64_t bit, unsigned count);

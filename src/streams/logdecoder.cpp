@@ -1,5 +1,6 @@
 #include "logdecoder.h"
 
+#include "bzip2blocks.h"
 #include "bzip2stream.h"
 #include "gzipheader.h"
 #include "parallelbzip2stream.h"
@@ -41,8 +42,6 @@ constexpr std::string_view kBzip2Block("\x31\x41\x59\x26\x53\x59");
 constexpr std::string_view kBzip2End("\x17\x72\x45\x38\x50\x90");
 constexpr std::size_t kBzip2MagicSize = 4 + kBzip2Block.size();
 
-bool IsBzip2Level(std::uint8_t byte) { return byte >= '1' && byte <= '9'; }
-
 // The whole of a short file is the start of a bzip2 stream's magic: "BZh",
 // a level digit, then a block's or the end's magic.
 bool IsBzip2Cut(const std::uint8_t* bytes, std::size_t size)
@@ -50,7 +49,7 @@ bool IsBzip2Cut(const std::uint8_t* bytes, std::size_t size)
     if (size == 0 || size >= kBzip2MagicSize) return false;
     if (std::memcmp(bytes, "BZh", std::min<std::size_t>(size, 3)) != 0) return false;
     if (size <= 3) return true;
-    if (!IsBzip2Level(bytes[3])) return false;
+    if (!bzip2::IsLevel(bytes[3])) return false;
     const std::size_t rest = size - 4;
     return std::memcmp(bytes + 4, kBzip2Block.data(), rest) == 0 || std::memcmp(bytes + 4, kBzip2End.data(), rest) == 0;
 }
@@ -62,7 +61,7 @@ TFormat FormatOf(const std::uint8_t* bytes, std::size_t size, bool fileEnded)
 {
     if (size >= 3 && IsGzipMemberStart(bytes)) return TFormat::Gzip;
     if (StartsWith(bytes, size, kXzMagic)) return TFormat::Xz;
-    if (size >= kBzip2MagicSize && StartsWith(bytes, size, "BZh") && IsBzip2Level(bytes[3]) &&
+    if (size >= kBzip2MagicSize && StartsWith(bytes, size, "BZh") && bzip2::IsLevel(bytes[3]) &&
         (std::memcmp(bytes + 4, kBzip2Block.data(), kBzip2Block.size()) == 0 ||
          std::memcmp(bytes + 4, kBzip2End.data(), kBzip2End.size()) == 0)) {
         return TFormat::Bzip2;

@@ -23,8 +23,6 @@ std::uint64_t LongestBlockBits(char level)
     return static_cast<std::uint64_t>(level - '0') * 100000 * 21 + (std::uint64_t{64} << 13);
 }
 
-bool IsLevel(std::uint8_t byte) { return byte >= '1' && byte <= '9'; }
-
 }  // namespace
 
 TParallelBzip2Stream::TParallelBzip2Stream(TStream& source, unsigned threads)
@@ -32,9 +30,9 @@ TParallelBzip2Stream::TParallelBzip2Stream(TStream& source, unsigned threads)
       firstStream_(source.Position()),
       window_(2 * std::max(threads, 1u)),
       base_(firstStream_),
+      bit_(static_cast<std::uint64_t>(firstStream_) * 8),
       streamStart_(firstStream_)
 {
-    bit_ = static_cast<std::uint64_t>(firstStream_) * 8;
     try {
         for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -142,7 +140,7 @@ void TParallelBzip2Stream::ScanNext()
         if (!HaveBits(bit_ + 8) && streamStart_ != firstStream_) return Push({TKind::End, streamStart_});
         // The header, "BZh" and the level, then a block's or the end's magic.
         if (!HaveBits(bit_ + 32 + bzip2::kMagicBits) || bits(bit_, 24) != 0x425A68 ||
-            !IsLevel(bits(bit_ + 24, 8) & 0xFF)) {
+            !bzip2::IsLevel(bits(bit_ + 24, 8) & 0xFF)) {
             return Push({TKind::Unsure, streamStart_});
         }
         level_ = static_cast<char>(bits(bit_ + 24, 8));

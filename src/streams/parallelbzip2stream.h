@@ -68,10 +68,9 @@ private:
     // Cuts the next block or stream end out of the input, or finds the
     // input ends or cannot be read ahead here.
     void ScanNext();
-    // Reads until bit `bit` of the file (counted from `base_`) is buffered,
-    // as far as the file goes; false if it ends first.
+    // Reads until bit `bit` of the file (counted from its start, as `bit_`)
+    // is buffered, as far as the file goes; false if it ends first.
     bool HaveBits(std::uint64_t bit);
-    void DropBefore(std::uint64_t bit);
     void Push(TEntry entry);
     void Refill();
     // The one-core reader from the start of the stream the front entry
@@ -90,7 +89,7 @@ private:
     bool sourceEnded_ = false;
     bool scanDone_ = false;
     bool atStreamStart_ = true;
-    std::uint64_t bit_ = 0;  // relative to base_
+    std::uint64_t bit_;  // in the file, not from base_
     std::int64_t streamStart_;
     char level_ = '9';
     std::size_t blocksAhead_ = 0;  // block jobs in entries_

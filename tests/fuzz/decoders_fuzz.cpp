@@ -5,7 +5,8 @@
 //
 // Input: one byte picks the format (bzip2 twice: read in turn, and in
 // blocks on several threads) and the threads, one the source's largest
-// read, one the read sizes; the rest is the file.
+// read (but for the threaded reader's), one the read sizes; the rest is the
+// file.
 
 #include "bytesstream.h"
 #include "fuzzcheck.h"
@@ -40,7 +41,10 @@ struct TOutcome {
 TOutcome ReadThroughStream(int format, unsigned threads, std::string_view file, std::size_t maxRead,
                            const std::vector<std::size_t>& sizes)
 {
-    TBytesStream source(file, maxRead);
+    // The threaded reader is given files alone, which read short only at
+    // their end (a short read ends its scan, sending it to the one-core
+    // reader): short reads would leave its blocks undecoded on threads.
+    TBytesStream source(file, format == 3 ? SIZE_MAX : maxRead);
     TOutcome outcome;
     try {
         std::unique_ptr<velliqor::TStream> reader;

@@ -19,6 +19,8 @@ namespace velliqor {
 namespace {
 
 using test::Bytes;
+using test::operator+;
+using test::Text;
 using test::TMemoryStream;
 
 struct TTool {
@@ -38,19 +40,6 @@ Bytes Compressed(const TTool& tool, const std::string& text)
 {
     const std::string packed = test::CompressedBy(tool.command, text);
     return Bytes(packed.begin(), packed.end());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::string Text(int lines, const std::string& word)
-{
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += word + " line " + std::to_string(i * 7919 % 1000) + "\n";
-    return text;
 }
 
 struct TOutcome {
@@ -92,8 +81,8 @@ TOutcome ReadAll(const Bytes& file, std::size_t readSize)
 
 TEST(Decoders, ReadEveryStreamTheirToolsWrite)
 {
-    const std::string a = Text(5000, "alpha");
-    const std::string b = Text(300, "bravo");
+    const std::string a = Text(5000, "alpha", 1000);
+    const std::string b = Text(300, "bravo", 1000);
     for (const TTool& tool : kTools) {
         const struct {
             const char* name;
@@ -121,7 +110,7 @@ TEST(Decoders, ReadEveryStreamTheirToolsWrite)
 // message; what a cut-short file gave before it is the start of the data.
 TEST(Decoders, RefuseDamagedAndCutShortFiles)
 {
-    const std::string text = Text(20000, "charlie");
+    const std::string text = Text(20000, "charlie", 1000);
     const struct {
         const char* tool;
         const char* damageMessage;
@@ -161,7 +150,7 @@ TEST(Decoders, RefuseDamagedAndCutShortFiles)
 // do, and count it; xz and zstd refuse it, as theirs do.
 TEST(Decoders, TextAfterTheLastStreamIsCountedOrRefused)
 {
-    const std::string text = Text(300, "delta");
+    const std::string text = Text(300, "delta", 1000);
     const std::string tail = "10.0.0.1 - - \"GET / HTTP/1.1\" 200\n";
     const std::string longTail(200000, 'x');
     for (const TTool& tool : kTools) {

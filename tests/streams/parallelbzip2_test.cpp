@@ -23,6 +23,8 @@ namespace velliqor {
 namespace {
 
 using test::Bytes;
+using test::operator+;
+using test::Text;
 using test::TMemoryStream;
 
 // Level 1: blocks of 100 kB, so a few hundred kB make several.
@@ -30,19 +32,6 @@ Bytes Bzip2(const std::string& text)
 {
     const std::string packed = test::CompressedBy("bzip2 -1 -c", text);
     return Bytes(packed.begin(), packed.end());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::string Text(int lines, const std::string& word)
-{
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += word + " line " + std::to_string(i * 7919 % 100000) + "\n";
-    return text;
 }
 
 // Where each magic number of the file begins, in bits.
@@ -94,8 +83,8 @@ TOutcome ReadAll(const Bytes& file, const std::function<std::unique_ptr<TStream>
 
 TEST(ParallelBzip2, DeliversWhatTheOneCoreReaderDoes)
 {
-    const std::string a = Text(40000, "alpha");  // several blocks
-    const std::string b = Text(300, "bravo");    // one block
+    const std::string a = Text(40000, "alpha", 100000);  // several blocks
+    const std::string b = Text(300, "bravo", 100000);    // one block
     const Bytes manyBlocks = Bzip2(a);
     const std::vector<std::uint64_t> magics = Magics(manyBlocks);
     ASSERT_GE(magics.size(), 5u) << "the fixture should have several blocks";
@@ -162,7 +151,7 @@ TEST(ParallelBzip2, DeliversWhatTheOneCoreReaderDoes)
 // whatever bit it began at in the file.
 TEST(ParallelBzip2, ABlockFramedAloneDecodesToItsOwnData)
 {
-    const std::string text = Text(40000, "charlie");
+    const std::string text = Text(40000, "charlie", 100000);
     const Bytes file = Bzip2(text);
     const std::vector<std::uint64_t> magics = Magics(file);
     std::string joined;

@@ -1,5 +1,6 @@
 #pragma once
-// Stream doubles and a scratch directory shared by the zlibstream tests.
+// Stream doubles, a scratch directory and test data shared by the stream
+// tests.
 
 #include "streams/stream.h"
 
@@ -20,6 +21,23 @@
 namespace velliqor::test {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Files one after the other, as when streams are joined.
+inline Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// `lines` lines of `word` and a number, the numbers in a scrambled order
+// from `numbers` different ones: few make text that repeats and packs
+// small, many make blocks of more compressed bytes.
+inline std::string Text(int lines, const std::string& word, int numbers)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += word + " line " + std::to_string(i * 7919 % numbers) + "\n";
+    return text;
+}
 
 // Bytes in memory. `maxRead` makes every Read deliver at most that many
 // bytes, the way a source with its own small buffer would. Seeking past the
