@@ -178,13 +178,22 @@ TEST(Loader, AStopEndsTheLoadWhileStandardInputIsSilent)
     for (const auto& c : cases) {
         test::THeldPipe pipe(c.sent);
         TStandardInputFrom redirected(pipe.ReadEnd());
-        // Asks for the stop once the load has waited a few times.
+        // Asks for the stop once the load has waited a few times on a pipe
+        // with nothing left in it. Waits before that do not count: a slow
+        // machine may keep the load waiting before the lines sent came.
         class TImpatientObserver : public TLoadObserver {
         public:
-            void Waiting() override { ++waits; }
+            explicit TImpatientObserver(const test::THeldPipe& pipe) : pipe_(pipe) {}
+            void Waiting() override
+            {
+                if (pipe_.Drained()) ++waits;
+            }
             bool StopRequested() override { return waits >= 3; }
             int waits = 0;
-        } observer;
+
+        private:
+            const test::THeldPipe& pipe_;
+        } observer(pipe);
         TRanges ranges;
         TLoadOptions options;
         options.ChunkSize = 64 * 1024;

@@ -1,5 +1,6 @@
 #include "standardinput.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,10 +48,18 @@ bool THeldPipe::WriterClosed() const
     return closed_;
 }
 
-bool THeldPipe::AllWritten() const
+bool THeldPipe::Drained() const
 {
-    std::lock_guard lock(mutex_);
-    return written_;
+    // The writer first: an empty pipe seen before its last write would be
+    // only a pause between its writes.
+    bool allWritten;
+    {
+        std::lock_guard lock(mutex_);
+        allWritten = written_;
+    }
+    int queued = 0;
+    if (::ioctl(fds_[0], FIONREAD, &queued) != 0) throw std::system_error(errno, std::generic_category(), "FIONREAD");
+    return allWritten && queued == 0;
 }
 
 TStandardInputFrom::TStandardInputFrom(int fd) : saved_(::dup(STDIN_FILENO))

@@ -28,9 +28,9 @@ public:
     // The writer has closed its end: a reader that ended since may have
     // ended by the end of the data rather than by giving up.
     bool WriterClosed() const;
-    // The writer has put all of the data into the pipe; an empty pipe before
-    // that is only a pause between its writes.
-    bool AllWritten() const;
+    // The writer has put all of the data into the pipe, and the reader has
+    // taken all of it out: what the reader waits for now is the silence.
+    bool Drained() const;
 
 private:
     std::string data_;

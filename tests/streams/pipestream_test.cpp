@@ -123,12 +123,8 @@ TEST(PipeStream, CancelEndsAReadWaitingOnASilentPipe)
         got = ReadRest(stream, 4099);
         writerClosed = pipe.WriterClosed();
     });
-    // Once the writer is done and the pipe is empty, the reader has all the
-    // data and waits for more.
-    for (int queued = 1; queued > 0 || !pipe.AllWritten();) {
-        ASSERT_EQ(::ioctl(pipe.ReadEnd(), FIONREAD, &queued), 0);
-        std::this_thread::yield();
-    }
+    // Once the pipe is drained, the reader has all the data and waits for more.
+    while (!pipe.Drained()) std::this_thread::yield();
     stream.Cancel();
     reader.join();
     EXPECT_FALSE(writerClosed) << "the read waited for the writer";

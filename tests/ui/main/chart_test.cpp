@@ -96,16 +96,13 @@ void SaveChart(TMainForm& form, int type, const QString& path)
 
 }  // namespace
 
-class TChartTest : public QObject {
+class TChartTest : public test::TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TTempFolder> logs_;
-
     std::unique_ptr<TMainForm> LoadedForm(const std::string& log)
     {
-        const QString file = QString::fromStdString(logs_->Write("access.log", log));
+        const QString file = WriteLog("access.log", log);
         auto form = std::make_unique<TMainForm>();
         form->show();
         [&] { QVERIFY(test::OpenFiles(*form, {file})); }();
@@ -113,17 +110,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        config_ = std::make_unique<test::TScratchSettings>();
-        logs_ = std::make_unique<test::TTempFolder>();
-    }
-    void cleanup()
-    {
-        logs_.reset();
-        config_.reset();
-    }
-
     void paneFollowsSelection()
     {
         auto form = LoadedForm(SampleLog());

@@ -102,18 +102,10 @@ const QString kTitle = QStringLiteral("Velliqor ") + GetVersionString(false);
 
 }  // namespace
 
-class TDateRangeTest : public QObject {
+class TDateRangeTest : public test::TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TTempFolder> logs_;
-
-    QString WriteLog(const std::string& name, const std::string& bytes)
-    {
-        return QString::fromStdString(logs_->Write(name, bytes));
-    }
-
     static std::unique_ptr<TMainForm> LoadedForm(const QString& file)
     {
         auto form = std::make_unique<TMainForm>();
@@ -158,21 +150,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
-
-    void init()
-    {
-        config_ = std::make_unique<test::TScratchSettings>();
-        QVERIFY(config_->IsValid());
-        logs_ = std::make_unique<test::TTempFolder>();
-    }
-
-    void cleanup()
-    {
-        logs_.reset();
-        config_.reset();
-    }
-
     // A span shows what a load of its lines alone shows: the same rows,
     // hits and scores, in the list and in what Copy takes, and so it stays
     // through the rebuilds and sorts that follow.

@@ -84,18 +84,10 @@ void ClickHeader(TMainForm& form, int column)
 
 }  // namespace
 
-class TEngineCommandsTest : public QObject {
+class TEngineCommandsTest : public test::TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TTempFolder> logs_;
-
-    QString WriteLog(const std::string& name, const std::string& bytes)
-    {
-        return QString::fromStdString(logs_->Write(name, bytes));
-    }
-
     // Phrases from Google and from Bing, "hat" from both.
     QString TwoEngineLog()
     {
@@ -106,21 +98,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
-
-    void init()
-    {
-        config_ = std::make_unique<test::TScratchSettings>();
-        QVERIFY(config_->IsValid());
-        logs_ = std::make_unique<test::TTempFolder>();
-    }
-
-    void cleanup()
-    {
-        logs_.reset();
-        config_.reset();
-    }
-
     // Reload reads the files of the last load again, however they came;
     // F5 is its key.
     void reloadRepeatsTheLastFiles()

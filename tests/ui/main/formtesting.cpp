@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 
 #include <chrono>
 #include <thread>
@@ -16,6 +17,21 @@ TScratchSettings::TScratchSettings()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("user"))));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(folder_.filePath(QStringLiteral("machine"))));
+}
+
+void TWindowTestCase::initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
+
+void TWindowTestCase::init()
+{
+    config_ = std::make_unique<TScratchSettings>();
+    QVERIFY(config_->IsValid());
+    logs_ = std::make_unique<TTempFolder>();
+}
+
+void TWindowTestCase::cleanup()
+{
+    logs_.reset();
+    config_.reset();
 }
 
 TModalCloser::TModalCloser(std::function<void(QDialog*)> handle)

@@ -3,6 +3,7 @@
 // modal dialogs, serving events as the program's loop does, and holding a
 // load while a test acts.
 
+#include "engine/testfiles.h"
 #include "ui/main/loadthread.h"
 #include "ui/main/mainform.h"
 
@@ -13,7 +14,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class QDialog;
@@ -32,6 +35,28 @@ public:
 
 private:
     QTemporaryDir folder_;
+};
+
+// What the window suites share: every case starts from no stored settings
+// and an empty folder for the logs it writes. A suite derives from it, and
+// Qt Test runs these slots for the suite.
+class TWindowTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    // Writes a log into the case's folder; its path.
+    QString WriteLog(const std::string& name, const std::string& bytes) const
+    {
+        return QString::fromStdString(logs_->Write(name, bytes));
+    }
+
+    std::unique_ptr<TScratchSettings> config_;
+    std::unique_ptr<TTempFolder> logs_;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
 };
 
 // Handles the next modal dialog as soon as it shows, keeping a message box's

@@ -91,13 +91,10 @@ QString Cell(const TMainForm& form, int row, int column)
 
 }  // namespace
 
-class TMainFormTest : public QObject {
+class TMainFormTest : public test::TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TTempFolder> logs_;
-
     std::unique_ptr<TMainForm> MakeForm()
     {
         auto form = std::make_unique<TMainForm>();
@@ -110,11 +107,6 @@ private:
 
     // Opens the files and serves events until the load has ended.
     static void Load(TMainForm& form, const QStringList& files) { QVERIFY(test::OpenFiles(form, files)); }
-
-    QString WriteLog(const std::string& name, const std::string& bytes)
-    {
-        return QString::fromStdString(logs_->Write(name, bytes));
-    }
 
     // Opens the chosen files in small chunks and serves events until the
     // gate holds the load.
@@ -130,22 +122,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
-
-    // Each test starts from no stored settings.
-    void init()
-    {
-        config_ = std::make_unique<test::TScratchSettings>();
-        QVERIFY(config_->IsValid());
-        logs_ = std::make_unique<test::TTempFolder>();
-    }
-
-    void cleanup()
-    {
-        logs_.reset();
-        config_.reset();
-    }
-
     void startsWithTitleColumnsAndSize()
     {
         auto form = MakeForm();

@@ -98,13 +98,10 @@ TStored ReadStored()
 
 }  // namespace
 
-class TStoredSettingsTest : public QObject {
+class TStoredSettingsTest : public test::TWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TScratchSettings> config_;
-    std::unique_ptr<test::TTempFolder> logs_;
-
     bool WriteStore(const QByteArray& text) const
     {
         const QString folder = config_->FilePath(QStringLiteral("user/velliqor"));
@@ -123,21 +120,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Velliqor")); }
-
-    void init()
-    {
-        config_ = std::make_unique<test::TScratchSettings>();
-        QVERIFY(config_->IsValid());
-        logs_ = std::make_unique<test::TTempFolder>();
-    }
-
-    void cleanup()
-    {
-        logs_.reset();
-        config_.reset();
-    }
-
     void lastClosedWindowKeepsTheOthersChanges_data()
     {
         QTest::addColumn<bool>("lastChangesPercent");
