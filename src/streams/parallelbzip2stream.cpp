@@ -180,7 +180,10 @@ void TParallelBzip2Stream::ScanNext()
 
 void TParallelBzip2Stream::Refill()
 {
-    while (!scanDone_ && blocksAhead_ < window_) ScanNext();
+    // Stream ends count too: a file of empty streams has no block to stop
+    // the scan, which would otherwise hold an entry for each of them. A file
+    // of one block a stream still keeps the window full of blocks.
+    while (!scanDone_ && blocksAhead_ < window_ && entries_.size() < 2 * window_ + 1) ScanNext();
 }
 
 void TParallelBzip2Stream::FallBack(std::int64_t streamStart)

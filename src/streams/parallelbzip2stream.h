@@ -8,10 +8,11 @@
 // reader takes over, skips what was delivered and meets it exactly as it
 // always did.
 //
-// Memory: at most twice as many blocks as threads are under way, each held
-// compressed (up to about 2 MiB, by the format) and decoded (about the
-// block size, 100 to 900 kB, for text; long runs of one byte make it up to
-// about 46 MB), with libbz2's state (about 4 MB) on each busy thread.
+// Memory: at most twice as many blocks as threads (and as many stream ends
+// again) are under way, each block held compressed (up to about 2 MiB, by
+// the format) and decoded (about the block size, 100 to 900 kB, for text;
+// long runs of one byte make it up to about 46 MB), with libbz2's state
+// (about 4 MB) on each busy thread.
 
 #include "bzip2stream.h"
 #include "decodingstream.h"

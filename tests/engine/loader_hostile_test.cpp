@@ -390,6 +390,42 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
 #endif
 }
 
+// Two million empty bzip2 streams hold no block, which is what bounds how
+// far the parallel reader reads ahead: its stream ends must bound it too.
+TEST(LoaderHostile, ABzip2FileOfEmptyStreamsReadsInBoundedMemory)
+{
+    TTempFolder dir;
+    const std::string empty = test::CompressedBy("bzip2 -c", "");
+    std::string file;
+    file.reserve(2'000'000 * empty.size() + 100);
+    for (int i = 0; i < 2'000'000; ++i) file += empty;
+    file += test::CompressedBy("bzip2 -c", GoogleLine("q=after+nothing&start=10"));
+    const std::string path = dir.Write("empties.log.bz2", file);
+    file = {};
+
+    const bool peakReset = ResetPeakMemory();
+    const long rssBefore = StatusKiB("VmRSS");
+    const long peakBefore = PeakRssKiB();
+    TRanges ranges;
+    THookObserver observer;
+    const TLoadResult result = LoadLogs({path}, ranges, observer);
+    const long growth = peakReset ? StatusKiB("VmHWM") - rssBefore : PeakRssKiB() - peakBefore;
+
+    EXPECT_EQ(result.Lines, 1);
+    EXPECT_EQ(TableOf(ranges), (Table{{{"after nothing", 10}, 1}}));
+#if !defined(VELLIQOR_TSAN)
+#ifdef VELLIQOR_ASAN
+    constexpr long kMemoryBoundKiB = 64 * 1024;
+#else
+    constexpr long kMemoryBoundKiB = 32 * 1024;
+#endif
+    EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
+                                       << (peakReset ? "" : " (measured against the earlier peak)");
+#else
+    static_cast<void>(growth);
+#endif
+}
+
 struct TChangingCase {
     const char* name;
     // Done on the loading thread after each chunk taken.
