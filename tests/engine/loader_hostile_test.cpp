@@ -413,12 +413,11 @@ TEST(LoaderHostile, ABzip2FileOfEmptyStreamsReadsInBoundedMemory)
 
     EXPECT_EQ(result.Lines, 1);
     EXPECT_EQ(TableOf(ranges), (Table{{{"after nothing", 10}, 1}}));
-#if !defined(VELLIQOR_TSAN)
-#ifdef VELLIQOR_ASAN
-    constexpr long kMemoryBoundKiB = 64 * 1024;
-#else
+    // Under either sanitizer the bound means nothing here: the address
+    // sanitizer keeps each stream's freed state in its quarantine, which
+    // grows with the count of streams as holding them would.
+#if !defined(VELLIQOR_TSAN) && !defined(VELLIQOR_ASAN)
     constexpr long kMemoryBoundKiB = 32 * 1024;
-#endif
     EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
                                        << (peakReset ? "" : " (measured against the earlier peak)");
 #else
