@@ -25,13 +25,12 @@ std::size_t HeldBytes(const TFoundReferrers& found)
 
 }  // namespace
 
-TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer,
-                         unsigned threads, std::size_t heldLimit)
-    : names_(names), options_(options), observer_(observer), heldLimit_(heldLimit), files_(names.size())
+TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer)
+    : names_(names), options_(options), observer_(observer), files_(names.size())
 {
     const auto files = static_cast<std::size_t>(
         std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != kStandardInputName; }));
-    const auto count = static_cast<unsigned>(std::min<std::size_t>(threads, files));
+    const auto count = static_cast<unsigned>(std::min<std::size_t>(options.FilesAtOnce, files));
     for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -127,7 +126,7 @@ std::unique_ptr<TFilesAhead::TBatch> TFilesAhead::FreeBatch()
 // the limit.
 bool TFilesAhead::Room(std::size_t index) const
 {
-    return stop_ || held_ < heldLimit_ || (index == current_ && files_[index].ready.size() < kReadyAtTurn);
+    return stop_ || held_ < options_.HeldAhead || (index == current_ && files_[index].ready.size() < kReadyAtTurn);
 }
 
 void TFilesAhead::Work()

@@ -60,7 +60,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
     // up to one per core, while the loader takes the batches in order.
     std::unique_ptr<TFilesAhead> ahead;
     if (fileNames.size() > 1 && options.FilesAtOnce > 1) {
-        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer, options.FilesAtOnce, options.HeldAhead);
+        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer);
     }
 
     for (std::size_t index = 0; index < fileNames.size(); ++index) {
