@@ -23,6 +23,21 @@ std::size_t HeldBytes(const TFoundReferrers& found)
     return found.Bytes.capacity() + found.Spans.capacity() * kPerEntry;
 }
 
+// Cuts the next `size` bytes of a file into `found`, its lines ended after
+// them when `batch` is the last, and counts them into `batch`. The referrers
+// are decoded in `scratch`, which stays with its thread.
+void Cut(TLineSplitter& splitter, const char* data, std::size_t size, std::vector<char>& scratch,
+         TFoundReferrers& found, TLineBatch& batch)
+{
+    found.Clear();
+    found.Scratch.swap(scratch);
+    splitter.Feed(data, size, found);
+    if (batch.Last) splitter.Finish(found);
+    found.Scratch.swap(scratch);
+    batch.LinesSeen = splitter.Lines();
+    batch.EndsInLine = splitter.InLine();
+}
+
 }  // namespace
 
 TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer)
@@ -85,17 +100,8 @@ const TLineBatch* TFilesAhead::TryNextBatch(std::chrono::milliseconds wait)
     taken_ = std::move(file.ready.front());
     file.ready.pop_front();
     lock.unlock();
-    if (!taken_->cut) {
-        TFoundReferrers& found = taken_->found;
-        TLineSplitter& splitter = *file.splitter;
-        found.Clear();
-        found.Scratch.swap(loaderScratch_);
-        splitter.Feed(taken_->chunk.data(), taken_->chunkSize, found);
-        if (taken_->batch.Last) splitter.Finish(found);
-        found.Scratch.swap(loaderScratch_);
-        taken_->batch.LinesSeen = splitter.Lines();
-        taken_->batch.EndsInLine = splitter.InLine();
-    }
+    if (!taken_->cut)
+        Cut(*file.splitter, taken_->chunk.data(), taken_->chunkSize, loaderScratch_, taken_->found, taken_->batch);
     taken_->found.ViewsInto(taken_->batch.Found);
     return &taken_->batch;
 }
@@ -222,16 +228,7 @@ void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
             batch->chunkSize = size;
             batch->batch.FilePosition = input.Source().Position();
             batch->batch.Last = last;
-            if (!handedOver) {
-                TFoundReferrers& found = batch->found;
-                found.Clear();
-                found.Scratch.swap(scratch);
-                splitter->Feed(buffer.data(), size, found);
-                if (last) splitter->Finish(found);
-                found.Scratch.swap(scratch);
-                batch->batch.LinesSeen = splitter->Lines();
-                batch->batch.EndsInLine = splitter->InLine();
-            }
+            if (!handedOver) Cut(*splitter, buffer.data(), size, scratch, batch->found, batch->batch);
             batch->held = HeldBytes(batch->found) + batch->chunk.capacity();
             bool wake;
             {
