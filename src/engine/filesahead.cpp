@@ -1,5 +1,7 @@
 #include "filesahead.h"
 
+#include "linefeed.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -215,15 +217,7 @@ void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
                 std::vector<char>().swap(batch->chunk);
             }
             char* const target = handedOver ? batch->chunk.data() : buffer.data();
-            // A stream that ends early (a gzip file cut short) says so only
-            // at the read after its last bytes: a chunk is short only where
-            // a read gives nothing.
-            std::size_t size = 0;
-            while (size < options_.ChunkSize) {
-                const std::size_t got = decoded.Read(target + size, options_.ChunkSize - size);
-                if (got == 0) break;
-                size += got;
-            }
+            const std::size_t size = ReadChunk(decoded, target, options_.ChunkSize);
             last = size < options_.ChunkSize;
             batch->chunkSize = size;
             batch->batch.FilePosition = input.Source().Position();
