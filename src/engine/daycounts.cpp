@@ -102,18 +102,11 @@ bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::s
     for (std::int64_t left = hits; left > 0;) {
         const auto count = static_cast<std::uint32_t>(std::min<std::int64_t>(left, kCountMask));
         left -= count;
-        if (dayNumber != loggedDay_) {
-            AppendToLog(kDayMark);
-            AppendToLog(dayNumber);
-            loggedDay_ = dayNumber;
-        }
         if (count > 1) {
             AppendToLog(kDayMark);
             AppendToLog(kRunBit | count);
         }
-        if (logged != 0) logSpellings_.push_back(logged);
-        AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
-        ++logHits_;
+        LogHit(entry, dayNumber, logged);
     }
     logEntries_ = std::max(logEntries_, entry + 1);
     return true;

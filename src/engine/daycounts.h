@@ -53,15 +53,7 @@ public:
     {
         const std::uint32_t dayNumber = DayNumber(day);
         if (dayNumber == kNone) return false;
-        const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
-        if (dayNumber != loggedDay_) {
-            AppendToLog(kDayMark);
-            AppendToLog(dayNumber);
-            loggedDay_ = dayNumber;
-        }
-        if (logged != 0) logSpellings_.push_back(logged);
-        AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
-        ++logHits_;
+        LogHit(entry, dayNumber, LoggedSpelling(spelling, entryPhrase));
         logEntries_ = std::max(logEntries_, entry + 1);
         return true;
     }
@@ -196,6 +188,19 @@ private:
         ++logCount_;
     }
     void StartLogBlock();
+    // A hit of `entry` on the day numbered `dayNumber`, spelled as
+    // LoggedSpelling gave `logged`, into the log.
+    void LogHit(std::uint32_t entry, std::uint32_t dayNumber, std::uint64_t logged)
+    {
+        if (dayNumber != loggedDay_) {
+            AppendToLog(kDayMark);
+            AppendToLog(dayNumber);
+            loggedDay_ = dayNumber;
+        }
+        if (logged != 0) logSpellings_.push_back(logged);
+        AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
+        ++logHits_;
+    }
     std::uint32_t LogWord(std::uint32_t number) const
     {
         return logBlocks_[number / kLogBlockSize][number % kLogBlockSize];

@@ -1,5 +1,7 @@
 #include "filesahead.h"
 
+#include "linefeed.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -23,15 +25,29 @@ std::size_t HeldBytes(const TFoundReferrers& found)
     return found.Bytes.capacity() + found.Spans.capacity() * kPerEntry;
 }
 
+// Cuts the next `size` bytes of a file into `found`, its lines ended after
+// them when `batch` is the last, and counts them into `batch`. The referrers
+// are decoded in `scratch`, which stays with its thread.
+void Cut(TLineSplitter& splitter, const char* data, std::size_t size, std::vector<char>& scratch,
+         TFoundReferrers& found, TLineBatch& batch)
+{
+    found.Clear();
+    found.Scratch.swap(scratch);
+    splitter.Feed(data, size, found);
+    if (batch.Last) splitter.Finish(found);
+    found.Scratch.swap(scratch);
+    batch.LinesSeen = splitter.Lines();
+    batch.EndsInLine = splitter.InLine();
+}
+
 }  // namespace
 
-TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer,
-                         unsigned threads, std::size_t heldLimit)
-    : names_(names), options_(options), observer_(observer), heldLimit_(heldLimit), files_(names.size())
+TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer)
+    : names_(names), options_(options), observer_(observer), files_(names.size())
 {
     const auto files = static_cast<std::size_t>(
         std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != kStandardInputName; }));
-    const auto count = static_cast<unsigned>(std::min<std::size_t>(threads, files));
+    const auto count = static_cast<unsigned>(std::min<std::size_t>(options.FilesAtOnce, files));
     for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -86,17 +102,8 @@ const TLineBatch* TFilesAhead::TryNextBatch(std::chrono::milliseconds wait)
     taken_ = std::move(file.ready.front());
     file.ready.pop_front();
     lock.unlock();
-    if (!taken_->cut) {
-        TFoundReferrers& found = taken_->found;
-        TLineSplitter& splitter = *file.splitter;
-        found.Clear();
-        found.Scratch.swap(loaderScratch_);
-        splitter.Feed(taken_->chunk.data(), taken_->chunkSize, found);
-        if (taken_->batch.Last) splitter.Finish(found);
-        found.Scratch.swap(loaderScratch_);
-        taken_->batch.LinesSeen = splitter.Lines();
-        taken_->batch.EndsInLine = splitter.InLine();
-    }
+    if (!taken_->cut)
+        Cut(*file.splitter, taken_->chunk.data(), taken_->chunkSize, loaderScratch_, taken_->found, taken_->batch);
     taken_->found.ViewsInto(taken_->batch.Found);
     return &taken_->batch;
 }
@@ -127,7 +134,7 @@ std::unique_ptr<TFilesAhead::TBatch> TFilesAhead::FreeBatch()
 // the limit.
 bool TFilesAhead::Room(std::size_t index) const
 {
-    return stop_ || held_ < heldLimit_ || (index == current_ && files_[index].ready.size() < kReadyAtTurn);
+    return stop_ || held_ < options_.HeldAhead || (index == current_ && files_[index].ready.size() < kReadyAtTurn);
 }
 
 void TFilesAhead::Work()
@@ -210,29 +217,12 @@ void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
                 std::vector<char>().swap(batch->chunk);
             }
             char* const target = handedOver ? batch->chunk.data() : buffer.data();
-            // A stream that ends early (a gzip file cut short) says so only
-            // at the read after its last bytes: a chunk is short only where
-            // a read gives nothing.
-            std::size_t size = 0;
-            while (size < options_.ChunkSize) {
-                const std::size_t got = decoded.Read(target + size, options_.ChunkSize - size);
-                if (got == 0) break;
-                size += got;
-            }
+            const std::size_t size = ReadChunk(decoded, target, options_.ChunkSize);
             last = size < options_.ChunkSize;
             batch->chunkSize = size;
             batch->batch.FilePosition = input.Source().Position();
             batch->batch.Last = last;
-            if (!handedOver) {
-                TFoundReferrers& found = batch->found;
-                found.Clear();
-                found.Scratch.swap(scratch);
-                splitter->Feed(buffer.data(), size, found);
-                if (last) splitter->Finish(found);
-                found.Scratch.swap(scratch);
-                batch->batch.LinesSeen = splitter->Lines();
-                batch->batch.EndsInLine = splitter->InLine();
-            }
+            if (!handedOver) Cut(*splitter, buffer.data(), size, scratch, batch->found, batch->batch);
             batch->held = HeldBytes(batch->found) + batch->chunk.capacity();
             bool wake;
             {

@@ -35,11 +35,10 @@ namespace velliqor {
 class TFilesAhead {
 public:
     // Reads the files of `names` (standard input aside: the loader reads it)
-    // on up to `threads` threads; the batches waiting hold up to about
-    // `heldLimit` bytes. `names`, `options` and `observer` must outlive this
-    // object; `observer` is never called.
-    TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer,
-                unsigned threads, std::size_t heldLimit);
+    // on up to `options.FilesAtOnce` threads; the batches waiting hold up to
+    // about `options.HeldAhead` bytes. `names`, `options` and `observer` must
+    // outlive this object; `observer` is never called.
+    TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer);
     ~TFilesAhead();
     TFilesAhead(const TFilesAhead&) = delete;
     TFilesAhead& operator=(const TFilesAhead&) = delete;
@@ -100,7 +99,6 @@ private:
     const std::vector<std::string>& names_;
     const TLoadOptions& options_;
     TLoadObserver& observer_;
-    const std::size_t heldLimit_;
     std::vector<TFile> files_;
     TBatches batches_{*this};
 

@@ -16,6 +16,17 @@ void CpuRelax()
 
 }  // namespace
 
+std::size_t ReadChunk(TStream& input, char* target, std::size_t size)
+{
+    std::size_t filled = 0;
+    while (filled < size) {
+        const std::size_t got = input.Read(target + filled, size - filled);
+        if (got == 0) break;
+        filled += got;
+    }
+    return filled;
+}
+
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
                      const TSearchEngines& engines, TScanSide scanSide)
     : input_(input),
@@ -110,15 +121,7 @@ void TLineFeed::Work()
             }
             TSlot& slot = slots_[number % kDepth];
             char* const target = scanSide_ == TScanSide::Worker ? buffer.data() : slot.data.data();
-            // A stream that ends early (a gzip file cut short) says so only
-            // at the read after its last bytes: a chunk is short only where
-            // a read gives nothing.
-            slot.size = 0;
-            while (slot.size < chunkSize_) {
-                const std::size_t got = input_.Read(target + slot.size, chunkSize_ - slot.size);
-                if (got == 0) break;
-                slot.size += got;
-            }
+            slot.size = ReadChunk(input_, target, chunkSize_);
             last = slot.size < chunkSize_;
             slot.batch.FilePosition = file_.Position();
             slot.batch.Last = last;

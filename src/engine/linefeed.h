@@ -23,6 +23,12 @@
 
 namespace velliqor {
 
+// Reads up to `size` bytes of `input` into `target`: fewer only where the
+// data ends. A stream that ends early (a gzip file cut short) says so only
+// at the read after its last bytes: a chunk is short only where a read
+// gives nothing.
+std::size_t ReadChunk(TStream& input, char* target, std::size_t size);
+
 class TLineFeed final : public TLineSource {
 public:
     // Where the lines are counted and the wanted ones cut out: beside the

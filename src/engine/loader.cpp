@@ -54,18 +54,28 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
 
     std::int64_t consumed = 0;
     std::int32_t permille = -1;
+    // Only a rising figure is reported.
+    const auto reportProgress = [&] {
+        if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
+            permille = p;
+            observer.ProgressChanged(permille);
+        }
+    };
     TLoadResult result;
 
     // Several files: the compressed ones are read on threads of their own,
     // up to one per core, while the loader takes the batches in order.
     std::unique_ptr<TFilesAhead> ahead;
     if (fileNames.size() > 1 && options.FilesAtOnce > 1) {
-        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer, options.FilesAtOnce, options.HeldAhead);
+        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer);
     }
 
     for (std::size_t index = 0; index < fileNames.size(); ++index) {
         const std::string& name = fileNames[index];
         const std::string displayName = DisplayName(name);
+        // Standard input has no size in the total, so its bytes are no
+        // progress; read alone, it has no figure to report.
+        const bool sized = name != kStandardInputName;
         observer.FileStarted(displayName);
         try {
             std::unique_ptr<TOpenedInput> own;
@@ -86,14 +96,10 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
             TOpenedInput& input = *opened;
             if (input.ResultsFile()) {
                 const std::int64_t before = consumed;
-                const bool sized = name != kStandardInputName;
                 TResultsSummary kept = ReadResults(input.Source(), ranges, [&](std::int64_t read) {
                     if (!sized) return;
                     consumed = before + read;
-                    if (const std::int32_t p = ProgressPermille(consumed, total); p > permille) {
-                        permille = p;
-                        observer.ProgressChanged(permille);
-                    }
+                    reportProgress();
                 });
                 result.Lines += kept.Lines;
                 result.Logs.insert(result.Logs.end(), kept.Logs.begin(), kept.Logs.end());
@@ -135,16 +141,11 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
 
-                // Standard input has no size in the total, so its bytes are no
-                // progress; read alone, it has no figure to report.
-                const bool sized = name != kStandardInputName;
-                if (sized) consumed += batch.FilePosition - position;
-                position = batch.FilePosition;
-                // Only a rising figure is reported.
-                if (const std::int32_t p = ProgressPermille(consumed, total); sized && p > permille) {
-                    permille = p;
-                    observer.ProgressChanged(permille);
+                if (sized) {
+                    consumed += batch.FilePosition - position;
+                    reportProgress();
                 }
+                position = batch.FilePosition;
                 if (batch.Last) {
                     result.Lines += batch.LinesSeen;
                     result.Logs.push_back({name, batch.FilePosition, batch.LinesSeen});

@@ -251,8 +251,7 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
     });
 }
 
-void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day,
-                        std::uint64_t hash)
+void TRanges::MakeRoomForOneMore()
 {
     // At most 70 % of the slots in use: the index of a large table is the
     // biggest thing a load holds besides the entries, and a probe that runs
@@ -264,6 +263,12 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
         while (full(slotCount)) slotCount *= 2;
         BuildIndex(slotCount);
     }
+}
+
+void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day,
+                        std::uint64_t hash)
+{
+    MakeRoomForOneMore();
     const std::size_t slot = SlotOf(phrase, position, engine, hash);
     const auto countDay = [&](std::uint64_t number, const TRange& entry) {
         if (day == kNoDay || !days_.Add(static_cast<std::uint32_t>(number), day, phrase, entry.Phrase))
@@ -306,13 +311,7 @@ void TRanges::AddCountedHashed(const TCountedKey& key, std::uint64_t hash)
     constexpr std::int64_t kMaxHits = std::numeric_limits<std::int32_t>::max();
     if (key.Hits <= 0 || (onDays > key.Hits && key.Hits < kMaxHits))
         throw std::invalid_argument("More hits on days than in all");
-    if (days_.WantsSettling()) SettleDays();
-    const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
-    if (full(slots_.size())) {
-        std::size_t slotCount = 1024;
-        while (full(slotCount)) slotCount *= 2;
-        BuildIndex(slotCount);
-    }
+    MakeRoomForOneMore();
     const std::size_t slot = SlotOf(key.Phrase, key.Position, key.Engine, hash);
     std::size_t number;
     if (slots_[slot] != 0) {

@@ -207,6 +207,9 @@ private:
     void ThrowUnlessOrdered() const;
     void ThrowUnlessDaysSettled() const;
     std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
+    // Before a key is looked up: the day log settled when due, and the
+    // index grown so that a new entry would fit.
+    void MakeRoomForOneMore();
     void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
     void AddCountedHashed(const TCountedKey& key, std::uint64_t hash);
     template <class Keys, class AddOne>

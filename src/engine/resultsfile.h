@@ -61,10 +61,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// What a results file holds beside its entries.
+// What a results file holds beside its entries, but for its lines without
+// a date: the table counts those itself, as the entries' hits on no day.
 struct TResultsSummary {
     std::int64_t Lines = 0;
-    std::int64_t LinesWithoutDate = 0;
     std::vector<TLogRead> Logs;
 };
 

@@ -178,7 +178,7 @@ TResultsSummary ReadSummary(TBodyReader& body)
 {
     TResultsSummary summary;
     summary.Lines = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
-    summary.LinesWithoutDate = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
+    body.Number(kMaxCount, "line count");  // without a date
     const std::uint64_t logs = body.Number();
     std::string name;
     for (std::uint64_t i = 0; i < logs; ++i) {
