@@ -143,13 +143,9 @@ void TMainForm::EveryPositionActionExecute()
 void TMainForm::SelectRows(const std::vector<TRowSpan>& spans)
 {
     if (spans.empty()) return;
-    QItemSelection selection;
-    for (const TRowSpan& span : spans)
-        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
-    QItemSelectionModel* selectionModel = listView_->selectionModel();
-    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    SelectOnly(spans);
     const QModelIndex first = model_->index(spans.front().First, 0);
-    selectionModel->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    listView_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     listView_->scrollTo(first, QAbstractItemView::EnsureVisible);
 }
 
