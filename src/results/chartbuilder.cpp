@@ -29,35 +29,19 @@ void ForEachRow(const TVisibleList& list, std::span<const std::int32_t> rows, Fn
     }
 }
 
-void AppendRow(std::vector<TRowSpan>& spans, std::int32_t row)
-{
-    if (!spans.empty() && spans.back().Last == row - 1)
-        spans.back().Last = row;
-    else
-        spans.push_back({row, row});
-}
-
 }  // namespace
 
 std::vector<std::int32_t> RowsOfSpans(const TVisibleList& list, std::span<const TRowSpan> spans)
 {
-    // Spans are few and rows may be a million: the spans are put in order
-    // and joined, and their rows then come out rising.
-    std::vector<TRowSpan> ordered;
-    for (const TRowSpan& span : spans) {
-        const TRowSpan within{std::max<std::int32_t>(span.First, 0), std::min(span.Last, list.Count() - 1)};
-        if (within.First <= within.Last) ordered.push_back(within);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
-    std::size_t most = 0;
-    for (const TRowSpan& span : ordered) most += static_cast<std::size_t>(span.Last - span.First) + 1;
+    // Spans are few and rows may be a million: the spans are merged, and
+    // their rows then come out rising.
+    const std::vector<TRowSpan> merged = MergedSpans(spans, list.Count());
+    std::size_t count = 0;
+    for (const TRowSpan& span : merged) count += static_cast<std::size_t>(span.Last - span.First) + 1;
     std::vector<std::int32_t> rows;
-    rows.reserve(most);
-    std::int32_t next = 0;  // rows before it are taken
-    for (const TRowSpan& span : ordered) {
-        for (std::int32_t row = std::max(span.First, next); row <= span.Last; ++row) rows.push_back(row);
-        next = std::max(next, span.Last + 1);
-    }
+    rows.reserve(count);
+    for (const TRowSpan& span : merged)
+        for (std::int32_t row = span.First; row <= span.Last; ++row) rows.push_back(row);
     return rows;
 }
 

@@ -5,7 +5,7 @@
 // slice holds up the window for long.
 
 #include "chartdata.h"
-#include "copytext.h"
+#include "rowspans.h"
 #include "visiblelist.h"
 
 #include <QLocale>

@@ -84,9 +84,7 @@ TDayRange TTimeAxis::PeriodAt(std::int32_t point) const
         break;
     }
     const std::int32_t month = MonthNumber(First) + point;
-    const int year = month / 12;
-    const auto monthOfYear = static_cast<unsigned>(month % 12 + 1);
-    return {DayOf(year, monthOfYear, 1), DayOf(year, monthOfYear, DaysInMonth(year, monthOfYear))};
+    return PeriodOf(DayOf(month / 12, static_cast<unsigned>(month % 12 + 1), 1), TPeriod::Month);
 }
 
 TTimeAxis TimeAxisFor(TDayRange span)

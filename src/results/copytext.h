@@ -5,6 +5,7 @@
 #include "visiblelist.h"
 
 #include "results/numbertext.h"
+#include "rowspans.h"
 #include "rowtexts.h"
 
 #include <QString>
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace velliqor {
-
-// Rows First..Last, both included, as a selection range of the view gives them.
-struct TRowSpan {
-    std::int32_t First;
-    std::int32_t Last;
-};
 
 // The lines of every row that some span covers, each row once, in row order,
 // whatever the order and overlap of the spans; rows outside the list are skipped.

@@ -24,10 +24,7 @@ TRowSelection TEntrySelection::RowsIn(const TVisibleList& list) const
         const TRange* entry = list.At(row);
         if (entry == focused_) rows.FocusedRow = row;
         if (!std::binary_search(selected_.begin(), selected_.end(), entry, std::less<>())) continue;
-        if (!rows.Spans.empty() && rows.Spans.back().Last == row - 1)
-            rows.Spans.back().Last = row;
-        else
-            rows.Spans.push_back({row, row});
+        AppendRow(rows.Spans, row);
     }
     return rows;
 }

@@ -4,7 +4,7 @@
 // whatever rows the entries land. Entries no longer shown drop out. After a
 // load the table is new and nothing carries over.
 
-#include "copytext.h"
+#include "rowspans.h"
 #include "visiblelist.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "exportfile.h"
 
+#include "savefile.h"
+
 #include <QIODevice>
 
 namespace velliqor {

@@ -5,7 +5,6 @@
 // temporary file.
 
 #include "listexport.h"
-#include "savefile.h"
 
 #include <QString>
 

@@ -6,13 +6,13 @@
 #include "mainform.h"
 
 #include "resultsmodel.h"
+#include "savefiledialog.h"
 
 #include "results/chartbuilder.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"
 #include "ui/common/messageboxes.h"
 
-#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QSplitter>
 #include <QTableView>
@@ -24,8 +24,8 @@ namespace velliqor {
 
 namespace {
 
-const QString kPngType = QStringLiteral("PNG images (*.png)");
-const QString kSvgType = QStringLiteral("SVG images (*.svg)");
+const TSaveFileType kPngType{QStringLiteral("PNG images (*.png)"), QStringLiteral("png")};
+const TSaveFileType kSvgType{QStringLiteral("SVG images (*.svg)"), QStringLiteral("svg")};
 
 // Entries counted between two looks at the clock, and the time a slice may
 // take: well under a frame.
@@ -143,31 +143,20 @@ void TMainForm::EveryPositionActionExecute()
 void TMainForm::SelectRows(const std::vector<TRowSpan>& spans)
 {
     if (spans.empty()) return;
-    QItemSelection selection;
-    for (const TRowSpan& span : spans)
-        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
-    QItemSelectionModel* selectionModel = listView_->selectionModel();
-    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    SelectOnly(spans);
     const QModelIndex first = model_->index(spans.front().First, 0);
-    selectionModel->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    listView_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     listView_->scrollTo(first, QAbstractItemView::EnsureVisible);
 }
 
 void TMainForm::SaveChartActionExecute()
 {
     if (Loading() || !chartCurrent_) return;
-    QFileDialog dialog(this, QStringLiteral("Save Chart"), DialogFolder(), kPngType + QStringLiteral(";;") + kSvgType);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const auto suffixOf = [](const QString& type) {
-        return type == kSvgType ? QStringLiteral("svg") : QStringLiteral("png");
-    };
-    dialog.setDefaultSuffix(suffixOf(kPngType));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, &suffixOf](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const TPictureType type = dialog.selectedNameFilter() == kSvgType ? TPictureType::Svg : TPictureType::Png;
-    const QString error =
-        SaveChartPicture(dialog.selectedFiles().constFirst(), type, chartPane_->Data(), chartPane_->palette());
+    const std::optional<TSaveFileChoice> file =
+        ChooseFileToSave(this, QStringLiteral("Save Chart"), DialogFolder(), {kPngType, kSvgType});
+    if (!file) return;
+    const TPictureType type = file->Filter == kSvgType.Filter ? TPictureType::Svg : TPictureType::Png;
+    const QString error = SaveChartPicture(file->Path, type, chartPane_->Data(), chartPane_->palette());
     if (!error.isEmpty()) ShowError(this, error);
 }
 

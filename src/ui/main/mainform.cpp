@@ -623,14 +623,18 @@ void TMainForm::RebuildVisibleList()
     model_->Reset([this] { view_.Rebuild(visibleList_, dayRange_ ? dayPart_ : ranges_); });
 
     const TRowSelection rows = kept.RowsIn(visibleList_);
-    QItemSelection selection;
-    for (const TRowSpan& span : rows.Spans)
-        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
-    QItemSelectionModel* selectionModel = listView_->selectionModel();
-    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    SelectOnly(rows.Spans);
     if (rows.FocusedRow >= 0)
-        selectionModel->setCurrentIndex(model_->index(rows.FocusedRow, current.column()),
-                                        QItemSelectionModel::NoUpdate);
+        listView_->selectionModel()->setCurrentIndex(model_->index(rows.FocusedRow, current.column()),
+                                                     QItemSelectionModel::NoUpdate);
+}
+
+void TMainForm::SelectOnly(std::span<const TRowSpan> spans)
+{
+    QItemSelection selection;
+    for (const TRowSpan& span : spans)
+        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
+    listView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TMainForm::FocusRow(std::int32_t row, bool select)

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,8 @@ private:
     void FocusRow(std::int32_t row, bool select);
     // Selects these rows alone and focuses the first.
     void SelectRows(const std::vector<TRowSpan>& spans);
+    // Selects these rows alone (none: clears the selection); the focus stays.
+    void SelectOnly(std::span<const TRowSpan> spans);
 
     std::vector<TRowSpan> SelectedSpans() const;
     std::int64_t SelectedRowCount() const;

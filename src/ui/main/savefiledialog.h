@@ -1,0 +1,31 @@
+#pragma once
+// The dialog that asks where to write a file: Export, Save Results and Save
+// Chart each offer their file types in it.
+
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+class QWidget;
+
+namespace velliqor {
+
+// A type the dialog offers: its name filter, and the suffix that a name
+// typed without one gets.
+struct TSaveFileType {
+    QString Filter;
+    QString Suffix;
+};
+
+struct TSaveFileChoice {
+    QString Path;
+    QString Filter;  // the name filter of the type chosen
+};
+
+// Asks for a file to write, starting in `folder` with the first of `types`
+// chosen. None when the dialog is cancelled.
+std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* parent, const QString& caption, const QString& folder,
+                                                std::initializer_list<TSaveFileType> types);
+
+}  // namespace velliqor
