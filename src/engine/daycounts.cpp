@@ -5,8 +5,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <new>
 #include <span>
 #include <stdexcept>
 
@@ -112,6 +115,14 @@ bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::s
     return true;
 }
 
+void TDayCounts::TRuns::Reserve(std::size_t capacity)
+{
+    void* const grown = std::realloc(data_, capacity * sizeof(TRun));
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<TRun*>(grown);
+    capacity_ = capacity;
+}
+
 void TDayCounts::StartLogBlock()
 {
     // Each hit is one run at most, and runs are numbered in 32 bits, as
@@ -192,28 +203,39 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         starts[e + 1] = starts[e] + settled + (end[e] - first[e]) - (joinsSettled(e) ? 1 : 0);
     }
 
-    std::vector<TRun> runs(starts[entries]);
+    // Each entry's runs move up to their new place, from the last entry
+    // back, so that none is overwritten before it moved: an entry's runs
+    // never start lower than they did.
+    const std::size_t settledRuns = runs_.size();
+    runs_.Grow(starts[entries]);
+    // Made from the last run back, and turned round at the end.
     TSpellingTable spellingOfRun;
-    auto settledSpelling = spellingOfRun_.cbegin();
+    TSpellingTable entrySpellings;
+    auto settledSpelling = spellingOfRun_.cend();
     // An entry's spellings as logged, by number: most entries have one or two.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
-    for (std::uint32_t e = 0; e < entries; ++e) {
-        std::uint32_t at = starts[e];
-        const auto entrySettledFrom = settledSpelling;
-        if (e < settledEntries) {
-            for (std::uint32_t i = starts_[e]; i < starts_[e + 1]; ++i, ++at) {
-                runs[at] = runs_[i];
-                if ((runs_[i].Hits & kOtherSpelling) != 0) spellingOfRun.emplace_back(at, (settledSpelling++)->second);
-            }
-        }
+    for (std::uint32_t e = entries; e-- > 0;) {
+        const auto from = static_cast<std::uint32_t>(e < settledEntries ? starts_[e] : settledRuns);
+        const auto to = static_cast<std::uint32_t>(e < settledEntries ? starts_[e + 1] : settledRuns);
+        const bool joins = joinsSettled(e);
+        // The entry's settled spellings: [settledSpelling, entrySettledTo).
+        const auto entrySettledTo = settledSpelling;
+        while (settledSpelling != spellingOfRun_.cbegin() && std::prev(settledSpelling)->first >= from)
+            --settledSpelling;
+        const std::uint32_t moved = starts[e] - from;
+        std::copy_backward(runs_.data() + from, runs_.data() + to, runs_.data() + (starts[e] + (to - from)));
+        entrySpellings.clear();
+        for (auto held = settledSpelling; held != entrySettledTo; ++held)
+            entrySpellings.emplace_back(held->first + moved, held->second);
+        std::uint32_t at = starts[e] + (to - from);
         std::uint32_t next = first[e];
-        if (joinsSettled(e)) runs[at - 1].Hits = static_cast<std::uint16_t>(runs[at - 1].Hits + newRuns[next++].Hits);
+        if (joins) runs_[at - 1].Hits = static_cast<std::uint16_t>(runs_[at - 1].Hits + newRuns[next++].Hits);
         numbers.clear();
         for (; next < end[e]; ++next, ++at) {
             const TNewRun& run = newRuns[next];
             const std::uint64_t logged = run.Spelling == 0 ? 0 : logSpellings_[run.Spelling - 1];
             if (logged == 0) {
-                runs[at] = {run.Day, run.Hits};
+                runs_[at] = {run.Day, run.Hits};
                 continue;
             }
             auto known =
@@ -221,27 +243,27 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
             if (known == numbers.end()) {
                 // The entry may have had the spelling before: one number for it.
                 const std::string_view phrase = phraseOf(e);
-                const auto settled = std::find_if(entrySettledFrom, settledSpelling, [&](const auto& held) {
+                const auto settled = std::find_if(settledSpelling, entrySettledTo, [&](const auto& held) {
                     return LoggedOf(held.second, phrase) == logged;
                 });
                 const std::uint32_t number =
-                    settled != settledSpelling ? settled->second : SpellingOfLogged(logged, phrase);
+                    settled != entrySettledTo ? settled->second : SpellingOfLogged(logged, phrase);
                 known = numbers.insert(numbers.end(), {logged, number});
             }
-            spellingOfRun.emplace_back(at, known->second);
-            runs[at] = {run.Day, static_cast<std::uint16_t>(kOtherSpelling | run.Hits)};
+            entrySpellings.emplace_back(at, known->second);
+            runs_[at] = {run.Day, static_cast<std::uint16_t>(kOtherSpelling | run.Hits)};
         }
+        spellingOfRun.insert(spellingOfRun.end(), entrySpellings.rbegin(), entrySpellings.rend());
     }
-    // Made in run order: sorted as it stands.
+    std::reverse(spellingOfRun.begin(), spellingOfRun.end());
     logCount_ = 0;
     logHits_ = 0;
     loggedDay_ = kNone;
     logEntries_ = 0;
     starts_ = std::move(starts);
-    runs_ = std::move(runs);
     spellingOfRun_ = std::move(spellingOfRun);
     std::vector<std::uint64_t>().swap(logSpellings_);
-    // The log's blocks and the sorted copy went back to the heap, where
+    // The log's blocks and its sorted copy went back to the heap, where
     // they would stay beside the next, larger runs: a merge of many results
     // files settles tables of tens of millions of runs.
     if (runs_.size() >= kTrimAt) ::malloc_trim(0);

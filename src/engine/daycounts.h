@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -136,6 +137,48 @@ private:
         std::uint16_t Day;  // its number in days_
         std::uint16_t Hits;
     };
+    // The settled runs, in one block of the C heap: Settle grows it where
+    // it stands (a large block is remapped, not copied) and moves the runs
+    // up inside it, so that the runs are never held twice.
+    class TRuns {
+    public:
+        TRuns() = default;
+        TRuns(TRuns&& other) noexcept
+            : data_(std::exchange(other.data_, nullptr)),
+              size_(std::exchange(other.size_, 0)),
+              capacity_(std::exchange(other.capacity_, 0))
+        {
+        }
+        TRuns& operator=(TRuns&& other) noexcept
+        {
+            std::swap(data_, other.data_);
+            std::swap(size_, other.size_);
+            std::swap(capacity_, other.capacity_);
+            return *this;
+        }
+        ~TRuns() { std::free(data_); }
+        std::size_t size() const { return size_; }
+        TRun& operator[](std::size_t i) { return data_[i]; }
+        const TRun& operator[](std::size_t i) const { return data_[i]; }
+        TRun* data() { return data_; }
+        void push_back(TRun run)
+        {
+            if (size_ == capacity_) Reserve(std::max<std::size_t>(16, capacity_ * 2));
+            data_[size_++] = run;
+        }
+        // Grows to `size` runs; those added are unset.
+        void Grow(std::size_t size)
+        {
+            if (size > capacity_) Reserve(size);
+            size_ = size;
+        }
+
+    private:
+        void Reserve(std::size_t capacity);
+        TRun* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
     // The log is a row of 32-bit words: a hit is its entry's number, with
     // the top bit set when spelled otherwise (the spelling is then the next
     // one in logSpellings_); a day begins with kDayMark and the day's
@@ -228,7 +271,7 @@ private:
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
     std::vector<std::uint32_t> starts_{0};
-    std::vector<TRun> runs_;
+    TRuns runs_;
     TSpellingTable spellingOfRun_;
 
     // Spellings other than their entries', by number, each made once per

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <random>
@@ -49,17 +50,22 @@ TEST(DayCounts, RunsHoldWhatWasAddedWhereverTheLogWasSettled)
     for (int i = 0; i < 3000; ++i) {
         // Mostly in time order, with some days coming back.
         const TDay day = first + (random() % 8 == 0 ? static_cast<TDay>(random() % 6) : i / 600);
-        hits.push_back({static_cast<std::uint32_t>(random() % entries), day, random() % 3});
+        // Entries come in one by one, as a table makes them, so that a
+        // settle meets entries it has not seen before.
+        const std::uint32_t made = std::min<std::uint32_t>(entries, 1 + static_cast<std::uint32_t>(i) / 300);
+        hits.push_back({static_cast<std::uint32_t>(random() % made), day, random() % 3});
     }
 
     for (const std::uint32_t foldAt : {1u, 7u, 1u << 20}) {
         SCOPED_TRACE(foldAt);
         TDayCounts counts(foldAt);
+        std::uint32_t made = 0;
         for (std::size_t i = 0; i < hits.size(); ++i) {
             // Settled when the log asks, and once in between, as a table
             // whose order is built before more hits come.
-            if (counts.WantsSettling() || i == hits.size() / 3) counts.Settle(entries, phraseOf);
+            if (counts.WantsSettling() || i == hits.size() / 3) counts.Settle(made, phraseOf);
             const THit& hit = hits[i];
+            made = std::max(made, hit.entry + 1);
             ASSERT_TRUE(counts.Add(hit.entry, hit.day, spellings[hit.entry][hit.spelling], phraseOf(hit.entry)));
         }
         counts.Settle(entries, phraseOf);
