@@ -267,11 +267,11 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     // they would stay beside the next, larger runs: a merge of many results
     // files settles tables of tens of millions of runs.
     if (runs_.size() >= kTrimAt) ::malloc_trim(0);
-    // Up to an eighth as many hits as runs before the next: the log with its
-    // sorted copy, at 12 bytes a hit, stays small beside the runs, which a
-    // merge of many results files, each a day's runs, makes large; settling
-    // on the way then copies each run about nine times all told.
-    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 8));
+    // Up to a quarter as many hits as runs before the next: the log with its
+    // sorted copy, at 20 bytes a hit, stays within the size of the runs,
+    // which a merge of many results files, each a day's runs, makes large;
+    // settling on the way then moves each run about five times all told.
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 4));
 }
 
 void TDayCounts::Clear() { *this = TDayCounts(foldAt_); }

@@ -42,7 +42,7 @@ struct TDayHits {
 class TDayCounts {
 public:
     // `foldAt`: the hits the log holds at least before it is settled on the
-    // way; it holds up to an eighth as many hits as there are runs when more.
+    // way; it holds up to a quarter as many hits as there are runs when more.
     explicit TDayCounts(std::uint32_t foldAt = kDefaultFoldAt) : foldAt_(foldAt), nextFold_(foldAt) {}
 
     // One hit of entry `entry` (numbered from 0 in the order made) on `day`,

@@ -243,8 +243,11 @@ std::vector<TDay> ReadDays(TBodyReader& body)
 class TEntryBatch {
 public:
     static constexpr std::size_t kKeys = 16384;
+    // A file's first batches are smaller, so that the table starts adding
+    // soon after the file is opened, not a whole batch of parsing later.
+    static constexpr std::size_t kFirstKeys = 512;
 
-    bool Full() const { return keys_.size() == kKeys || bytes_.size() >= (4 << 20); }
+    bool Full(std::size_t keys) const { return keys_.size() >= keys || bytes_.size() >= (4 << 20); }
     // Starts a key whose phrase is the `size` bytes at the buffer's end.
     void StartKey(std::size_t phraseSize, std::int32_t position, std::int32_t engine, std::int64_t hits)
     {
@@ -315,6 +318,7 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
     constexpr std::uint64_t kMaxRunWord = kMaxHits << 1 | 1;
     const std::uint64_t count = body.Number(kMaxHits, "entry count");
     TEntryBatch* batch = &first;
+    std::size_t batchKeys = TEntryBatch::kFirstKeys;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string& bytes = batch->Bytes();
         const std::size_t phraseAt = bytes.size();
@@ -347,9 +351,10 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
             batch->AddRun(day, runHits, spelled);
         }
         if (onDays > hits && hits < static_cast<std::int64_t>(kMaxHits)) Damaged("more hits by day than in all");
-        if (batch->Full()) {
+        if (batch->Full(batchKeys)) {
             batch->Seal();
             batch = &handOn(*batch);
+            batchKeys = std::min(2 * batchKeys, TEntryBatch::kKeys);
         }
     }
     std::string end;
