@@ -38,6 +38,8 @@ std::uint64_t FoldedWord(std::uint64_t bytes)
     return bytes ^ (lower >> 2);
 }
 
+}  // namespace
+
 // Over the folded bytes, eight at a time, then the length, the position and
 // the engine; equal keys hash equally. Both halves of the result are used:
 // the low bits pick the slot, the high ones tag it.
@@ -81,6 +83,8 @@ std::uint64_t HashKey(std::string_view phrase, std::int32_t position, std::int32
     h *= 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 33);
 }
+
+namespace {
 
 bool SameKey(const TRange& entry, std::string_view phrase, std::int32_t position, std::int32_t engine)
 {
@@ -211,8 +215,8 @@ void TRanges::Add(std::string_view phrase, std::int32_t position, std::int32_t e
 // Each key's memory is fetched in three steps, each a few keys ahead of
 // the one that needs it: its index slot, the entry the slot names, the
 // entry's phrase bytes. A hint only: the index may grow in between.
-template <class Keys, class AddOne>
-void TRanges::AddAhead(const Keys& keys, AddOne addOne)
+template <class Keys, class HashOf, class AddOne>
+void TRanges::AddAhead(const Keys& keys, HashOf hashOf, AddOne addOne)
 {
     constexpr std::size_t kSlotAhead = 24, kEntryAhead = 12, kPhraseAhead = 4;
     std::uint64_t hashes[32];
@@ -228,7 +232,7 @@ void TRanges::AddAhead(const Keys& keys, AddOne addOne)
     const std::size_t n = keys.size();
     for (std::size_t i = 0; i < n + kSlotAhead; ++i) {
         if (i < n) {
-            hashes[i % 32] = HashKey(keys[i].Phrase, keys[i].Position, keys[i].Engine);
+            hashes[i % 32] = hashOf(i);
             if (const std::uint64_t* slot = firstSlot(i)) __builtin_prefetch(slot);
         }
         if (i >= kEntryAhead && i - kEntryAhead < n) {
@@ -246,7 +250,9 @@ void TRanges::AddAhead(const Keys& keys, AddOne addOne)
 
 void TRanges::AddAll(std::span<const TReferrer> keys)
 {
-    AddAhead(keys, [this](const TReferrer& key, std::uint64_t hash) {
+    AddAhead(
+        keys, [&](std::size_t i) { return HashKey(keys[i].Phrase, keys[i].Position, keys[i].Engine); },
+        [this](const TReferrer& key, std::uint64_t hash) {
         AddHashed(key.Phrase, key.Position, key.Engine, key.Day, hash);
     });
 }
@@ -296,7 +302,17 @@ void TRanges::AddCounted(const TCountedKey& key) { AddAllCounted({&key, 1}); }
 
 void TRanges::AddAllCounted(std::span<const TCountedKey> keys)
 {
-    AddAhead(keys, [this](const TCountedKey& key, std::uint64_t hash) { AddCountedHashed(key, hash); });
+    AddAhead(
+        keys, [&](std::size_t i) { return HashKey(keys[i].Phrase, keys[i].Position, keys[i].Engine); },
+        [this](const TCountedKey& key, std::uint64_t hash) { AddCountedHashed(key, hash); });
+}
+
+void TRanges::AddAllCounted(std::span<const TCountedKey> keys, std::span<const std::uint64_t> hashes)
+{
+    if (hashes.size() != keys.size()) throw std::invalid_argument("A hash for every key");
+    AddAhead(
+        keys, [&](std::size_t i) { return hashes[i]; },
+        [this](const TCountedKey& key, std::uint64_t hash) { AddCountedHashed(key, hash); });
 }
 
 void TRanges::AddCountedHashed(const TCountedKey& key, std::uint64_t hash)

@@ -83,6 +83,9 @@ int ComparePhrases(std::string_view a, std::string_view b);
 // ComparePhrases(a, b) == 0, mostly without folding: the folding keeps the
 // length, and a phrase seen again is mostly spelled the same.
 bool SamePhrase(std::string_view a, std::string_view b);
+// What the table files a key under: equal keys, as SamePhrase tells
+// phrases, hash equally.
+std::uint64_t HashKey(std::string_view phrase, std::int32_t position, std::int32_t engine);
 // The key order: the phrase as above, then the smaller position first, then
 // the engine's row.
 int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB,
@@ -124,6 +127,9 @@ public:
     // AddCounted for each key in turn, fetching their memory ahead as AddAll
     // does.
     void AddAllCounted(std::span<const TCountedKey> keys);
+    // The same, with each key's HashKey made beforehand, on another thread
+    // say.
+    void AddAllCounted(std::span<const TCountedKey> keys, std::span<const std::uint64_t> hashes);
     // Puts the entries added since the last call into key order, which Get
     // and Find read, and their hits by day where the day readers below read
     // them.
@@ -212,8 +218,8 @@ private:
     void MakeRoomForOneMore();
     void AddHashed(std::string_view phrase, std::int32_t position, std::int32_t engine, TDay day, std::uint64_t hash);
     void AddCountedHashed(const TCountedKey& key, std::uint64_t hash);
-    template <class Keys, class AddOne>
-    void AddAhead(const Keys& keys, AddOne addOne);
+    template <class Keys, class HashOf, class AddOne>
+    void AddAhead(const Keys& keys, HashOf hashOf, AddOne addOne);
     TRange& NewEntry();
     void SettleDays();
     // Sorts the entries from `ordered` on and merges them into the order.

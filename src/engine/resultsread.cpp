@@ -72,6 +72,18 @@ public:
         out.clear();
         AppendBytes(count, out);
     }
+    // `count` bytes into `out`, which has room for them.
+    void ReadBytes(char* out, std::size_t count)
+    {
+        while (count > 0) {
+            if (at_ == size_) Refill();
+            const std::size_t part = std::min(count, size_ - at_);
+            std::memcpy(out, output_.get() + at_, part);
+            out += part;
+            at_ += part;
+            count -= part;
+        }
+    }
     void AppendBytes(std::size_t count, std::string& out)
     {
         while (count > 0) {
@@ -239,74 +251,89 @@ std::vector<TDay> ReadDays(TBodyReader& body)
 }
 
 // Entries are read in batches that the table takes at once, fetching each
-// key's memory ahead; their bytes are kept in one buffer until then.
+// key's memory ahead. Their bytes stay where they were first read to until
+// the batch is added, so the keys are made as they are parsed.
 class TEntryBatch {
 public:
-    static constexpr std::size_t kKeys = 16384;
+    static constexpr std::size_t kKeys = 4096;
     // A file's first batches are smaller, so that the table starts adding
     // soon after the file is opened, not a whole batch of parsing later.
     static constexpr std::size_t kFirstKeys = 512;
 
-    bool Full(std::size_t keys) const { return keys_.size() >= keys || bytes_.size() >= (4 << 20); }
-    // Starts a key whose phrase is the `size` bytes at the buffer's end.
-    void StartKey(std::size_t phraseSize, std::int32_t position, std::int32_t engine, std::int64_t hits)
+    bool Full(std::size_t keys) const { return keys_.size() >= keys || bytes_ >= kBytes; }
+    // `size` bytes of the body, kept until the batch is added.
+    std::string_view Read(TBodyReader& body, std::size_t size)
     {
-        keys_.push_back({bytes_.size() - phraseSize, phraseSize, position, engine, hits, runs_.size()});
+        bytes_ += size;
+        if (size > kBlockSize) {
+            // Read as it comes: a length that the data does not hold costs
+            // no more than the data.
+            std::string& whole = large_.emplace_back();
+            body.AppendBytes(size, whole);
+            return whole;
+        }
+        if (size > kBlockSize - used_) {
+            if (++block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            used_ = 0;
+        }
+        char* const at = blocks_[block_].get() + used_;
+        body.ReadBytes(at, size);
+        used_ += size;
+        return {at, size};
     }
-    // A run of the key last started, spelled as its phrase or, with
-    // `spelled`, as the phrase-sized bytes at the buffer's end.
-    void AddRun(TDay day, std::int64_t hits, bool spelled)
+    // Hashed here, on the parsing thread, with the phrase at hand: the
+    // adding thread is the slower one.
+    void StartKey(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits)
     {
-        const TKey& key = keys_.back();
-        runs_.push_back({day, hits, spelled ? bytes_.size() - key.PhraseSize : key.PhraseAt});
+        keys_.push_back({phrase, position, engine, hits, {}});
+        hashes_.push_back(HashKey(phrase, position, engine));
+        runCounts_.push_back(0);
     }
-    std::string& Bytes() { return bytes_; }
-    // Full: the keys as the table takes them, made on the parsing thread so
-    // that the adding thread, the slower one, only adds.
+    // A run of the key last started.
+    void AddRun(TDay day, std::int64_t hits, std::string_view spelling)
+    {
+        runs_.push_back({day, hits, spelling});
+        ++runCounts_.back();
+    }
+    // Full: the runs stand still now, and each key gets its own.
     void Seal()
     {
-        // The buffer stands still now: views into it hold.
-        dayRuns_.clear();
-        for (const TRun& run : runs_) dayRuns_.push_back({run.Day, run.Hits, {}});
-        counted_.clear();
+        std::size_t at = 0;
         for (std::size_t k = 0; k < keys_.size(); ++k) {
-            const TKey& key = keys_[k];
-            const std::size_t runsEnd = k + 1 < keys_.size() ? keys_[k + 1].FirstRun : runs_.size();
-            for (std::size_t r = key.FirstRun; r < runsEnd; ++r)
-                dayRuns_[r].Spelling = std::string_view(bytes_).substr(runs_[r].SpellingAt, key.PhraseSize);
-            counted_.push_back({std::string_view(bytes_).substr(key.PhraseAt, key.PhraseSize), key.Position, key.Engine,
-                                key.Hits,
-                                std::span<const TDayRun>(dayRuns_).subspan(key.FirstRun, runsEnd - key.FirstRun)});
+            keys_[k].Runs = std::span<const TDayRun>(runs_).subspan(at, runCounts_[k]);
+            at += runCounts_[k];
         }
     }
     // Adds the sealed keys to the table and empties the batch.
     void AddTo(TRanges& ranges)
     {
-        ranges.AddAllCounted(counted_);
+        ranges.AddAllCounted(keys_, hashes_);
         keys_.clear();
+        hashes_.clear();
+        runCounts_.clear();
         runs_.clear();
-        bytes_.clear();
+        large_.clear();
+        block_ = 0;
+        used_ = 0;
+        bytes_ = 0;
     }
 
 private:
-    struct TKey {
-        std::size_t PhraseAt;
-        std::size_t PhraseSize;
-        std::int32_t Position;
-        std::int32_t Engine;
-        std::int64_t Hits;
-        std::size_t FirstRun;
-    };
-    struct TRun {
-        TDay Day;
-        std::int64_t Hits;
-        std::size_t SpellingAt;
-    };
-    std::string bytes_;
-    std::vector<TKey> keys_;
-    std::vector<TRun> runs_;
-    std::vector<TDayRun> dayRuns_;
-    std::vector<TCountedKey> counted_;
+    static constexpr std::size_t kBytes = 4 << 20;
+    static constexpr std::size_t kBlockSize = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks_ = [] {
+        std::vector<std::unique_ptr<char[]>> first;
+        first.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        return first;
+    }();
+    std::size_t block_ = 0;  // the one being filled
+    std::size_t used_ = 0;   // of that block
+    std::deque<std::string> large_;
+    std::size_t bytes_ = 0;
+    std::vector<TCountedKey> keys_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint32_t> runCounts_;
+    std::vector<TDayRun> runs_;
 };
 
 // Parses the entries and the end of the body into `first` and the batches
@@ -320,17 +347,15 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
     TEntryBatch* batch = &first;
     std::size_t batchKeys = TEntryBatch::kFirstKeys;
     for (std::uint64_t i = 0; i < count; ++i) {
-        std::string& bytes = batch->Bytes();
-        const std::size_t phraseAt = bytes.size();
-        body.AppendBytes(body.Number(results::kMaxPhraseSize, "length out of range"), bytes);
-        const std::size_t phraseSize = bytes.size() - phraseAt;
+        const std::string_view phrase =
+            batch->Read(body, body.Number(results::kMaxPhraseSize, "length out of range"));
         const std::int64_t position = body.Signed();
         if (position < std::numeric_limits<std::int32_t>::min() || position > std::numeric_limits<std::int32_t>::max())
             Damaged("position out of range");
         const std::uint64_t engine = body.Number(engines.size(), "engine out of range");
         const auto hits = static_cast<std::int64_t>(body.Number(kMaxHits, "hits out of range"));
         if (hits == 0) Damaged("an entry without hits");
-        batch->StartKey(phraseSize, static_cast<std::int32_t>(position), engine == 0 ? -1 : engines[engine - 1], hits);
+        batch->StartKey(phrase, static_cast<std::int32_t>(position), engine == 0 ? -1 : engines[engine - 1], hits);
         const std::uint64_t runs = body.Number(static_cast<std::uint64_t>(hits), "more runs than hits");
         std::int64_t onDays = 0;
         for (std::uint64_t r = 0; r < runs; ++r) {
@@ -340,15 +365,12 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
             const auto runHits = static_cast<std::int64_t>(word >> 1);
             if (runHits == 0) Damaged("a run without hits");
             onDays += runHits;
-            const bool spelled = (word & 1) != 0;
-            if (spelled) {
-                const std::size_t at = bytes.size();
-                body.AppendBytes(phraseSize, bytes);
-                if (!SamePhrase(std::string_view(bytes).substr(at),
-                                std::string_view(bytes).substr(phraseAt, phraseSize)))
-                    Damaged("a spelling of another phrase");
+            std::string_view spelling = phrase;
+            if ((word & 1) != 0) {
+                spelling = batch->Read(body, phrase.size());
+                if (!SamePhrase(spelling, phrase)) Damaged("a spelling of another phrase");
             }
-            batch->AddRun(day, runHits, spelled);
+            batch->AddRun(day, runHits, spelling);
         }
         if (onDays > hits && hits < static_cast<std::int64_t>(kMaxHits)) Damaged("more hits by day than in all");
         if (batch->Full(batchKeys)) {
