@@ -328,6 +328,25 @@ long PeakRssKiB()
     return usage.ru_maxrss;
 }
 
+// How far the peak resident memory rises over what the process held when
+// this was made. Without a resettable peak, only growth beyond the earlier
+// peak shows.
+class TPeakGrowth {
+public:
+    TPeakGrowth() : reset_(ResetPeakMemory()), rssBefore_(StatusKiB("VmRSS")), peakBefore_(PeakRssKiB()) {}
+    void ExpectBelow(long boundKiB) const
+    {
+        const long growth = reset_ ? StatusKiB("VmHWM") - rssBefore_ : PeakRssKiB() - peakBefore_;
+        EXPECT_LT(growth, boundKiB) << "peak memory grew by " << growth << " KiB"
+                                    << (reset_ ? "" : " (measured against the earlier peak)");
+    }
+
+private:
+    bool reset_;
+    long rssBefore_;
+    long peakBefore_;
+};
+
 TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
 {
     constexpr std::uint64_t kMiB = 1024 * 1024;
@@ -360,14 +379,10 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
     }
     ASSERT_LT(std::filesystem::file_size(path), 16 * kMiB) << "not much of a bomb";
 
-    const bool peakReset = ResetPeakMemory();
-    const long rssBefore = StatusKiB("VmRSS");
-    const long peakBefore = PeakRssKiB();
+    const TPeakGrowth growth;
     TRanges ranges;
     THookObserver observer;
     const TLoadResult result = LoadLogs({path}, ranges, observer);
-    // Without a resettable peak, only growth beyond the earlier peak shows.
-    const long growth = peakReset ? StatusKiB("VmHWM") - rssBefore : PeakRssKiB() - peakBefore;
 
     EXPECT_EQ(result.Lines, static_cast<std::int64_t>(2 * kUnits + 1));
     EXPECT_EQ(TableOf(ranges), (Table{{{"bomb tail", 20}, 1}, {{"zero bomb", 10}, static_cast<int>(kUnits)}}));
@@ -377,16 +392,10 @@ TEST(LoaderHostile, AGzipBombInflatesInBoundedMemory)
     // resident in the sanitizer's quarantine, so it needs more room; the
     // thread sanitizer's shadow memory grows with what is touched, so there
     // the bound means nothing.
-#if defined(VELLIQOR_TSAN)
-    static_cast<void>(growth);
-#else
-#ifdef VELLIQOR_ASAN
-    constexpr long kMemoryBoundKiB = 128 * 1024;
-#else
-    constexpr long kMemoryBoundKiB = 64 * 1024;
-#endif
-    EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
-                                       << (peakReset ? "" : " (measured against the earlier peak)");
+#if defined(VELLIQOR_ASAN)
+    growth.ExpectBelow(128 * 1024);
+#elif !defined(VELLIQOR_TSAN)
+    growth.ExpectBelow(64 * 1024);
 #endif
 }
 
@@ -403,13 +412,10 @@ TEST(LoaderHostile, ABzip2FileOfEmptyStreamsReadsInBoundedMemory)
     const std::string path = dir.Write("empties.log.bz2", file);
     file = {};
 
-    const bool peakReset = ResetPeakMemory();
-    const long rssBefore = StatusKiB("VmRSS");
-    const long peakBefore = PeakRssKiB();
+    const TPeakGrowth growth;
     TRanges ranges;
     THookObserver observer;
     const TLoadResult result = LoadLogs({path}, ranges, observer);
-    const long growth = peakReset ? StatusKiB("VmHWM") - rssBefore : PeakRssKiB() - peakBefore;
 
     EXPECT_EQ(result.Lines, 1);
     EXPECT_EQ(TableOf(ranges), (Table{{{"after nothing", 10}, 1}}));
@@ -417,11 +423,7 @@ TEST(LoaderHostile, ABzip2FileOfEmptyStreamsReadsInBoundedMemory)
     // sanitizer keeps each stream's freed state in its quarantine, which
     // grows with the count of streams as holding them would.
 #if !defined(VELLIQOR_TSAN) && !defined(VELLIQOR_ASAN)
-    constexpr long kMemoryBoundKiB = 32 * 1024;
-    EXPECT_LT(growth, kMemoryBoundKiB) << "peak memory grew by " << growth << " KiB"
-                                       << (peakReset ? "" : " (measured against the earlier peak)");
-#else
-    static_cast<void>(growth);
+    growth.ExpectBelow(32 * 1024);
 #endif
 }
 
