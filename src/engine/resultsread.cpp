@@ -75,24 +75,14 @@ public:
     // `count` bytes into `out`, which has room for them.
     void ReadBytes(char* out, std::size_t count)
     {
-        while (count > 0) {
-            if (at_ == size_) Refill();
-            const std::size_t part = std::min(count, size_ - at_);
-            std::memcpy(out, output_.get() + at_, part);
-            out += part;
-            at_ += part;
-            count -= part;
-        }
+        TakeBytes(count, [&out](const char* part, std::size_t size) {
+            std::memcpy(out, part, size);
+            out += size;
+        });
     }
     void AppendBytes(std::size_t count, std::string& out)
     {
-        while (count > 0) {
-            if (at_ == size_) Refill();
-            const std::size_t part = std::min(count, size_ - at_);
-            out.append(output_.get() + at_, part);
-            at_ += part;
-            count -= part;
-        }
+        TakeBytes(count, [&out](const char* part, std::size_t size) { out.append(part, size); });
     }
     void Text(std::uint64_t limit, std::string& out) { Bytes(Number(limit, "length out of range"), out); }
     std::int64_t BytesRead() const { return read_.load(std::memory_order_relaxed); }
@@ -114,6 +104,19 @@ public:
     }
 
 private:
+    // take(bytes, size) for each piece of the next `count` bytes, as they
+    // are decoded.
+    template <class Take>
+    void TakeBytes(std::size_t count, Take take)
+    {
+        while (count > 0) {
+            if (at_ == size_) Refill();
+            const std::size_t part = std::min(count, size_ - at_);
+            take(output_.get() + at_, part);
+            at_ += part;
+            count -= part;
+        }
+    }
     void Refill(bool endAllowed = false)
     {
         at_ = size_ = 0;
