@@ -5,7 +5,7 @@
 #include "engine/loader.h"
 #include "engine/periods.h"
 #include "engine/ranges.h"
-#include "logstamp.h"
+#include "randomlog.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,6 @@ struct TLine {
 std::vector<std::vector<TLine>> MakeFiles()
 {
     const char* const phrases[] = {"red shoes", "Red Shoes", "blue hat", "BLUE HAT", "green", "a b c"};
-    const char* const starts[] = {"", "&start=10", "&start=20", "&start=90"};
     std::mt19937 random(7);
     std::vector<std::vector<TLine>> files(3);
     const TDay first = DayOf(2024, 2, 20);
@@ -40,18 +39,7 @@ std::vector<std::vector<TLine>> MakeFiles()
         const TDay day = first + static_cast<TDay>(random() % 40);
         const bool dated = random() % 12 != 0;
         const std::string phrase = phrases[random() % 6];
-        std::string referrer;
-        switch (random() % 5) {
-        case 0:
-            referrer = "-";
-            break;
-        case 1:
-            referrer = "https://www.bing.com/search?q=" + phrase + "&first=" + std::to_string(random() % 3 * 10 + 1);
-            break;
-        default:
-            referrer = "https://www.google.com/search?q=" + phrase + starts[random() % 4];
-        }
-        for (char& c : referrer) c = c == ' ' ? '+' : c;
+        const std::string referrer = test::RandomReferrer(random, phrase, false);
         const std::string text = "10.0.0.1 - - " + (dated ? Stamp(day) : std::string("-")) +
                                  " \"GET / HTTP/1.1\" 200 5 \"" + referrer + "\" \"Mozilla/5.0\"\n";
         // Each file in its own order of days; the newest file first.

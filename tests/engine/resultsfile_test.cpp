@@ -7,7 +7,7 @@
 #include "engine/ranges.h"
 #include "engine/resultsfile.h"
 #include "streams/filestream.h"
-#include "logstamp.h"
+#include "randomlog.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -51,28 +51,13 @@ std::string MakeLog()
     for (char& c : longUpper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string phrases[] = {"red shoes", "Red Shoes", "RED SHOES", "blue hat", "BLUE HAT",
                                    "green",     "a b c",     longPhrase,  longUpper};
-    const char* const starts[] = {"", "&start=10", "&start=20", "&start=90"};
     const char* const ends[] = {"\n", "\r\n", "\r"};
     std::mt19937 random(11);
     const TDay first = DayOf(2024, 2, 20);
     std::string log;
     for (int i = 0; i < 1500; ++i) {
         const std::string phrase = phrases[random() % std::size(phrases)];
-        std::string referrer;
-        switch (random() % 6) {
-        case 0:
-            referrer = "-";
-            break;
-        case 1:
-            referrer = "https://www.bing.com/search?q=" + phrase + "&first=" + std::to_string(random() % 3 * 10 + 1);
-            break;
-        case 2:
-            referrer = "https://shop.example/search?q=" + phrase + "&page=" + std::to_string(random() % 3 + 1);
-            break;
-        default:
-            referrer = "https://www.google.com/search?q=" + phrase + starts[random() % 4];
-        }
-        for (char& c : referrer) c = c == ' ' ? '+' : c;
+        const std::string referrer = test::RandomReferrer(random, phrase, true);
         const bool dated = random() % 10 != 0;
         const TDay day = first + static_cast<TDay>(random() % 40);
         log += "10.0.0.1 - - " + (dated ? Stamp(day) : std::string("-")) + " \"GET / HTTP/1.1\" 200 5 \"" + referrer +
