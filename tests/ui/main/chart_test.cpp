@@ -31,27 +31,21 @@
 #include <string>
 
 using namespace velliqor;
+using test::DatedSearch;
 using test::RunEventsUntil;
 
 namespace {
-
-std::string Search(const std::string& day, const std::string& query)
-{
-    return "10.0.0.1 - - [" + day +
-           ":10:18:00 +0100] \"GET / HTTP/1.1\" 200 512 \"https://www.google.com/search?q=" + query +
-           "\" \"Mozilla/5.0\"\n";
-}
 
 // red shoes on pages 1 and 4 over two days; blue hat and the one word scarf
 // without a position.
 std::string SampleLog()
 {
     std::string log;
-    for (int i = 0; i < 3; ++i) log += Search("01/Mar/2024", "red+shoes&start=0");
-    log += Search("02/Mar/2024", "Red+Shoes&start=30");
-    log += Search("02/Mar/2024", "blue+hat");
-    log += Search("05/Mar/2024", "blue+hat");
-    log += Search("05/Mar/2024", "scarf");
+    for (int i = 0; i < 3; ++i) log += DatedSearch("01/Mar/2024", "red+shoes&start=0");
+    log += DatedSearch("02/Mar/2024", "Red+Shoes&start=30");
+    log += DatedSearch("02/Mar/2024", "blue+hat");
+    log += DatedSearch("05/Mar/2024", "blue+hat");
+    log += DatedSearch("05/Mar/2024", "scarf");
     return log;
 }
 

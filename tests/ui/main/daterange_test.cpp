@@ -24,18 +24,11 @@
 #include <vector>
 
 using namespace velliqor;
+using test::DatedSearch;
 using test::RunEventsUntil;
 using test::TModalCloser;
 
 namespace {
-
-// A combined-format line of that day ("05/Mar/2024") from a results page.
-std::string DatedSearch(const std::string& day, const std::string& query)
-{
-    return "10.0.0.1 - - [" + day +
-           ":10:18:00 +0100] \"GET / HTTP/1.1\" 200 512 \"https://www.google.com/search?q=" + query +
-           "\" \"Mozilla/5.0\"\n";
-}
 
 std::string UndatedSearch(const std::string& query)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// What the window's tests share: a settings store of their own, answering
-// modal dialogs, serving events as the program's loop does, and holding a
-// load while a test acts.
+// What the window's tests share: a settings store of their own, log lines
+// of a day, answering modal dialogs, serving events as the program's loop
+// does, and holding a load while a test acts.
 
 #include "engine/testfiles.h"
 #include "ui/main/loadthread.h"
@@ -22,6 +22,15 @@
 class QDialog;
 
 namespace velliqor::test {
+
+// A combined-format line of that day ("05/Mar/2024") from Google's results
+// page for `query`.
+inline std::string DatedSearch(const std::string& day, const std::string& query)
+{
+    return "10.0.0.1 - - [" + day +
+           ":10:18:00 +0100] \"GET / HTTP/1.1\" 200 512 \"https://www.google.com/search?q=" + query +
+           "\" \"Mozilla/5.0\"\n";
+}
 
 // The user's and the machine's settings folders inside a temporary folder
 // (XDG_CONFIG_HOME is its "user", XDG_CONFIG_DIRS its "machine"), so that a
