@@ -12,6 +12,8 @@
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 namespace velliqor {
 
@@ -36,23 +38,23 @@ std::uint32_t TDayCounts::NewSpelling(std::string_view kept)
     return static_cast<std::uint32_t>(spellings_.size() - 1);
 }
 
-char* TDayCounts::SpellingRoom(std::size_t size)
+char* TDayCounts::TSpellingBytes::Room(std::size_t size)
 {
-    if (size > kSpellingBlockSize / 4) return spellingBlocks_.emplace_back(std::make_unique<char[]>(size)).get();
-    if (size > spellingRoom_) {
+    if (size > kBlockSize / 4) return blocks_.emplace_back(std::make_unique<char[]>(size)).get();
+    if (size > room_) {
         // A long one got a block of its own: the last block is a full one.
-        spellingBlocks_.push_back(std::make_unique<char[]>(kSpellingBlockSize));
-        spellingRoom_ = kSpellingBlockSize;
+        blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+        room_ = kBlockSize;
     }
-    char* const at = spellingBlocks_.back().get() + (kSpellingBlockSize - spellingRoom_);
-    spellingRoom_ -= size;
+    char* const at = blocks_.back().get() + (kBlockSize - room_);
+    room_ -= size;
     return at;
 }
 
 std::uint32_t TDayCounts::LongSpellingNumber(std::string_view spelling)
 {
     if (const auto found = longSpellings_.find(spelling); found != longSpellings_.end()) return found->second;
-    char* const at = SpellingRoom(spelling.size());
+    char* const at = spellingBytes_.Room(spelling.size());
     std::memcpy(at, spelling.data(), spelling.size());
     const std::string_view kept(at, spelling.size());
     const std::uint32_t number = NewSpelling(kept);
@@ -70,7 +72,7 @@ std::uint32_t TDayCounts::SpellingOf(const TSpellingTable& table, std::uint32_t 
 std::string_view TDayCounts::RunSpelling(std::uint32_t run, std::string_view entryPhrase) const
 {
     if ((runs_[run].Hits & kOtherSpelling) == 0) return entryPhrase;
-    return spellings_[SpellingOf(spellingOfRun_, run)];
+    return SpellingText(SpellingOf(spellingOfRun_, run));
 }
 
 std::uint64_t TDayCounts::LoggedLongSpelling(std::string_view spelling, std::string_view entryPhrase)
@@ -82,16 +84,17 @@ std::uint64_t TDayCounts::LoggedLongSpelling(std::string_view spelling, std::str
 std::uint64_t TDayCounts::LoggedOf(std::uint32_t number, std::string_view entryPhrase) const
 {
     if (entryPhrase.size() > kMaskedLength) return std::uint64_t{number} + 1;
-    return CaseDifference(spellings_[number], entryPhrase);
+    return CaseDifference(SpellingText(number), entryPhrase);
 }
 
 std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase)
 {
     if (entryPhrase.size() > kMaskedLength) return static_cast<std::uint32_t>(logged - 1);
-    char* const at = SpellingRoom(entryPhrase.size());
+    char* const at = madeSpellingBytes_.Room(entryPhrase.size());
     for (std::size_t i = 0; i < entryPhrase.size(); ++i)
         at[i] = static_cast<char>(entryPhrase[i] ^ ((logged >> i & 1) != 0 ? 0x20 : 0));
-    return NewSpelling(std::string_view(at, entryPhrase.size()));
+    madeSpellings_.emplace_back(at, entryPhrase.size());
+    return static_cast<std::uint32_t>(madeSpellings_.size() - 1) | kMadeSpelling;
 }
 
 bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
@@ -111,7 +114,7 @@ bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::s
         }
         LogHit(entry, dayNumber, logged);
     }
-    logEntries_ = std::max(logEntries_, entry + 1);
+    log_.Entries = std::max(log_.Entries, entry + 1);
     return true;
 }
 
@@ -127,17 +130,75 @@ void TDayCounts::StartLogBlock()
 {
     // Each hit is one run at most, and runs are numbered in 32 bits, as
     // entries are: checked a block ahead.
-    if (runs_.size() + logHits_ + kLogBlockSize >= kNone) throw ETooManyPhrases();
-    logBlocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kLogBlockSize));
+    if (runsAhead_ + log_.Hits + kLogBlockSize >= kNone) throw ETooManyPhrases();
+    log_.Blocks.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kLogBlockSize));
+}
+
+void TDayCounts::CheckEntries(std::uint32_t entries) const
+{
+    if (entries + std::size_t{1} < starts_.size() || entries < log_.Entries)
+        throw std::invalid_argument("Fewer entries than the day counts hold");
+}
+
+TDayCounts::TLog TDayCounts::TakeLog()
+{
+    // The next hit begins with its day, in the log that follows.
+    loggedDay_ = kNone;
+    return std::exchange(log_, TLog());
+}
+
+void TDayCounts::FinishSettling()
+{
+    if (!settling_.joinable()) return;
+    settling_.join();
+    settlingHits_ = 0;
+    if (settleFailed_) std::rethrow_exception(std::exchange(settleFailed_, nullptr));
 }
 
 void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
 {
-    const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
-    if (entries < settledEntries || entries < logEntries_)
-        throw std::invalid_argument("Fewer entries than the day counts hold");
-    if (logHits_ == 0 && settledEntries == entries) return;
+    FinishSettling();
+    CheckEntries(entries);
+    if (log_.Hits == 0 && starts_.size() == std::size_t{entries} + 1) return;
+    TLog log = TakeLog();
+    SettleLog(log, entries, phraseOf);
+    runsAhead_ = runs_.size();
+    // Up to a quarter as many hits as runs before the next: the log with its
+    // sorted copy, at 20 bytes a hit, stays within the size of the runs,
+    // which a merge of many results files, each a day's runs, makes large;
+    // settling on the way then moves each run about five times all told.
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 4));
+}
 
+void TDayCounts::SettleAhead(std::uint32_t entries, TPhraseOf phraseOf)
+{
+    FinishSettling();
+    if (std::thread::hardware_concurrency() < 2) return Settle(entries, phraseOf);
+    CheckEntries(entries);
+    if (log_.Hits == 0 && starts_.size() == std::size_t{entries} + 1) return;
+    settlingLog_ = TakeLog();
+    settlingHits_ = settlingLog_.Hits;
+    runsAhead_ = runs_.size() + settlingLog_.Hits;
+    // As Settle, by the most runs there may be: the runs are not known yet.
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runsAhead_ / 4));
+    try {
+        settling_ = std::jthread([this, entries, phraseOf] {
+            try {
+                SettleLog(settlingLog_, entries, phraseOf);
+            } catch (...) {
+                settleFailed_ = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: settled here, now.
+        settlingHits_ = 0;
+        SettleLog(settlingLog_, entries, phraseOf);
+    }
+}
+
+void TDayCounts::SettleLog(TLog& log, std::uint32_t entries, const TPhraseOf& phraseOf)
+{
+    const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
     // The log by entry, each entry's hits in the order added: a counting
     // sort, each block freed once read, so the log and its sorted copy never
     // stand whole side by side. A hit on the day of the entry's hit placed
@@ -145,15 +206,15 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     // the first hit of any span of days is always the first of its run.
     struct TNewRun {
         // 0: the entry's own spelling; else the place from 1 in
-        // logSpellings_ of LoggedSpelling's value, carried here so that the
+        // log.Spellings of LoggedSpelling's value, carried here so that the
         // runs are read in order. 8 bytes a run.
         std::uint32_t Spelling;
         std::uint16_t Day;
         std::uint16_t Hits;
     };
     std::vector<std::uint32_t> first(std::size_t{entries} + 1, 0);
-    for (std::uint32_t i = 0; i < logCount_; ++i) {
-        const std::uint32_t word = LogWord(i);
+    for (std::uint32_t i = 0; i < log.Count; ++i) {
+        const std::uint32_t word = log.Word(i);
         if (word == kDayMark)
             ++i;
         else
@@ -161,16 +222,16 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
     }
     for (std::uint32_t e = 0; e < entries; ++e) first[e + 1] += first[e];
     std::vector<std::uint32_t> end(first.begin(), first.end() - 1);
-    const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(logHits_);
+    const auto newRuns = std::make_unique_for_overwrite<TNewRun[]>(log.Hits);
     std::size_t spelled = 0;
     std::uint16_t day = 0;
     std::uint16_t count = 1;  // the next hit's, which a run's count sets
     std::uint32_t freed = 0;  // blocks
-    for (std::uint32_t i = 0; i < logCount_; ++i) {
-        while (freed < i / kLogBlockSize) logBlocks_[freed++].reset();
-        const std::uint32_t word = LogWord(i);
+    for (std::uint32_t i = 0; i < log.Count; ++i) {
+        while (freed < i / kLogBlockSize) log.Blocks[freed++].reset();
+        const std::uint32_t word = log.Word(i);
         if (word == kDayMark) {
-            const std::uint32_t mark = LogWord(++i);
+            const std::uint32_t mark = log.Word(++i);
             if ((mark & kRunBit) != 0)
                 count = static_cast<std::uint16_t>(mark & ~kRunBit);
             else
@@ -187,7 +248,7 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
             newRuns[at++] = {spelling, day, count};
         count = 1;
     }
-    logBlocks_.clear();
+    log.Blocks.clear();
 
     // An entry's first new run goes on with its last settled one when it
     // has the day and room for its hits.
@@ -233,7 +294,7 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         numbers.clear();
         for (; next < end[e]; ++next, ++at) {
             const TNewRun& run = newRuns[next];
-            const std::uint64_t logged = run.Spelling == 0 ? 0 : logSpellings_[run.Spelling - 1];
+            const std::uint64_t logged = run.Spelling == 0 ? 0 : log.Spellings[run.Spelling - 1];
             if (logged == 0) {
                 runs_[at] = {run.Day, run.Hits};
                 continue;
@@ -256,25 +317,21 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
         spellingOfRun.insert(spellingOfRun.end(), entrySpellings.rbegin(), entrySpellings.rend());
     }
     std::reverse(spellingOfRun.begin(), spellingOfRun.end());
-    logCount_ = 0;
-    logHits_ = 0;
-    loggedDay_ = kNone;
-    logEntries_ = 0;
+    log = TLog();
     starts_ = std::move(starts);
     spellingOfRun_ = std::move(spellingOfRun);
-    std::vector<std::uint64_t>().swap(logSpellings_);
     // The log's blocks and its sorted copy went back to the heap, where
     // they would stay beside the next, larger runs: a merge of many results
     // files settles tables of tens of millions of runs.
     if (runs_.size() >= kTrimAt) ::malloc_trim(0);
-    // Up to a quarter as many hits as runs before the next: the log with its
-    // sorted copy, at 20 bytes a hit, stays within the size of the runs,
-    // which a merge of many results files, each a day's runs, makes large;
-    // settling on the way then moves each run about five times all told.
-    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 4));
 }
 
-void TDayCounts::Clear() { *this = TDayCounts(foldAt_); }
+void TDayCounts::Clear()
+{
+    // What was under way is dropped with its error, if any.
+    if (settling_.joinable()) settling_.join();
+    *this = TDayCounts(foldAt_);
+}
 
 TDayCounts::TWithin TDayCounts::Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const
 {
@@ -293,6 +350,7 @@ void TDayCounts::StartCopyOf(const TDayCounts& source)
     // The same numbers for the same days and spellings: runs copy as they are.
     days_ = source.days_;
     spellings_ = source.spellings_;
+    madeSpellings_ = source.madeSpellings_;
 }
 
 void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range,

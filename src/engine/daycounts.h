@@ -14,7 +14,8 @@
 // span always begins a run. A load of only that span's lines would have
 // shown the entry in that spelling: a table keeps its key's first spelling.
 // A log that grows past a bound is to be settled on the way (WantsSettling),
-// so it never holds more than a share of the runs.
+// so it never holds more than a share of the runs; SettleAhead does that on
+// a thread of its own while the load adds on.
 
 #include "days.h"
 
@@ -22,11 +23,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,7 +58,7 @@ public:
         const std::uint32_t dayNumber = DayNumber(day);
         if (dayNumber == kNone) return false;
         LogHit(entry, dayNumber, LoggedSpelling(spelling, entryPhrase));
-        logEntries_ = std::max(logEntries_, entry + 1);
+        log_.Entries = std::max(log_.Entries, entry + 1);
         return true;
     }
     // `hits` hits at once, as Add of each in turn would count them, all
@@ -64,16 +67,24 @@ public:
     bool AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
                 std::string_view entryPhrase);
     // The hits and runs of hits added since the last Settle.
-    std::uint32_t Unsettled() const { return logHits_; }
+    std::uint32_t Unsettled() const { return log_.Hits + settlingHits_; }
     // The log has grown to where it should be settled before the next Add.
-    bool WantsSettling() const { return logHits_ >= nextFold_; }
+    bool WantsSettling() const { return log_.Hits >= nextFold_; }
     // How an entry, by number, is spelled.
     using TPhraseOf = std::function<std::string_view(std::uint32_t)>;
     // Groups the hits added since the last call into runs by entry;
     // `entries`: the table's entry count.
     void Settle(std::uint32_t entries, const TPhraseOf& phraseOf);
+    // Settle, on a thread of its own, of the hits added so far, while more
+    // are added; it waits for the one before. Runs are read after Settle.
+    // `phraseOf` is called on that thread, so it must not read what the
+    // adding thread changes.
+    void SettleAhead(std::uint32_t entries, TPhraseOf phraseOf);
     // No run waits for Settle, which has seen all `entries`.
-    bool Settled(std::uint32_t entries) const { return logHits_ == 0 && starts_.size() == std::size_t{entries} + 1; }
+    bool Settled(std::uint32_t entries) const
+    {
+        return !settling_.joinable() && log_.Hits == 0 && starts_.size() == std::size_t{entries} + 1;
+    }
     void Clear();
 
     // What an entry holds on the days of a span: its hits, and the spelling
@@ -132,6 +143,8 @@ private:
     static constexpr std::uint16_t kCountMask = 0x7FFF;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     static constexpr std::size_t kMaxDays = 0xFFFF;
+    // A spelling's number with this bit names one that Settle made.
+    static constexpr std::uint32_t kMadeSpelling = 0x80000000u;
 
     struct TRun {
         std::uint16_t Day;  // its number in days_
@@ -181,7 +194,7 @@ private:
     };
     // The log is a row of 32-bit words: a hit is its entry's number, with
     // the top bit set when spelled otherwise (the spelling is then the next
-    // one in logSpellings_); a day begins with kDayMark and the day's
+    // one in log_.Spellings); a day begins with kDayMark and the day's
     // number. Lines come in time order, so a day mark is rare: 4 bytes a hit.
     // kDayMark and kRunBit with a count make the next hit that many (up to
     // kCountMask), for AddRun.
@@ -189,11 +202,39 @@ private:
     static constexpr std::uint32_t kOtherSpellingBit = 0x80000000u;
     static constexpr std::uint32_t kDayMark = 0xFFFFFFFFu;
     static constexpr std::uint32_t kRunBit = 0x80000000u;
-    // Run number, spelling number (in spellings_); sorted by run.
+    // Run number, spelling number; sorted by run.
     using TSpellingTable = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    // Hits added and not yet settled.
+    struct TLog {
+        // In blocks that Settle frees as it goes.
+        std::vector<std::unique_ptr<std::uint32_t[]>> Blocks;
+        std::uint32_t Count = 0;               // words
+        std::uint32_t Hits = 0;                // hits and runs of hits
+        std::uint32_t Entries = 0;             // past the highest entry in the log
+        std::vector<std::uint64_t> Spellings;  // LoggedSpelling of each hit spelled otherwise
+        std::uint32_t Word(std::uint32_t number) const
+        {
+            return Blocks[number / kLogBlockSize][number % kLogBlockSize];
+        }
+    };
+    // Bytes of spellings kept here, in blocks that never move.
+    class TSpellingBytes {
+    public:
+        // Room for `size` bytes.
+        char* Room(std::size_t size);
+
+    private:
+        static constexpr std::size_t kBlockSize = 16 * 1024;
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        std::size_t room_ = 0;  // free bytes at the end of the last block
+    };
 
     static std::uint32_t SpellingOf(const TSpellingTable& table, std::uint32_t run);
     std::string_view RunSpelling(std::uint32_t run, std::string_view entryPhrase) const;
+    std::string_view SpellingText(std::uint32_t number) const
+    {
+        return (number & kMadeSpelling) != 0 ? madeSpellings_[number & ~kMadeSpelling] : spellings_[number];
+    }
     // The day's number, made when new; kNone beyond kMaxDays.
     std::uint32_t DayNumber(TDay day)
     {
@@ -203,8 +244,6 @@ private:
     std::uint32_t NewDayNumber(TDay day);
     // A number for these bytes, which must outlive this object.
     std::uint32_t NewSpelling(std::string_view kept);
-    // Room for `size` bytes of a spelling that this object keeps.
-    char* SpellingRoom(std::size_t size);
     // The number of a long phrase's spelling, made when new.
     std::uint32_t LongSpellingNumber(std::string_view spelling);
     // A spelling other than its entry's, as the log holds it: a bit for each
@@ -226,11 +265,19 @@ private:
     std::uint32_t SpellingOfLogged(std::uint64_t logged, std::string_view entryPhrase);
     void AppendToLog(std::uint32_t word)
     {
-        if (logCount_ == logBlocks_.size() * kLogBlockSize) StartLogBlock();
-        logBlocks_[logCount_ / kLogBlockSize][logCount_ % kLogBlockSize] = word;
-        ++logCount_;
+        if (log_.Count == log_.Blocks.size() * kLogBlockSize) StartLogBlock();
+        log_.Blocks[log_.Count / kLogBlockSize][log_.Count % kLogBlockSize] = word;
+        ++log_.Count;
     }
     void StartLogBlock();
+    // Throws unless `entries` covers what is settled and logged.
+    void CheckEntries(std::uint32_t entries) const;
+    // The log as it stands, this object's left empty.
+    TLog TakeLog();
+    // Settles `log` into the runs, emptying it.
+    void SettleLog(TLog& log, std::uint32_t entries, const TPhraseOf& phraseOf);
+    // Waits for SettleAhead's thread; its error is raised here.
+    void FinishSettling();
     // A hit of `entry` on the day numbered `dayNumber`, spelled as
     // LoggedSpelling gave `logged`, into the log.
     void LogHit(std::uint32_t entry, std::uint32_t dayNumber, std::uint64_t logged)
@@ -240,13 +287,9 @@ private:
             AppendToLog(dayNumber);
             loggedDay_ = dayNumber;
         }
-        if (logged != 0) logSpellings_.push_back(logged);
+        if (logged != 0) log_.Spellings.push_back(logged);
         AppendToLog(logged != 0 ? entry | kOtherSpellingBit : entry);
-        ++logHits_;
-    }
-    std::uint32_t LogWord(std::uint32_t number) const
-    {
-        return logBlocks_[number / kLogBlockSize][number % kLogBlockSize];
+        ++log_.Hits;
     }
 
     // The days seen, by number, and back; the last one asked for first.
@@ -257,17 +300,15 @@ private:
     TDay first_ = kNoDay;
     TDay last_ = kNoDay;
 
-    // The log, in blocks that Settle frees as it goes; it wants settling
-    // when it reaches nextFold_ hits.
+    // The log wants settling when it reaches nextFold_ hits.
     static constexpr std::uint32_t kLogBlockSize = 32768;
-    std::vector<std::unique_ptr<std::uint32_t[]>> logBlocks_;
-    std::uint32_t logCount_ = 0;               // words
-    std::uint32_t logHits_ = 0;                // hits and runs of hits
-    std::uint32_t loggedDay_ = kNone;          // the day of the last hit logged
-    std::uint32_t logEntries_ = 0;             // past the highest entry in the log
-    std::vector<std::uint64_t> logSpellings_;  // LoggedSpelling of each hit spelled otherwise
+    TLog log_;
+    std::uint32_t loggedDay_ = kNone;  // the day of the last hit logged
     std::uint32_t foldAt_;
     std::uint32_t nextFold_;
+    // The runs there will be once the log handed to SettleAhead is settled,
+    // at most: the adding thread's bound while the runs change.
+    std::size_t runsAhead_ = 0;
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
     std::vector<std::uint32_t> starts_{0};
@@ -275,15 +316,24 @@ private:
     TSpellingTable spellingOfRun_;
 
     // Spellings other than their entries', by number, each made once per
-    // entry; the bytes of those met by Add are kept here, in blocks that
-    // never move; those copied stay their source's.
+    // entry: those met by Add (long phrases') or copied, and those that
+    // Settle made (kMadeSpelling), apart, since SettleAhead makes them while
+    // Add goes on. The bytes of the copied ones stay their source's.
     std::vector<std::string_view> spellings_;
-    static constexpr std::size_t kSpellingBlockSize = 16 * 1024;
-    std::vector<std::unique_ptr<char[]>> spellingBlocks_;
-    std::size_t spellingRoom_ = 0;  // free bytes at the end of the last block
+    TSpellingBytes spellingBytes_;
+    std::vector<std::string_view> madeSpellings_;
+    TSpellingBytes madeSpellingBytes_;
     // The long phrases' spellings by their bytes, which LoggedSpelling
     // cannot tell by case.
     std::unordered_map<std::string_view, std::uint32_t> longSpellings_;
+
+    // SettleAhead's thread, last so that it ends before what it settles
+    // goes; while it runs, it alone touches the settled runs and made
+    // spellings, and settlingLog_.
+    TLog settlingLog_;
+    std::uint32_t settlingHits_ = 0;
+    std::exception_ptr settleFailed_;
+    std::jthread settling_;
 };
 
 // Inline: Add calls it for every hit.

@@ -253,8 +253,8 @@ void TRanges::AddAll(std::span<const TReferrer> keys)
     AddAhead(
         keys, [&](std::size_t i) { return HashKey(keys[i].Phrase, keys[i].Position, keys[i].Engine); },
         [this](const TReferrer& key, std::uint64_t hash) {
-        AddHashed(key.Phrase, key.Position, key.Engine, key.Day, hash);
-    });
+            AddHashed(key.Phrase, key.Position, key.Engine, key.Day, hash);
+        });
 }
 
 void TRanges::MakeRoomForOneMore()
@@ -263,7 +263,7 @@ void TRanges::MakeRoomForOneMore()
     // biggest thing a load holds besides the entries, and a probe that runs
     // on mostly stays within one cache line of eight slots.
     const auto full = [this](std::size_t slotCount) { return (count_ + 1) * 10 > slotCount * 7; };
-    if (days_.WantsSettling()) SettleDays();
+    if (days_.WantsSettling()) SettleDaysAhead();
     if (full(slots_.size())) {
         std::size_t slotCount = 1024;
         while (full(slotCount)) slotCount *= 2;
@@ -380,6 +380,17 @@ TRange& TRanges::NewEntry()
 void TRanges::SettleDays()
 {
     days_.Settle(static_cast<std::uint32_t>(count_), [this](std::uint32_t number) { return Entry(number).Phrase; });
+}
+
+void TRanges::SettleDaysAhead()
+{
+    // The blocks of entries as they stand, for the settling thread: this one
+    // may add blocks meanwhile, but never changes a made entry's phrase.
+    std::vector<const TRange*> blocks;
+    for (const std::unique_ptr<TRange[]>& block : blocks_) blocks.push_back(block.get());
+    days_.SettleAhead(static_cast<std::uint32_t>(count_), [blocks = std::move(blocks)](std::uint32_t number) {
+        return blocks[number / kBlockSize][number % kBlockSize].Phrase;
+    });
 }
 
 std::uint32_t TRanges::NumberOf(const TRange& entry) const

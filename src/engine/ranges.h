@@ -222,6 +222,8 @@ private:
     void AddAhead(const Keys& keys, HashOf hashOf, AddOne addOne);
     TRange& NewEntry();
     void SettleDays();
+    // Settles the days on a thread of their own while adding goes on.
+    void SettleDaysAhead();
     // Sorts the entries from `ordered` on and merges them into the order.
     void OrderNewEntries(std::size_t ordered);
     void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range);

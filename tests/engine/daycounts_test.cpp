@@ -1,6 +1,6 @@
 // The hits of each entry by day against a plain list of what was added,
-// whether the log was settled once or many times on the way, for phrases
-// short and long, in several spellings.
+// whether the log was settled once or many times on the way, there or on a
+// thread of its own, for phrases short and long, in several spellings.
 
 #include "engine/daycounts.h"
 
@@ -56,14 +56,26 @@ TEST(DayCounts, RunsHoldWhatWasAddedWhereverTheLogWasSettled)
         hits.push_back({static_cast<std::uint32_t>(random() % made), day, random() % 3});
     }
 
-    for (const std::uint32_t foldAt : {1u, 7u, 1u << 20}) {
-        SCOPED_TRACE(foldAt);
-        TDayCounts counts(foldAt);
+    // Settled on the way here, or on a thread of its own while hits go on.
+    struct TSettling {
+        std::uint32_t FoldAt;
+        bool Ahead;
+    };
+    for (const TSettling settling : {TSettling{1, false}, {7, false}, {1u << 20, false}, {1, true}, {7, true}}) {
+        SCOPED_TRACE(testing::Message() << "fold at " << settling.FoldAt << (settling.Ahead ? ", ahead" : ""));
+        TDayCounts counts(settling.FoldAt);
         std::uint32_t made = 0;
         for (std::size_t i = 0; i < hits.size(); ++i) {
             // Settled when the log asks, and once in between, as a table
             // whose order is built before more hits come.
-            if (counts.WantsSettling() || i == hits.size() / 3) counts.Settle(made, phraseOf);
+            if (i == hits.size() / 3) {
+                counts.Settle(made, phraseOf);
+            } else if (counts.WantsSettling()) {
+                if (settling.Ahead)
+                    counts.SettleAhead(made, phraseOf);
+                else
+                    counts.Settle(made, phraseOf);
+            }
             const THit& hit = hits[i];
             made = std::max(made, hit.entry + 1);
             ASSERT_TRUE(counts.Add(hit.entry, hit.day, spellings[hit.entry][hit.spelling], phraseOf(hit.entry)));
