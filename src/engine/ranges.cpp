@@ -483,9 +483,10 @@ void TRanges::StoreMaxima()
 
 void TRanges::Clear()
 {
+    // First: a settle under way reads the entries.
+    days_.Clear();
     blocks_.clear();
     blocksByAddress_.clear();
-    days_.Clear();
     hitsWithoutDay_ = 0;
     phraseBlocks_.clear();
     phraseBlock_ = nullptr;

@@ -8,7 +8,9 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace velliqor {
 namespace {
@@ -184,6 +186,26 @@ TEST(Ranges, ClearKeepsTheMaxima)
     EXPECT_EQ(ranges.Count(), 2);
     EXPECT_EQ(ranges.Get(0).Phrase, "a");
     EXPECT_EQ(ranges.Get(0).Hits, 1);
+}
+
+// A load that fails empties its table at once, maybe while the days of the
+// hits so far are settled on another thread, which reads the entries.
+TEST(Ranges, ClearWhileTheDaysSettleOnTheWay)
+{
+    // Every other hit spelled otherwise than its entry, on a day of its own
+    // so that it begins a run: the settle reads the entry's phrase for it.
+    std::vector<std::string> phrases;
+    for (int i = 0; i < 100000; ++i) phrases.push_back((i % 2 == 0 ? "phrase " : "Phrase ") + std::to_string(i / 2));
+    const TDay day = DayOf(2025, 1, 1);
+    TRanges ranges;
+    // One hit past those at which the log is settled on the way.
+    for (std::size_t i = 0; i <= std::size_t{1} << 20; ++i)
+        ranges.Add(phrases[i % phrases.size()], 1, -1, day + static_cast<TDay>(i % 3));
+    ranges.Clear();
+    ranges.Add("a", 1, -1, day);
+    ranges.BuildOrder();
+    ASSERT_EQ(ranges.Count(), 1);
+    EXPECT_EQ(ranges.DaysOf(ranges.Get(0)), (std::vector<TDayHits>{{day, 1}}));
 }
 
 // The table must agree with a plain ordered map at every point of a random
