@@ -49,21 +49,6 @@ public:
     }
     std::uint64_t Number()
     {
-        // Most numbers lie whole in what is decoded: read without a check
-        // for the end of it at every byte.
-        if (size_ - at_ >= kLongestNumber) {
-            const char* const bytes = output_.get() + at_;
-            std::uint64_t value = 0;
-            for (unsigned i = 0; i < kLongestNumber; ++i) {
-                const auto byte = static_cast<std::uint8_t>(bytes[i]);
-                if (i == kLongestNumber - 1 && byte > 1) Damaged("number out of range");
-                value |= std::uint64_t{byte & 0x7Fu} << (7 * i);
-                if ((byte & 0x80) == 0) {
-                    at_ += i + 1;
-                    return value;
-                }
-            }
-        }
         std::uint64_t value = 0;
         for (unsigned shift = 0;; shift += 7) {
             const std::uint8_t byte = Byte();
@@ -161,8 +146,6 @@ private:
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
     // On the heap: a load may run on a thread with a small stack.
     static constexpr std::size_t kBufferSize = 1 << 17;
-    // The bytes of a 64-bit number, 7 bits each.
-    static constexpr unsigned kLongestNumber = 10;
     std::unique_ptr<char[]> input_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t inAt_ = 0;
     std::size_t inSize_ = 0;
