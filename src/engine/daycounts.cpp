@@ -134,19 +134,6 @@ void TDayCounts::StartLogBlock()
     log_.Blocks.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kLogBlockSize));
 }
 
-void TDayCounts::CheckEntries(std::uint32_t entries) const
-{
-    if (entries + std::size_t{1} < starts_.size() || entries < log_.Entries)
-        throw std::invalid_argument("Fewer entries than the day counts hold");
-}
-
-TDayCounts::TLog TDayCounts::TakeLog()
-{
-    // The next hit begins with its day, in the log that follows.
-    loggedDay_ = kNone;
-    return std::exchange(log_, TLog());
-}
-
 void TDayCounts::FinishSettling()
 {
     if (!settling_.joinable()) return;
@@ -155,49 +142,55 @@ void TDayCounts::FinishSettling()
     if (settleFailed_) std::rethrow_exception(std::exchange(settleFailed_, nullptr));
 }
 
-void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
+bool TDayCounts::TakeLogToSettle(std::uint32_t entries)
 {
     FinishSettling();
-    CheckEntries(entries);
-    if (log_.Hits == 0 && starts_.size() == std::size_t{entries} + 1) return;
-    TLog log = TakeLog();
-    SettleLog(log, entries, phraseOf);
-    runsAhead_ = runs_.size();
-    // Up to a quarter as many hits as runs before the next: the log with its
-    // sorted copy, at 20 bytes a hit, stays within the size of the runs,
-    // which a merge of many results files, each a day's runs, makes large;
-    // settling on the way then moves each run about five times all told.
-    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runs_.size() / 4));
+    if (entries + std::size_t{1} < starts_.size() || entries < log_.Entries)
+        throw std::invalid_argument("Fewer entries than the day counts hold");
+    if (log_.Hits == 0 && starts_.size() == std::size_t{entries} + 1) return false;
+    settlingLog_ = std::exchange(log_, TLog());
+    // The next hit begins with its day, in the log that follows.
+    loggedDay_ = kNone;
+    // The most runs there may be once it is settled. Up to a quarter as
+    // many hits as runs before the next settle: the log with its sorted
+    // copy, at 20 bytes a hit, stays within the size of the runs, which a
+    // merge of many results files, each a day's runs, makes large; settling
+    // on the way then moves each run about five times all told.
+    runsAhead_ = runs_.size() + settlingLog_.Hits;
+    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runsAhead_ / 4));
+    return true;
+}
+
+void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
+{
+    if (TakeLogToSettle(entries)) SettleLog(entries, phraseOf);
 }
 
 void TDayCounts::SettleAhead(std::uint32_t entries, TPhraseOf phraseOf)
 {
-    FinishSettling();
-    if (std::thread::hardware_concurrency() < 2) return Settle(entries, phraseOf);
-    CheckEntries(entries);
-    if (log_.Hits == 0 && starts_.size() == std::size_t{entries} + 1) return;
-    settlingLog_ = TakeLog();
-    settlingHits_ = settlingLog_.Hits;
-    runsAhead_ = runs_.size() + settlingLog_.Hits;
-    // As Settle, by the most runs there may be: the runs are not known yet.
-    nextFold_ = std::max<std::uint32_t>(foldAt_, static_cast<std::uint32_t>(runsAhead_ / 4));
-    try {
-        settling_ = std::jthread([this, entries, phraseOf] {
-            try {
-                SettleLog(settlingLog_, entries, phraseOf);
-            } catch (...) {
-                settleFailed_ = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: settled here, now.
-        settlingHits_ = 0;
-        SettleLog(settlingLog_, entries, phraseOf);
+    if (!TakeLogToSettle(entries)) return;
+    if (std::thread::hardware_concurrency() >= 2) {
+        settlingHits_ = settlingLog_.Hits;
+        try {
+            settling_ = std::jthread([this, entries, phraseOf] {
+                try {
+                    SettleLog(entries, phraseOf);
+                } catch (...) {
+                    settleFailed_ = std::current_exception();
+                }
+            });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: settled here, now.
+            settlingHits_ = 0;
+        }
     }
+    SettleLog(entries, phraseOf);
 }
 
-void TDayCounts::SettleLog(TLog& log, std::uint32_t entries, const TPhraseOf& phraseOf)
+void TDayCounts::SettleLog(std::uint32_t entries, const TPhraseOf& phraseOf)
 {
+    TLog& log = settlingLog_;
     const auto settledEntries = static_cast<std::uint32_t>(starts_.size() - 1);
     // The log by entry, each entry's hits in the order added: a counting
     // sort, each block freed once read, so the log and its sorted copy never

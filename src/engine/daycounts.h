@@ -270,14 +270,13 @@ private:
         ++log_.Count;
     }
     void StartLogBlock();
-    // Throws unless `entries` covers what is settled and logged.
-    void CheckEntries(std::uint32_t entries) const;
-    // The log as it stands, this object's left empty.
-    TLog TakeLog();
-    // Settles `log` into the runs, emptying it.
-    void SettleLog(TLog& log, std::uint32_t entries, const TPhraseOf& phraseOf);
     // Waits for SettleAhead's thread; its error is raised here.
     void FinishSettling();
+    // After the settle under way, the log as it stands into settlingLog_,
+    // a new one begun; false when nothing waits to be settled for `entries`.
+    bool TakeLogToSettle(std::uint32_t entries);
+    // Settles settlingLog_ into the runs, emptying it.
+    void SettleLog(std::uint32_t entries, const TPhraseOf& phraseOf);
     // A hit of `entry` on the day numbered `dayNumber`, spelled as
     // LoggedSpelling gave `logged`, into the log.
     void LogHit(std::uint32_t entry, std::uint32_t dayNumber, std::uint64_t logged)
@@ -306,8 +305,8 @@ private:
     std::uint32_t loggedDay_ = kNone;  // the day of the last hit logged
     std::uint32_t foldAt_;
     std::uint32_t nextFold_;
-    // The runs there will be once the log handed to SettleAhead is settled,
-    // at most: the adding thread's bound while the runs change.
+    // The runs there will be once the last log taken is settled, at most:
+    // the adding thread's bound while a settle changes them.
     std::size_t runsAhead_ = 0;
 
     // Settled: entry i's runs are runs_[starts_[i] .. starts_[i + 1]).
