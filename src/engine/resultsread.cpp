@@ -284,8 +284,8 @@ public:
         used_ += size;
         return {at, size};
     }
-    // Hashed here, on the parsing thread, with the phrase at hand: the
-    // adding thread is the slower one.
+    // Hashed here, on the parsing thread, with the phrase at hand: on the
+    // adding thread the hash costs as much, and that thread has more to do.
     void StartKey(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits)
     {
         keys_.push_back({phrase, position, engine, hits, {}});
