@@ -15,6 +15,7 @@ namespace {
 // past it (a longer one is read on in further steps).
 constexpr std::size_t kLookBack = 64;
 constexpr std::size_t kLookAhead = 4 * 1024;
+constexpr std::size_t kReadBackStep = 64 * 1024;
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
@@ -116,18 +117,15 @@ void TRangeFeed::Work()
 
 // Whether a line starts at the first text byte at or after `at`: the bytes
 // before it, back to the last text byte, hold a line break, or the data
-// begins there.
+// begins there. Read back in large steps: the blanks may run for gigabytes.
 bool TRangeFeed::StartsBetweenLines(std::int64_t at) const
 {
-    char before[64];
+    std::vector<char> before(kReadBackStep);
     while (at > origin_) {
-        const auto step = static_cast<std::size_t>(std::min<std::int64_t>(sizeof before, at - origin_));
+        const auto step = static_cast<std::size_t>(std::min<std::int64_t>(kReadBackStep, at - origin_));
         at -= static_cast<std::int64_t>(step);
-        const std::size_t got = file_.ReadAt(at, before, step);
-        for (std::size_t i = std::min(got, step); i-- > 0;) {
-            if (IsLineBreak(before[i])) return true;
-            if (IsText(before[i])) return false;
-        }
+        const std::size_t got = std::min(file_.ReadAt(at, before.data(), step), step);
+        if (const char* last = FindLastTextOrBreak(before.data(), before.data() + got)) return IsLineBreak(*last);
     }
     return true;
 }
@@ -150,7 +148,15 @@ void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot&
         decided = IsLineBreak(buffer[i]) || IsText(buffer[i]);
         betweenLines = IsLineBreak(buffer[i]);
     }
-    if (!decided) betweenLines = StartsBetweenLines(begin - static_cast<std::int64_t>(back));
+    // Blanks before the chunk: the answer matters only when its first byte
+    // that is not blank is text. Asking only then reads each run of blanks
+    // back once, by the chunk it ends in, where asking for every chunk in
+    // the run read it back once per chunk.
+    if (!decided) {
+        const char* first = FindTextOrBreak(data, end);
+        betweenLines = first == end || IsLineBreak(*first) ||
+                       StartsBetweenLines(begin - static_cast<std::int64_t>(back));
+    }
 
     slot.found.Clear();
     TLineSplitter splitter(maxLineLength_);

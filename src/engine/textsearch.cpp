@@ -30,6 +30,25 @@ const char* ScalarLastLineBreak(const char* begin, const char* p)
     return nullptr;
 }
 
+bool IsTextOrBreak(char c) { return static_cast<unsigned char>(c) > 0x20 || c == '\n' || c == '\r'; }
+
+// Eight bytes at a time: the high bit of each byte of the result is set
+// where the byte is above 0x20, LF or CR, and nowhere else (no carry crosses
+// a byte). Blank runs only come from damaged logs, so one portable step is
+// enough at every SIMD level.
+std::uint64_t TextOrBreakBits(const char* at)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    const std::uint64_t above = ((w & kLow7) + 0x5F5F5F5F5F5F5F5FULL) | w;
+    const auto zeroBytes = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x); };
+    const std::uint64_t lf = zeroBytes(w ^ 0x0A0A0A0A0A0A0A0AULL);
+    const std::uint64_t cr = zeroBytes(w ^ 0x0D0D0D0D0D0D0D0DULL);
+    return (above | lf | cr) & kHigh;
+}
+
 // Needles of two bytes or more, from p on; `lastStart` is the last place
 // a match can begin.
 const char* ScalarText(const char* p, const char* lastStart, const char* end, std::string_view needle)
@@ -265,6 +284,30 @@ const char* FindText(const char* begin, const char* end, std::string_view needle
         return hit ? static_cast<const char*>(hit) : end;
     }
     return searches.text(begin, end, needle);
+}
+
+const char* FindTextOrBreak(const char* begin, const char* end)
+{
+    const char* p = begin;
+    for (; end - p >= 8; p += 8) {
+        if (const std::uint64_t bits = TextOrBreakBits(p)) return p + __builtin_ctzll(bits) / 8;
+    }
+    for (; p != end; ++p) {
+        if (IsTextOrBreak(*p)) return p;
+    }
+    return end;
+}
+
+const char* FindLastTextOrBreak(const char* begin, const char* end)
+{
+    const char* p = end;
+    for (; p - begin >= 8; p -= 8) {
+        if (const std::uint64_t bits = TextOrBreakBits(p - 8)) return p - 8 + (63 - __builtin_clzll(bits)) / 8;
+    }
+    while (p != begin) {
+        if (IsTextOrBreak(*--p)) return p;
+    }
+    return nullptr;
 }
 
 }  // namespace velliqor

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -105,6 +107,10 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
         {"a long unwanted line", std::string(90, 'n') + "\n#after\n"},
         {"blanks across a boundary inside a line", "#a" + std::string(40, ' ') + "tail\nb\n"},
         {"control bytes at line starts", std::string("\x01\x02#a\n\x7F#b\n")},
+        {"a run of NULs between lines", "#a\n" + std::string(300, '\0') + "#b\n"},
+        {"a run of NULs inside a line", "#a" + std::string(300, '\0') + "tail\n#c\n"},
+        {"NULs, tabs and blanks ending in a break", "#a" + std::string(150, '\0') + std::string(150, '\t') + "\n#b\n"},
+        {"a run of blanks that ends the file", "#a\n" + std::string(300, ' ')},
         {"no final break", "a\n#b\nc"},
         {"many lines", many},
     };
@@ -156,6 +162,37 @@ TEST(RangeFeed, SplitsExactlyAtTheChunkEdges)
         EXPECT_EQ(cut.count, c.count) << c.name;
         EXPECT_EQ(positions.back(), static_cast<std::int64_t>(text.size())) << c.name;
         for (std::size_t i = 1; i < positions.size(); ++i) EXPECT_GT(positions[i], positions[i - 1]) << c.name;
+    }
+}
+
+// The bytes this process has read so far, by any call.
+std::int64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return -1;
+}
+
+// A run of blanks (what a crash or a truncating rotation leaves) must be
+// read back once, not once for every chunk that lies in it: that grew with
+// the square of the run.
+TEST(RangeFeed, ReadsARunOfBlanksBackOnce)
+{
+    if (BytesReadByThisProcess() < 0) GTEST_SKIP() << "/proc/self/io cannot be read here";
+    for (const char blank : {'\0', ' ', '\t'}) {
+        test::TTempFolder dir;
+        const std::size_t run = 16 << 20;
+        const std::string text = WithAddresses("#a") + std::string(run, blank) + WithAddresses("tail\n#b\n");
+        const std::string path = dir.Write("log", text);
+        const std::int64_t before = BytesReadByThisProcess();
+        const TCut cut = InRanges(path, 64 * 1024, 1 << 20, 2);
+        const std::int64_t read = BytesReadByThisProcess() - before;
+        EXPECT_EQ(cut, WholeAtOnce(text, 1 << 20)) << int{blank};
+        EXPECT_LT(read, static_cast<std::int64_t>(4 * text.size())) << int{blank};
     }
 }
 

@@ -74,5 +74,28 @@ TEST(TextSearch, FindsALoneHitAtEveryPlace)
     }
 }
 
+// Where a run of blanks ends: every byte value, alone among blanks of each
+// kind, at every place of a buffer of several eight-byte words.
+TEST(TextSearch, FindsTheEndOfARunOfBlanks)
+{
+    for (const char blank : {'\0', ' ', '\t', '\x1F'}) {
+        for (int value = 0; value < 256; ++value) {
+            const char c = static_cast<char>(value);
+            const bool ends = value > 0x20 || c == '\n' || c == '\r';
+            for (std::size_t at = 0; at < 21; ++at) {
+                std::string text(21, blank);
+                text[at] = c;
+                const char* begin = text.data();
+                const char* end = begin + text.size();
+                EXPECT_EQ(FindTextOrBreak(begin, end), ends ? begin + at : end) << value << " at " << at;
+                EXPECT_EQ(FindLastTextOrBreak(begin, end), ends ? begin + at : nullptr) << value << " at " << at;
+            }
+        }
+    }
+    const std::string both = "x" + std::string(30, ' ') + "y";
+    EXPECT_EQ(FindTextOrBreak(both.data(), both.data() + both.size()), both.data());
+    EXPECT_EQ(FindLastTextOrBreak(both.data(), both.data() + both.size()), both.data() + both.size() - 1);
+}
+
 }  // namespace
 }  // namespace velliqor
