@@ -2,8 +2,8 @@
 
 #include "results/dayrangetext.h"
 #include "ui/common/messageboxes.h"
+#include "ui/daterange/datefield.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +30,9 @@ void PrepareDateEdit(QDateEdit& edit, TDayRange seen, TDay day)
 TDateRangeForm::TDateRangeForm(QWidget* owner, TDayRange seen, const std::optional<TDayRange>& shown)
     : QDialog(owner),
       FromLabel(new QLabel(QStringLiteral("&From"), this)),
-      FromEdit(new QDateEdit(this)),
+      FromEdit(new TDateField(this)),
       ToLabel(new QLabel(QStringLiteral("&To"), this)),
-      ToEdit(new QDateEdit(this)),
+      ToEdit(new TDateField(this)),
       AllButton(new QPushButton(QStringLiteral("&All dates"), this)),
       OKButton(new QPushButton(QStringLiteral("OK"), this)),
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this))

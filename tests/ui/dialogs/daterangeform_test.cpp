@@ -121,6 +121,34 @@ private slots:
         QCOMPARE(form.Range(), std::nullopt);
     }
 
+    // A date typed whole, with its dashes or without, is the date typed.
+    void TypedDatesAreTaken_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("with dashes") << "2024-03-11" << QDate(2024, 3, 11);
+        QTest::newRow("without dashes") << "20240311" << QDate(2024, 3, 11);
+        QTest::newRow("short month and day") << "2024-3-7" << QDate(2024, 3, 7);
+        QTest::newRow("short day") << "2024-03-9" << QDate(2024, 3, 9);
+        QTest::newRow("last day") << "2024-03-31" << QDate(2024, 3, 31);
+    }
+
+    void TypedDatesAreTaken()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        TDateRangeForm form(nullptr, kMarch, std::nullopt);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (QDateEdit* edit : {FromOf(form), ToOf(form)}) {
+            edit->setFocus();
+            QVERIFY(edit->hasFocus());
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->date(), date);
+        }
+    }
+
     void CancelRejects()
     {
         TDateRangeForm form(nullptr, kMarch, std::nullopt);
