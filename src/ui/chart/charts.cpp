@@ -126,14 +126,18 @@ std::unique_ptr<QChart> MakeTimeChart(const TChartData& data, const QPalette& pa
 
     // The span in force, as a band behind the line over its whole height.
     if (data.Marked) {
-        auto* upper = new QLineSeries;
-        auto* lower = new QLineSeries;
+        // An area series leaves its bounds to whoever made them: the band
+        // holds them, so they go with the chart.
+        auto* band = new QAreaSeries;
+        auto* upper = new QLineSeries(band);
+        auto* lower = new QLineSeries(band);
         for (const TDay day : {data.Marked->First, data.Marked->Last}) {
             const auto at = static_cast<qreal>(ChartTimeOf(day).toMSecsSinceEpoch());
             upper->append(at, hits->max());
             lower->append(at, 0);
         }
-        auto* band = new QAreaSeries(upper, lower);
+        band->setUpperSeries(upper);
+        band->setLowerSeries(lower);
         band->setName(FormatDayRange(*data.Marked));
         QColor shade = palette.color(QPalette::Highlight);
         shade.setAlpha(60);

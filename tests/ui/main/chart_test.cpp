@@ -13,12 +13,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineSeries>
+#include <QPointer>
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableView>
@@ -174,6 +177,33 @@ private slots:
         QVERIFY(ChartShows(*form, QStringLiteral("All 1 visible entry, 1 hit")));
         QVERIFY(form->ChartPane()->TimeChart() == nullptr);
         QVERIFY(form->ChartPane()->RankChart() != nullptr);
+    }
+
+    void spanBandGoesWithItsChart()
+    {
+        TChartData data;
+        data.Time = TimeAxisFor({DayOf(2024, 3, 1), DayOf(2024, 3, 10)});
+        data.TimeHits.assign(10, 2);
+        data.Marked = TDayRange{DayOf(2024, 3, 3), DayOf(2024, 3, 5)};
+        auto pane = std::make_unique<TChartPane>();
+        pane->resize(800, 300);
+        pane->show();
+        // The band's bounds, of the chart shown, of each redraw, and of the
+        // last chart when the pane goes.
+        const auto bounds = [&] {
+            auto* band = qobject_cast<QAreaSeries*>(pane->TimeChart()->series().value(0));
+            return band ? QList<QPointer<QObject>>{band->upperSeries(), band->lowerSeries()}
+                        : QList<QPointer<QObject>>{};
+        };
+        pane->Show(data);
+        const QList<QPointer<QObject>> first = bounds();
+        QCOMPARE(first.size(), 2);
+        pane->Show(data);
+        const QList<QPointer<QObject>> second = bounds();
+        QCOMPARE(second.size(), 2);
+        for (const QPointer<QObject>& bound : first) QVERIFY(bound.isNull());
+        pane.reset();
+        for (const QPointer<QObject>& bound : second) QVERIFY(bound.isNull());
     }
 
     void chartsFollowThePalette()
