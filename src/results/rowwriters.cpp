@@ -81,11 +81,13 @@ void AppendCsvText(std::string& out, std::string_view bytes, TTextTarget target,
                    std::string_view charset = {})
 {
     const std::size_t start = out.size();
-    if (formulas == TCsvFormulas::Guarded && !bytes.empty() &&
-        std::string_view("=+-@\t\r").find(bytes.front()) != std::string_view::npos) {
-        out += '\'';
-    }
     AppendPhraseUtf8(out, bytes, charset);
+    // The text decides, not its bytes: read in UTF-16 or IBM037, a phrase
+    // whose first byte is no '=' may begin with one.
+    if (formulas == TCsvFormulas::Guarded && out.size() > start &&
+        std::string_view("=+-@\t\r").find(out[start]) != std::string_view::npos) {
+        out.insert(start, 1, '\'');
+    }
     const std::string_view written = std::string_view(out).substr(start);
     const bool quoted = written.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quoted || (target == TTextTarget::Terminal && NeedsEscapes(written))) {
@@ -170,7 +172,8 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
                      std::string_view period)
 {
     if (!period.empty()) {
-        out += period;
+        // A week of year 0 is "-001-W52".
+        AppendCsvText(out, period, target, formulas);
         out += ',';
     }
     AppendInteger(out, static_cast<std::int64_t>(row) + 1);

@@ -71,9 +71,10 @@ inline constexpr std::string_view kCsvHeader = "N,Search phrase,Hits,Position,Sc
 inline constexpr std::string_view kCsvHeaderWithEngine = "N,Search phrase,Hits,Position,Score,Engine\r\n";
 // What goes before the header of rows that have a period.
 inline constexpr std::string_view kCsvPeriodField = "Period,";
-// Whether a phrase that a spreadsheet would take for a formula (one that
-// begins with =, +, -, @, TAB or CR) gets a leading ' that keeps it text:
-// any visitor can plant a phrase in a log.
+// Whether a text field (phrase, engine, period) that a spreadsheet would
+// take for a formula (its text as written begins with =, +, -, @, TAB or CR)
+// gets a leading ' that keeps it text: any visitor can plant a phrase in a
+// log. Numbers are never guarded: none is negative.
 enum class TCsvFormulas { Guarded, Raw };
 void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TTextTarget target,
                      TCsvFormulas formulas = TCsvFormulas::Guarded, std::string_view period = {});

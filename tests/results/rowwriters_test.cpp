@@ -401,6 +401,52 @@ TEST(CsvRecord, GuardsWhatASpreadsheetWouldRun)
     }
 }
 
+// The guard reads the text that the CSV holds, as the engine row's charset
+// reads the bytes: a first byte that is no '=' may begin a text with one, and
+// the other way round; a period is guarded as a phrase is.
+TEST(CsvRecord, GuardsTheTextAsWrittenNotTheBytes)
+{
+    const struct {
+        std::string charset;
+        std::string phrase;
+        std::string period;
+        // How the record begins, up to the phrase's text or past it.
+        std::string guarded;
+        std::string raw;
+    } cases[] = {
+        {"HZ-GB-2312", "~}=1+2\xFF", "", "1,'=1+2\xEF\xBF\xBD", "1,=1+2\xEF\xBF\xBD"},
+        {"UTF-16BE",
+         std::string("\0=\0"
+                     "1\0+\0"
+                     "2\0\xE9",
+                     10),
+         "", "1,'=1+2\xC3\xA9", "1,=1+2\xC3\xA9"},
+        {"UTF-16",
+         std::string("\xFE\xFF\0=\0"
+                     "1\0+\0"
+                     "2\0\xE9",
+                     12),
+         "", "1,'=1+2\xC3\xA9", "1,=1+2\xC3\xA9"},
+        {"IBM037", "\x7E\xF1\x4E\xF2", "", "1,'=1+2", "1,=1+2"},
+        // U+3D41 U+00E9: the first byte is '=', the text is no formula.
+        {"UTF-16BE", std::string("=A\0\xE9", 4), "", "1,\xE3\xB5\x81\xC3\xA9", "1,\xE3\xB5\x81\xC3\xA9"},
+        {"", "x", "-001-W52", "'-001-W52,1,x", "-001-W52,1,x"},
+        {"", "x", "2024-W10", "2024-W10,1,x", "2024-W10,1,x"},
+    };
+    for (const auto& c : cases) {
+        TRanges ranges;
+        ranges.SetEngines({{"Engine", c.charset}}, false);
+        test::Fill(ranges, {{c.phrase, -1, 1, 0}});
+        ASSERT_EQ(ranges.Count(), 1);
+        std::string guarded;
+        std::string raw;
+        AppendCsvRecord(guarded, 0, ranges.Get(0), TTextTarget::File, TCsvFormulas::Guarded, c.period);
+        AppendCsvRecord(raw, 0, ranges.Get(0), TTextTarget::File, TCsvFormulas::Raw, c.period);
+        EXPECT_EQ(guarded.substr(0, c.guarded.size()), c.guarded) << c.charset << " " << guarded;
+        EXPECT_EQ(raw.substr(0, c.raw.size()), c.raw) << c.charset << " " << raw;
+    }
+}
+
 TEST(Escapes, EachFormEscapesItsOwnSet)
 {
     const std::string text = "a\"b\\c\td\ne\r\nf\rg\x01h\x7Fi\xC2\x9Bj\xC2\xA0k\bl\fm";
