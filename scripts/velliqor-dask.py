@@ -12,8 +12,12 @@ summary on standard error, exactly as `velliqor-report LOG...` would.
 """
 
 import argparse
+import contextlib
+import errno
+import itertools
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -82,19 +86,91 @@ def merge_tree(client, report, futures):
     return futures[0]
 
 
-def write_atomically(path, data):
-    """A reader of `path` sees the old file or the whole new one, never a part."""
-    folder = os.path.dirname(os.path.abspath(path))
-    handle, temporary = tempfile.mkstemp(prefix=".velliqor-dask-", dir=folder)
-    try:
-        with os.fdopen(handle, "wb") as file:
-            file.write(data)
-            file.flush()
-            os.fsync(file.fileno())
-        os.replace(temporary, path)
-    except BaseException:
-        os.unlink(temporary)
-        raise
+class SaveError(Exception):
+    """The results file cannot be written; the message names it and says why."""
+
+
+def save_error(path, reason):
+    return SaveError(f'Cannot write file "{path}": {reason}')
+
+
+def refuse_unless_regular(path, status):
+    """A folder, device, FIFO or socket is not replaced by a results file."""
+    if stat.S_ISDIR(status.st_mode):
+        raise save_error(path, os.strerror(errno.EISDIR))
+    if not stat.S_ISREG(status.st_mode):
+        raise save_error(path, "Not a regular file")
+
+
+class AtomicFile:
+    """A file written whole or not at all, as velliqor-report writes one.
+
+    The bytes go to a new file in the folder of the final target (a symbolic
+    link is written through), which is synced and renamed over it, so a
+    reader sees the old file or the whole new one. The temporary file is made
+    at once, so that a name that cannot be written fails before the work.
+    """
+
+    def __init__(self, path):
+        self.path = path
+        self.handle = None
+        try:
+            refuse_unless_regular(path, os.stat(path))
+        except FileNotFoundError:
+            pass  # a new file, or a link to one yet to be made
+        except OSError as error:  # a symbolic-link loop, a file taken for a folder
+            raise save_error(path, error.strerror) from None
+        self.target = os.path.realpath(path)
+        folder, name = os.path.split(self.target)
+        # O_EXCL on names of our own rather than mkstemp, so that the umask
+        # gives a new file its mode.
+        for attempt in itertools.count():
+            self.temporary = os.path.join(folder, f".{name}.{os.getpid()}-{attempt}.tmp")
+            try:
+                self.handle = os.open(self.temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOCTTY, 0o666)
+                return
+            except FileExistsError:
+                if attempt == 1000:
+                    raise save_error(path, os.strerror(errno.EEXIST)) from None
+            except OSError as error:
+                raise save_error(path, error.strerror) from None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        if self.handle is not None:
+            os.close(self.handle)
+        if self.temporary is not None:
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(self.temporary)
+
+    def commit(self, data):
+        """Writes `data` and renames it over the target, which keeps its mode."""
+        try:
+            with os.fdopen(self.handle, "wb", closefd=False) as file:
+                file.write(data)
+            try:
+                old = os.stat(self.target)
+            except FileNotFoundError:
+                pass
+            else:
+                refuse_unless_regular(self.path, old)  # it may have changed since
+                os.fchmod(self.handle, stat.S_IMODE(old.st_mode))
+            os.fsync(self.handle)
+            handle, self.handle = self.handle, None
+            os.close(handle)
+            os.rename(self.temporary, self.target)
+            self.temporary = None
+        except OSError as error:
+            raise save_error(self.path, error.strerror) from None
+        # The rename itself must reach the disk before the file counts as written.
+        with contextlib.suppress(OSError):
+            folder = os.open(os.path.dirname(self.target), os.O_RDONLY | os.O_DIRECTORY)
+            try:
+                os.fsync(folder)
+            finally:
+                os.close(folder)
 
 
 def parse_arguments():
@@ -112,6 +188,8 @@ def parse_arguments():
         parser.error("--workers needs a number of 1 or more")
     if arguments.scheduler and arguments.workers is not None:
         parser.error("--workers starts a local cluster; it does not go with --scheduler")
+    if arguments.save == "":
+        parser.error("--save needs a file name")
     if "-" in arguments.logs:
         parser.error("standard input cannot be read on a worker")
     return arguments
@@ -131,33 +209,48 @@ def connect(arguments):
     return Client(cluster)
 
 
-def main():
-    arguments = parse_arguments()
-    report = find_report()
+def count_logs(arguments, report):
+    """The merged results file of the logs, counted on the cluster."""
     # A remote worker has a working folder of its own; a local one shares ours.
     logs = [os.path.abspath(log) for log in arguments.logs] if arguments.scheduler else arguments.logs
     client = connect(arguments)
     try:
         parts = [client.submit(save_log, report, log, pure=False) for log in logs]
-        merged = merge_tree(client, report, parts).result()
-    except ReportError as error:
-        print(error, file=sys.stderr)
-        return 1
+        return merge_tree(client, report, parts).result()
     finally:
         cluster = client.cluster
         client.close()
         if cluster is not None:
             cluster.close()
 
-    if arguments.save:
-        write_atomically(arguments.save, merged)
-        return 0
+
+def report_table(report, merged):
+    """The table and its summary, as velliqor-report reports them."""
     with tempfile.TemporaryDirectory(prefix="velliqor-dask-") as folder:
         table = os.path.join(folder, "merged.vqr")
         with open(table, "wb") as file:
             file.write(merged)
         sys.stdout.flush()
         return subprocess.run([report, table]).returncode
+
+
+def main():
+    arguments = parse_arguments()
+    report = find_report()
+    try:
+        # Opened first, so that a name that cannot be written fails at once.
+        with AtomicFile(arguments.save) if arguments.save is not None else contextlib.nullcontext() as saved:
+            merged = count_logs(arguments, report)
+            if saved is None:
+                return report_table(report, merged)
+            saved.commit(merged)
+            return 0
+    except ReportError as error:
+        print(error, file=sys.stderr)
+        return 1
+    except SaveError as error:
+        print(f"velliqor-dask.py: {error}", file=sys.stderr)
+        return 1
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ A set of rotated logs, plain and compressed, with dated and undated lines,
 CRLF and a last line without its end, is read by the driver and by one
 velliqor-report load. The report must match byte for byte (the summary's
 time aside), and a saved results file must give the same table by day.
+--save writes a regular file as velliqor-report does and refuses any other.
 """
 
 import bz2
@@ -15,6 +16,7 @@ import lzma
 import os
 import random
 import re
+import stat
 import subprocess
 import sys
 import tempfile
@@ -60,6 +62,86 @@ def run(command):
     return done.stdout, done.stderr
 
 
+def attempt(command):
+    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def entries(folder):
+    """What a folder holds: each name with its kind and, for a link, where it points."""
+    found = []
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        kind = stat.filemode(os.lstat(path).st_mode)[0]  # "-", "d", "l", "p"...
+        found.append((name, kind, os.readlink(path) if kind == "l" else None))
+    return found
+
+
+# Names that --save must not replace, each made in a folder of its own.
+REFUSED_TARGETS = [
+    ("a FIFO", lambda at: os.mkfifo(at)),
+    ("a link to a FIFO", lambda at: (os.mkfifo(at + ".fifo"), os.symlink(os.path.basename(at) + ".fifo", at))),
+    ("a link to a character device", lambda at: os.symlink("/dev/null", at)),
+    ("a link to standard output, a pipe", lambda at: os.symlink("/dev/stdout", at)),
+    ("a symbolic-link loop", lambda at: (os.symlink(at + ".back", at), os.symlink(at, at + ".back"))),
+    ("a folder", lambda at: os.mkdir(at)),
+    ("a link to a folder", lambda at: (os.mkdir(at + ".d"), os.symlink(at + ".d", at))),
+]
+
+
+def check_refused_targets(folder, driver, log, failures):
+    for number, (what, make) in enumerate(REFUSED_TARGETS):
+        place = os.path.join(folder, f"refused-{number}")
+        os.mkdir(place)
+        target = os.path.join(place, "all.vqr")
+        make(target)
+        before = entries(place)
+        done = attempt([driver, "--workers", "1", "--save", target, log])
+        lines = done.stderr.splitlines()
+        if done.returncode != 1 or len(lines) != 1 or target.encode() not in lines[0]:
+            failures.append(f"--save onto {what} gave status {done.returncode} and {done.stderr!r}, "
+                            "not one line naming it and status 1")
+        if entries(place) != before:
+            failures.append(f"--save onto {what} changed its folder: {before} became {entries(place)}")
+
+
+def check_saved_files(folder, driver, log, failures):
+    """A new file has the mode the umask leaves; a link is written through and its file keeps its mode."""
+    expected = os.path.join(folder, "expected.vqr")
+    run([driver, "--workers", "1", "--save", expected, log])
+
+    fresh = os.path.join(folder, "fresh")
+    os.mkdir(fresh)
+    old_umask = os.umask(0o027)
+    try:
+        run([driver, "--workers", "1", "--save", os.path.join(fresh, "new.vqr"), log])
+    finally:
+        os.umask(old_umask)
+    mode = stat.S_IMODE(os.stat(os.path.join(fresh, "new.vqr")).st_mode)
+    if mode != 0o640:
+        failures.append(f"a new results file under umask 027 has mode {mode:o}, not 640")
+
+    linked, kept = os.path.join(folder, "linked"), os.path.join(folder, "kept")
+    os.mkdir(linked)
+    os.mkdir(kept)
+    final = os.path.join(kept, "old.vqr")
+    with open(final, "wb") as file:
+        file.write(b"old results")
+    os.chmod(final, 0o604)
+    link = os.path.join(linked, "all.vqr")
+    os.symlink(final, link)
+    run([driver, "--workers", "1", "--save", link, log])
+    if entries(linked) != [("all.vqr", "l", final)]:
+        failures.append(f"--save replaced the symbolic link instead of writing through it: {entries(linked)}")
+    if entries(kept) != [("old.vqr", "-", None)]:
+        failures.append(f"--save through a link left its file's folder as {entries(kept)}")
+    with open(final, "rb") as file, open(expected, "rb") as wanted:
+        if file.read() != wanted.read():
+            failures.append("--save through a link did not write the results to its file")
+    mode = stat.S_IMODE(os.stat(final).st_mode)
+    if mode != 0o604:
+        failures.append(f"--save through a link changed its file's mode 604 to {mode:o}")
+
+
 def without_time(summary):
     return re.sub(rb"for [0-9:.]+, with average rate [0-9,.]+ ", b"for T, with average rate R ", summary)
 
@@ -84,6 +166,9 @@ def main():
         for view in (["--by", "day"], ["--format", "json", "--days"]):
             if run([report, *view, saved])[0] != run([report, *view, *logs])[0]:
                 failures.append(f"the saved results differ from one load with {' '.join(view)}")
+
+        check_refused_targets(folder, driver, logs[0], failures)
+        check_saved_files(folder, driver, logs[0], failures)
 
     for failure in failures:
         print("FAIL:", failure)
