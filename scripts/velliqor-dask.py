@@ -8,10 +8,13 @@ workers must see the logs under the names given here. The results files come
 back and are merged in a tree, neighbours with neighbours, so the first
 spelling of a phrase stays the one of the earliest line, as in one load.
 Without --save the merged table is reported on standard output and its
-summary on standard error, exactly as `velliqor-report LOG...` would.
+summary on standard error, exactly as `velliqor-report LOG...` would; the
+logs' warnings come before them, and a failed load ends with its message and
+status, as there too.
 """
 
 import argparse
+import collections
 import contextlib
 import errno
 import itertools
@@ -28,7 +31,17 @@ MERGE_WIDTH = 8
 
 
 class ReportError(Exception):
-    """velliqor-report failed; its message is what it printed."""
+    """velliqor-report failed: its exit status, what it printed, and whether
+    the log it read opened (True where it read no log of the user's)."""
+
+    def __init__(self, status, messages, opened=True):
+        super().__init__(status, messages, opened)
+        self.status, self.messages, self.opened = status, messages, opened
+
+
+# A results file and what velliqor-report printed on standard error as it
+# made it: the warnings of the logs it read.
+Saved = collections.namedtuple("Saved", "results messages")
 
 
 def find_report():
@@ -43,21 +56,42 @@ def find_report():
 
 
 def run_report(report, args):
+    """What velliqor-report printed on standard error; raises ReportError when it fails."""
     # A remote worker may keep the program elsewhere than the client.
     if not os.access(report, os.X_OK):
         report = shutil.which("velliqor-report") or report
     done = subprocess.run([report, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if done.returncode != 0:
-        raise ReportError(done.stderr.decode("utf-8", "replace").rstrip("\n"))
+        raise ReportError(done.returncode, done.stderr)
+    return done.stderr
+
+
+def opens(log):
+    """Whether velliqor-report gets past opening `log`: it reads a regular file only."""
+    try:
+        handle = os.open(log, os.O_RDONLY | os.O_NONBLOCK)
+    except OSError:
+        return False
+    try:
+        return stat.S_ISREG(os.fstat(handle).st_mode)
+    finally:
+        os.close(handle)
 
 
 def save_log(report, log):
     """The results file of one log, read on the worker that runs this."""
     with tempfile.TemporaryDirectory(prefix="velliqor-dask-") as folder:
         saved = os.path.join(folder, "part.vqr")
-        run_report(report, ["--save", saved, log])
+        try:
+            messages = run_report(report, ["--save", saved, log])
+        except ReportError as error:
+            raise ReportError(error.status, error.messages, opens(log)) from None
         with open(saved, "rb") as file:
-            return file.read()
+            return Saved(file.read(), messages)
+
+
+def messages_of(saved):
+    return saved.messages
 
 
 def merge_saved(report, parts):
@@ -67,12 +101,12 @@ def merge_saved(report, parts):
         for number, part in enumerate(parts):
             name = os.path.join(folder, f"{number}.vqr")
             with open(name, "wb") as file:
-                file.write(part)
+                file.write(part.results)
             names.append(name)
         merged = os.path.join(folder, "merged.vqr")
         run_report(report, ["--save", merged, *names])
         with open(merged, "rb") as file:
-            return file.read()
+            return Saved(file.read(), b"")  # the warnings are the logs', told by save_log
 
 
 def merge_tree(client, report, futures):
@@ -209,14 +243,48 @@ def connect(arguments):
     return Client(cluster)
 
 
+def load_messages(outcomes):
+    """What velliqor-report LOG... prints before its table, and its status.
+
+    `outcomes` holds, in file order, each log's warnings or its ReportError.
+    The warnings come in order up to the first log that fails, whose message
+    ends them. A log that does not open fails the load before any is read,
+    so the first such is all that is said.
+    """
+    unopened = [outcome for outcome in outcomes if isinstance(outcome, ReportError) and not outcome.opened]
+    if unopened:
+        return unopened[0].messages, unopened[0].status
+    said = b""
+    for outcome in outcomes:
+        if isinstance(outcome, ReportError):
+            return said + outcome.messages, outcome.status
+        said += outcome
+    return said, 0
+
+
+def outcome_of(future):
+    try:
+        return future.result()
+    except ReportError as error:
+        return error
+
+
 def count_logs(arguments, report):
-    """The merged results file of the logs, counted on the cluster."""
+    """The merged results file of the logs, counted on the cluster (None when
+    the load fails), what velliqor-report would print before its table, and
+    its status."""
     # A remote worker has a working folder of its own; a local one shares ours.
     logs = [os.path.abspath(log) for log in arguments.logs] if arguments.scheduler else arguments.logs
     client = connect(arguments)
     try:
         parts = [client.submit(save_log, report, log, pure=False) for log in logs]
-        return merge_tree(client, report, parts).result()
+        merged = merge_tree(client, report, parts)
+        # Only the warnings come back here, not each log's results.
+        said = [client.submit(messages_of, part, pure=False) for part in parts]
+        messages, status = load_messages([outcome_of(future) for future in said])
+        if status != 0:
+            return None, messages, status
+        return merged.result().results, messages, 0
     finally:
         cluster = client.cluster
         client.close()
@@ -240,14 +308,18 @@ def main():
     try:
         # Opened first, so that a name that cannot be written fails at once.
         with AtomicFile(arguments.save) if arguments.save is not None else contextlib.nullcontext() as saved:
-            merged = count_logs(arguments, report)
+            merged, messages, status = count_logs(arguments, report)
+            sys.stderr.buffer.write(messages)
+            sys.stderr.flush()
+            if status != 0:
+                return status
             if saved is None:
                 return report_table(report, merged)
             saved.commit(merged)
             return 0
-    except ReportError as error:
-        print(error, file=sys.stderr)
-        return 1
+    except ReportError as error:  # a merge failed
+        sys.stderr.buffer.write(error.messages)
+        return error.status
     except SaveError as error:
         print(f"velliqor-dask.py: {error}", file=sys.stderr)
         return 1

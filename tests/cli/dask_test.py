@@ -8,6 +8,7 @@ CRLF and a last line without its end, is read by the driver and by one
 velliqor-report load. The report must match byte for byte (the summary's
 time aside), and a saved results file must give the same table by day.
 --save writes a regular file as velliqor-report does and refuses any other.
+Warnings and errors come as one load gives them, with its exit status.
 """
 
 import bz2
@@ -142,6 +143,39 @@ def check_saved_files(folder, driver, log, failures):
         failures.append(f"--save through a link changed its file's mode 604 to {mode:o}")
 
 
+def write_message_logs(folder, logs):
+    """Gzip files that warn (text after the compressed data) or fail (cut short), and a missing name."""
+    with open(logs[0], "rb") as file:
+        text = file.read()
+    mixed = os.path.join(folder, "mix.gz")
+    with open(mixed, "wb") as file:
+        file.write(gzip.compress(text) + text[:67626])
+    tailed = os.path.join(folder, "tail.gz")
+    with open(tailed, "wb") as file:
+        file.write(gzip.compress(text[:1000]) + b"\n\n")
+    cut = os.path.join(folder, "cut.gz")
+    with open(cut, "wb") as file:
+        file.write(gzip.compress(text)[:2000])
+    return mixed, tailed, cut, os.path.join(folder, "missing.log")
+
+
+def check_messages(folder, report, driver, logs, failures):
+    mixed, tailed, cut, missing = write_message_logs(folder, logs)
+    # Two workers where the order the files finish in may differ from theirs.
+    cases = [
+        ("warnings of two files", 2, [mixed, logs[1], tailed]),
+        ("a file that fails after one that warns", 1, [mixed, cut, tailed]),
+        ("a file that fails before one that warns", 1, [cut, mixed]),
+        ("a file that does not open after one that fails", 1, [mixed, cut, missing]),
+    ]
+    for what, workers, files in cases:
+        expected, done = attempt([report, *files]), attempt([driver, "--workers", str(workers), *files])
+        if (done.returncode, done.stdout, without_time(done.stderr)) != \
+                (expected.returncode, expected.stdout, without_time(expected.stderr)):
+            failures.append(f"with {what}, the driver gave status {done.returncode} and {done.stderr!r}, "
+                            f"one load {expected.returncode} and {expected.stderr!r}")
+
+
 def without_time(summary):
     return re.sub(rb"for [0-9:.]+, with average rate [0-9,.]+ ", b"for T, with average rate R ", summary)
 
@@ -167,6 +201,7 @@ def main():
             if run([report, *view, saved])[0] != run([report, *view, *logs])[0]:
                 failures.append(f"the saved results differ from one load with {' '.join(view)}")
 
+        check_messages(folder, report, driver, logs, failures)
         check_refused_targets(folder, driver, logs[0], failures)
         check_saved_files(folder, driver, logs[0], failures)
 
