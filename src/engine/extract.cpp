@@ -112,10 +112,11 @@ public:
     {
     }
 
-    std::optional<TReferrer> Read()
+    // From the first occurrence of the row's host text, at `first`.
+    std::optional<TReferrer> Read(std::size_t first)
     {
         std::size_t tried = npos;  // the last query start tried
-        for (std::size_t host = FindString(line_, 0, row_.Host); host != npos;
+        for (std::size_t host = first; host != npos;
              host = FindString(line_, (tried == npos ? host : std::max(host, tried)) + 1, row_.Host)) {
             // An occurrence at or before the last query start has that
             // start too: only a later one can give something new.
@@ -208,20 +209,18 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     if (const void* zero = std::memchr(line.data(), 0, line.size())) {
         line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - line.data()));
     }
-    // With several rows, one pass over the line tells which host texts it
-    // holds: a line without any leaves after it, and only the rows whose
-    // text is there are read. With one, the row's own search is that pass.
+    // One pass over the line, going only as far as the rows asked so far
+    // need, gives each row the first occurrence of its host text: a row
+    // whose text is not there costs no search of its own.
+    const char* end = line.data() + line.size();
+    THostSearch::TFirstPlaces hosts = engines.HostPlaces(line.data(), end);
     const std::span<const std::int32_t> inUse = engines.InUse();
-    std::uint64_t present = ~std::uint64_t{0};
-    if (inUse.size() > 1) {
-        present = engines.HostsIn(line.data(), line.data() + line.size());
-        if (present == 0) return std::nullopt;
-    }
     for (std::size_t place = 0; place < inUse.size(); ++place) {
-        if ((present >> std::min<std::size_t>(place, 63) & 1) == 0) continue;
+        const char* first = hosts.Of(place);
+        if (first == end) continue;
         const std::int32_t index = inUse[place];
         TRowReader reader(line, engines.Rows()[static_cast<std::size_t>(index)], scratch);
-        if (auto found = reader.Read()) {
+        if (auto found = reader.Read(static_cast<std::size_t>(first - line.data()))) {
             found->Engine = index;
             return found;
         }

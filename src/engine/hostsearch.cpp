@@ -179,15 +179,10 @@ THostSearch::TMethod THostSearch::BestMethod()
 
 THostSearch::THostSearch(std::vector<std::string> texts)
 {
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::uint64_t place = std::uint64_t{1} << std::min<std::size_t>(i, 63);
-        const auto same = std::find(texts_.begin(), texts_.end(), texts[i]);
-        if (same != texts_.end()) {
-            places_[static_cast<std::size_t>(same - texts_.begin())] |= place;
-            continue;
-        }
-        texts_.push_back(std::move(texts[i]));
-        places_.push_back(place);
+    for (std::string& text : texts) {
+        const auto same = std::find(texts_.begin(), texts_.end(), text);
+        textAt_.push_back(static_cast<std::uint16_t>(same - texts_.begin()));
+        if (same == texts_.end()) texts_.push_back(std::move(text));
     }
     for (const std::string& text : texts_) {
         TWords& words = words_.emplace_back();
@@ -489,16 +484,29 @@ const char* THostSearch::Find(const char* from, const char* end) const
     return FindBy(best, from, end);
 }
 
-std::uint64_t THostSearch::TextsIn(const char* from, const char* end) const
+const char* THostSearch::TFirstPlaces::Of(std::size_t place)
 {
-    std::uint64_t found = 0;
-    for (const char* at = Find(from, end); at != end; at = Find(at + 1, end)) {
-        const auto first = static_cast<unsigned char>(*at);
-        for (std::size_t i = firstBegin_[first]; i < firstBegin_[first + 1]; ++i) {
-            if (Matches(at, end, byFirst_[i])) found |= places_[byFirst_[i]];
+    const std::uint16_t text = search_.textAt_[place];
+    if (text >= kKept) return FindText(from_, end_, search_.texts_[text]);
+    while ((found_ >> text & 1) == 0) {
+        if (scanned_ == end_) return end_;
+        const char* at = search_.Find(scanned_, end_);
+        if (at == end_) {
+            scanned_ = end_;
+            return end_;
         }
+        // Every text that starts here: a later row may ask for another.
+        const auto first = static_cast<unsigned char>(*at);
+        for (std::size_t i = search_.firstBegin_[first]; i < search_.firstBegin_[first + 1]; ++i) {
+            const std::uint16_t other = search_.byFirst_[i];
+            if (other < kKept && (found_ >> other & 1) == 0 && search_.Matches(at, end_, other)) {
+                first_[other] = at;
+                found_ |= std::uint64_t{1} << other;
+            }
+        }
+        scanned_ = at + 1;
     }
-    return found;
+    return first_[text];
 }
 
 const char* THostSearch::FindBy([[maybe_unused]] TMethod method, const char* from, const char* end) const

@@ -39,10 +39,30 @@ public:
     // The same by `method`, which must not be above BestMethod(): every way
     // that this processor can take gives the same answers.
     const char* FindBy(TMethod method, const char* from, const char* end) const;
-    // The texts that occur in [from, end), a bit each by their place in the
-    // list given (repeats included); from the 64th on they share bit 63.
-    // Costs one Find where none occurs.
-    std::uint64_t TextsIn(const char* from, const char* end) const;
+
+    // Where each text first starts in [from, end), found by one pass of Find
+    // that goes no further than the texts asked for so far need: a line is
+    // searched once for all its texts, however many rows ask.
+    class TFirstPlaces {
+    public:
+        TFirstPlaces(const THostSearch& search, const char* from, const char* end)
+            : search_(search), from_(from), scanned_(from), end_(end)
+        {
+        }
+        // The first start of the text at `place` in the list given, or `end`.
+        const char* Of(std::size_t place);
+
+    private:
+        // Texts beyond this many are searched on their own.
+        static constexpr std::size_t kKept = 64;
+
+        const THostSearch& search_;
+        const char* from_;
+        const char* scanned_;  // every text that starts before it is in first_
+        const char* end_;
+        std::uint64_t found_ = 0;  // the texts (by their index) in first_
+        std::array<const char*, kKept> first_;
+    };
 
     // The bytes of a text that its bucket filters by.
     static constexpr std::size_t kFingerprint = 4;
@@ -89,11 +109,11 @@ private:
         std::uint64_t Tail = 0;
     };
     std::vector<TWords> words_;
-    std::vector<std::uint64_t> places_;  // for each text, its bits in TextsIn
+    std::vector<std::uint16_t> textAt_;  // for each place in the list given, its text
     std::vector<TNibbleGroup> nibbleGroups_;
     std::vector<TByteGroup> byteGroups_;
     // For the scalar search: which pairs of bytes may start a text; for it
-    // and TextsIn, the texts by their first byte.
+    // and TFirstPlaces, the texts by their first byte.
     std::vector<std::uint64_t> pairs_;
     std::array<std::uint16_t, 257> firstBegin_{};
     std::vector<std::uint16_t> byFirst_;

@@ -56,9 +56,9 @@ public:
     // The first byte at or after `from` where the host text of a row in use
     // starts, or `end`; one pass over the bytes, however many rows.
     const char* FindHost(const char* from, const char* end) const { return hosts_.Find(from, end); }
-    // The rows in use whose host text occurs in [from, end), a bit each by
-    // their place in InUse(); from the 64th on they share bit 63.
-    std::uint64_t HostsIn(const char* from, const char* end) const { return hosts_.TextsIn(from, end); }
+    // Where the host texts of the rows in use first start in [from, end),
+    // asked by a row's place in InUse().
+    THostSearch::TFirstPlaces HostPlaces(const char* from, const char* end) const { return {hosts_, from, end}; }
 
 private:
     std::vector<TSearchEngine> rows_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,9 +115,10 @@ TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
     }
 }
 
-// TextsIn sets the bit of every text that occurs, by its place in the list
-// given, repeats included; past the 64th the texts share the last bit.
-TEST(HostSearch, TellsWhichTextsOccur)
+// TFirstPlaces gives every text's first start, by its place in the list
+// given, repeats included, past the 64 texts it keeps from its one pass too,
+// whichever order the places are asked in.
+TEST(HostSearch, TellsWhereEachTextFirstStarts)
 {
     std::vector<std::vector<std::string>> sets = TextSets();
     std::vector<std::string> beyond64;
@@ -137,13 +139,15 @@ TEST(HostSearch, TellsWhichTextsOccur)
                 hay.replace(random() % hay.size(), text.size(), text);
             }
             const std::size_t from = random() % (hay.size() + 1);
-            std::uint64_t expected = 0;
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                if (hay.find(texts[i], from) != std::string::npos)
-                    expected |= std::uint64_t{1} << std::min<std::size_t>(i, 63);
+            std::vector<std::size_t> order(texts.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            if (round % 2 == 1) std::shuffle(order.begin(), order.end(), random);
+            THostSearch::TFirstPlaces places(search, hay.data() + from, hay.data() + hay.size());
+            for (const std::size_t i : order) {
+                const std::size_t expected = std::min(hay.find(texts[i], from), hay.size());
+                EXPECT_EQ(places.Of(i) - hay.data(), static_cast<std::ptrdiff_t>(expected))
+                    << "'" << hay << "' from " << from << " text " << i << " '" << texts[i] << "' of " << texts.size();
             }
-            EXPECT_EQ(search.TextsIn(hay.data() + from, hay.data() + hay.size()), expected)
-                << "'" << hay << "' from " << from << " with " << texts.size() << " texts, first " << texts[0];
         }
     }
 }

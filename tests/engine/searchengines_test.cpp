@@ -231,6 +231,57 @@ TEST(SearchEngineTable, RowsAreTriedInTableOrderAndTheFirstWithAPhraseWins)
     }
 }
 
+// Each row starts at the first occurrence of its own host text, wherever the
+// texts of the rows before it stand: before or after it, at the same byte,
+// shared by two rows, or beyond the 64 texts that one pass over the line keeps.
+TEST(SearchEngineTable, EveryRowFindsItsHostTextWhereverTheOthersStand)
+{
+    const auto row = [](const std::string& name, const std::string& host, const std::string& key) {
+        return TSearchEngine{name, host, {key}, "", TPositionMeaning::Offset, 10, true};
+    };
+    std::vector<TSearchEngine> many;
+    for (int i = 0; i < 70; ++i)
+        many.push_back(row("H" + std::to_string(i), "h" + std::to_string(i) + ".example", "q="));
+    const struct {
+        std::vector<TSearchEngine> rows;
+        std::string line;
+        std::string phrase;
+        std::string engine;
+    } cases[] = {
+        // The first row's text comes later and gives nothing: the second
+        // row's text, passed on the way, is read.
+        {{Preset("Bing"), Preset("Google")},
+         "GET /?ref=www.google.com/search?q=passed \"https://www.bing.com/search?x=1\"",
+         "passed",
+         "Google"},
+        // Both texts start at the same byte.
+        {{row("Long", "google.de", "x="), row("Short", "google.", "q=")},
+         "\"https://www.google.de/search?q=same+byte\"",
+         "same byte",
+         "Short"},
+        // Two rows share a host text, another row between them.
+        {{row("First", "google.", "x="), Preset("Bing"), row("Second", "google.", "q=")},
+         "\"https://www.google.com/search?q=shared\"",
+         "shared",
+         "Second"},
+        // The row's text comes after several of the others', and each of
+        // those gives nothing.
+        {{row("A", "a.example", "q="), row("B", "b.example", "q="), row("C", "c.example", "q=")},
+         "b.example/ c.example/ a.example/?x=1 b.example/?q=bee",
+         "bee",
+         "B"},
+        {many, "\"https://h69.example/?q=last\" \"https://h3.example/\"", "last", "H69"},
+        {many, "\"https://h3.example/?q=kept\" \"https://h69.example/?q=last\"", "kept", "H3"},
+    };
+    for (const auto& c : cases) {
+        const TSearchEngines engines(c.rows);
+        const auto found = Find(c.line, engines);
+        ASSERT_TRUE(found.has_value()) << c.line;
+        EXPECT_EQ(found->phrase, c.phrase) << c.line;
+        EXPECT_EQ(found->engine, c.engine) << c.line;
+    }
+}
+
 // The line's host search finds every row in use and no row that is off.
 TEST(SearchEngineTable, TheHostSearchFindsTheRowsInUseOnly)
 {
