@@ -170,7 +170,7 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
         TVisibleList list;
         TRanges part;
         view.Rebuild(list, ranges, options.DayRange(), part);
-        if (const std::string error = WriteReportChart(options.Chart, list, ranges, options.DayRange());
+        if (const std::string error = WriteReportChart(options.Chart, list, ranges, options.DayRange(), engines);
             !error.empty()) {
             PrintMessage(error);
             return 1;

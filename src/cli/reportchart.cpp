@@ -29,9 +29,9 @@ QString ProgramFolder()
 }  // namespace
 
 std::string WriteReportChart(const std::string& path, const TVisibleList& list, const TRanges& whole,
-                             const std::optional<TDayRange>& days)
+                             const std::optional<TDayRange>& days, const TSearchEngines& engines)
 {
-    const TChartData data = BuildChart(list, {}, {whole.DaysSeen(), days});
+    const TChartData data = BuildChart(list, {}, {whole.DaysSeen(), days, EnginePageSizes(whole, engines.Rows())});
     QLibrary module(ModulePath(ProgramFolder()));
     auto* draw = reinterpret_cast<TDrawChartFile*>(module.resolve(kDrawChartFileSymbol));
     if (!draw) return "cannot draw the chart: " + module.errorString().toLocal8Bit().toStdString();

@@ -5,6 +5,7 @@
 // it lives in a module of its own, loaded only when a chart is asked for.
 
 #include "engine/ranges.h"
+#include "engine/searchengines.h"
 #include "results/chartbuilder.h"
 #include "results/chartdata.h"
 #include "results/visiblelist.h"
@@ -20,10 +21,10 @@ using TDrawChartFile = std::string(const char* path, const TChartData& data);
 inline constexpr char kDrawChartFileSymbol[] = "VelliqorDrawChartFile";
 
 // Counts the charts of `list`, rows of a table drawn from `whole` (its days
-// span the time axis; `days`, the span asked for, is marked on it), and has
-// the module draw them. An empty text on success; otherwise the message for
-// the user.
+// span the time axis; `days`, the span asked for, is marked on it; the pages
+// are those of the `engines` that read it), and has the module draw them. An
+// empty text on success; otherwise the message for the user.
 std::string WriteReportChart(const std::string& path, const TVisibleList& list, const TRanges& whole,
-                             const std::optional<TDayRange>& days);
+                             const std::optional<TDayRange>& days, const TSearchEngines& engines);
 
 }  // namespace velliqor

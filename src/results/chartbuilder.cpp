@@ -3,6 +3,7 @@
 #include "numbertext.h"
 #include "phrasetext.h"
 
+#include "engine/enginerow.h"
 #include "engine/ranges.h"
 
 #include <algorithm>
@@ -45,11 +46,23 @@ std::vector<std::int32_t> RowsOfSpans(const TVisibleList& list, std::span<const 
     return rows;
 }
 
+std::vector<std::int32_t> EnginePageSizes(const TRanges& table, std::span<const TSearchEngine> rows)
+{
+    std::vector<std::int32_t> sizes;
+    for (const TEngineLabel& label : table.Engines()) {
+        const auto named = std::find_if(rows.begin(), rows.end(),
+                                        [&](const TSearchEngine& row) { return SameEngineName(row.Name, label.Name); });
+        sizes.push_back(named != rows.end() ? named->PageSize : TSearchEngine().PageSize);
+    }
+    return sizes;
+}
+
 TChartBuilder::TChartBuilder(const TVisibleList& list, std::vector<std::int32_t> rows, const TChartFrame& frame,
                              const QLocale& locale)
     : list_(list), rows_(std::move(rows)), locale_(locale)
 {
     total_ = rows_.empty() ? list_.Count() : static_cast<std::int32_t>(rows_.size());
+    data_.PageSizes = frame.PageSizes;
     if (frame.DaysSeen) {
         data_.Time = TimeAxisFor(*frame.DaysSeen);
         data_.TimeHits.assign(static_cast<std::size_t>(data_.Time->Points), 0);
@@ -74,15 +87,23 @@ bool TChartBuilder::Step(std::int32_t entries)
     return Done();
 }
 
-TRankSeries& TChartBuilder::SeriesOf(const TRange& entry)
+TRankSeries& TChartBuilder::SeriesOf(const TRange& entry, std::int32_t pageSize)
 {
-    if (!list_.ShowsEngines()) return data_.Rank.front();
+    if (!list_.ShowsEngines()) {
+        TRankSeries& every = data_.Rank.front();
+        if (!paged_)
+            every.PageSize = pageSize;
+        else if (every.PageSize != pageSize)
+            every.PageSize = 0;
+        paged_ = true;
+        return every;
+    }
     // Few engines: a walk finds the series, kept in the engine rows' order.
     auto at = std::lower_bound(data_.Rank.begin(), data_.Rank.end(), entry.Engine,
                                [](const TRankSeries& series, std::int32_t engine) { return series.Engine < engine; });
     if (at == data_.Rank.end() || at->Engine != entry.Engine) {
         const QString name = PhraseText(entry.Owner->EngineName(entry.Engine));
-        at = data_.Rank.insert(at, {entry.Engine, name, {}});
+        at = data_.Rank.insert(at, {entry.Engine, name, {}, pageSize});
     }
     return *at;
 }
@@ -91,7 +112,8 @@ void TChartBuilder::Count(const TRange& entry)
 {
     ++data_.Entries;
     data_.Hits += entry.Hits;
-    SeriesOf(entry).Hits[static_cast<std::size_t>(RankBinOf(entry.Position))] += entry.Hits;
+    const std::int32_t pageSize = PageSizeOf(data_, entry.Engine);
+    SeriesOf(entry, pageSize).Hits[static_cast<std::size_t>(RankBinOf(entry.Position, pageSize))] += entry.Hits;
     if (!samePhrase_)
         samePhrase_ = &entry;
     else if (!phrasesDiffer_ && !SamePhrase(samePhrase_->Phrase, entry.Phrase))
@@ -129,13 +151,15 @@ TChartData BuildChart(const TVisibleList& list, std::vector<std::int32_t> rows, 
 }
 
 std::vector<TRowSpan> RowsBehindRankBar(const TVisibleList& list, std::span<const std::int32_t> rows,
-                                        const TRankSeries& series, int bin)
+                                        const TChartData& chart, std::size_t series, int bin)
 {
     std::vector<TRowSpan> spans;
+    if (series >= chart.Rank.size()) return spans;
+    const std::int32_t engine = chart.Rank[series].Engine;
     ForEachRow(list, rows, [&](std::int32_t row) {
         const TRange& entry = list[row];
-        if (RankBinOf(entry.Position) != bin) return;
-        if (series.Engine >= 0 && entry.Engine != series.Engine) return;
+        if (RankBinOf(entry.Position, PageSizeOf(chart, entry.Engine)) != bin) return;
+        if (engine >= 0 && entry.Engine != engine) return;
         AppendRow(spans, row);
     });
     return spans;

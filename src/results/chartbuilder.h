@@ -8,6 +8,8 @@
 #include "rowspans.h"
 #include "visiblelist.h"
 
+#include "engine/searchengines.h"
+
 #include <QLocale>
 
 #include <cstdint>
@@ -18,11 +20,17 @@
 namespace velliqor {
 
 // The frame every chart of a load shares: its time axis spans the days the
-// load saw, whatever entries are counted, and the span in force is marked.
+// load saw, whatever entries are counted, and the span in force is marked;
+// each engine row's hits go to its own pages.
 struct TChartFrame {
     std::optional<TDayRange> DaysSeen;
     std::optional<TDayRange> Marked;
+    std::vector<std::int32_t> PageSizes;  // by engine row of the table (EnginePageSizes)
 };
+
+// The results on a page of each engine row of `table`: those of the row of
+// `rows` with its name, 10 for a row that none names (a results file's).
+std::vector<std::int32_t> EnginePageSizes(const TRanges& table, std::span<const TSearchEngine> rows);
 
 // The rows that `spans` hold (in any order, overlapping or not), rising,
 // each once, within the list.
@@ -43,7 +51,7 @@ public:
 
 private:
     void Count(const TRange& entry);
-    TRankSeries& SeriesOf(const TRange& entry);
+    TRankSeries& SeriesOf(const TRange& entry, std::int32_t pageSize);
 
     const TVisibleList& list_;
     std::vector<std::int32_t> rows_;
@@ -55,6 +63,7 @@ private:
     // or once two differ.
     const TRange* samePhrase_ = nullptr;
     bool phrasesDiffer_ = false;
+    bool paged_ = false;     // the one series of every engine has its page size
     TDay lastDay_ = kNoDay;  // runs of one entry mostly come day by day
     std::int32_t lastPoint_ = -1;
 };
@@ -63,11 +72,12 @@ private:
 TChartData BuildChart(const TVisibleList& list, std::vector<std::int32_t> rows, const TChartFrame& frame,
                       const QLocale& locale = QLocale());
 
-// The rows, among `rows` (or the whole list when empty), whose entries a
-// bar of the rank chart counts: in the bar's page and, for a series of one
-// engine, of that engine. As spans, rising.
+// The rows, among `rows` (or the whole list when empty), whose entries the
+// bar of `bin` of the series `series` of `chart` counts: in the bar's page
+// of their engine row and, for a series of one engine, of that engine. As
+// spans, rising.
 std::vector<TRowSpan> RowsBehindRankBar(const TVisibleList& list, std::span<const std::int32_t> rows,
-                                        const TRankSeries& series, int bin);
+                                        const TChartData& chart, std::size_t series, int bin);
 // The rows showing the phrase of `row`, ASCII case folded, at any position
 // and by any engine; none for a row outside the list.
 std::vector<TRowSpan> RowsOfSamePhrase(const TVisibleList& list, std::int32_t row);

@@ -3,6 +3,8 @@
 #include "dayrangetext.h"
 #include "numbertext.h"
 
+#include "engine/searchengines.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -11,7 +13,8 @@ namespace velliqor {
 namespace {
 
 constexpr std::int32_t kMostPoints = 200;
-constexpr std::int32_t kPageSize = 10;
+// The pages of a row that sets no size.
+const std::int32_t kRowPageSize = TSearchEngine().PageSize;
 
 std::int32_t MonthNumber(TDay day)
 {
@@ -27,22 +30,26 @@ TTimeAxis AxisOf(TDayRange span, TPeriod period)
     return axis;
 }
 
-QString RankBinText(int bin, const QLocale& locale)
+QString RankBinText(int bin, std::int32_t pageSize, const QLocale& locale)
 {
     if (bin == kNoPositionBin) return QStringLiteral("No position");
-    const auto offset = [&](std::int32_t value) { return FormatNumber(value, 0, locale); };
-    const std::int32_t first = bin * kPageSize;
+    if (pageSize <= 0) {
+        if (bin == kLastPageBin) return QStringLiteral("Page %1 and beyond").arg(bin + 1);
+        return QStringLiteral("Page %1").arg(bin + 1);
+    }
+    const auto offset = [&](std::int64_t value) { return FormatNumber(static_cast<double>(value), 0, locale); };
+    const std::int64_t first = std::int64_t{bin} * pageSize;
     if (bin == kLastPageBin)
         return QStringLiteral("Page %1 and beyond, offsets %2 and more").arg(bin + 1).arg(offset(first));
-    return QStringLiteral("Page %1, offsets %2 to %3").arg(bin + 1).arg(offset(first), offset(first + kPageSize - 1));
+    return QStringLiteral("Page %1, offsets %2 to %3").arg(bin + 1).arg(offset(first), offset(first + pageSize - 1));
 }
 
 }  // namespace
 
-int RankBinOf(std::int32_t position)
+int RankBinOf(std::int32_t position, std::int32_t pageSize)
 {
     if (position < 0) return kNoPositionBin;
-    return std::min(position / kPageSize, kLastPageBin);
+    return std::min(position / std::max(pageSize, 1), kLastPageBin);
 }
 
 QString RankBinLabel(int bin)
@@ -102,12 +109,18 @@ QString HitsText(std::int64_t hits, const QLocale& locale)
     return hits == 1 ? number + QStringLiteral(" hit") : number + QStringLiteral(" hits");
 }
 
+std::int32_t PageSizeOf(const TChartData& data, std::int32_t engine)
+{
+    if (engine < 0 || static_cast<std::size_t>(engine) >= data.PageSizes.size()) return kRowPageSize;
+    return data.PageSizes[static_cast<std::size_t>(engine)];
+}
+
 QString RankBarText(const TChartData& data, std::size_t series, int bin, const QLocale& locale)
 {
     if (series >= data.Rank.size() || bin < 0 || bin >= kRankBinCount) return {};
     const TRankSeries& shown = data.Rank[series];
-    QString text =
-        RankBinText(bin, locale) + QStringLiteral(": ") + HitsText(shown.Hits[static_cast<std::size_t>(bin)], locale);
+    QString text = RankBinText(bin, shown.PageSize, locale) + QStringLiteral(": ") +
+                   HitsText(shown.Hits[static_cast<std::size_t>(bin)], locale);
     if (shown.Engine >= 0) text = shown.Name + QStringLiteral(": ") + text;
     return text;
 }

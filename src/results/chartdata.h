@@ -18,12 +18,13 @@
 
 namespace velliqor {
 
-// The bars of the rank chart: pages 1 to 9 (offsets 0 to 9, 10 to 19, ...),
-// page 10 and beyond ("10+"), and the hits whose address had no position.
+// The bars of the rank chart: pages 1 to 9 of the engine row that read the
+// hits (offsets 0 to 9, 10 to 19, ... for a row of 10 results a page), page
+// 10 and beyond ("10+"), and the hits whose address had no position.
 inline constexpr int kRankBinCount = 11;
 inline constexpr int kLastPageBin = 9;
 inline constexpr int kNoPositionBin = 10;
-int RankBinOf(std::int32_t position);
+int RankBinOf(std::int32_t position, std::int32_t pageSize);
 // The bar's label under the chart: "1" to "9", "10+", "none".
 QString RankBinLabel(int bin);
 
@@ -47,6 +48,9 @@ struct TRankSeries {
     std::int32_t Engine = -1;  // the engine row; -1: the hits of every engine
     QString Name;              // the engine's name; "Hits" for every engine
     std::array<std::int64_t, kRankBinCount> Hits{};
+    // The results on a page of its hits; 0 when they came from rows that
+    // differ in it, whose pages span different offsets.
+    std::int32_t PageSize = 0;
 };
 
 struct TChartData {
@@ -60,12 +64,19 @@ struct TChartData {
     std::optional<TTimeAxis> Time;
     std::vector<std::int64_t> TimeHits;  // by point of Time
     std::optional<TDayRange> Marked;     // the span of days in force, within the axis
+    // The results on a page, by engine row of the table counted.
+    std::vector<std::int32_t> PageSizes;
 };
+
+// The results on a page of `engine`'s row: 10 for a row the chart has no
+// size of, as for an engine row that sets none.
+std::int32_t PageSizeOf(const TChartData& data, std::int32_t engine);
 
 // "1 hit", "412 hits".
 QString HitsText(std::int64_t hits, const QLocale& locale = QLocale());
-// "Page 2, offsets 10 to 19: 1,234 hits", with "Engine: " before it when the
-// chart has a series per engine.
+// "Page 2, offsets 10 to 19: 1,234 hits" (the offsets of the series' pages;
+// none when its rows differ in page size), with "Engine: " before it when
+// the chart has a series per engine.
 QString RankBarText(const TChartData& data, std::size_t series, int bin, const QLocale& locale = QLocale());
 // "2024-03-04 to 2024-03-10: 56 hits", or one day's.
 QString TimePointText(const TChartData& data, std::int32_t point, const QLocale& locale = QLocale());

@@ -25,9 +25,10 @@ struct THit {
 // A loaded table of dated hits, listed as the window lists it by default.
 class ChartData : public ::testing::Test {
 protected:
-    void Load(const std::vector<THit>& hits, bool severalEngines = false)
+    // With engine rows, the list shows them when `severalInUse`.
+    void Load(const std::vector<THit>& hits, std::vector<TEngineLabel> engines = {}, bool severalInUse = true)
     {
-        if (severalEngines) ranges_.SetEngines({{"Google", ""}, {"Bing", ""}}, true);
+        if (!engines.empty()) ranges_.SetEngines(std::move(engines), severalInUse);
         for (const THit& hit : hits) {
             for (std::int32_t i = 0; i < hit.Hits; ++i) ranges_.Add(hit.Phrase, hit.Position, hit.Engine, hit.Day);
         }
@@ -37,14 +38,16 @@ protected:
         view.Order = TSortOrder{TSortKey::Phrase};
         view.Rebuild(list_, ranges_, kEnglish);
     }
-    TChartData Chart(std::vector<std::int32_t> rows = {})
+    TChartData Chart(std::vector<std::int32_t> rows = {}, std::vector<std::int32_t> pageSizes = {})
     {
-        return BuildChart(list_, std::move(rows), {ranges_.DaysSeen(), std::nullopt}, kEnglish);
+        return BuildChart(list_, std::move(rows), {ranges_.DaysSeen(), std::nullopt, std::move(pageSizes)}, kEnglish);
     }
-    std::int32_t RowOf(const char* phrase, std::int32_t position) const
+    std::int32_t RowOf(const char* phrase, std::int32_t position, std::int32_t engine = -2) const
     {
         for (std::int32_t row = 0; row < list_.Count(); ++row)
-            if (list_[row].Phrase == phrase && list_[row].Position == position) return row;
+            if (list_[row].Phrase == phrase && list_[row].Position == position &&
+                (engine == -2 || list_[row].Engine == engine))
+                return row;
         return -1;
     }
 
@@ -58,23 +61,38 @@ TEST(RankBinOf, PutsOffsetsOnTheirPageAndTheRestInTheLastBars)
 {
     const struct {
         std::int32_t Position;
+        std::int32_t PageSize;
         int Bin;
         const char* Label;
     } cases[] = {
-        {-1, kNoPositionBin, "none"},
-        {0, 0, "1"},
-        {9, 0, "1"},
-        {10, 1, "2"},
-        {19, 1, "2"},
-        {89, 8, "9"},
-        {90, 9, "10+"},
-        {99, 9, "10+"},
-        {100, 9, "10+"},
-        {INT32_MAX, 9, "10+"},
+        {-1, 10, kNoPositionBin, "none"},
+        {0, 10, 0, "1"},
+        {9, 10, 0, "1"},
+        {10, 10, 1, "2"},
+        {19, 10, 1, "2"},
+        {89, 10, 8, "9"},
+        {90, 10, 9, "10+"},
+        {99, 10, 9, "10+"},
+        {100, 10, 9, "10+"},
+        {INT32_MAX, 10, 9, "10+"},
+        // Pages of other sizes.
+        {-1, 20, kNoPositionBin, "none"},
+        {19, 20, 0, "1"},
+        {20, 20, 1, "2"},
+        {39, 20, 1, "2"},
+        {179, 20, 8, "9"},
+        {180, 20, 9, "10+"},
+        {0, 1, 0, "1"},
+        {8, 1, 8, "9"},
+        {9, 1, 9, "10+"},
+        {999, 1000, 0, "1"},
+        {1000, 1000, 1, "2"},
+        {INT32_MAX, 1000, 9, "10+"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RankBinOf(c.Position), c.Bin) << c.Position;
-        EXPECT_EQ(RankBinLabel(RankBinOf(c.Position)), QString::fromLatin1(c.Label)) << c.Position;
+        EXPECT_EQ(RankBinOf(c.Position, c.PageSize), c.Bin) << c.Position << " by " << c.PageSize;
+        EXPECT_EQ(RankBinLabel(RankBinOf(c.Position, c.PageSize)), QString::fromLatin1(c.Label))
+            << c.Position << " by " << c.PageSize;
     }
 }
 
@@ -145,7 +163,8 @@ TEST_F(ChartData, CountsTheWholeListByPageAndDay)
 
 TEST_F(ChartData, StacksOneSeriesPerEngineInTheRowsOrder)
 {
-    Load({{"shoes", 0, 1, kMarch1, 2}, {"shoes", 0, 0, kMarch1, 5}, {"shoes", 12, 1, kMarch1}}, true);
+    Load({{"shoes", 0, 1, kMarch1, 2}, {"shoes", 0, 0, kMarch1, 5}, {"shoes", 12, 1, kMarch1}},
+         {{"Google", ""}, {"Bing", ""}});
     const TChartData chart = Chart();
     ASSERT_EQ(chart.Rank.size(), 2u);
     EXPECT_EQ(chart.Rank[0].Name, QStringLiteral("Google"));
@@ -155,11 +174,85 @@ TEST_F(ChartData, StacksOneSeriesPerEngineInTheRowsOrder)
     EXPECT_EQ(chart.Rank[1].Hits[1], 1);
     EXPECT_EQ(RankBarText(chart, 1, 0, kEnglish), QStringLiteral("Bing: Page 1, offsets 0 to 9: 2 hits"));
     // A bar of one engine stands for that engine's entries only.
-    const std::vector<TRowSpan> rows = RowsBehindRankBar(list_, {}, chart.Rank[1], 0);
+    const std::vector<TRowSpan> rows = RowsBehindRankBar(list_, {}, chart, 1, 0);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].First, rows[0].Last);
     EXPECT_EQ(list_[rows[0].First].Engine, 1);
     EXPECT_EQ(list_[rows[0].First].Position, 0);
+}
+
+TEST_F(ChartData, EngineRowsPageByTheirOwnSize)
+{
+    TSearchEngine shop;
+    shop.Name = "SHOP";
+    shop.PageSize = 20;
+    const std::vector<TSearchEngine> rows = {SearchEngineTable().front(), shop};
+    ranges_.SetEngines({{"Google", ""}, {"Shop", ""}, {"Gone", ""}}, true);
+    // By name in any letter case; a row no longer there pages by 10.
+    EXPECT_EQ(EnginePageSizes(ranges_, rows), (std::vector<std::int32_t>{10, 20, 10}));
+    EXPECT_TRUE(EnginePageSizes(TRanges(), rows).empty());
+}
+
+TEST_F(ChartData, EachEngineCountsInItsOwnPages)
+{
+    // Google shows 10 results a page, Shop 20.
+    Load({{"blue hat", 20, 1, kMarch1},
+          {"blue hat", 20, 0, kMarch1, 2},
+          {"red shoes", 45, 1, kMarch1},
+          {"red shoes", 400, 1, kMarch1}},
+         {{"Google", ""}, {"Shop", ""}});
+    const TChartData chart = Chart({}, {10, 20});
+    ASSERT_EQ(chart.Rank.size(), 2u);
+    EXPECT_EQ(chart.Rank[0].Hits, (std::array<std::int64_t, kRankBinCount>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(chart.Rank[1].Hits, (std::array<std::int64_t, kRankBinCount>{0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0}));
+    const struct {
+        std::size_t Series;
+        int Bin;
+        const char* Text;
+    } bars[] = {
+        {0, 2, "Google: Page 3, offsets 20 to 29: 2 hits"},
+        {1, 1, "Shop: Page 2, offsets 20 to 39: 1 hit"},
+        {1, 2, "Shop: Page 3, offsets 40 to 59: 1 hit"},
+        {1, kLastPageBin, "Shop: Page 10 and beyond, offsets 180 and more: 1 hit"},
+    };
+    for (const auto& bar : bars) {
+        EXPECT_EQ(RankBarText(chart, bar.Series, bar.Bin, kEnglish), QString::fromUtf8(bar.Text));
+        // The bar stands for the entries it counts.
+        const std::vector<std::int32_t> behind =
+            RowsOfSpans(list_, RowsBehindRankBar(list_, {}, chart, bar.Series, bar.Bin));
+        std::int64_t hits = 0;
+        for (const std::int32_t row : behind) {
+            EXPECT_EQ(list_[row].Engine, chart.Rank[bar.Series].Engine) << bar.Text;
+            hits += list_[row].Hits;
+        }
+        EXPECT_EQ(hits, chart.Rank[bar.Series].Hits[static_cast<std::size_t>(bar.Bin)]) << bar.Text;
+    }
+    EXPECT_EQ(RowsOfSpans(list_, RowsBehindRankBar(list_, {}, chart, 1, 1)),
+              (std::vector<std::int32_t>{RowOf("blue hat", 20, 1)}));
+}
+
+TEST_F(ChartData, OneSeriesPagesAsItsRowsDo)
+{
+    // The list shows no engines: one series, whose pages are those of the
+    // rows it counts, and no offsets where they differ.
+    Load({{"blue hat", 20, 0, kMarch1}, {"red shoes", 25, 1, kMarch1}}, {{"Shop", ""}, {"Other", ""}}, false);
+    const struct {
+        std::vector<std::int32_t> PageSizes;
+        std::vector<std::int32_t> Rows;
+        std::array<std::int64_t, kRankBinCount> Hits;
+        const char* Page2;
+    } cases[] = {
+        {{20, 20}, {}, {0, 2}, "Page 2, offsets 20 to 39: 2 hits"},
+        {{20, 10}, {RowOf("blue hat", 20)}, {0, 1}, "Page 2, offsets 20 to 39: 1 hit"},
+        {{20, 10}, {}, {0, 1, 1}, "Page 2: 1 hit"},
+        {{}, {}, {0, 0, 2}, "Page 2, offsets 10 to 19: 0 hits"},
+    };
+    for (const auto& c : cases) {
+        const TChartData chart = Chart(c.Rows, c.PageSizes);
+        ASSERT_EQ(chart.Rank.size(), 1u);
+        EXPECT_EQ(chart.Rank[0].Hits, c.Hits) << c.Page2;
+        EXPECT_EQ(RankBarText(chart, 0, 1, kEnglish), QString::fromUtf8(c.Page2));
+    }
 }
 
 TEST_F(ChartData, TitleNamesTheSelection)
@@ -195,7 +288,7 @@ TEST_F(ChartData, SelectionAndBarsPickTheirRows)
     // A page's bar within a selection, and within the whole list.
     const TChartData chart = Chart(rows);
     const auto behind = [&](std::span<const std::int32_t> shown, int bin) {
-        return RowsOfSpans(list_, RowsBehindRankBar(list_, shown, chart.Rank[0], bin));
+        return RowsOfSpans(list_, RowsBehindRankBar(list_, shown, chart, 0, bin));
     };
     EXPECT_EQ(behind(rows, 0), (std::vector<std::int32_t>{RowOf("red shoes", 0)}));
     EXPECT_EQ(behind({}, 0),

@@ -104,8 +104,8 @@ void TMainForm::StartChart()
         return;
     }
     chartRows_ = RowsOfSpans(visibleList_, SelectedSpans());
-    chartBuilder_ = std::make_unique<TChartBuilder>(visibleList_, chartRows_,
-                                                    TChartFrame{ranges_.DaysSeen(), dayRange_}, QLocale());
+    const TChartFrame frame{ranges_.DaysSeen(), dayRange_, EnginePageSizes(ranges_, loadOptions_.Engines.Rows())};
+    chartBuilder_ = std::make_unique<TChartBuilder>(visibleList_, chartRows_, frame, QLocale());
     ContinueChart();
 }
 
@@ -129,7 +129,7 @@ void TMainForm::SelectRankBar(std::size_t series, int bin)
 {
     const TChartData& shown = chartPane_->Data();
     if (!chartCurrent_ || Loading() || series >= shown.Rank.size()) return;
-    const std::vector<TRowSpan> rows = RowsBehindRankBar(visibleList_, chartRows_, shown.Rank[series], bin);
+    const std::vector<TRowSpan> rows = RowsBehindRankBar(visibleList_, chartRows_, shown, series, bin);
     if (!rows.empty()) SelectRows(rows);
 }
 

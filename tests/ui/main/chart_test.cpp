@@ -6,6 +6,7 @@
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
+#include "engine/enginerow.h"
 #include "engine/testfiles.h"
 #include "results/chartbuilder.h"
 #include "ui/chart/chartpane.h"
@@ -146,6 +147,36 @@ private slots:
         QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
         form->Action(TMainAction::Word)->trigger();
         QVERIFY(ChartShows(*form, QStringLiteral("All 3 visible entries, 6 hits")));
+    }
+
+    void engineRowsPageByTheirOwnSize()
+    {
+        // The shop's own search shows 20 results a page: its page 2 starts
+        // at offset 20, as Google's page 3 does.
+        TLoadOptions options;
+        options.Engines = TSearchEngines(
+            {SearchEngineTable().front(), ParseEngineRow("Shop;shop.example.com/search;term=;page=;page1;20")});
+        const std::string shopPage2 = "10.0.0.1 - - [01/Mar/2024:10:18:00 +0100] \"GET /hat HTTP/1.1\" 200 512 "
+                                      "\"https://shop.example.com/search?term=blue+hat&page=2\" \"Mozilla/5.0\"\n";
+        TMainForm form;
+        form.SetLoadOptions(options);
+        form.show();
+        QVERIFY(test::OpenFiles(form,
+                                {WriteLog("access.log", shopPage2 + DatedSearch("01/Mar/2024", "blue+hat&start=20"))}));
+        form.Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(form, QStringLiteral("All 2 visible entries, 2 hits")));
+        const TChartData& shown = form.ChartPane()->Data();
+        QCOMPARE(shown.Rank.size(), std::size_t{2});
+        QCOMPARE(shown.Rank[0].Hits[2], 1);
+        QCOMPARE(shown.Rank[1].Name, QStringLiteral("Shop"));
+        QCOMPARE(shown.Rank[1].Hits[1], 1);
+        QCOMPARE(RankBarText(shown, 1, 1), QStringLiteral("Shop: Page 2, offsets 20 to 39: 1 hit"));
+
+        // The shop's bar of page 2 stands for its entry alone.
+        emit form.ChartPane()->RankBarClicked(1, 1);
+        const QList<int> selected = SelectedRows(form);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(form.VisibleList()[selected[0]].Engine, 1);
     }
 
     void paneStateIsStored()
