@@ -1,11 +1,14 @@
 #include "atomicfile.h"
 
+#include "replaceable.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace velliqor {
@@ -25,6 +28,7 @@ std::string FolderOf(const std::string& path)
 
 TAtomicFile::TAtomicFile(const std::string& fileName) : target_(fileName)
 {
+    if (const std::string reason = ReasonNotToReplace(fileName); !reason.empty()) throw std::runtime_error(reason);
     std::error_code error;
     if (std::filesystem::is_symlink(fileName, error)) {
         const std::filesystem::path resolved = std::filesystem::weakly_canonical(fileName, error);

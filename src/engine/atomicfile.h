@@ -12,7 +12,8 @@ class TAtomicFile {
 public:
     // Opens the temporary file in the folder of `fileName`, or of its final
     // target when it is a symbolic link, which is written through. Throws
-    // std::system_error.
+    // std::runtime_error with ReasonNotToReplace, before any file is made,
+    // or std::system_error.
     explicit TAtomicFile(const std::string& fileName);
     // Removes the temporary file unless Commit went through.
     ~TAtomicFile();

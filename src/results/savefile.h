@@ -15,8 +15,9 @@ namespace velliqor {
 
 // Writes a file the user named through `write`, which returns false when
 // a write failed: into a temporary file in the same folder that takes the
-// name once complete. An empty text on success; otherwise the message for
-// the user, naming the file.
+// name once complete. A name that is no regular file (a device, a FIFO, a
+// link that loops) is refused, as the rename would replace it. An empty
+// text on success; otherwise the message for the user, naming the file.
 QString WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 // The picture files the charts are saved as, by the name's suffix (any

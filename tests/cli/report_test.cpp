@@ -1001,4 +1001,19 @@ TEST(Report, AResultsFileThatCannotBeWrittenOrReadFails)
     EXPECT_EQ(usage.status, 2);
 }
 
+// A rename would put the results file where a device, a FIFO or a looping
+// link was (--save /dev/stdout, say): the save is refused instead.
+TEST(Report, ASaveOverWhatIsNoRegularFileIsRefused)
+{
+    velliqor::test::TTempFolder dir;
+    std::filesystem::create_directory(dir.Path() + "/nodes");
+    for (const velliqor::test::TNoFileName& name : velliqor::test::MakeNamesOfNoFile(dir.Path() + "/nodes")) {
+        const std::string before = velliqor::test::NodeIdentity(name.Path);
+        const TReportRun save = Report("--save '" + name.Path + "' '" + kSample + "'", dir);
+        EXPECT_EQ(save.status, 1) << name.Path;
+        EXPECT_EQ(save.err, "velliqor-report: Cannot write file \"" + name.Path + "\": " + name.Reason + "\n");
+        EXPECT_EQ(velliqor::test::NodeIdentity(name.Path), before) << name.Path;
+    }
+}
+
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "engine/resultsfile.h"
-#include "streams/filestream.h"
 #include "randomlog.h"
+#include "streams/filestream.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +517,29 @@ TEST(ResultsFile, WritingReplacesTheFileWholeOrNotAtAll)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"a folder", "kept.vqr", "link.vqr"}));
+}
+
+// A rename would put a file where a device, a FIFO or a looping link was:
+// the save is refused and the name left as it was.
+TEST(ResultsFile, WritingRefusesANameThatIsNoRegularFile)
+{
+    TTempFolder folder;
+    TRanges table;
+    table.Add("hat", 3);
+    table.BuildOrder();
+    table.StoreMaxima();
+    for (const test::TNoFileName& name : test::MakeNamesOfNoFile(folder.Path())) {
+        const std::string before = test::NodeIdentity(name.Path);
+        try {
+            WriteResultsFile(name.Path, table, {});
+            ADD_FAILURE() << name.Path << " written";
+        } catch (const EResultsWriteError& e) {
+            EXPECT_EQ(e.what(), "Cannot write file \"" + name.Path + "\": " + name.Reason);
+        }
+        EXPECT_EQ(test::NodeIdentity(name.Path), before) << name.Path;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 }  // namespace

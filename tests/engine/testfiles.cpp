@@ -1,5 +1,8 @@
 #include "testfiles.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -88,6 +91,39 @@ std::string CompressedBy(const std::string& command, const std::string& data)
     for (std::size_t n; (n = std::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, n);
     if (::pclose(pipe) != 0) throw std::runtime_error(command + " failed (is it installed?)");
     return out;
+}
+
+std::vector<TNoFileName> MakeNamesOfNoFile(const std::string& folder)
+{
+    const std::string notAFile = "Not a regular file";
+    std::vector<TNoFileName> names;
+    const auto link = [&](const std::string& name, const std::string& target) {
+        const std::string path = folder + "/" + name;
+        std::filesystem::create_symlink(target, path);
+        return path;
+    };
+    // A null device: were it replaced, the system's own would be safe.
+    if (const std::string device = folder + "/device"; ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        names.push_back({device, notAFile});
+        names.push_back({link("to device", "device"), notAFile});
+    }
+    const std::string fifo = folder + "/fifo";
+    if (::mkfifo(fifo.c_str(), 0666) != 0) throw std::runtime_error("cannot make " + fifo);
+    names.push_back({fifo, notAFile});
+    names.push_back({link("to fifo", fifo), notAFile});
+    link("loop back", "loop");
+    names.push_back({link("loop", "loop back"), "Too many levels of symbolic links"});
+    return names;
+}
+
+std::string NodeIdentity(const std::string& path)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0) return "missing";
+    std::string identity =
+        std::to_string(status.st_mode) + " " + std::to_string(status.st_ino) + " " + std::to_string(status.st_rdev);
+    if (S_ISLNK(status.st_mode)) identity += " -> " + std::filesystem::read_symlink(path).string();
+    return identity;
 }
 
 }  // namespace velliqor::test

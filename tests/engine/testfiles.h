@@ -2,6 +2,7 @@
 // Temporary log files for the loader's tests.
 
 #include <string>
+#include <vector>
 
 // Set in builds with AddressSanitizer, whose quarantine keeps freed memory
 // resident and which makes very long tests too slow.
@@ -54,5 +55,19 @@ std::string GzipNamed(const std::string& data, const std::string& name, THeaderC
 // What a compressing tool (`command`, reading standard input and writing
 // standard output: "xz -c", "bzip2 -c", "zstd -q -c") makes of `data`.
 std::string CompressedBy(const std::string& command, const std::string& data);
+
+// Names that a file written whole must not replace, made in `folder`: a
+// character device (where this user may make one), a FIFO, a symbolic link
+// to each, and two links that lead to each other; each with the reason the
+// refusal gives.
+struct TNoFileName {
+    std::string Path;
+    std::string Reason;
+};
+std::vector<TNoFileName> MakeNamesOfNoFile(const std::string& folder);
+
+// What `path` itself is, a link not followed: its type, inode and device
+// number, and a link's text. The same before and after: left untouched.
+std::string NodeIdentity(const std::string& path);
 
 }  // namespace velliqor::test

@@ -1,5 +1,6 @@
 // The export writers against golden files, and the export to a file.
 
+#include "engine/testfiles.h"
 #include "results/exportfile.h"
 #include "results/listexport.h"
 #include "results/visiblelist.h"
@@ -267,6 +268,19 @@ TEST_F(ExportFile, AFailureNamesTheFileAndLeavesNothingBehind)
         EXPECT_EQ(Entries(), QStringList{QStringLiteral("taken")}) << target.toStdString();
         EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("taken"))).isEmpty()) << target.toStdString();
     }
+}
+
+// A rename would put a file where a device, a FIFO or a looping link was.
+TEST_F(ExportFile, RefusesANameThatIsNoRegularFile)
+{
+    for (const test::TNoFileName& name : test::MakeNamesOfNoFile(QFile::encodeName(folder.path()).toStdString())) {
+        const std::string before = test::NodeIdentity(name.Path);
+        const QString path = QFile::decodeName(name.Path.c_str());
+        EXPECT_EQ(ExportListToFile(path, list, TExportFormat::Csv, kGerman).toStdString(),
+                  "Cannot write file \"" + name.Path + "\": " + name.Reason);
+        EXPECT_EQ(test::NodeIdentity(name.Path), before) << name.Path;
+    }
+    EXPECT_TRUE(Entries().filter(QStringLiteral(".tmp")).isEmpty()) << Entries().join(u' ').toStdString();
 }
 
 }  // namespace
