@@ -13,10 +13,18 @@ namespace velliqor::results {
 inline constexpr std::size_t kHeaderSize = 16;
 // What the body ends in, after the last entry.
 inline constexpr std::string_view kBodyEnd{"\0END", 4};
-// A longer phrase or name is no part of a sound file: a line is cut at
-// 16 MiB, and a name is a path.
+// A longer phrase is no part of a sound file: a line is cut at 16 MiB.
 inline constexpr std::uint64_t kMaxPhraseSize = std::uint64_t{64} << 20;
-inline constexpr std::uint64_t kMaxNameSize = std::uint64_t{1} << 20;
+// A log's name is a path that opened, which Linux takes up to 4,096 bytes.
+inline constexpr std::uint64_t kMaxLogNameSize = 4096;
+// The logs of one file, and the bytes of their names all told: a log a
+// day for thousands of years, or an hourly one for a century, and what
+// the reader then holds stays well under a few hundred megabytes.
+inline constexpr std::uint64_t kMaxLogs = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kMaxLogNameBytes = std::uint64_t{64} << 20;
+// Engine rows are few, and their names and charsets short.
+inline constexpr std::uint64_t kMaxEngineRows = 1024;
+inline constexpr std::uint64_t kMaxEngineTextSize = 1024;
 
 // Unsigned LEB128: seven bits a byte, the low ones first, the top bit set
 // on every byte but the last. At most 10 bytes.

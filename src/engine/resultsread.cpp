@@ -21,6 +21,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velliqor {
@@ -194,10 +196,13 @@ TResultsSummary ReadSummary(TBodyReader& body)
     TResultsSummary summary;
     summary.Lines = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
     body.Number(kMaxCount, "line count");  // without a date
-    const std::uint64_t logs = body.Number();
+    const std::uint64_t logs = body.Number(results::kMaxLogs, "log count");
     std::string name;
+    std::uint64_t nameBytes = 0;
     for (std::uint64_t i = 0; i < logs; ++i) {
-        body.Text(results::kMaxNameSize, name);
+        body.Text(results::kMaxLogNameSize, name);
+        nameBytes += name.size();
+        if (nameBytes > results::kMaxLogNameBytes) Damaged("log names");
         const auto bytes = static_cast<std::int64_t>(body.Number(kMaxCount, "log size"));
         const auto lines = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
         summary.Logs.push_back({name, bytes, lines});
@@ -210,23 +215,28 @@ TResultsSummary ReadSummary(TBodyReader& body)
 std::vector<std::int32_t> ReadEngines(TBodyReader& body, TRanges& ranges)
 {
     const bool several = body.Number(1, "engine flag") == 1;
-    const std::uint64_t count = body.Number(std::numeric_limits<std::int32_t>::max() - 1, "engine count");
+    const std::uint64_t count = body.Number(results::kMaxEngineRows, "engine count");
     std::vector<TEngineLabel> rows = ranges.Engines();
+    // Each row looked up once, whatever the rows the table holds.
+    using TLabel = std::pair<std::string, std::string>;
+    const auto hash = [](const TLabel& label) {
+        return std::hash<std::string>{}(label.first) ^ std::hash<std::string>{}(label.second) * 0x9E3779B97F4A7C15u;
+    };
+    std::unordered_map<TLabel, std::int32_t, decltype(hash)> rowOf(rows.size(), hash);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowOf.try_emplace({rows[i].Name, rows[i].Charset}, static_cast<std::int32_t>(i));
     bool appended = false;
     std::vector<std::int32_t> tableRows;
     TEngineLabel row;
     for (std::uint64_t i = 0; i < count; ++i) {
-        body.Text(results::kMaxNameSize, row.Name);
-        body.Text(results::kMaxNameSize, row.Charset);
-        const auto same = [&](const TEngineLabel& held) {
-            return held.Name == row.Name && held.Charset == row.Charset;
-        };
-        auto found = std::find_if(rows.begin(), rows.end(), same);
-        if (found == rows.end()) {
-            found = rows.insert(rows.end(), row);
+        body.Text(results::kMaxEngineTextSize, row.Name);
+        body.Text(results::kMaxEngineTextSize, row.Charset);
+        const auto [found, added] = rowOf.try_emplace({row.Name, row.Charset}, static_cast<std::int32_t>(rows.size()));
+        if (added) {
+            rows.push_back(row);
             appended = true;
         }
-        tableRows.push_back(static_cast<std::int32_t>(found - rows.begin()));
+        tableRows.push_back(found->second);
     }
     const bool severalNow = ranges.SeveralEngines() || several || appended;
     ranges.SetEngines(std::move(rows), severalNow);
@@ -263,26 +273,30 @@ public:
     // soon after the file is opened, not a whole batch of parsing later.
     static constexpr std::size_t kFirstKeys = 512;
 
-    bool Full(std::size_t keys) const { return keys_.size() >= keys || bytes_ >= kBytes; }
+    bool Full(std::size_t keys) const { return keys_.size() >= keys || Filled(); }
+    // Its bytes or its runs fill it, whatever its keys.
+    bool Filled() const { return bytes_ >= kBytes || runs_.size() >= kRuns; }
     // `size` bytes of the body, kept until the batch is added.
     std::string_view Read(TBodyReader& body, std::size_t size)
     {
-        bytes_ += size;
         if (size > kBlockSize) {
             // Read as it comes: a length that the data does not hold costs
             // no more than the data.
+            bytes_ += size;
             std::string& whole = large_.emplace_back();
             body.AppendBytes(size, whole);
             return whole;
         }
-        if (size > kBlockSize - used_) {
-            if (++block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-            used_ = 0;
-        }
-        char* const at = blocks_[block_].get() + used_;
+        char* const at = Room(size);
         body.ReadBytes(at, size);
-        used_ += size;
         return {at, size};
+    }
+    // A copy of `bytes`, kept until the batch is added.
+    std::string_view Keep(std::string_view bytes)
+    {
+        char* const at = Room(bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
+        return {at, bytes.size()};
     }
     // Hashed here, on the parsing thread, with the phrase at hand: on the
     // adding thread the hash costs as much, and that thread has more to do.
@@ -298,6 +312,8 @@ public:
         runs_.push_back({day, hits, spelling});
         ++runCounts_.back();
     }
+    // The hits of the key last started, once its runs are read.
+    void SetHits(std::int64_t hits) { keys_.back().Hits = hits; }
     // Full: the runs stand still now, and each key gets its own.
     void Seal()
     {
@@ -322,7 +338,24 @@ public:
     }
 
 private:
+    // Room for `size` bytes until the batch is added: in the blocks, or a
+    // string of its own when larger than a block.
+    char* Room(std::size_t size)
+    {
+        bytes_ += size;
+        if (size > kBlockSize) return large_.emplace_back(size, '\0').data();
+        if (size > kBlockSize - used_) {
+            if (++block_ == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            used_ = 0;
+        }
+        char* const at = blocks_[block_].get() + used_;
+        used_ += size;
+        return at;
+    }
+
     static constexpr std::size_t kBytes = 4 << 20;
+    // Runs, 32 bytes each: a batch holds up to 8 MiB of them.
+    static constexpr std::size_t kRuns = 1 << 18;
     static constexpr std::size_t kBlockSize = 1 << 20;
     std::vector<std::unique_ptr<char[]>> blocks_ = [] {
         std::vector<std::unique_ptr<char[]>> first;
@@ -350,17 +383,19 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
     TEntryBatch* batch = &first;
     std::size_t batchKeys = TEntryBatch::kFirstKeys;
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::string_view phrase =
-            batch->Read(body, body.Number(results::kMaxPhraseSize, "length out of range"));
+        std::string_view phrase = batch->Read(body, body.Number(results::kMaxPhraseSize, "length out of range"));
         const std::int64_t position = body.Signed();
         if (position < std::numeric_limits<std::int32_t>::min() || position > std::numeric_limits<std::int32_t>::max())
             Damaged("position out of range");
         const std::uint64_t engine = body.Number(engines.size(), "engine out of range");
+        const std::int32_t engineRow = engine == 0 ? -1 : engines[engine - 1];
         const auto hits = static_cast<std::int64_t>(body.Number(kMaxHits, "hits out of range"));
         if (hits == 0) Damaged("an entry without hits");
-        batch->StartKey(phrase, static_cast<std::int32_t>(position), engine == 0 ? -1 : engines[engine - 1], hits);
+        batch->StartKey(phrase, static_cast<std::int32_t>(position), engineRow, hits);
         const std::uint64_t runs = body.Number(static_cast<std::uint64_t>(hits), "more runs than hits");
         std::int64_t onDays = 0;
+        // The hits of the runs in the batch; those before went on earlier.
+        std::int64_t onDaysHere = 0;
         for (std::uint64_t r = 0; r < runs; ++r) {
             if (days.empty()) Damaged("a run without days");
             const TDay day = days[body.Number(days.size() - 1, "day out of range")];
@@ -368,14 +403,31 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
             const auto runHits = static_cast<std::int64_t>(word >> 1);
             if (runHits == 0) Damaged("a run without hits");
             onDays += runHits;
+            onDaysHere += runHits;
             std::string_view spelling = phrase;
             if ((word & 1) != 0) {
                 spelling = batch->Read(body, phrase.size());
                 if (!SamePhrase(spelling, phrase)) Damaged("a spelling of another phrase");
             }
             batch->AddRun(day, runHits, spelling);
+            if (r + 1 < runs && batch->Filled()) {
+                // An entry of more runs or spellings than a batch holds goes
+                // on in the next, its hits counted there as the hits of its
+                // runs so far: the table adds them up to the same entry.
+                const std::string carried(phrase);
+                batch->SetHits(onDaysHere);
+                batch->Seal();
+                batch = &handOn(*batch);
+                batchKeys = std::min(2 * batchKeys, TEntryBatch::kKeys);
+                phrase = batch->Keep(carried);
+                batch->StartKey(phrase, static_cast<std::int32_t>(position), engineRow, hits);
+                onDaysHere = 0;
+            }
         }
         if (onDays > hits && hits < static_cast<std::int64_t>(kMaxHits)) Damaged("more hits by day than in all");
+        // The last part takes the hits on no day; a count that saturated
+        // may hold fewer hits than its days.
+        if (onDaysHere != onDays) batch->SetHits(std::max(hits - (onDays - onDaysHere), onDaysHere));
         if (batch->Full(batchKeys)) {
             batch->Seal();
             batch = &handOn(*batch);

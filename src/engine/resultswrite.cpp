@@ -91,6 +91,26 @@ private:
     std::unique_ptr<char[]> output_ = std::make_unique_for_overwrite<char[]>(kOutputSize);
 };
 
+// What the reader would refuse is never written: the name keeps the file it
+// had.
+void CheckReadable(const TRanges& ranges, const TLoadResult& load)
+{
+    if (load.Logs.size() > results::kMaxLogs) throw std::runtime_error("more logs than a results file keeps");
+    std::uint64_t nameBytes = 0;
+    for (const TLogRead& log : load.Logs) {
+        if (log.Name.size() > results::kMaxLogNameSize)
+            throw std::runtime_error("a log name longer than a results file keeps");
+        nameBytes += log.Name.size();
+    }
+    if (nameBytes > results::kMaxLogNameBytes) throw std::runtime_error("more log names than a results file keeps");
+    if (ranges.Engines().size() > results::kMaxEngineRows)
+        throw std::runtime_error("more engine rows than a results file keeps");
+    for (const TEngineLabel& row : ranges.Engines()) {
+        if (row.Name.size() > results::kMaxEngineTextSize || row.Charset.size() > results::kMaxEngineTextSize)
+            throw std::runtime_error("an engine name longer than a results file keeps");
+    }
+}
+
 void PutHeader(TAtomicFile& file)
 {
     std::array<char, results::kHeaderSize> header;
@@ -162,6 +182,7 @@ void PutBody(TBodyWriter& body, const TRanges& ranges, const TLoadResult& load)
 void WriteResultsFile(const std::string& fileName, const TRanges& ranges, const TLoadResult& load)
 {
     try {
+        CheckReadable(ranges, load);
         TAtomicFile file(fileName);
         PutHeader(file);
         TBodyWriter body(file);

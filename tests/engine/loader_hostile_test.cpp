@@ -5,6 +5,7 @@
 
 #include "engine/loader.h"
 #include "engine/ranges.h"
+#include "resultsbody.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -424,6 +425,42 @@ TEST(LoaderHostile, ABzip2FileOfEmptyStreamsReadsInBoundedMemory)
     // grows with the count of streams as holding them would.
 #if !defined(VELLIQOR_TSAN) && !defined(VELLIQOR_ASAN)
     growth.ExpectBelow(32 * 1024);
+#endif
+}
+
+// One entry of eight million runs, each a hit on one day, from a file of
+// a few kilobytes: the runs are taken in as the file is read, not held
+// until the entry's end.
+TEST(LoaderHostile, AResultsFileOfAnEntryOfManyRunsReadsInBoundedMemory)
+{
+    constexpr std::uint64_t kRuns = 8'000'000;
+    TTempFolder dir;
+    std::string path;
+    {
+        test::TResultsBody body;
+        body.Number(kRuns).Number(0).Number(1).Text("log").Number(0).Number(kRuns);
+        body.Number(0).Number(0).Number(1).Signed(DayOf(2024, 3, 1));
+        body.Number(1).Text("many runs").Signed(10).Number(0).Number(kRuns).Number(kRuns);
+        for (std::uint64_t i = 0; i < kRuns; ++i) body.Number(0).Number(2);
+        path = dir.Write("runs.vqr", body.End().File());
+    }
+    ASSERT_LT(std::filesystem::file_size(path), 64 * 1024u) << "not much of a bomb";
+
+    const TPeakGrowth growth;
+    TRanges ranges;
+    THookObserver observer;
+    const TLoadResult result = LoadLogs({path}, ranges, observer);
+
+    EXPECT_EQ(result.Lines, static_cast<std::int64_t>(kRuns));
+    EXPECT_EQ(TableOf(ranges), (Table{{{"many runs", 10}, static_cast<int>(kRuns)}}));
+    EXPECT_EQ(ranges.DaysOf(ranges.Get(0)),
+              (std::vector<TDayHits>{{DayOf(2024, 3, 1), static_cast<std::int64_t>(kRuns)}}));
+    // Held whole, the runs took 256 MiB and more. The address sanitizer
+    // keeps the day log's freed blocks in its quarantine.
+#if defined(VELLIQOR_ASAN)
+    growth.ExpectBelow(128 * 1024);
+#elif !defined(VELLIQOR_TSAN)
+    growth.ExpectBelow(64 * 1024);
 #endif
 }
 

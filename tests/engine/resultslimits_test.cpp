@@ -1,0 +1,204 @@
+// Results files that ask for more than any load could have left in them: a
+// count or a length beyond what a load makes is refused before it costs
+// memory or time, and the writer never writes what the reader refuses.
+
+#include "engine/loader.h"
+#include "engine/ranges.h"
+#include "engine/resultsfile.h"
+#include "resultsbody.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace velliqor {
+namespace {
+
+using test::TResultsBody;
+using test::TTempFolder;
+
+// What a load of `file` says after 'Cannot read file "NAME": ', or "" when
+// it loads.
+std::string LoadError(const std::string& file)
+{
+    TTempFolder folder;
+    const std::string name = folder.Write("made.vqr", file);
+    TRanges table;
+    TLoadObserver observer;
+    try {
+        LoadLogs({name}, table, observer);
+    } catch (const ELoadError& e) {
+        const std::string prefix = "Cannot read file \"" + name + "\": ";
+        EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+        return std::string(e.what()).substr(prefix.size());
+    }
+    return "";
+}
+
+// `count` logs of names `name`, of no lines.
+void Logs(TResultsBody& body, std::uint64_t count, const std::string& name)
+{
+    body.Number(0).Number(0).Number(count);
+    for (std::uint64_t i = 0; i < count; ++i) body.Text(name).Number(0).Number(0);
+}
+
+// `count` engine rows, each named apart, or all `name`'s length when given.
+void EngineRows(TResultsBody& body, std::uint64_t count, std::size_t nameSize = 0, std::size_t charsetSize = 0)
+{
+    body.Number(1).Number(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::string name = "Row " + std::to_string(i);
+        if (nameSize > name.size()) name.resize(nameSize, 'n');
+        body.Text(name).Text(std::string(charsetSize, 'c'));
+    }
+}
+
+void NoLogs(TResultsBody& body) { body.Number(0).Number(0).Number(0); }
+void NoEngineRows(TResultsBody& body) { body.Number(0).Number(0); }
+void NoEntries(TResultsBody& body) { body.Number(0).Number(0).End(); }
+
+TEST(ResultsLimits, CountsAndLengthsBeyondWhatALoadMakesAreRefused)
+{
+    const std::string longestPath(4096, 'p');
+    struct TCase {
+        const char* what;
+        std::function<void(TResultsBody&)> summary;
+        std::function<void(TResultsBody&)> engines;
+        std::string error;
+    } cases[] = {
+        {"a log a day for millennia", [](TResultsBody& b) { Logs(b, 1 << 20, ""); }, NoEngineRows, ""},
+        {"more logs", [](TResultsBody& b) { Logs(b, (1 << 20) + 1, ""); }, NoEngineRows,
+         "damaged results file (log count)"},
+        {"the longest path", [&](TResultsBody& b) { Logs(b, 1, longestPath); }, NoEngineRows, ""},
+        {"a longer log name", [&](TResultsBody& b) { Logs(b, 1, longestPath + "p"); }, NoEngineRows,
+         "damaged results file (length out of range)"},
+        {"log names of 64 MiB", [&](TResultsBody& b) { Logs(b, 16384, longestPath); }, NoEngineRows, ""},
+        {"more log names", [&](TResultsBody& b) { Logs(b, 16385, longestPath); }, NoEngineRows,
+         "damaged results file (log names)"},
+        {"1,024 engine rows", NoLogs, [](TResultsBody& b) { EngineRows(b, 1024); }, ""},
+        {"more engine rows", NoLogs, [](TResultsBody& b) { EngineRows(b, 1025); },
+         "damaged results file (engine count)"},
+        {"a longer engine name", NoLogs, [](TResultsBody& b) { EngineRows(b, 1, 1025); },
+         "damaged results file (length out of range)"},
+        {"a longer charset", NoLogs, [](TResultsBody& b) { EngineRows(b, 1, 0, 1025); },
+         "damaged results file (length out of range)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TResultsBody body;
+        c.summary(body);
+        c.engines(body);
+        NoEntries(body);
+        EXPECT_EQ(LoadError(body.File()), c.error);
+    }
+}
+
+// An entry of more runs than a batch of the reader holds is taken in by
+// parts, which add up to the entry the file holds: its hits, its hits by
+// day, the spelling that each day starts with, and its hits on no day.
+TEST(ResultsLimits, AnEntryOfMoreRunsThanABatchIsReadWhole)
+{
+    const TDay first = DayOf(2024, 3, 1);
+    const std::string phrase = "many runs";
+    const std::string other = "Many Runs";
+    struct TCase {
+        const char* what;
+        std::int64_t runHits;  // of each run
+        std::int64_t undated;  // hits beyond the runs'
+    } cases[] = {
+        {"with hits on no day", 1, 5},
+        {"a count that saturated below its days'", 10000, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TDayRun> runs;
+        std::int64_t onDays = 0;
+        for (int i = 0; i < 600'000; ++i) {
+            const bool spelledOtherwise = i % 7 == 3;
+            runs.push_back({first + i % 3, c.runHits + i % 2, spelledOtherwise ? other : phrase});
+            onDays += runs.back().Hits;
+        }
+        const std::int64_t hits = std::min<std::int64_t>(onDays + c.undated, std::numeric_limits<std::int32_t>::max());
+        const std::int64_t lines = onDays + c.undated;
+
+        TResultsBody body;
+        body.Number(static_cast<std::uint64_t>(lines)).Number(static_cast<std::uint64_t>(c.undated));
+        body.Number(1).Text("log").Number(0).Number(static_cast<std::uint64_t>(lines));
+        body.Number(0).Number(0).Number(3).Signed(first).Signed(1).Signed(1);
+        body.Number(1).Text(phrase).Signed(3).Number(0).Number(static_cast<std::uint64_t>(hits)).Number(runs.size());
+        for (const TDayRun& run : runs) {
+            const bool spelledOtherwise = run.Spelling != phrase;
+            body.Number(static_cast<std::uint64_t>(run.Day - first));
+            body.Number(static_cast<std::uint64_t>(run.Hits) << 1 | (spelledOtherwise ? 1 : 0));
+            if (spelledOtherwise) body.Bytes(run.Spelling);
+        }
+        TTempFolder folder;
+        const std::string name = folder.Write("runs.vqr", body.End().File());
+        TRanges read;
+        TLoadObserver observer;
+        LoadLogs({name}, read, observer);
+
+        TRanges expected;
+        expected.AddCounted({phrase, 3, -1, hits, runs});
+        expected.BuildOrder();
+        expected.StoreMaxima();
+        ASSERT_EQ(read.Count(), 1);
+        EXPECT_EQ(read.Get(0).Hits, expected.Get(0).Hits);
+        EXPECT_EQ(read.DaysOf(read.Get(0)), expected.DaysOf(expected.Get(0)));
+        EXPECT_EQ(read.HitsWithoutDay(), expected.HitsWithoutDay());
+        for (const TDayRange span : {TDayRange{first, first}, TDayRange{first + 1, first + 2}, kAllDays}) {
+            TRanges readPart, expectedPart;
+            readPart.FillFromDays(read, span);
+            expectedPart.FillFromDays(expected, span);
+            ASSERT_EQ(readPart.Count(), 1);
+            EXPECT_EQ(readPart.Get(0).Phrase, expectedPart.Get(0).Phrase);
+            EXPECT_EQ(readPart.Get(0).Hits, expectedPart.Get(0).Hits);
+        }
+    }
+}
+
+// A table that the reader would refuse is not written, and the name keeps
+// what it held.
+TEST(ResultsLimits, WhatTheReaderRefusesIsNotWritten)
+{
+    struct TCase {
+        const char* what;
+        std::vector<TEngineLabel> rows;
+        std::vector<TLogRead> logs;
+        std::string error;
+    } cases[] = {
+        {"a longer log name", {}, {{std::string(4097, 'p'), 1, 0}}, "a log name longer than a results file keeps"},
+        {"more engine rows",
+         std::vector<TEngineLabel>(1025, {"Row", ""}),
+         {},
+         "more engine rows than a results file keeps"},
+        {"a longer engine name", {{std::string(1025, 'n'), ""}}, {}, "an engine name longer than a results file keeps"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempFolder folder;
+        const std::string name = folder.Write("kept.vqr", "old");
+        TRanges table;
+        table.SetEngines(c.rows, false);
+        table.BuildOrder();
+        table.StoreMaxima();
+        TLoadResult load;
+        load.Logs = c.logs;
+        try {
+            WriteResultsFile(name, table, load);
+            ADD_FAILURE() << "written";
+        } catch (const EResultsWriteError& e) {
+            EXPECT_EQ(e.what(), "Cannot write file \"" + name + "\": " + c.error);
+        }
+        EXPECT_EQ(std::filesystem::file_size(name), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace velliqor
