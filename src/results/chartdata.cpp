@@ -132,6 +132,11 @@ QString TimePointText(const TChartData& data, std::int32_t point, const QLocale&
            HitsText(data.TimeHits[static_cast<std::size_t>(point)], locale);
 }
 
-QString NoDatesText() { return QStringLiteral("No line had a date: hits by time cannot be drawn."); }
+QString TimeChartNote(const TChartData& data)
+{
+    if (data.Time) return {};
+    if (data.Hits == 0) return QStringLiteral("No hits to draw.");
+    return QStringLiteral("No line had a date: hits by time cannot be drawn.");
+}
 
 }  // namespace velliqor

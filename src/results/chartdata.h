@@ -80,7 +80,9 @@ QString HitsText(std::int64_t hits, const QLocale& locale = QLocale());
 QString RankBarText(const TChartData& data, std::size_t series, int bin, const QLocale& locale = QLocale());
 // "2024-03-04 to 2024-03-10: 56 hits", or one day's.
 QString TimePointText(const TChartData& data, std::int32_t point, const QLocale& locale = QLocale());
-// Where the time chart would stand when the load dated no line.
-QString NoDatesText();
+// What stands where the time chart would, none when it is drawn: that the
+// load dated no line, or, when no hit is counted (no load, one under way,
+// every entry filtered out), that there is nothing to draw.
+QString TimeChartNote(const TChartData& data);
 
 }  // namespace velliqor

@@ -327,6 +327,35 @@ TEST_F(ChartData, HitsWithoutDatesLeaveOutTheTimeChart)
     EXPECT_EQ(TimePointText(chart, 0, kEnglish), QString());
 }
 
+TEST_F(ChartData, TimeNoteSaysWhyNoTimeChartIsDrawn)
+{
+    const std::vector<THit> dated = {{"red shoes", 0, -1, kMarch1, 2}};
+    const std::vector<THit> undated = {{"red shoes", 0, -1, kNoDay, 2}};
+    const struct {
+        const std::vector<THit>* Hits;  // none: nothing loaded
+        bool Filtered;                  // every entry hidden by a filter
+        const char* Note;
+    } cases[] = {
+        {nullptr, false, "No hits to draw."},
+        {&undated, false, "No line had a date: hits by time cannot be drawn."},
+        {&undated, true, "No hits to draw."},
+        {&dated, false, ""},
+        {&dated, true, ""},
+    };
+    for (const auto& c : cases) {
+        list_.Clear();
+        ranges_.Clear();
+        if (c.Hits) Load(*c.Hits);
+        if (c.Filtered) {
+            TViewState view;
+            view.Filters.push_back({"red shoes", kFilterExclude});
+            view.Rebuild(list_, ranges_, kEnglish);
+        }
+        EXPECT_EQ(TimeChartNote(Chart()), QString::fromUtf8(c.Note)) << c.Note;
+    }
+    EXPECT_EQ(TimeChartNote(TChartData()), QStringLiteral("No hits to draw."));
+}
+
 TEST_F(ChartData, CountedInSlicesAsAtOnce)
 {
     std::vector<THit> hits;

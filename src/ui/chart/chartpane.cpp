@@ -50,12 +50,12 @@ TChartPane::TChartPane(QWidget* parent) : QWidget(parent)
     charts->addWidget(rankView_, 1);
     timeStack_ = new QStackedWidget(this);
     timeView_ = NewView(timeStack_, QStringLiteral("TimeChart"));
-    noDates_ = new QLabel(NoDatesText(), timeStack_);
-    noDates_->setObjectName(QStringLiteral("NoDatesNote"));
-    noDates_->setAlignment(Qt::AlignCenter);
-    noDates_->setWordWrap(true);
+    timeNote_ = new QLabel(timeStack_);
+    timeNote_->setObjectName(QStringLiteral("TimeChartNote"));
+    timeNote_->setAlignment(Qt::AlignCenter);
+    timeNote_->setWordWrap(true);
     timeStack_->addWidget(timeView_);
-    timeStack_->addWidget(noDates_);
+    timeStack_->addWidget(timeNote_);
     charts->addWidget(timeStack_, 1);
     layout->addLayout(charts, 1);
     Draw();
@@ -74,6 +74,11 @@ QString TChartPane::Title() const { return title_->text(); }
 QChart* TChartPane::RankChart() const { return rankView_->chart(); }
 
 QChart* TChartPane::TimeChart() const { return data_.Time ? timeView_->chart() : nullptr; }
+
+QString TChartPane::TimeNote() const
+{
+    return timeStack_->currentWidget() == timeNote_ ? timeNote_->text() : QString();
+}
 
 void TChartPane::changeEvent(QEvent* event)
 {
@@ -109,8 +114,11 @@ void TChartPane::Draw()
     SetChart(*rankView_, std::move(rank));
 
     std::unique_ptr<QChart> time = MakeTimeChart(data_, palette());
-    timeStack_->setCurrentWidget(time ? static_cast<QWidget*>(timeView_) : noDates_);
-    if (!time) return;
+    timeStack_->setCurrentWidget(time ? static_cast<QWidget*>(timeView_) : timeNote_);
+    if (!time) {
+        timeNote_->setText(TimeChartNote(data_));
+        return;
+    }
     if (auto* line = qobject_cast<QLineSeries*>(time->series().value(time->series().size() - 1))) {
         connect(line, &QLineSeries::hovered, this, [this](const QPointF& at, bool on) {
             if (!on || !data_.Time) {

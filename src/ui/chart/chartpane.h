@@ -30,8 +30,10 @@ public:
     const TChartData& Data() const { return data_; }
     QString Title() const;
     QChart* RankChart() const;
-    // None when the load dated no line: a note stands in its place.
+    // None when the load dated no line or nothing is counted: a note
+    // stands in its place.
     QChart* TimeChart() const;
+    QString TimeNote() const;
 
 signals:
     // A click on the bar of `bin` of the rank chart's series `series`.
@@ -48,7 +50,7 @@ private:
     QLabel* title_ = nullptr;
     QChartView* rankView_ = nullptr;
     QChartView* timeView_ = nullptr;
-    QLabel* noDates_ = nullptr;
+    QLabel* timeNote_ = nullptr;
     QStackedWidget* timeStack_ = nullptr;
 };
 

@@ -50,7 +50,7 @@ void PaintChartPicture(QPainter& painter, const QSize& size, const TChartData& d
         time->setGeometry(right);
         scene.addItem(time.release());
     } else {
-        AddNote(scene, NoDatesText(), right, palette);
+        AddNote(scene, TimeChartNote(data), right, palette);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

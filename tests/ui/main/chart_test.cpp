@@ -53,6 +53,12 @@ std::string SampleLog()
     return log;
 }
 
+// A line without a timestamp, from Google's results page for "x".
+std::string UndatedSearch()
+{
+    return "10.0.0.1 - - \"GET / HTTP/1.1\" 200 1 \"https://www.google.com/search?q=x\" \"-\"\n";
+}
+
 // The row of the phrase at the position, or -1.
 int RowOf(const TMainForm& form, const char* phrase, std::int32_t position)
 {
@@ -203,11 +209,32 @@ private slots:
 
     void undatedLogDrawsOnlyTheRankChart()
     {
-        auto form = LoadedForm("10.0.0.1 - - \"GET / HTTP/1.1\" 200 1 \"https://www.google.com/search?q=x\" \"-\"\n");
+        auto form = LoadedForm(UndatedSearch());
         form->Action(TMainAction::Chart)->trigger();
         QVERIFY(ChartShows(*form, QStringLiteral("All 1 visible entry, 1 hit")));
         QVERIFY(form->ChartPane()->TimeChart() == nullptr);
         QVERIFY(form->ChartPane()->RankChart() != nullptr);
+    }
+
+    void timeNoteWaitsForALoadWithoutDates()
+    {
+        const QString noHits = QStringLiteral("No hits to draw.");
+        TMainForm form;
+        form.show();
+        form.Action(TMainAction::Chart)->trigger();
+        QVERIFY(RunEventsUntil([&] { return !form.ChartCounting() && form.ChartPane()->TimeNote() == noHits; }));
+
+        // During a load, whatever the files hold.
+        test::TLoadGate gate;
+        form.SetLoader(gate.Loader());
+        form.StartLoad({WriteLog("undated.log", UndatedSearch())});
+        QVERIFY(RunEventsUntil([&] { return gate.Held(); }));
+        QVERIFY(RunEventsUntil([&] { return !form.ChartCounting(); }));
+        QCOMPARE(form.ChartPane()->TimeNote(), noHits);
+        gate.Release();
+        QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+        QVERIFY(ChartShows(form, QStringLiteral("All 1 visible entry, 1 hit")));
+        QCOMPARE(form.ChartPane()->TimeNote(), QStringLiteral("No line had a date: hits by time cannot be drawn."));
     }
 
     void spanBandGoesWithItsChart()
