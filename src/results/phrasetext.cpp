@@ -24,9 +24,10 @@ char16_t Cp1252(unsigned char byte)
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length of the well-formed UTF-8 sequence of several bytes at `at`, or 0.
+}  // namespace
+
 // Overlong forms, surrogates and code points above U+10FFFF are not valid.
-std::size_t SequenceLength(std::string_view bytes, std::size_t at, char32_t& code)
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at, char32_t& code)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
     const std::size_t left = bytes.size() - at;
@@ -54,6 +55,8 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t at, char32_t& cod
     return 0;
 }
 
+namespace {
+
 void AppendUtf8(std::string& out, char32_t code)
 {
     if (code < 0x80) {
@@ -78,7 +81,7 @@ bool IsUtf8(std::string_view bytes)
             continue;
         }
         char32_t code = 0;
-        const std::size_t length = SequenceLength(bytes, i, code);
+        const std::size_t length = Utf8SequenceLength(bytes, i, code);
         if (length == 0) return false;
         i += length;
     }
@@ -184,7 +187,7 @@ QString PhraseText(std::string_view bytes, std::string_view charset)
     for (std::size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         char32_t code = 0;
-        const std::size_t length = byte < 0x80 ? 0 : SequenceLength(bytes, i, code);
+        const std::size_t length = byte < 0x80 ? 0 : Utf8SequenceLength(bytes, i, code);
         if (byte == 0) {
             text += QChar(kZeroByteText);
             ++i;
@@ -218,7 +221,7 @@ void AppendPhraseUtf8(std::string& out, std::string_view bytes, std::string_view
             continue;
         }
         char32_t code = 0;
-        if (const std::size_t length = byte == 0 ? 0 : SequenceLength(bytes, i, code)) {
+        if (const std::size_t length = byte == 0 ? 0 : Utf8SequenceLength(bytes, i, code)) {
             i += length;
             continue;
         }

@@ -32,6 +32,11 @@ std::string_view UpToZero(std::string_view bytes);
 // True when no byte is 0x80 or above.
 bool IsAscii(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence of several bytes that starts
+// at `at`, with its code point in `code`; 0 where none does (an ASCII byte
+// included).
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at, char32_t& code);
+
 // Whether the display can read `charset` (empty: Windows-1252, always).
 bool KnownCharset(std::string_view charset);
 // "the charset 'NAME' is not known" where the display cannot read it, in

@@ -467,5 +467,40 @@ TEST(Escapes, EachFormEscapesItsOwnSet)
     for (const char* needs : {"\"", "\\", "\x1F", "\x7F", "\xC2\x80"}) EXPECT_TRUE(NeedsEscapes(needs)) << needs;
 }
 
+// Beyond ASCII a terminal is driven by a C1 control, in UTF-8 or as a byte of
+// its own (CSI 0x9B on an 8-bit terminal), and a bidi control reorders the
+// line; the other characters, whose UTF-8 bytes may lie in 0x80..0x9F too,
+// stay as they are.
+TEST(Escapes, EscapesC1AndBidiControlsOnly)
+{
+    const struct {
+        std::string text;
+        std::string terminal;
+        std::string json;
+    } cases[] = {
+        {"a\x9B[2J", "a\\x9B[2J", "a\\u009b[2J"},
+        {"\xE2\x80", "\xE2\\x80", "\xE2\\u0080"},  // a sequence cut short
+        {"x\xE2\x80\xAEy", "x\\xE2\\x80\\xAEy", "x\\u202ey"},
+        {"\xE2\x80\xAA \xE2\x80\xAD", "\\xE2\\x80\\xAA \\xE2\\x80\\xAD", "\\u202a \\u202d"},
+        {"\xE2\x81\xA6\xE2\x81\xA9", "\\xE2\\x81\\xA6\\xE2\\x81\\xA9", "\\u2066\\u2069"},
+        {"\xE2\x80\x8E\xE2\x80\x8F", "\\xE2\\x80\\x8E\\xE2\\x80\\x8F", "\\u200e\\u200f"},
+        {"\xD8\x9C", "\\xD8\\x9C", "\\u061c"},
+        // Their neighbours: Ä, Û, a zero width joiner, U+202F, U+2065, U+061B,
+        // a Latin-1 byte, a character beyond the BMP.
+        {"\xC3\x84\xC3\x9B", "\xC3\x84\xC3\x9B", "\xC3\x84\xC3\x9B"},
+        {"\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xD8\x9B", "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xD8\x9B",
+         "\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xD8\x9B"},
+        {"\xE4 \xF0\x9F\x98\x80", "\xE4 \xF0\x9F\x98\x80", "\xE4 \xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        for (const TEscapes form : {TEscapes::Terminal, TEscapes::TerminalKeepingLineBreaks, TEscapes::Json}) {
+            std::string out;
+            AppendEscaped(out, c.text, form);
+            EXPECT_EQ(out, form == TEscapes::Json ? c.json : c.terminal) << static_cast<int>(form) << " " << c.text;
+        }
+        EXPECT_EQ(NeedsEscapes(c.text), c.terminal != c.text) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace velliqor

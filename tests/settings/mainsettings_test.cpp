@@ -462,6 +462,36 @@ TEST_F(MainSettingsTest, WarningsOfTheLoadAreCollectedForTheWindow)
     EXPECT_EQ(warnings.Take(), std::vector<std::string>{"later"});
 }
 
+// A warning quotes settings that anyone may have written: standard error,
+// often a terminal, gets their control characters as escapes; the window
+// gets the text as it was.
+TEST(SettingsWarning, EscapesControlCharactersOnStandardError)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"title \x1B]0;owned\x07, bell", "title \\x1B]0;owned\\x07, bell"},
+        {"csi \xC2\x9B"
+         "2J, \xE2\x80\xAE"
+         "rtl, \xE2\x81\xA6, \xD8\x9C",
+         "csi \\xC2\\x9B2J, \\xE2\\x80\\xAErtl, \\xE2\\x81\\xA6, \\xD8\\x9C"},
+        {"k\xC3\xA4se \xC3\x9B \xF0\x9F\x98\x80 \\Software\\Velliqor",
+         "k\xC3\xA4se \xC3\x9B \xF0\x9F\x98\x80 \\Software\\Velliqor"},
+        // Not UTF-8: every byte from DEL up.
+        {"k\xE4se \x9B"
+         "2J",
+         "k\\xE4se \\x9B2J"},
+    };
+    for (const auto& c : cases) {
+        TWarningCollector warnings;
+        CaptureStderr();
+        SettingsWarning(c.text);
+        EXPECT_EQ(GetCapturedStderr(), "velliqor: warning: " + c.shown + "\n");
+        EXPECT_EQ(warnings.Take(), std::vector<std::string>{c.text});
+    }
+}
+
 TEST(WarningNote, JoinsTheTextsOnOneLine)
 {
     EXPECT_EQ(WarningNote({}), "");
