@@ -96,7 +96,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
             TOpenedInput& input = *opened;
             if (input.ResultsFile()) {
                 const std::int64_t before = consumed;
-                TResultsSummary kept = ReadResults(input.Source(), ranges, [&](std::int64_t read) {
+                TResultsSummary kept = ReadResults(input.Decoded(), ranges, [&](std::int64_t read) {
                     if (!sized) return;
                     consumed = before + read;
                     reportProgress();

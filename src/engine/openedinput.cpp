@@ -4,6 +4,7 @@
 #include "rangefeed.h"
 #include "resultsfile.h"
 #include "streams/logdecoder.h"
+#include "streams/peekedstream.h"
 
 #include <unistd.h>
 
@@ -71,16 +72,21 @@ TOpenedInput::TOpenedInput(const std::string& name, TLoadObserver& observer)
     decoder_ = OpenLogDecoder(*source_);
     start_ = source_->Position();
     if (regularFile_) sizeAtOpen_ = regularFile_->Size();
-    if (!decoder_) {
-        const std::string head = Head(*source_);
-        // Its body is compressed behind the magic, so no decoder took it.
-        resultsFile_ = StartsResultsFile(head);
-        if (resultsFile_) return;
-        // As a compressed file cut inside its magic number is.
-        if (!head.empty() && head.size() < kResultsFileMagic.size() && kResultsFileMagic.starts_with(head))
-            throw EResultsFileError("results file cut short");
+    // A results file's body is compressed behind its magic, which no decoder
+    // takes; one compressed whole after it was saved decodes to that magic.
+    std::string head;
+    if (decoder_) {
+        auto peeked = std::make_unique<TPeekedStream>(std::move(decoder_), kResultsFileMagic.size());
+        head = peeked->Head();
+        decoder_ = std::move(peeked);
+    } else {
+        head = Head(*source_);
         looksLikeText_ = head.find('\0') == std::string::npos;
     }
+    resultsFile_ = StartsResultsFile(head);
+    // As a compressed file cut inside its magic number is.
+    if (!resultsFile_ && !head.empty() && head.size() < kResultsFileMagic.size() && kResultsFileMagic.starts_with(head))
+        throw EResultsFileError("results file cut short");
 }
 
 TOpenedInput::~TOpenedInput()

@@ -41,13 +41,14 @@ public:
 
     // Stopped before standard input sent its first block: nothing to read.
     bool Stopped() const { return stopped_; }
-    // A results file, to be read by ReadResults from Source().
+    // A results file, to be read by ReadResults from Decoded(): it may have
+    // been compressed whole after it was saved.
     bool ResultsFile() const { return resultsFile_; }
-    // A compressed file on disk, which a thread of its own may read whole
+    // A compressed log on disk, which a thread of its own may read whole
     // through Decoded().
-    bool CompressedFile() const { return decoder_ && regularFile_; }
+    bool CompressedFile() const { return decoder_ && regularFile_ && !resultsFile_; }
     TStream& Source() { return *source_; }
-    // The bytes of the log: decoded, for a compressed one.
+    // The bytes of the log or results file: decoded, for a compressed one.
     TStream& Decoded() { return decoder_ ? *decoder_ : *source_; }
     // Where the reading starts.
     std::int64_t Start() const { return start_; }

@@ -272,6 +272,41 @@ TEST(ResultsFile, PartsSavedAndMergedAreOneLoadOfTheLogs)
     }
 }
 
+// A results file compressed whole after it was saved is a results file
+// still, alone and beside a log, whether the files are read one at a time
+// or at once.
+TEST(ResultsFile, AResultsFileCompressedWholeIsReadAsOne)
+{
+    TTempFolder folder;
+    const std::string log = MakeLog();
+    const std::size_t cut = CutPoint(log, TCut::AfterLf, log.size() / 2);
+    const std::string first = folder.Write("part1.log", log.substr(0, cut));
+    const std::string second = folder.Write("part2.log", log.substr(cut));
+    TLoadOptions options = WithEngines({"Google", "Bing", "Shop"});
+    const std::string saved = folder.Path() + "/part1.vqr";
+    Save({first}, options, saved);
+    const std::string bytes = ReadBytes(saved);
+    const TLoaded alone = Load({saved}, options);
+    const TLoaded beside = Load({saved, second}, options);
+    ASSERT_FALSE(alone.Image.Rows.empty());
+
+    const std::pair<const char*, std::string> compressed[] = {
+        {".gz", test::Gzip(bytes)},
+        {".xz", test::CompressedBy("xz -c", bytes)},
+        {".bz2", test::CompressedBy("bzip2 -c", bytes)},
+        {".zst", test::CompressedBy("zstd -q -c", bytes)},
+    };
+    for (const auto& [suffix, data] : compressed) {
+        SCOPED_TRACE(suffix);
+        const std::string name = folder.Write(std::string("part1.vqr") + suffix, data);
+        for (const unsigned atOnce : {1u, 2u}) {
+            options.FilesAtOnce = atOnce;
+            ExpectSameLoad(Load({name}, options), alone);
+            ExpectSameLoad(Load({name, second}, options), beside);
+        }
+    }
+}
+
 // More hits of one key on one day than a settled run holds, split between
 // two files.
 TEST(ResultsFile, ADaysHitsBeyondOneRunMergeExactly)
