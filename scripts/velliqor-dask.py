@@ -29,6 +29,11 @@ import tempfile
 # spread over the workers, enough that a task's start costs little beside it.
 MERGE_WIDTH = 8
 
+# Seconds to reach a scheduler, refused connections retried: a scheduler
+# that is up answers within a fraction of that, one starting up within it,
+# and a wrong address is told without Dask's half a minute.
+CONNECT_TIMEOUT = 5
+
 
 class ReportError(Exception):
     """velliqor-report failed: its exit status, what it printed, and whether
@@ -229,6 +234,22 @@ def parse_arguments():
     return arguments
 
 
+class ConnectError(Exception):
+    """The scheduler cannot be reached; the message names it and says why."""
+
+
+def connection_problem(error):
+    """Why the scheduler was not reached: the system's reason where one was given."""
+    cause = error
+    while cause is not None:
+        if isinstance(cause, TimeoutError):
+            return f"no answer in {CONNECT_TIMEOUT} seconds"
+        if isinstance(cause, OSError) and cause.strerror:
+            return cause.strerror
+        cause = cause.__cause__ or cause.__context__
+    return str(error)
+
+
 def connect(arguments):
     # A failed task is reported once, by its own message, not again in the
     # workers' log; set before Dask is imported, which reads it, and passed
@@ -237,7 +258,11 @@ def connect(arguments):
     from dask.distributed import Client, LocalCluster
 
     if arguments.scheduler:
-        return Client(arguments.scheduler)
+        try:
+            return Client(arguments.scheduler, timeout=CONNECT_TIMEOUT)
+        except (OSError, ValueError) as error:  # ValueError: an address Dask cannot read
+            raise ConnectError(f"Cannot reach the scheduler at {arguments.scheduler}: "
+                               f"{connection_problem(error)}") from None
     cluster = LocalCluster(n_workers=arguments.workers or os.cpu_count(), threads_per_worker=1,
                            processes=True, dashboard_address=None)
     return Client(cluster)
@@ -320,7 +345,7 @@ def main():
     except ReportError as error:  # a merge failed
         sys.stderr.buffer.write(error.messages)
         return error.status
-    except SaveError as error:
+    except (SaveError, ConnectError) as error:
         print(f"velliqor-dask.py: {error}", file=sys.stderr)
         return 1
 

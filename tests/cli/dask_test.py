@@ -8,7 +8,8 @@ CRLF and a last line without its end, is read by the driver and by one
 velliqor-report load. The report must match byte for byte (the summary's
 time aside), and a saved results file must give the same table by day.
 --save writes a regular file as velliqor-report does and refuses any other.
-Warnings and errors come as one load gives them, with its exit status.
+Warnings and errors come as one load gives them, with its exit status; the
+driver's own failures are one line and status 1.
 """
 
 import bz2
@@ -17,6 +18,7 @@ import lzma
 import os
 import random
 import re
+import socket
 import stat
 import subprocess
 import sys
@@ -176,6 +178,24 @@ def check_messages(folder, report, driver, logs, failures):
                             f"one load {expected.returncode} and {expected.stderr!r}")
 
 
+def check_one_line_failures(folder, driver, log, failures):
+    # A port bound but not listening refuses connections, and no one else takes it meanwhile.
+    with socket.socket() as refusing:
+        refusing.bind(("127.0.0.1", 0))
+        scheduler = "tcp://127.0.0.1:%d" % refusing.getsockname()[1]
+        cases = [
+            ("a scheduler that refuses", scheduler, ["--scheduler", scheduler, log]),
+            ("--save into a missing folder", "missing/all.vqr",
+             ["--workers", "1", "--save", os.path.join(folder, "missing", "all.vqr"), log]),
+        ]
+        for what, named, arguments in cases:
+            done = attempt([driver, *arguments])
+            lines = done.stderr.splitlines()
+            if done.returncode != 1 or len(lines) != 1 or named.encode() not in lines[0]:
+                failures.append(f"{what} gave status {done.returncode} and {done.stderr!r}, "
+                                "not one line naming it and status 1")
+
+
 def without_time(summary):
     return re.sub(rb"for [0-9:.]+, with average rate [0-9,.]+ ", b"for T, with average rate R ", summary)
 
@@ -203,6 +223,7 @@ def main():
 
         check_messages(folder, report, driver, logs, failures)
         check_refused_targets(folder, driver, logs[0], failures)
+        check_one_line_failures(folder, driver, logs[0], failures)
         check_saved_files(folder, driver, logs[0], failures)
 
     for failure in failures:
