@@ -21,7 +21,7 @@ std::uint32_t TDayCounts::NewDayNumber(TDay day)
 {
     auto found = dayNumbers_.find(day);
     if (found == dayNumbers_.end()) {
-        if (days_.size() >= kMaxDays) return kNone;
+        if (days_.size() >= kMaxDays) throw ETooManyDays();
         found = dayNumbers_.emplace(day, static_cast<std::uint16_t>(days_.size())).first;
         days_.push_back(day);
         if (first_ == kNoDay || day < first_) first_ = day;
@@ -97,11 +97,10 @@ std::uint32_t TDayCounts::SpellingOfLogged(std::uint64_t logged, std::string_vie
     return static_cast<std::uint32_t>(madeSpellings_.size() - 1) | kMadeSpelling;
 }
 
-bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
+void TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
                         std::string_view entryPhrase)
 {
     const std::uint32_t dayNumber = DayNumber(day);
-    if (dayNumber == kNone) return false;
     const std::uint64_t logged = LoggedSpelling(spelling, entryPhrase);
     // A run that outgrows a settled run's count goes on in pieces, as a load
     // of its hits would have made them.
@@ -115,7 +114,6 @@ bool TDayCounts::AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::s
         LogHit(entry, dayNumber, logged);
     }
     log_.Entries = std::max(log_.Entries, entry + 1);
-    return true;
 }
 
 void TDayCounts::TRuns::Reserve(std::size_t capacity)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,29 +43,35 @@ struct TDayHits {
     bool operator==(const TDayHits&) const = default;
 };
 
+// A hit on a day beyond the different days that a table keeps by number.
+class ETooManyDays : public std::length_error {
+public:
+    ETooManyDays() : std::length_error("More than 65,535 different days") {}
+};
+
 class TDayCounts {
 public:
+    // The different days kept: a settled run names its day in 16 bits.
+    static constexpr std::size_t kMaxDays = 0xFFFF;
+
     // `foldAt`: the hits the log holds at least before it is settled on the
     // way; it holds up to a quarter as many hits as there are runs when more.
     explicit TDayCounts(std::uint32_t foldAt = kDefaultFoldAt) : foldAt_(foldAt), nextFold_(foldAt) {}
 
     // One hit of entry `entry` (numbered from 0 in the order made) on `day`,
     // spelled `spelling`, where the entry itself is spelled `entryPhrase`:
-    // the same bytes but for the case of ASCII letters. False when the hit
-    // cannot be kept by day: a load keeps up to 65,535 different days.
+    // the same bytes but for the case of ASCII letters. Throws ETooManyDays
+    // for a day beyond the kMaxDays different days, and counts nothing.
     // Inline: the table calls it for every hit.
-    bool Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
+    void Add(std::uint32_t entry, TDay day, std::string_view spelling, std::string_view entryPhrase)
     {
-        const std::uint32_t dayNumber = DayNumber(day);
-        if (dayNumber == kNone) return false;
-        LogHit(entry, dayNumber, LoggedSpelling(spelling, entryPhrase));
+        LogHit(entry, DayNumber(day), LoggedSpelling(spelling, entryPhrase));
         log_.Entries = std::max(log_.Entries, entry + 1);
-        return true;
     }
     // `hits` hits at once, as Add of each in turn would count them, all
     // spelled `spelling`: a run of a table kept elsewhere. Costs no more
     // than one hit.
-    bool AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
+    void AddRun(std::uint32_t entry, TDay day, std::int64_t hits, std::string_view spelling,
                 std::string_view entryPhrase);
     // The hits and runs of hits added since the last Settle.
     std::uint32_t Unsettled() const { return log_.Hits + settlingHits_; }
@@ -142,7 +149,6 @@ private:
     static constexpr std::uint16_t kOtherSpelling = 0x8000;
     static constexpr std::uint16_t kCountMask = 0x7FFF;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-    static constexpr std::size_t kMaxDays = 0xFFFF;
     // A spelling's number with this bit names one that Settle made.
     static constexpr std::uint32_t kMadeSpelling = 0x80000000u;
 
@@ -235,7 +241,7 @@ private:
     {
         return (number & kMadeSpelling) != 0 ? madeSpellings_[number & ~kMadeSpelling] : spellings_[number];
     }
-    // The day's number, made when new; kNone beyond kMaxDays.
+    // The day's number, made when new; ETooManyDays beyond kMaxDays.
     std::uint32_t DayNumber(TDay day)
     {
         // Lines come mostly in time order: most hits fall on the day before.

@@ -168,6 +168,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
             FailToRead(name, e.what());
         } catch (const ETooManyPhrases& e) {
             FailToRead(name, e.what());
+        } catch (const ETooManyDays& e) {
+            FailToRead(name, e.what());
         }
         if (result.Stopped) break;
     }

@@ -276,15 +276,19 @@ void TRanges::AddHashed(std::string_view phrase, std::int32_t position, std::int
 {
     MakeRoomForOneMore();
     const std::size_t slot = SlotOf(phrase, position, engine, hash);
+    // Before the hit counts: a day beyond those the table keeps throws
+    // while the table is as it was.
     const auto countDay = [&](std::uint64_t number, const TRange& entry) {
-        if (day == kNoDay || !days_.Add(static_cast<std::uint32_t>(number), day, phrase, entry.Phrase))
+        if (day == kNoDay)
             ++hitsWithoutDay_;
+        else
+            days_.Add(static_cast<std::uint32_t>(number), day, phrase, entry.Phrase);
     };
     if (slots_[slot] != 0) {
         const std::uint64_t number = (slots_[slot] & 0xFFFFFFFFu) - 1;
         TRange& entry = Entry(number);
-        if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
         countDay(number, entry);
+        if (entry.Hits < std::numeric_limits<std::int32_t>::max()) ++entry.Hits;
         return;
     }
     TRange& entry = NewEntry();
@@ -348,9 +352,9 @@ void TRanges::AddCountedHashed(const TCountedKey& key, std::uint64_t hash)
     const std::string_view entryPhrase = Entry(number).Phrase;
     std::int64_t dated = 0;
     for (const TDayRun& run : key.Runs) {
-        if (run.Day != kNoDay &&
-            days_.AddRun(static_cast<std::uint32_t>(number), run.Day, run.Hits, run.Spelling, entryPhrase))
-            dated += run.Hits;
+        if (run.Day == kNoDay) continue;
+        days_.AddRun(static_cast<std::uint32_t>(number), run.Day, run.Hits, run.Spelling, entryPhrase);
+        dated += run.Hits;
     }
     hitsWithoutDay_ += std::max<std::int64_t>(key.Hits - dated, 0);
 }

@@ -117,12 +117,16 @@ public:
     // the index at which it would be inserted. Needs BuildOrder, as Get does.
     bool Find(std::string_view phrase, std::int32_t position, std::int32_t& index, std::int32_t engine = -1) const;
     // Counts one hit for the key on `day`, making the entry when it is new.
+    // A day beyond the TDayCounts::kMaxDays different days that a table
+    // keeps throws ETooManyDays, and the hit is not counted.
     void Add(std::string_view phrase, std::int32_t position, std::int32_t engine = -1, TDay day = kNoDay);
     // Add for each key in turn. The keys' places in the index are fetched
     // from memory a few keys ahead, so a large table's cache misses overlap.
     void AddAll(std::span<const TReferrer> keys);
     // Counts a key's hits at once, as that many calls of Add would (see
-    // TCountedKey). Throws std::invalid_argument when the runs do not fit.
+    // TCountedKey). Throws std::invalid_argument when the runs do not fit,
+    // and ETooManyDays as Add does, after part of the runs: the table is
+    // then to be cleared.
     void AddCounted(const TCountedKey& key);
     // AddCounted for each key in turn, fetching their memory ahead as AddAll
     // does.
@@ -138,8 +142,7 @@ public:
     // their values.
     void Clear();
 
-    // Hits added without a day, or on a day beyond the 65,535 different
-    // days a table keeps: counted in their entries, on no day.
+    // Hits added without a day: counted in their entries, on no day.
     std::int64_t HitsWithoutDay() const { return hitsWithoutDay_; }
     // The first and last day of any hit; nothing when no hit had a day.
     std::optional<TDayRange> DaysSeen() const { return days_.Seen(); }

@@ -191,11 +191,20 @@ std::uint32_t ReadHeader(TStream& file)
 
 constexpr std::uint64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
 
-TResultsSummary ReadSummary(TBodyReader& body)
+// What the entries are read against: the fields before them.
+struct TFileHead {
+    std::uint32_t Version = 0;
+    std::int64_t LinesWithoutDate = 0;
+    // The table's row for each of the file's.
+    std::vector<std::int32_t> Engines;
+    std::vector<TDay> Days;
+};
+
+TResultsSummary ReadSummary(TBodyReader& body, TFileHead& head)
 {
     TResultsSummary summary;
     summary.Lines = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
-    body.Number(kMaxCount, "line count");  // without a date
+    head.LinesWithoutDate = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
     const std::uint64_t logs = body.Number(results::kMaxLogs, "log count");
     std::string name;
     std::uint64_t nameBytes = 0;
@@ -245,10 +254,10 @@ std::vector<std::int32_t> ReadEngines(TBodyReader& body, TRanges& ranges)
 
 std::vector<TDay> ReadDays(TBodyReader& body)
 {
-    // The days a timestamp can name.
+    // The days a timestamp can name, as many as a table keeps.
     const std::int64_t first = DayOf(0, 1, 1);
     const std::int64_t last = DayOf(9999, 12, 31);
-    const std::uint64_t count = body.Number(std::uint64_t(last - first + 1), "day count");
+    const std::uint64_t count = body.Number(TDayCounts::kMaxDays, "day count");
     std::vector<TDay> days;
     std::int64_t day = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -374,14 +383,20 @@ private:
 
 // Parses the entries and the end of the body into `first` and the batches
 // that handing on each full one gives, and hands on the last.
-void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, const std::vector<TDay>& days,
-                  std::uint32_t version, TEntryBatch& first, const std::function<TEntryBatch&(TEntryBatch&)>& handOn)
+void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
+                  const std::function<TEntryBatch&(TEntryBatch&)>& handOn)
 {
+    const std::vector<std::int32_t>& engines = head.Engines;
+    const std::vector<TDay>& days = head.Days;
     constexpr std::uint64_t kMaxHits = std::numeric_limits<std::int32_t>::max();
     constexpr std::uint64_t kMaxRunWord = kMaxHits << 1 | 1;
     const std::uint64_t count = body.Number(kMaxHits, "entry count");
     TEntryBatch* batch = &first;
     std::size_t batchKeys = TEntryBatch::kFirstKeys;
+    // The hits on no day, which the file counts as its lines without a
+    // date, but where a count saturated and may hide some.
+    std::int64_t onNoDay = 0;
+    bool saturated = false;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view phrase = batch->Read(body, body.Number(results::kMaxPhraseSize, "length out of range"));
         const std::int64_t position = body.Signed();
@@ -425,6 +440,8 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
             }
         }
         if (onDays > hits && hits < static_cast<std::int64_t>(kMaxHits)) Damaged("more hits by day than in all");
+        onNoDay += std::max<std::int64_t>(hits - onDays, 0);
+        saturated = saturated || hits == static_cast<std::int64_t>(kMaxHits);
         // The last part takes the hits on no day; a count that saturated
         // may hold fewer hits than its days.
         if (onDaysHere != onDays) batch->SetHits(std::max(hits - (onDays - onDaysHere), onDaysHere));
@@ -437,7 +454,8 @@ void ParseEntries(TBodyReader& body, const std::vector<std::int32_t>& engines, c
     std::string end;
     body.Bytes(results::kBodyEnd.size(), end);
     if (end != results::kBodyEnd) Damaged("no end");
-    body.ExpectEnd(version > kResultsFileVersion);
+    body.ExpectEnd(head.Version > kResultsFileVersion);
+    if (saturated ? head.LinesWithoutDate < onNoDay : head.LinesWithoutDate != onNoDay) Damaged("lines without a date");
     batch->Seal();
     handOn(*batch);
 }
@@ -516,8 +534,7 @@ private:
     std::exception_ptr error_;
 };
 
-void ReadEntries(TBodyReader& body, TRanges& ranges, const std::vector<std::int32_t>& engines,
-                 const std::vector<TDay>& days, std::uint32_t version,
+void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
                  const std::function<void(std::int64_t)>& progress)
 {
     const auto added = [&](TEntryBatch& batch) {
@@ -526,7 +543,7 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const std::vector<std::int3
     };
     if (std::thread::hardware_concurrency() < 2) {
         TEntryBatch batch;
-        ParseEntries(body, engines, days, version, batch, [&](TEntryBatch& full) -> TEntryBatch& {
+        ParseEntries(body, head, batch, [&](TEntryBatch& full) -> TEntryBatch& {
             added(full);
             return full;
         });
@@ -535,7 +552,7 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const std::vector<std::int3
     THandOff handOff;
     std::jthread parser([&] {
         try {
-            ParseEntries(body, engines, days, version, handOff.First(),
+            ParseEntries(body, head, handOff.First(),
                          [&](TEntryBatch& full) -> TEntryBatch& { return handOff.HandOn(full); });
             handOff.Finish(nullptr);
         } catch (const THandOff::TStopped&) {
@@ -571,12 +588,13 @@ bool IsResultsFile(const std::string& fileName)
 
 TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress)
 {
-    const std::uint32_t version = ReadHeader(file);
+    TFileHead head;
+    head.Version = ReadHeader(file);
     TBodyReader body(file);
-    TResultsSummary summary = ReadSummary(body);
-    const std::vector<std::int32_t> engines = ReadEngines(body, ranges);
-    const std::vector<TDay> days = ReadDays(body);
-    ReadEntries(body, ranges, engines, days, version, progress);
+    TResultsSummary summary = ReadSummary(body, head);
+    head.Engines = ReadEngines(body, ranges);
+    head.Days = ReadDays(body);
+    ReadEntries(body, ranges, head, progress);
     return summary;
 }
 

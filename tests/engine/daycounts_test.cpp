@@ -78,7 +78,7 @@ TEST(DayCounts, RunsHoldWhatWasAddedWhereverTheLogWasSettled)
             }
             const THit& hit = hits[i];
             made = std::max(made, hit.entry + 1);
-            ASSERT_TRUE(counts.Add(hit.entry, hit.day, spellings[hit.entry][hit.spelling], phraseOf(hit.entry)));
+            ASSERT_NO_THROW(counts.Add(hit.entry, hit.day, spellings[hit.entry][hit.spelling], phraseOf(hit.entry)));
         }
         counts.Settle(entries, phraseOf);
         ASSERT_TRUE(counts.Settled(entries));

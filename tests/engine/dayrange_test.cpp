@@ -5,6 +5,7 @@
 #include "engine/loader.h"
 #include "engine/periods.h"
 #include "engine/ranges.h"
+#include "engine/resultsfile.h"
 #include "randomlog.h"
 #include "testfiles.h"
 
@@ -227,16 +228,20 @@ TEST(DayRange, DaysOfAnEntryAddUpOverSpellingsAndFiles)
 }
 
 // A run holds up to 32,767 hits and a table 65,535 different days: more
-// hits on a day go on in another run, a hit on a day beyond is on none.
+// hits on a day go on in another run, a hit on a day beyond is refused and
+// not counted, never taken for a hit without a day.
 TEST(DayRange, ManyHitsOnADayAndManyDays)
 {
     TRanges table;
     const TDay d = DayOf(1900, 1, 1);
     for (int i = 0; i < 70000; ++i) table.Add("many", 1, -1, d);
-    for (TDay day = d; day < d + 65536; ++day) table.Add("days", 1, -1, day);
+    for (TDay day = d; day < d + 65535; ++day) table.Add("days", 1, -1, day);
+    EXPECT_THROW(table.Add("days", 1, -1, d + 65535), ETooManyDays);
+    EXPECT_THROW(table.Add("new", 1, -1, d + 65535), ETooManyDays);
     table.BuildOrder();
     table.StoreMaxima();
-    EXPECT_EQ(table.HitsWithoutDay(), 1);
+    EXPECT_EQ(table.HitsWithoutDay(), 0);
+    EXPECT_EQ(table.Count(), 2);
     EXPECT_EQ(table.DaysSeen(), (TDayRange{d, d + 65534}));
     std::int32_t index = -1;
     ASSERT_TRUE(table.Find("many", 1, index));
@@ -248,6 +253,54 @@ TEST(DayRange, ManyHitsOnADayAndManyDays)
     part.FillFromDays(table, {d + 65534, d + 65535});
     ASSERT_EQ(part.Count(), 1);
     EXPECT_EQ(part.Get(0).Hits, 1);
+}
+
+// A load that meets more different days than a table keeps fails, naming
+// the file where the day beyond came, whether logs or results files bring
+// the days.
+TEST(DayRange, ALoadOfMoreDaysThanATableKeepsFails)
+{
+    TTempFolder folder;
+    const TDay d = DayOf(1840, 1, 1);
+    const auto daysLog = [&](const std::string& name, TDay from, TDay to) {
+        std::string bytes;
+        for (TDay day = from; day < to; ++day)
+            bytes += "1.2.3.4 - - " + Stamp(day) +
+                     " \"GET / HTTP/1.1\" 200 5 \"https://www.google.com/search?q=hat\" \"-\"\n";
+        return folder.Write(name, bytes);
+    };
+    const std::string all = daysLog("all.log", d, d + 65535);
+    const std::string first = daysLog("first.log", d, d + 40000);
+    const std::string second = daysLog("second.log", d + 40000, d + 80000);
+    for (const std::string& log : {first, second}) {
+        TRanges table;
+        TLoadObserver observer;
+        WriteResultsFile(log + ".vqr", table, LoadLogs({log}, table, observer));
+    }
+    struct TCase {
+        std::vector<std::string> names;
+        std::string failing;  // empty: the load succeeds
+    } cases[] = {
+        {{all}, ""},
+        {{all, all}, ""},
+        {{first, second}, second},
+        {{first + ".vqr", second + ".vqr"}, second + ".vqr"},
+        {{first, second + ".vqr"}, second + ".vqr"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.names.back());
+        TRanges table;
+        TLoadObserver observer;
+        try {
+            const TLoadResult result = LoadLogs(c.names, table, observer);
+            EXPECT_EQ(c.failing, "");
+            EXPECT_EQ(result.LinesWithoutDate, 0);
+            EXPECT_EQ(table.DaysSeen(), (TDayRange{d, d + 65534}));
+        } catch (const ELoadError& e) {
+            EXPECT_EQ(e.what(), "Cannot read file \"" + c.failing + "\": More than 65,535 different days");
+            EXPECT_EQ(table.Count(), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -99,6 +99,49 @@ TEST(ResultsLimits, CountsAndLengthsBeyondWhatALoadMakesAreRefused)
     }
 }
 
+// The days and the lines without a date that a file names stand for what
+// its entries hold: no more days than a table keeps, and as many lines
+// without a date as hits on no day, or more where a count saturated.
+TEST(ResultsLimits, DaysAndLinesWithoutADateAreWhatTheEntriesHold)
+{
+    constexpr std::int64_t kMaxHits = std::numeric_limits<std::int32_t>::max();
+    struct TCase {
+        const char* what;
+        std::uint64_t days;
+        std::int64_t hits;     // of the one entry; none when 0
+        std::int64_t runHits;  // of its one run on the first day; none when 0
+        std::int64_t withoutDate;
+        std::string error;
+    } cases[] = {
+        {"as many days as a table keeps", 65535, 3, 2, 1, ""},
+        {"more days", 65536, 3, 2, 1, "damaged results file (day count)"},
+        {"lines without a date as held", 1, 5, 3, 2, ""},
+        {"more lines without a date than held", 1, 5, 3, 3, "damaged results file (lines without a date)"},
+        {"fewer lines without a date than held", 1, 5, 3, 1, "damaged results file (lines without a date)"},
+        {"lines without a date, none held", 1, 0, 0, 3'500'000, "damaged results file (lines without a date)"},
+        {"more behind a saturated count", 1, kMaxHits, 10, kMaxHits + 100, ""},
+        {"fewer behind a saturated count", 1, kMaxHits, 10, kMaxHits - 11,
+         "damaged results file (lines without a date)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t lines = std::uint64_t{1} << 40;
+        TResultsBody body;
+        body.Number(lines).Number(static_cast<std::uint64_t>(c.withoutDate));
+        body.Number(1).Text("log").Number(0).Number(lines);
+        NoEngineRows(body);
+        body.Number(c.days).Signed(DayOf(1900, 1, 1));
+        for (std::uint64_t i = 1; i < c.days; ++i) body.Signed(1);
+        body.Number(c.hits > 0 ? 1 : 0);
+        if (c.hits > 0) {
+            body.Text("hat").Signed(-1).Number(0).Number(static_cast<std::uint64_t>(c.hits));
+            body.Number(c.runHits > 0 ? 1 : 0);
+            if (c.runHits > 0) body.Number(0).Number(static_cast<std::uint64_t>(c.runHits) << 1);
+        }
+        EXPECT_EQ(LoadError(body.End().File()), c.error);
+    }
+}
+
 // An entry of more runs than a batch of the reader holds is taken in by
 // parts, which add up to the entry the file holds: its hits, its hits by
 // day, the spelling that each day starts with, and its hits on no day.

@@ -87,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ranges.StoreMaxima();
 
     const std::string name = Folder() + "/again.vqr";
+    // The lines without a date as a load of the table reports them, which
+    // the reader checks against the entries.
     velliqor::TLoadResult load;
+    load.LinesWithoutDate = ranges.HitsWithoutDay();
     velliqor::WriteResultsFile(name, ranges, load);
     TRanges again;
     velliqor::TLoadObserver observer;
