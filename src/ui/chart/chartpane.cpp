@@ -2,6 +2,8 @@
 
 #include "charts.h"
 
+#include "results/richtext.h"
+
 #include <QBarSet>
 #include <QChartView>
 #include <QCursor>
@@ -104,7 +106,7 @@ void TChartPane::Draw()
             const auto index = static_cast<std::size_t>(series);
             connect(sets[series], &QBarSet::hovered, this, [this, index](bool on, int bin) {
                 if (on)
-                    QToolTip::showText(QCursor::pos(), RankBarText(data_, index, bin), rankView_);
+                    QToolTip::showText(QCursor::pos(), PlainAsRichText(RankBarText(data_, index, bin)), rankView_);
                 else
                     QToolTip::hideText();
             });

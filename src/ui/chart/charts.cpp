@@ -76,7 +76,8 @@ std::unique_ptr<QChart> MakeRankChart(const TChartData& data, const QPalette& pa
     auto* series = new QStackedBarSeries;
     std::array<std::int64_t, kRankBinCount> stacked{};
     for (const TRankSeries& rank : data.Rank) {
-        auto* set = new QBarSet(rank.Name);
+        // The legend reads its labels as markup; an engine's name is text.
+        auto* set = new QBarSet(rank.Name.toHtmlEscaped());
         for (int bin = 0; bin < kRankBinCount; ++bin) {
             const auto hits = rank.Hits[static_cast<std::size_t>(bin)];
             *set << static_cast<qreal>(hits);

@@ -65,7 +65,8 @@ QString SaveChartPicture(const QString& path, TPictureType type, const TChartDat
             svg.setOutputDevice(&file);
             svg.setSize(kChartPictureSize);
             svg.setViewBox(QRect(QPoint(0, 0), kChartPictureSize));
-            svg.setTitle(data.Title);
+            // Written into the file as it is: a phrase in the title is text.
+            svg.setTitle(data.Title.toHtmlEscaped());
             QPainter painter;
             if (!painter.begin(&svg)) return false;
             PaintChartPicture(painter, kChartPictureSize, data, palette);

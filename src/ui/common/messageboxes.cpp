@@ -12,6 +12,8 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const char* name, const QS
 {
     QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.setObjectName(QString::fromLatin1(name));
+    // A file name or a phrase in the text is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -25,6 +27,7 @@ bool Confirm(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kConfirmTitle), text, QMessageBox::NoButton, parent);
     box.setObjectName(QString::fromLatin1(kConfirmBoxName));
+    box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -1,0 +1,10 @@
+#include "richtext.h"
+
+namespace velliqor {
+
+QString PlainAsRichText(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+}  // namespace velliqor
