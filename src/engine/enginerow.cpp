@@ -129,8 +129,10 @@ std::string EngineTableFault(std::span<const TSearchEngine> rows)
         if (std::string fault = EngineRowFault(rows[i]); !fault.empty())
             return "engine " + Quoted(rows[i].Name) + ": " + fault;
         for (std::size_t j = 0; j < i; ++j) {
-            if (SameEngineName(rows[i].Name, rows[j].Name))
-                return "two engines are named " + Quoted(rows[j].Name) + " and " + Quoted(rows[i].Name);
+            if (!SameEngineName(rows[i].Name, rows[j].Name)) continue;
+            // The two spellings only when they differ.
+            if (rows[i].Name == rows[j].Name) return "two engines are named " + Quoted(rows[i].Name);
+            return "two engines are named " + Quoted(rows[j].Name) + " and " + Quoted(rows[i].Name);
         }
     }
     return {};

@@ -177,6 +177,8 @@ TEST(EngineRow, NamesInATableAreUniqueWhateverTheirCase)
     rows.push_back(shop);
     rows.back().Name = "SHOP";
     EXPECT_EQ(EngineTableFault(rows), "two engines are named 'Shop' and 'SHOP'");
+    rows.back().Name = "Shop";
+    EXPECT_EQ(EngineTableFault(rows), "two engines are named 'Shop'");
     rows.back().Name = "Other";
     rows.back().PageSize = 0;
     EXPECT_EQ(EngineTableFault(rows), "engine 'Other': the page size 0 is not a number from 1 to 1000");

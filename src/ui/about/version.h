@@ -18,8 +18,7 @@ struct TVersionRecord {
 TVersionRecord BuildVersion();
 
 // Short form "1.0.3" ("1.0.3b" for a pre-release); long form
-// "v1.0.3 (build 18 )": the short form, the build number and a blank before
-// the closing parenthesis.
+// "v1.0.3 (build 18)": the short form and the build number.
 QString GetVersionString(bool shortForm, const TVersionRecord& record = BuildVersion());
 
 }  // namespace velliqor

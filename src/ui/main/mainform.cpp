@@ -81,7 +81,7 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      QKeySequence(Qt::CTRL | Qt::Key_A), TActionImage::SelectAll, false},
     {TMainAction::Find, "FindAction", "Edit", "Find...", "Find text", QKeySequence(Qt::CTRL | Qt::Key_F),
      TActionImage::Find, false},
-    {TMainAction::More, "MoreAction", "Edit", "Find again...", "Find next occurence",
+    {TMainAction::More, "MoreAction", "Edit", "Find again...", "Find next occurrence",
      QKeySequence(Qt::CTRL | Qt::Key_G), TActionImage::FindAgain, false},
     {TMainAction::Word, "WordAction", "View", "&Hide single words", "Hide one word search phrases", QKeySequence(),
      TActionImage::HideWords, true},

@@ -45,15 +45,15 @@ private slots:
         QTest::addColumn<QString>("shortForm");
         QTest::addColumn<QString>("longForm");
         QTest::newRow("release") << TVersionRecord{1, 0, 3, 18, false} << "1.0.3"
-                                 << "v1.0.3 (build 18 )";
+                                 << "v1.0.3 (build 18)";
         QTest::newRow("pre-release") << TVersionRecord{1, 0, 3, 18, true} << "1.0.3b"
-                                     << "v1.0.3b (build 18 )";
+                                     << "v1.0.3b (build 18)";
         QTest::newRow("pre-release 2.5.0.7") << kPreRelease << "2.5.0b"
-                                             << "v2.5.0b (build 7 )";
+                                             << "v2.5.0b (build 7)";
         QTest::newRow("zeros") << TVersionRecord{0, 0, 0, 0, false} << "0.0.0"
-                               << "v0.0.0 (build 0 )";
+                               << "v0.0.0 (build 0)";
         QTest::newRow("largest fields") << TVersionRecord{65535, 65535, 65535, 65535, false} << "65535.65535.65535"
-                                        << "v65535.65535.65535 (build 65535 )";
+                                        << "v65535.65535.65535 (build 65535)";
     }
 
     void VersionString()
@@ -81,7 +81,7 @@ private slots:
         TAboutForm form(nullptr, kPreRelease);
         QCOMPARE(form.windowTitle(), QStringLiteral("About..."));
         QCOMPARE(form.findChild<QLabel*>(QStringLiteral("NameLabel"))->text(), QStringLiteral("Velliqor"));
-        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("VersLabel"))->text(), QStringLiteral("v2.5.0b (build 7 )"));
+        QCOMPARE(form.findChild<QLabel*>(QStringLiteral("VersLabel"))->text(), QStringLiteral("v2.5.0b (build 7)"));
         TAboutForm running(nullptr);
         QCOMPARE(running.findChild<QLabel*>(QStringLiteral("VersLabel"))->text(), GetVersionString(false));
     }

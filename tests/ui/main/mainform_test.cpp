@@ -195,7 +195,7 @@ private slots:
             "Select all lines");
         row(TMainAction::Find, "FindAction", "Edit", "Find...", QKeySequence("Ctrl+F"), true, "Find text");
         row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true,
-            "Find next occurence");
+            "Find next occurrence");
         row(TMainAction::Word, "WordAction", "View", "&Hide single words", {}, true, "Hide one word search phrases");
         row(TMainAction::Perc, "PercAction", "View", "Sho&w percents", {}, true, "Show hits as percent");
         row(TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", {}, false, "Sort by Phrase");
