@@ -23,7 +23,7 @@ std::string FieldText(const QLineEdit* edit) { return edit->text().trimmed().toS
 
 }  // namespace
 
-TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> others)
+TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> others, TEditPurpose purpose)
     : QDialog(owner),
       others_(std::move(others)),
       NameEdit(new QLineEdit(this)),
@@ -39,7 +39,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("EngineEditForm"));
-    setWindowTitle(QStringLiteral("Edit engine"));
+    setWindowTitle(purpose == TEditPurpose::Add ? QStringLiteral("Add engine") : QStringLiteral("Edit engine"));
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     HostEdit->setObjectName(QStringLiteral("HostEdit"));
     KeysBox->setObjectName(QStringLiteral("KeysBox"));

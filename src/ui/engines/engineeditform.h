@@ -5,6 +5,7 @@
 // address and what the row reads from it, worked out as the user types.
 
 #include "engine/searchengines.h"
+#include "ui/common/editpurpose.h"
 
 #include <QDialog>
 
@@ -23,7 +24,7 @@ class TEngineEditForm : public QDialog {
 
 public:
     // `others`: the table's other rows, whose names the row may not take.
-    TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> others);
+    TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> others, TEditPurpose purpose = TEditPurpose::Edit);
     ~TEngineEditForm() override;
 
     // Fills the fields from the row and the example address from them.

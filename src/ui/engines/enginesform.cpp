@@ -128,7 +128,7 @@ void TEnginesForm::ItemChanged(QListWidgetItem* item)
 
 void TEnginesForm::AddActionExecute()
 {
-    TEngineEditForm edit(this, rows_);
+    TEngineEditForm edit(this, rows_, TEditPurpose::Add);
     if (edit.exec() != QDialog::Accepted) return;
     rows_.push_back(edit.Row());
     ShowRows(-1);

@@ -109,7 +109,7 @@ void TFilterForm::UpdateActions()
 
 void TFilterForm::AddActionExecute()
 {
-    TFilterEditForm edit(this);
+    TFilterEditForm edit(this, TEditPurpose::Add);
     if (edit.exec() != QDialog::Accepted) return;
     filters_.push_back(edit.Filter());
     ListBox->addItem(FilterRowText(filters_.back()));

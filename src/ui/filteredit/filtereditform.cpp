@@ -17,7 +17,7 @@
 
 namespace velliqor {
 
-TFilterEditForm::TFilterEditForm(QWidget* owner)
+TFilterEditForm::TFilterEditForm(QWidget* owner, TEditPurpose purpose)
     : QDialog(owner),
       Mode(new QGroupBox(QStringLiteral(" &Mode "), this)),
       ModeButtons(new QButtonGroup(this)),
@@ -30,7 +30,7 @@ TFilterEditForm::TFilterEditForm(QWidget* owner)
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setObjectName(QStringLiteral("FilterEditForm"));
-    setWindowTitle(QStringLiteral("Edit filter"));
+    setWindowTitle(purpose == TEditPurpose::Add ? QStringLiteral("Add filter") : QStringLiteral("Edit filter"));
     Mode->setObjectName(QStringLiteral("Mode"));
     IncludeButton->setObjectName(QStringLiteral("IncludeButton"));
     ExcludeButton->setObjectName(QStringLiteral("ExcludeButton"));
@@ -75,7 +75,10 @@ TFilterEditForm::TFilterEditForm(QWidget* owner)
     setTabOrder(OkButton, CancelButton);
     setTabOrder(CancelButton, CaseBox);
     setTabOrder(CaseBox, Edit);
-    IncludeButton->setFocus();
+    if (purpose == TEditPurpose::Add)
+        Edit->setFocus();
+    else
+        IncludeButton->setFocus();
 
     LoadBoxHistory(kFilterTextKey, *Edit);
 }

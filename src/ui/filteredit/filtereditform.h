@@ -3,6 +3,7 @@
 // at first), its text with the stored history, and the case box.
 
 #include "results/filter.h"
+#include "ui/common/editpurpose.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,8 +26,9 @@ class TFilterEditForm : public QDialog {
 
 public:
     // Loads the history of "\Software\Velliqor\FilterText" into Edit, the
-    // machine's first and then the user's.
-    explicit TFilterEditForm(QWidget* owner);
+    // machine's first and then the user's. A filter to add starts in its
+    // text, so that what the user types at once is its text.
+    explicit TFilterEditForm(QWidget* owner, TEditPurpose purpose = TEditPurpose::Edit);
     // Saves the history under the user's key, after OK and Cancel alike.
     ~TFilterEditForm() override;
 

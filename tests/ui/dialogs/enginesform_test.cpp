@@ -209,6 +209,34 @@ private slots:
         QCOMPARE(form.Rows(), kThree);
     }
 
+    // The editor's title says whether it adds a row or edits one.
+    void EditorTitleSaysWhatItDoes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("add") << "AddButton"
+                             << "Add engine";
+        QTest::newRow("edit") << "EditButton"
+                              << "Edit engine";
+    }
+
+    void EditorTitleSaysWhatItDoes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        TEnginesForm form(nullptr, kThree);
+        form.show();
+        List(form)->setCurrentRow(0);
+        QString seen;
+        TModalAnswer answer(&form, [&seen](QWidget* modal) {
+            seen = modal->windowTitle();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        Button(form, button.toLatin1().constData())->click();
+        QVERIFY(answer.Answered());
+        QCOMPARE(seen, title);
+    }
+
     void DeleteAndResetAskFirst_data()
     {
         QTest::addColumn<QString>("button");

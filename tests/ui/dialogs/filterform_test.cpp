@@ -195,6 +195,67 @@ private slots:
         QCOMPARE(RowsOf(form), RowTexts(kThree));
     }
 
+    // The editor's title says whether it adds a filter or edits one.
+    void EditorTitleSaysWhatItDoes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("add") << "AddButton"
+                             << "Add filter";
+        QTest::newRow("edit") << "EditButton"
+                              << "Edit filter";
+    }
+
+    void EditorTitleSaysWhatItDoes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        TFilterForm form(nullptr, kThree);
+        form.show();
+        form.findChild<QListWidget*>(QStringLiteral("ListBox"))->setCurrentRow(0);
+        QString seen;
+        TModalAnswer answer(&form, [&seen](QWidget* modal) {
+            seen = modal->windowTitle();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        Press(form, button.toLatin1().constData());
+        QVERIFY(answer.Answered());
+        QCOMPARE(seen, title);
+    }
+
+    // What the user types as soon as Add has opened the editor is the
+    // filter's text, which a mode chosen after it keeps.
+    void KeysTypedAtOnceAfterAddAreTheText()
+    {
+        TFilterForm form(nullptr, kThree);
+        form.show();
+        TSeenBox seen;
+        TModalAnswer answer(&form, [&seen](QWidget* modal) {
+            auto* edit = qobject_cast<TFilterEditForm*>(modal);
+            if (edit == nullptr || edit->focusWidget() == nullptr) {
+                qobject_cast<QDialog*>(modal)->reject();
+                return;
+            }
+            // Where the dialog's focus is, whether or not the window has come to the front yet.
+            QTest::keyClicks(edit->focusWidget(), QStringLiteral("spam"));
+            // No mode yet: OK asks for one and keeps the text.
+            TModalAnswer mode(edit, BoxAnswer(QStringLiteral("OK"), &seen));
+            edit->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+            edit->SetModeIndex(1);
+            if (edit->FilterText().isEmpty()) {
+                edit->reject();
+                return;
+            }
+            edit->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        });
+        Press(form, "AddButton");
+        QVERIFY(answer.Answered());
+        QCOMPARE(seen.Text, QString::fromLatin1(kFilterModeMissingMessage));
+        TFilterList expected = kThree;
+        expected.push_back({"spam", 1});
+        QVERIFY(SameFilters(form.Filters(), expected));
+    }
+
     void DeleteAndClearAskFirst_data()
     {
         QTest::addColumn<QString>("button");
