@@ -202,7 +202,8 @@ const char* FindSearchEngineHost(const char* from, const char* end, const TSearc
     return engines.FindHost(from, end);
 }
 
-std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines)
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines,
+                                      std::size_t hostFrom)
 {
     if (line.empty()) return std::nullopt;
     // A zero byte ends the line for every search below.
@@ -212,8 +213,9 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     // One pass over the line, going only as far as the rows asked so far
     // need, gives each row the first occurrence of its host text: a row
     // whose text is not there costs no search of its own.
+    if (hostFrom >= line.size()) return std::nullopt;
     const char* end = line.data() + line.size();
-    THostSearch::TFirstPlaces hosts = engines.HostPlaces(line.data(), end);
+    THostSearch::TFirstPlaces hosts = engines.HostPlaces(line.data() + hostFrom, end);
     const std::span<const std::int32_t> inUse = engines.InUse();
     for (std::size_t place = 0; place < inUse.size(); ++place) {
         const char* first = hosts.Of(place);

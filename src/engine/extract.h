@@ -23,9 +23,11 @@ const char* FindSearchEngineHost(const char* from, const char* end,
 // no search address with a phrase. The rows in use are tried in table
 // order, each at every occurrence of its host text from the left, and the
 // first that gives a phrase wins; Engine names its row. The line ends at its
-// first zero byte.
+// first zero byte. No host text of a row in use may start before `hostFrom`
+// (where FindSearchEngineHost found the first, so that the line is not
+// searched again up to it).
 std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch,
-                                      const TSearchEngines& engines = DefaultSearchEngines());
+                                      const TSearchEngines& engines = DefaultSearchEngines(), std::size_t hostFrom = 0);
 
 // Finds the phrase and position of one line and counts them in `ranges`
 // (at most one Add), on the line's day (FindLineDay) unless `readDays` is

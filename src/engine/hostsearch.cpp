@@ -490,7 +490,7 @@ const char* THostSearch::TFirstPlaces::Of(std::size_t place)
     if (text >= kKept) return FindText(from_, end_, search_.texts_[text]);
     while ((found_ >> text & 1) == 0) {
         if (scanned_ == end_) return end_;
-        const char* at = search_.Find(scanned_, end_);
+        const char* at = scanned_ == from_ ? from_ : search_.Find(scanned_, end_);
         if (at == end_) {
             scanned_ = end_;
             return end_;

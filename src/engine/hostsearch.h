@@ -42,7 +42,9 @@ public:
 
     // Where each text first starts in [from, end), found by one pass of Find
     // that goes no further than the texts asked for so far need: a line is
-    // searched once for all its texts, however many rows ask.
+    // searched once for all its texts, however many rows ask. The pass looks
+    // at `from` itself before it searches, so a caller that found a text
+    // there spares the search.
     class TFirstPlaces {
     public:
         TFirstPlaces(const THostSearch& search, const char* from, const char* end)

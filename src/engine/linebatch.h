@@ -67,6 +67,7 @@ struct TCutLines {
 // splitter's sink.
 struct TFoundReferrers {
     const TSearchEngines* Engines = nullptr;
+    const char* LastMark = nullptr;                          // where NextMark found a host text last
     bool ReadDays = true;                                    // each line's day (FindLineDay) goes with its referrer
     std::string Bytes;                                       // the phrases, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
@@ -75,11 +76,16 @@ struct TFoundReferrers {
     std::vector<TDay> Days;
     std::vector<char> Scratch;  // for decoding a phrase
 
-    const char* NextMark(const char* from, const char* end) const { return Engines->FindHost(from, end); }
+    const char* NextMark(const char* from, const char* end) { return LastMark = Engines->FindHost(from, end); }
+    // The line's host texts are read from the mark on: the splitter found
+    // none before it in the line.
     void Line(std::string_view line)
     {
         if (Scratch.size() < line.size()) Scratch.resize(line.size());
-        const auto found = FindReferrer(line, Scratch.data(), *Engines);
+        const std::size_t hostFrom = LastMark >= line.data() && LastMark < line.data() + line.size()
+                                         ? static_cast<std::size_t>(LastMark - line.data())
+                                         : 0;
+        const auto found = FindReferrer(line, Scratch.data(), *Engines, hostFrom);
         if (!found) return;
         Spans.emplace_back(Bytes.size(), found->Phrase.size());
         Positions.push_back(found->Position);

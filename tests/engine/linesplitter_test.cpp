@@ -1,4 +1,6 @@
+#include "engine/linebatch.h"
 #include "engine/linesplitter.h"
+#include "engine/searchengines.h"
 #include "engine/textsearch.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velliqor {
@@ -164,6 +167,49 @@ TEST(LineSplitter, CountsLinesOfEveryShapeAlike)
     }
     for (const std::size_t chunk : {1000, 4096, 65536, 1 << 20}) {
         EXPECT_EQ(Cut(TMarkedLines{"never"}, text, chunk).second, expected) << chunk;
+    }
+}
+
+// The sink that reads the referrers where the lines are cut starts each
+// line's host search at the mark: it must find what a line read whole gives,
+// whatever the chunks, with the referrer's host text at the mark, after
+// another row's, or after one that gives nothing.
+TEST(LineSplitter, FoundReferrersReadEachLineAsTheWholeLineReads)
+{
+    std::vector<TSearchEngine> rows = SearchEngineTable();
+    for (TSearchEngine& row : rows) row.On = true;
+    const TSearchEngines engines(rows);
+    const std::string lines[] = {
+        R"(1 "https://www.google.com/search?q=at+the+mark" www.bing.com/search?q=later)",
+        R"(2 "GET /?u=www.bing.com/x" "https://www.google.com/search?q=after+bing")",
+        R"(3 www.google.de/search?q=+ "https://www.bing.com/search?q=after+a+blank")",
+        R"(4 "https://duckduckgo.com/?q=duck&s=30")",
+        R"x(5 "-" "Googlebot/2.1 (+http://www.google.com/bot.html)")x",
+        "6 nothing here",
+    };
+    std::string text;
+    std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> expected;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+        std::string scratch(line.size(), '\0');
+        if (const auto found = FindReferrer(line, scratch.data(), engines))
+            expected.emplace_back(found->Phrase, found->Position, found->Engine);
+    }
+    ASSERT_EQ(expected.size(), 4u);
+    for (const std::size_t chunkSize : {1, 2, 5, 16, 64, 4096}) {
+        TFoundReferrers sink;
+        sink.Engines = &engines;
+        TLineSplitter splitter(1 << 20);
+        for (std::size_t at = 0; at < text.size(); at += chunkSize) {
+            const std::string piece = text.substr(at, chunkSize);
+            splitter.Feed(piece.data(), piece.size(), sink);
+        }
+        splitter.Finish(sink);
+        std::vector<TReferrer> found;
+        sink.ViewsInto(found);
+        std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> got;
+        for (const TReferrer& f : found) got.emplace_back(f.Phrase, f.Position, f.Engine);
+        EXPECT_EQ(got, expected) << "chunks of " << chunkSize;
     }
 }
 

@@ -37,15 +37,30 @@ struct TFound {
     std::string phrase;
     std::int32_t position;
     std::string engine;
+    bool operator==(const TFound&) const = default;
 };
 
-std::optional<TFound> Find(const std::string& line, const TSearchEngines& engines)
+std::optional<TFound> FindFrom(const std::string& line, const TSearchEngines& engines, std::size_t hostFrom)
 {
     std::string scratch(line.size(), '\0');
-    const auto found = FindReferrer(line, scratch.data(), engines);
+    const auto found = FindReferrer(line, scratch.data(), engines, hostFrom);
     if (!found) return std::nullopt;
     return TFound{std::string(found->Phrase), found->Position,
                   engines.Rows().at(static_cast<std::size_t>(found->Engine)).Name};
+}
+
+// What the line gives, read whole and, as the loader reads it, from the
+// first host text on, where the chunk search found it: both must agree.
+std::optional<TFound> Find(const std::string& line, const TSearchEngines& engines)
+{
+    const auto found = FindFrom(line, engines, 0);
+    const char* end = line.data() + line.size();
+    const char* host = FindSearchEngineHost(line.data(), end, engines);
+    if (host != end) {
+        EXPECT_EQ(FindFrom(line, engines, static_cast<std::size_t>(host - line.data())), found)
+            << line << " read from its first host text at " << host - line.data();
+    }
+    return found;
 }
 
 TEST(SearchEngineTable, OnlyGoogleIsOnAtFirst)
