@@ -9,7 +9,6 @@ QPushButton* ActionButton(QAction* action, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(action->text(), parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
     button->setEnabled(action->isEnabled());

@@ -10,8 +10,7 @@ class QWidget;
 
 namespace velliqor {
 
-// Enter belongs to the dialog's default button, whichever button has the
-// focus: the button is no auto-default one.
+// Like any push button of a dialog, it takes Enter while it has the focus.
 QPushButton* ActionButton(QAction* action, const QString& name, QWidget* parent);
 
 }  // namespace velliqor

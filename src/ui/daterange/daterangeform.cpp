@@ -52,7 +52,6 @@ TDateRangeForm::TDateRangeForm(QWidget* owner, TDayRange seen, const std::option
     PrepareDateEdit(*ToEdit, seen, start.Last);
     FromLabel->setBuddy(FromEdit);
     ToLabel->setBuddy(ToEdit);
-    AllButton->setAutoDefault(false);
     OKButton->setDefault(true);
     connect(AllButton, &QPushButton::clicked, this, [this] {
         allDates_ = true;

@@ -149,6 +149,36 @@ private slots:
         }
     }
 
+    // Return presses the button that has the focus.
+    void ReturnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("allDates");
+        QTest::newRow("OK") << "OKButton" << int(QDialog::Accepted) << false;
+        QTest::newRow("all dates") << "AllButton" << int(QDialog::Accepted) << true;
+        QTest::newRow("cancel") << "CancelButton" << int(QDialog::Rejected) << false;
+    }
+
+    void ReturnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        QFETCH(bool, allDates);
+        TDateRangeForm form(nullptr, kMarch, TDayRange{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QPushButton* focused = ButtonOf(form, button.toLatin1().constData());
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        QTest::keyClick(focused, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), result);
+        if (result != QDialog::Accepted) return;
+        const std::optional<TDayRange> shown{{DayOf(2024, 3, 5), DayOf(2024, 3, 9)}};
+        QCOMPARE(form.Range(), allDates ? std::nullopt : shown);
+    }
+
     void CancelRejects()
     {
         TDateRangeForm form(nullptr, kMarch, std::nullopt);

@@ -237,6 +237,52 @@ private slots:
         QCOMPARE(seen, title);
     }
 
+    // Return presses the button that has the focus: it does what that
+    // button does, and closes the dialog only from OK or Cancel.
+    void ReturnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opened");  // the dialog the button opens; empty: none
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("result");  // -1: the dialog stays open
+        QTest::newRow("add") << "AddButton"
+                             << "EngineEditForm" << Names(kThree) << -1;
+        QTest::newRow("edit") << "EditButton"
+                              << "EngineEditForm" << Names(kThree) << -1;
+        QTest::newRow("delete") << "DelButton"
+                                << "ConfirmBox" << Names(kThree) << -1;
+        QTest::newRow("move up") << "UpButton" << QString() << QStringList{"Shop", "Google", "Docs"} << -1;
+        QTest::newRow("reset") << "ResetButton"
+                               << "ConfirmBox" << Names(kThree) << -1;
+        QTest::newRow("OK") << "OKButton" << QString() << Names(kThree) << int(QDialog::Accepted);
+        QTest::newRow("cancel") << "CancelButton" << QString() << Names(kThree) << int(QDialog::Rejected);
+    }
+
+    void ReturnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, names);
+        QFETCH(int, result);
+        TEnginesForm form(nullptr, kThree);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        List(form)->setCurrentRow(1);
+        QPushButton* focused = Button(form, button.toLatin1().constData());
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        QString seen;
+        TModalAnswer answer(&form, [&seen](QWidget* modal) {
+            seen = modal->objectName();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(seen, opened);
+        QCOMPARE(Names(form.Rows()), names);
+        QCOMPARE(form.isVisible(), result == -1);
+        if (result != -1) QCOMPARE(form.result(), result);
+    }
+
     void DeleteAndResetAskFirst_data()
     {
         QTest::addColumn<QString>("button");

@@ -304,6 +304,49 @@ private slots:
         }
     }
 
+    // Return presses the button that has the focus: it opens what that
+    // button opens, and closes the dialog only from OK or Cancel.
+    void ReturnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opened");  // the dialog the button opens; empty: none
+        QTest::addColumn<int>("result");      // -1: the dialog stays open
+        QTest::newRow("add") << "AddButton"
+                             << "FilterEditForm" << -1;
+        QTest::newRow("edit") << "EditButton"
+                              << "FilterEditForm" << -1;
+        QTest::newRow("delete") << "DelButton"
+                                << "ConfirmBox" << -1;
+        QTest::newRow("clear all") << "ClrButton"
+                                   << "ConfirmBox" << -1;
+        QTest::newRow("OK") << "OKButton" << QString() << int(QDialog::Accepted);
+        QTest::newRow("cancel") << "CancelButton" << QString() << int(QDialog::Rejected);
+    }
+
+    void ReturnPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, opened);
+        QFETCH(int, result);
+        TFilterForm form(nullptr, kThree);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.findChild<QListWidget*>(QStringLiteral("ListBox"))->setCurrentRow(1);
+        auto* focused = form.findChild<QPushButton*>(button);
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        QString seen;
+        TModalAnswer answer(&form, [&seen](QWidget* modal) {
+            seen = modal->objectName();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(seen, opened);
+        QCOMPARE(form.isVisible(), result == -1);
+        if (result != -1) QCOMPARE(form.result(), result);
+        QVERIFY(SameFilters(form.Filters(), kThree));
+    }
+
     void OkAndCancelClose()
     {
         TFilterForm form(nullptr, kThree);
