@@ -99,13 +99,18 @@ bool SameEngineName(std::string_view a, std::string_view b)
                       [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::string EngineRowFault(const TSearchEngine& row)
+std::string EngineNameFault(std::string_view name)
 {
-    const std::string_view name = row.Name;
     if (name.empty()) return "the name is empty";
     if (std::any_of(name.begin(), name.end(), [](char c) { return IsControl(c) || c == ';'; }))
         return "the name " + Quoted(name) + " holds a control character or ';'";
     if (Trimmed(name).size() != name.size()) return "the name " + Quoted(name) + " begins or ends with a blank";
+    return {};
+}
+
+std::string EngineRowFault(const TSearchEngine& row)
+{
+    if (std::string fault = EngineNameFault(row.Name); !fault.empty()) return fault;
     const std::string_view host = row.Host;
     if (host.empty()) return "the host text is empty";
     if (std::any_of(host.begin(), host.end(), [](char c) { return IsBlank(c) || IsControl(c) || c == ';'; }))

@@ -43,9 +43,12 @@ std::string RowCharset(std::string_view name);
 // Whether two row names are one, letter case aside (ASCII).
 bool SameEngineName(std::string_view a, std::string_view b);
 
-// What is wrong with a row, empty when nothing: a name that is empty or
-// holds a control byte or ';'; a host text that is empty or holds a blank,
-// a control byte or ';'; no phrase key, or a key that is empty, does not end
+// What is wrong with a row's name, empty when nothing: it is empty, holds a
+// control byte or ';', or begins or ends with a blank.
+std::string EngineNameFault(std::string_view name);
+// What is wrong with a row, empty when nothing: a name that EngineNameFault
+// refuses; a host text that is empty or holds a blank, a control byte or
+// ';'; no phrase key, or a key that is empty, does not end
 // in '=' or holds a blank, a control byte, ',' or ';' (the position key
 // likewise, though it may be empty); a page size outside 1 to 1000; a
 // charset that is no charset name. The separators are refused so that every

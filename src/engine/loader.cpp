@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -62,6 +63,13 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
         }
     };
     TLoadResult result;
+    // Results files may each count up to the largest count of lines, and
+    // the load's count must still hold them all.
+    const auto countLines = [&](const std::string& name, std::int64_t lines) {
+        if (lines > std::numeric_limits<std::int64_t>::max() - result.Lines)
+            FailToRead(name, "More lines than a load can count");
+        result.Lines += lines;
+    };
 
     // Several files: the compressed ones are read on threads of their own,
     // up to one per core, while the loader takes the batches in order.
@@ -101,7 +109,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                     consumed = before + read;
                     reportProgress();
                 });
-                result.Lines += kept.Lines;
+                countLines(name, kept.Lines);
                 result.Logs.insert(result.Logs.end(), kept.Logs.begin(), kept.Logs.end());
                 if (observer.StopRequested()) {
                     result.Stopped = true;
@@ -120,7 +128,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
             const auto stop = [&] {
                 // The line under way is cut off: it is neither handed on nor counted.
                 const std::int64_t lines = linesSeen - (endsInLine ? 1 : 0);
-                result.Lines += lines;
+                countLines(name, lines);
                 result.Logs.push_back({name, position, lines});
                 result.Stopped = true;
             };
@@ -147,7 +155,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 }
                 position = batch.FilePosition;
                 if (batch.Last) {
-                    result.Lines += batch.LinesSeen;
+                    countLines(name, batch.LinesSeen);
                     result.Logs.push_back({name, batch.FilePosition, batch.LinesSeen});
                     if (const std::uint64_t ignored = input.TrailingBytesIgnored(); ignored > 0) {
                         observer.Warning(displayName, TrailingBytesWarning(name, ignored));

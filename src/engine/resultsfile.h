@@ -71,8 +71,9 @@ struct TResultsSummary {
 // Adds a results file's entries to `ranges` as though its lines were read
 // now, after those the table holds: hits and hits by day add up, an entry
 // made here keeps the spelling the file has. The file's engine rows are
-// matched to the table's by name and charset; a row the table lacks is
-// appended to its rows (as a label: no load reads with it), and the table
+// matched to the table's by name, letter case aside, and charset; a row the
+// table lacks is appended to its rows (as a label: no load reads with it),
+// named apart by its charset where another row has its name, and the table
 // shows engines apart when the file did or when a row was appended. `file` stands at the first byte of the magic.
 // `progress` is told the bytes of `file` read so far. Throws
 // EResultsFileError; the table may then hold part of the file, and the

@@ -2,6 +2,8 @@
 // The pieces of the results file's layout that its writer and its reader
 // share (docs/results-file.md): the header, the body's numbers and its end.
 
+#include "enginerow.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,6 +27,12 @@ inline constexpr std::uint64_t kMaxLogNameBytes = std::uint64_t{64} << 20;
 // Engine rows are few, and their names and charsets short.
 inline constexpr std::uint64_t kMaxEngineRows = 1024;
 inline constexpr std::uint64_t kMaxEngineTextSize = 1024;
+
+// Whether an engine table could hold a row of this name and charset.
+inline bool IsEngineLabel(std::string_view name, std::string_view charset)
+{
+    return EngineNameFault(name).empty() && IsCharsetName(charset);
+}
 
 // Unsigned LEB128: seven bits a byte, the low ones first, the top bit set
 // on every byte but the last. At most 10 bytes.

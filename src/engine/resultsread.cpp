@@ -194,6 +194,7 @@ constexpr std::uint64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
 // What the entries are read against: the fields before them.
 struct TFileHead {
     std::uint32_t Version = 0;
+    std::int64_t Lines = 0;
     std::int64_t LinesWithoutDate = 0;
     // The table's row for each of the file's.
     std::vector<std::int32_t> Engines;
@@ -204,51 +205,99 @@ TResultsSummary ReadSummary(TBodyReader& body, TFileHead& head)
 {
     TResultsSummary summary;
     summary.Lines = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
-    head.LinesWithoutDate = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
+    head.Lines = summary.Lines;
+    head.LinesWithoutDate =
+        static_cast<std::int64_t>(body.Number(static_cast<std::uint64_t>(summary.Lines), "lines without a date"));
     const std::uint64_t logs = body.Number(results::kMaxLogs, "log count");
     std::string name;
     std::uint64_t nameBytes = 0;
+    std::int64_t linesLeft = summary.Lines;
     for (std::uint64_t i = 0; i < logs; ++i) {
         body.Text(results::kMaxLogNameSize, name);
         nameBytes += name.size();
         if (nameBytes > results::kMaxLogNameBytes) Damaged("log names");
         const auto bytes = static_cast<std::int64_t>(body.Number(kMaxCount, "log size"));
-        const auto lines = static_cast<std::int64_t>(body.Number(kMaxCount, "line count"));
+        // The lines are those of the logs.
+        const auto lines = static_cast<std::int64_t>(body.Number(static_cast<std::uint64_t>(linesLeft), "line count"));
+        linesLeft -= lines;
         summary.Logs.push_back({name, bytes, lines});
     }
+    if (linesLeft != 0) Damaged("line count");
     return summary;
 }
 
-// The file's engine rows as rows of the table: the one of the same name
-// and charset, else a row appended.
+// The table's engine rows, by which the rows of a file are found: the one
+// of the same name, letter case aside, and charset. A row that none matches
+// is appended; where its name is taken by a row of another charset, which
+// is another engine, it is named apart by its charset ("Shop (GB18030)"),
+// so that no two rows are shown alike. A table saved and read again finds
+// its rows by those names.
+class TEngineRowsByName {
+public:
+    explicit TEngineRowsByName(std::vector<TEngineLabel> rows) : rows_(std::move(rows))
+    {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            byName_.try_emplace(Folded(rows_[i].Name), static_cast<std::int32_t>(i));
+    }
+    // The table's row for `row`, appended when new.
+    std::int32_t RowOf(const TEngineLabel& row)
+    {
+        for (int apart = 0;; ++apart) {
+            std::string name = apart == 0 ? row.Name : NamedApart(row, apart);
+            const auto [found, free] = byName_.try_emplace(Folded(name), static_cast<std::int32_t>(rows_.size()));
+            if (free) {
+                rows_.push_back({std::move(name), row.Charset});
+                return found->second;
+            }
+            if (rows_[static_cast<std::size_t>(found->second)].Charset == row.Charset) return found->second;
+        }
+    }
+    const std::vector<TEngineLabel>& Rows() const { return rows_; }
+
+private:
+    static std::string Folded(std::string_view name)
+    {
+        std::string folded(name);
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return folded;
+    }
+    // "Shop (GB18030)", then "Shop (GB18030, 2)" and on; a long name cut
+    // short where a character starts, so that a file can keep it.
+    static std::string NamedApart(const TEngineLabel& row, int apart)
+    {
+        std::string apartBy = " (" + (row.Charset.empty() ? std::string("Windows-1252") : row.Charset);
+        if (apart > 1) apartBy += ", " + std::to_string(apart);
+        apartBy += ")";
+        std::size_t kept = std::min(row.Name.size(), results::kMaxEngineTextSize - apartBy.size());
+        // A UTF-8 character has up to three bytes after its first.
+        for (int back = 0;
+             back < 3 && kept < row.Name.size() && (static_cast<unsigned char>(row.Name[kept]) & 0xC0) == 0x80; ++back)
+            --kept;
+        return row.Name.substr(0, kept) + apartBy;
+    }
+
+    std::vector<TEngineLabel> rows_;
+    std::unordered_map<std::string, std::int32_t> byName_;  // by the folded name
+};
+
+// The file's engine rows as rows of the table (TEngineRowsByName).
 std::vector<std::int32_t> ReadEngines(TBodyReader& body, TRanges& ranges)
 {
     const bool several = body.Number(1, "engine flag") == 1;
     const std::uint64_t count = body.Number(results::kMaxEngineRows, "engine count");
-    std::vector<TEngineLabel> rows = ranges.Engines();
-    // Each row looked up once, whatever the rows the table holds.
-    using TLabel = std::pair<std::string, std::string>;
-    const auto hash = [](const TLabel& label) {
-        return std::hash<std::string>{}(label.first) ^ std::hash<std::string>{}(label.second) * 0x9E3779B97F4A7C15u;
-    };
-    std::unordered_map<TLabel, std::int32_t, decltype(hash)> rowOf(rows.size(), hash);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rowOf.try_emplace({rows[i].Name, rows[i].Charset}, static_cast<std::int32_t>(i));
-    bool appended = false;
+    TEngineRowsByName rows(ranges.Engines());
     std::vector<std::int32_t> tableRows;
     TEngineLabel row;
     for (std::uint64_t i = 0; i < count; ++i) {
         body.Text(results::kMaxEngineTextSize, row.Name);
         body.Text(results::kMaxEngineTextSize, row.Charset);
-        const auto [found, added] = rowOf.try_emplace({row.Name, row.Charset}, static_cast<std::int32_t>(rows.size()));
-        if (added) {
-            rows.push_back(row);
-            appended = true;
-        }
-        tableRows.push_back(found->second);
+        if (!results::IsEngineLabel(row.Name, row.Charset)) Damaged("engine row");
+        tableRows.push_back(rows.RowOf(row));
     }
-    const bool severalNow = ranges.SeveralEngines() || several || appended;
-    ranges.SetEngines(std::move(rows), severalNow);
+    const bool appended = rows.Rows().size() > ranges.Engines().size();
+    ranges.SetEngines(rows.Rows(), ranges.SeveralEngines() || several || appended);
     return tableRows;
 }
 
@@ -397,6 +446,8 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
     // date, but where a count saturated and may hide some.
     std::int64_t onNoDay = 0;
     bool saturated = false;
+    // A line gives one hit at most, and a count that saturated fewer.
+    std::int64_t hitsLeft = head.Lines;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view phrase = batch->Read(body, body.Number(results::kMaxPhraseSize, "length out of range"));
         const std::int64_t position = body.Signed();
@@ -406,6 +457,8 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
         const std::int32_t engineRow = engine == 0 ? -1 : engines[engine - 1];
         const auto hits = static_cast<std::int64_t>(body.Number(kMaxHits, "hits out of range"));
         if (hits == 0) Damaged("an entry without hits");
+        if (hits > hitsLeft) Damaged("more hits than lines");
+        hitsLeft -= hits;
         batch->StartKey(phrase, static_cast<std::int32_t>(position), engineRow, hits);
         const std::uint64_t runs = body.Number(static_cast<std::uint64_t>(hits), "more runs than hits");
         std::int64_t onDays = 0;

@@ -108,6 +108,8 @@ void CheckReadable(const TRanges& ranges, const TLoadResult& load)
     for (const TEngineLabel& row : ranges.Engines()) {
         if (row.Name.size() > results::kMaxEngineTextSize || row.Charset.size() > results::kMaxEngineTextSize)
             throw std::runtime_error("an engine name longer than a results file keeps");
+        if (!results::IsEngineLabel(row.Name, row.Charset))
+            throw std::runtime_error("an engine row of a name or charset that no row may have");
     }
 }
 

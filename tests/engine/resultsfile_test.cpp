@@ -3,6 +3,7 @@
 // spelling; every phrase byte survives; a file that is cut, damaged or of a
 // newer version is an error naming it, and never part of a table.
 
+#include "engine/enginerow.h"
 #include "engine/loader.h"
 #include "engine/ranges.h"
 #include "engine/resultsfile.h"
@@ -347,6 +348,60 @@ TEST(ResultsFile, AnEngineRowTheLoadLacksIsAddedByName)
     EXPECT_EQ(table.Engines().size(), SearchEngineTable().size() + 1);
     EXPECT_TRUE(table.SeveralEngines());
     EXPECT_EQ(table.Get(0).Position, 20);
+}
+
+// Rows of one name, letter case aside, are one engine when their charsets
+// are one; a row of another charset is another engine, appended under a
+// name that tells it apart, which a table saved and merged again finds.
+TEST(ResultsFile, EngineRowsOfOneNameAndAnotherCharsetAreNamedApart)
+{
+    TTempFolder folder;
+    const std::string log =
+        folder.Write("shop.log", "1.2.3.4 - - " + Stamp(DayOf(2024, 3, 1)) +
+                                     " \"GET / HTTP/1.1\" 200 5 \"https://shop.example/search?q=hat&page=2\" \"-\"\n");
+    const auto saved = [&](const std::string& name, const std::string& rowName, const std::string& charset) {
+        TSearchEngine row = ShopRow();
+        row.Name = rowName;
+        row.Charset = charset;
+        TLoadOptions options;
+        options.Engines = TSearchEngines({row});
+        const std::string path = folder.Path() + "/" + name;
+        Save({log}, options, path);
+        return path;
+    };
+    const std::string plain = saved("plain.vqr", "Shop", "");
+    const std::string chinese = saved("chinese.vqr", "Shop", "GB18030");
+    const std::string lower = saved("lower.vqr", "shop", "");
+    const std::string merged = folder.Path() + "/merged.vqr";
+    Save({plain, chinese}, {}, merged);
+
+    using TByEngine = std::vector<std::pair<std::string, std::int32_t>>;
+    struct TCase {
+        std::vector<std::string> names;
+        TLoadOptions options;
+        TByEngine hits;  // by engine row name, in key order
+    } cases[] = {
+        {{plain, chinese}, {}, {{"Shop", 1}, {"Shop (GB18030)", 1}}},
+        {{chinese, plain}, {}, {{"Shop", 1}, {"Shop (Windows-1252)", 1}}},
+        {{plain, lower}, {}, {{"Shop", 2}}},
+        {{merged, chinese}, {}, {{"Shop", 1}, {"Shop (GB18030)", 2}}},
+        {{chinese}, WithEngines({"Google", "Shop"}), {{"Shop (GB18030)", 1}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.names.front() + ", " + c.names.back());
+        TRanges table;
+        TLoadObserver observer;
+        LoadLogs(c.names, table, observer, c.options);
+        TByEngine hits;
+        for (std::int32_t i = 0; i < table.Count(); ++i)
+            hits.emplace_back(table.EngineName(table.Get(i).Engine), table.Get(i).Hits);
+        EXPECT_EQ(hits, c.hits);
+        const std::vector<TEngineLabel>& rows = table.Engines();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(SameEngineName(rows[i].Name, rows[j].Name)) << rows[i].Name;
+        }
+    }
 }
 
 // Every byte value, in a phrase of its own and all in one, in two spellings

@@ -142,6 +142,124 @@ TEST(ResultsLimits, DaysAndLinesWithoutADateAreWhatTheEntriesHold)
     }
 }
 
+// What a load leaves always holds together: its lines are its logs' lines,
+// no fewer than its hits or its lines without a date, and its engine rows
+// are rows that the engine table could have. A position is any a load
+// reads from an offset in an address, the smallest included.
+TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
+{
+    // `lines` in all and in each log, lines without a date, an engine row,
+    // entries of these hits on no day, all at `position`.
+    struct TFields {
+        std::uint64_t lines = 10;
+        std::vector<std::uint64_t> logLines{10};
+        std::uint64_t withoutDate = 2;
+        TEngineLabel engine{"Shop", ""};
+        std::vector<std::uint64_t> hits{2};
+        std::int64_t position = 3;
+    };
+    const auto file = [](const TFields& f) {
+        TResultsBody body;
+        body.Number(f.lines).Number(f.withoutDate).Number(f.logLines.size());
+        for (const std::uint64_t lines : f.logLines) body.Text("log").Number(0).Number(lines);
+        body.Number(0).Number(1).Text(f.engine.Name).Text(f.engine.Charset);
+        body.Number(0).Number(f.hits.size());
+        for (std::size_t i = 0; i < f.hits.size(); ++i)
+            body.Text("hat " + std::to_string(i)).Signed(f.position).Number(1).Number(f.hits[i]).Number(0);
+        return body.End().File();
+    };
+    const auto with = [](auto change) {
+        TFields f;
+        change(f);
+        return f;
+    };
+    struct TCase {
+        const char* what;
+        TFields fields;
+        std::string error;
+    } cases[] = {
+        {"as a load leaves them", {}, ""},
+        {"a line without a date and none in all", with([](TFields& f) {
+             f.lines = 0;
+             f.logLines = {0};
+             f.withoutDate = 1;
+             f.hits = {1};
+         }),
+         "damaged results file (lines without a date)"},
+        {"fewer lines in the logs", with([](TFields& f) {
+             f.logLines = {4, 5};
+         }),
+         "damaged results file (line count)"},
+        {"more lines in the logs", with([](TFields& f) {
+             f.logLines = {4, 7};
+         }),
+         "damaged results file (line count)"},
+        {"lines in no log", with([](TFields& f) { f.logLines = {}; }), "damaged results file (line count)"},
+        {"as many hits as lines", with([](TFields& f) {
+             f.hits = {4, 6};
+             f.withoutDate = 10;
+         }),
+         ""},
+        {"more hits than lines", with([](TFields& f) {
+             f.hits = {4, 7};
+             f.withoutDate = 10;
+         }),
+         "damaged results file (more hits than lines)"},
+        {"the smallest position", with([](TFields& f) { f.position = std::numeric_limits<std::int32_t>::min(); }), ""},
+        {"a name with a TAB", with([](TFields& f) { f.engine.Name = "Sh\top"; }), "damaged results file (engine row)"},
+        {"a name with a line break", with([](TFields& f) { f.engine.Name = "Shop\n"; }),
+         "damaged results file (engine row)"},
+        {"a name with an escape", with([](TFields& f) { f.engine.Name = "\x1b[2JShop"; }),
+         "damaged results file (engine row)"},
+        {"a name with a ';'", with([](TFields& f) { f.engine.Name = "Shop;x"; }), "damaged results file (engine row)"},
+        {"a name that starts with a blank", with([](TFields& f) { f.engine.Name = " Shop"; }),
+         "damaged results file (engine row)"},
+        {"an empty name", with([](TFields& f) { f.engine.Name = ""; }), "damaged results file (engine row)"},
+        {"a name of any other bytes", with([](TFields& f) { f.engine.Name = "Caf\xC3\xA9 (2), \"x\""; }), ""},
+        {"a charset", with([](TFields& f) { f.engine.Charset = "GB18030"; }), ""},
+        {"no charset's name", with([](TFields& f) { f.engine.Charset = "GB 18030"; }),
+         "damaged results file (engine row)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LoadError(file(c.fields)), c.error);
+    }
+}
+
+// Each results file may count up to the largest count of lines; a load
+// whose files count more together fails, naming the file that went beyond.
+TEST(ResultsLimits, LinesBeyondWhatALoadCountsFailTheLoad)
+{
+    TTempFolder folder;
+    const auto maxLines = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - 1);
+    TResultsBody body;
+    body.Number(maxLines).Number(0).Number(1).Text("log").Number(0).Number(maxLines);
+    NoEngineRows(body);
+    NoEntries(body);
+    const std::string most = folder.Write("most.vqr", body.File());
+    const std::string log = folder.Write("two.log", "a line\nanother\n");
+    struct TCase {
+        std::vector<std::string> names;
+        std::string failing;  // empty: the load succeeds
+    } cases[] = {
+        {{most}, ""},
+        {{most, most}, most},
+        {{most, log}, log},
+        {{log, most}, most},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        TRanges table;
+        TLoadObserver observer;
+        try {
+            EXPECT_EQ(LoadLogs(c.names, table, observer).Lines, static_cast<std::int64_t>(maxLines));
+            EXPECT_EQ(c.failing, "");
+        } catch (const ELoadError& e) {
+            EXPECT_EQ(e.what(), "Cannot read file \"" + c.failing + "\": More lines than a load can count");
+        }
+    }
+}
+
 // An entry of more runs than a batch of the reader holds is taken in by
 // parts, which add up to the entry the file holds: its hits, its hits by
 // day, the spelling that each day starts with, and its hits on no day.
@@ -222,6 +340,10 @@ TEST(ResultsLimits, WhatTheReaderRefusesIsNotWritten)
          {},
          "more engine rows than a results file keeps"},
         {"a longer engine name", {{std::string(1025, 'n'), ""}}, {}, "an engine name longer than a results file keeps"},
+        {"an engine name with a line break",
+         {{"Shop\n", ""}},
+         {},
+         "an engine row of a name or charset that no row may have"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -87,10 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ranges.StoreMaxima();
 
     const std::string name = Folder() + "/again.vqr";
-    // The lines without a date as a load of the table reports them, which
-    // the reader checks against the entries.
+    // The lines as a load of the table reports them, which the reader
+    // checks against the entries: no fewer than the hits or than those
+    // without a date, and all of them in the logs.
     velliqor::TLoadResult load;
     load.LinesWithoutDate = ranges.HitsWithoutDay();
+    for (std::int32_t i = 0; i < ranges.Count(); ++i) load.Lines += ranges.Get(i).Hits;
+    load.Lines = std::max(load.Lines, load.LinesWithoutDate);
+    load.Logs = {{"log", 0, load.Lines}};
     velliqor::WriteResultsFile(name, ranges, load);
     TRanges again;
     velliqor::TLoadObserver observer;
