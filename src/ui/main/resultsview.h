@@ -8,6 +8,7 @@
 // No row is current until the user picks one: a row the view made current
 // by itself, as focus comes in, would be selected and scrolled to by the
 // next sort. Tab moves on to the next control instead of walking the cells.
+// Shift+F10 opens the context menu, as the Menu key does.
 
 #include <QTableView>
 

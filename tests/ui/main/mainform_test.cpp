@@ -620,6 +620,24 @@ private slots:
         QCOMPARE(Cell(*form, view->currentIndex().row(), kColumnPhrase), QStringLiteral("delta two"));
     }
 
+    // Shift+F10 opens the table's context menu at the current row, as the
+    // Menu key does (which only the platform turns into a menu request).
+    void shiftF10OpensTheContextMenu()
+    {
+        auto form = MakeForm();
+        Load(*form, {WriteLog("access.log", SmallSample().Bytes)});
+        QTableView* view = form->ListView();
+        view->setFocus();
+        const QModelIndex current = form->Model()->index(1, kColumnPhrase);
+        view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
+        QVERIFY(!popup->isVisible());
+        QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(RunEventsUntil([&] { return popup->isVisible(); }));
+        QCOMPARE(popup->pos(), view->viewport()->mapToGlobal(view->visualRect(current).center()));
+        popup->close();
+    }
+
     void copiesSelectedRows_data()
     {
         QTest::addColumn<bool>("tabDelimited");
