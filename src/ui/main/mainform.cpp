@@ -65,7 +65,7 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      std::nullopt, false},
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
-    {TMainAction::SaveResults, "SaveResultsAction", "File", "Save &Results...",
+    {TMainAction::SaveResults, "SaveResultsAction", "File", "&Save Results...",
      "Keep the table in a results file, to open later with new logs", QKeySequence(), std::nullopt, false},
     {TMainAction::SaveChart, "SaveChartAction", "File", "Save C&hart...", "Write the charts to a PNG or SVG file",
      QKeySequence(), std::nullopt, false},

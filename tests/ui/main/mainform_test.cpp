@@ -185,6 +185,8 @@ private slots:
             "Read the same files again");
         row(TMainAction::Export, "ExportAction", "File", "Export...", QKeySequence("Ctrl+E"), false,
             "Write the list to a CSV or TSV file");
+        row(TMainAction::SaveResults, "SaveResultsAction", "File", "&Save Results...", {}, false,
+            "Keep the table in a results file, to open later with new logs");
         row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true, "");
         row(TMainAction::Engines, "EnginesAction", "File", "E&ngines...", {}, false,
             "Choose the search engines that loads read");
@@ -269,6 +271,29 @@ private slots:
         QCOMPARE(popup->actions(),
                  QList<QAction*>({form->Action(TMainAction::Copy), form->Action(TMainAction::SelectAll),
                                   form->Action(TMainAction::EveryPosition)}));
+    }
+
+    // Alt and a letter reach one entry of a menu; the View menu's H, which
+    // both Sort by Hits and Hide single words have from their first design,
+    // is the one letter shared.
+    void menuAcceleratorsAreDistinct()
+    {
+        auto form = MakeForm();
+        QStringList shared;
+        const auto collect = [&shared](const QString& where, const QList<QAction*>& entries) {
+            QMap<QString, QStringList> byLetter;
+            for (QAction* entry : entries) {
+                const QKeySequence mnemonic = QKeySequence::mnemonic(entry->text());
+                if (!entry->isSeparator() && !mnemonic.isEmpty())
+                    byLetter[mnemonic.toString()]
+                        << (entry->objectName().isEmpty() ? entry->text() : entry->objectName());
+            }
+            for (auto letter = byLetter.cbegin(); letter != byLetter.cend(); ++letter)
+                if (letter.value().size() > 1) shared << where + ": " + letter.key() + " " + letter.value().join(' ');
+        };
+        collect(QStringLiteral("menu bar"), form->menuBar()->actions());
+        for (QAction* menu : form->menuBar()->actions()) collect(menu->text(), menu->menu()->actions());
+        QCOMPARE(shared, QStringList{"&View: Alt+H ByHitAction WordAction"});
     }
 
     void exitKeysCloseTheWindow_data()
