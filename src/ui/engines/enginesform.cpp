@@ -2,6 +2,7 @@
 
 #include "engine/enginerow.h"
 #include "results/enginetexts.h"
+#include "results/richtext.h"
 #include "ui/common/actionbutton.h"
 #include "ui/common/messageboxes.h"
 #include "ui/engines/engineeditform.h"
@@ -97,7 +98,7 @@ void TEnginesForm::ShowRows(int current)
         auto* item = new QListWidgetItem(EngineRowText(row), ListBox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(row.On ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(QString::fromStdString(FormatEngineRow(row)));
+        item->setToolTip(PlainAsRichText(QString::fromStdString(FormatEngineRow(row))));
     }
     showing_ = false;
     ListBox->setCurrentRow(current);
@@ -123,7 +124,7 @@ void TEnginesForm::ItemChanged(QListWidgetItem* item)
     if (showing_ || row < 0 || row >= static_cast<int>(rows_.size())) return;
     TSearchEngine& engine = rows_[static_cast<std::size_t>(row)];
     engine.On = item->checkState() == Qt::Checked;
-    item->setToolTip(QString::fromStdString(FormatEngineRow(engine)));
+    item->setToolTip(PlainAsRichText(QString::fromStdString(FormatEngineRow(engine))));
 }
 
 void TEnginesForm::AddActionExecute()

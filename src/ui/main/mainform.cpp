@@ -351,6 +351,8 @@ void TMainForm::CreateStatusBar()
     progressPanel_ = new TProgressWidget(bar);
     statusLabel_ = new QLabel(bar);
     statusLabel_->setObjectName(QStringLiteral("StatusPanel1"));
+    // It names files and says what the settings hold: text, not markup.
+    statusLabel_->setTextFormat(Qt::PlainText);
     bar->addWidget(progressPanel_, 0);
     bar->addWidget(statusLabel_, 1);
     // Beside the load's text and never hidden by a command's hint: the list

@@ -137,6 +137,21 @@ private slots:
         QCOMPARE(title, data.Title);
     }
 
+    // A load's warning names the file in the status bar.
+    void statusBarShowsFileNamesAsWritten()
+    {
+        const std::string name = "<font size=7 color=red>BIG.log";
+        const QString log = WriteLog(name, std::string("\0binary\n", 8) + test::DatedSearch("01/Mar/2024", "x"));
+        TMainForm form;
+        form.show();
+        QVERIFY(test::OpenFiles(form, {log}));
+        const auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+        QVERIFY(status != nullptr);
+        QVERIFY2(status->text().contains(QString::fromStdString(name)), qPrintable(status->text()));
+        QVERIFY2(Shown(status->text(), status->textFormat()).contains(QString::fromStdString(name)),
+                 qPrintable(Shown(status->text(), status->textFormat())));
+    }
+
     void messageBoxesShowTheirTextAsWritten_data()
     {
         QTest::addColumn<int>("box");
@@ -165,6 +180,26 @@ private slots:
         show[box]();
         QVERIFY(closer.Closed);
         QCOMPARE(shown, text);
+    }
+
+    // A row's whole text is its item's tool tip.
+    void enginesListTipsShowRowsAsWritten()
+    {
+        const std::vector<TSearchEngine> rows = {
+            ParseEngineRow(kBig.toStdString() + ";shop.example.com/search;term=;page=;page1;20"),
+            ParseEngineRow(ImageOf(ImagePath()).toStdString() + ";example.org/find;q=;;offset;10"),
+        };
+        TEnginesForm form(nullptr, rows);
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("ListBox"));
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->count(), 2);
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(Shown(list->item(row)->toolTip()),
+                     QString::fromStdString(FormatEngineRow(rows[static_cast<std::size_t>(row)])));
+        // Switched off, the row says so.
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(Shown(list->item(0)->toolTip()), QString::fromStdString(FormatEngineRow(form.Rows()[0])));
+        QVERIFY(!form.Rows()[0].On);
     }
 };
 
