@@ -405,12 +405,14 @@ AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups]
 // The steps that the run-up tests at once.
 constexpr std::size_t kRunUpSteps = 4;
 
-// Whether any lane of the kRunUpSteps steps from `p` on is admitted, by one
-// test: most of a log admits none, and the test shares its port with the
-// lookups, which bound the speed.
+// The kRunUpSteps steps from `p` on, their lookups independent of each
+// other: each step's buckets group by group, as AdmittedLanes gives them,
+// and whether any lane of them is admitted, by one test (most of a log
+// admits none, and the test shares its port with the lookups, which bound
+// the speed).
 template <std::size_t Groups>
 [[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline bool
-AnyAdmittedInRunUp(const char* p, const __m512i (&tables)[Groups][THostSearch::kFingerprint])
+RunUp(const char* p, const __m512i (&tables)[Groups][THostSearch::kFingerprint], __m512i (&bits)[kRunUpSteps][Groups])
 {
     constexpr __mmask64 kAll = ~__mmask64{0};
     __m512i any = _mm512_setzero_si512();
@@ -422,10 +424,20 @@ AnyAdmittedInRunUp(const char* p, const __m512i (&tables)[Groups][THostSearch::k
             for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
                 b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
             }
+            bits[step][g] = b;
             any = _mm512_or_si512(any, b);
         }
     }
     return _mm512_test_epi8_mask(any, any) != 0;
+}
+
+// The admitted lanes of one step's buckets.
+template <std::size_t Groups>
+[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline std::uint64_t LanesOf(const __m512i (&bits)[Groups])
+{
+    __m512i any = bits[0];
+    for (std::size_t g = 1; g < Groups; ++g) any = _mm512_or_si512(any, bits[g]);
+    return _mm512_test_epi8_mask(any, any);
 }
 
 // The last step reads only up to `end`: its loads are masked (the bytes
@@ -436,21 +448,32 @@ template <std::size_t Groups>
 {
     constexpr std::ptrdiff_t kWidth = 64;
     constexpr auto kStep = kWidth + static_cast<std::ptrdiff_t>(kFingerprint) - 1;
+    constexpr auto kRunUp = static_cast<std::ptrdiff_t>(kRunUpSteps) * kWidth;
     __m512i tables[Groups][kFingerprint];
     for (std::size_t g = 0; g < Groups; ++g) {
         for (std::size_t k = 0; k < kFingerprint; ++k) {
             tables[g][k] = _mm512_load_si512(byteGroups_[g].Bits[k]);
         }
     }
+    __m512i runUp[kRunUpSteps][Groups];
     __m512i bits[Groups];
     for (;;) {
         std::uint64_t lanes = 0;
-        // A run-up that finds a candidate leaves its steps to be taken one by one.
-        constexpr auto kRunUp = static_cast<std::ptrdiff_t>(kRunUpSteps) * kWidth;
+        const __m512i* stepBits = bits;
+        // A run-up that finds a candidate hands on the first of its steps
+        // that holds one, whose lookups it has made.
         for (; end - p >= kRunUp - kWidth + kStep; p += kRunUp) {
-            if (AnyAdmittedInRunUp<Groups>(p, tables)) break;
+            if (!RunUp<Groups>(p, tables, runUp)) continue;
+            for (std::size_t step = 0;; ++step, p += kWidth) {
+                lanes = LanesOf<Groups>(runUp[step]);
+                if (lanes != 0) {
+                    stepBits = runUp[step];
+                    break;
+                }
+            }
+            break;
         }
-        for (; end - p >= kStep; p += kWidth) {
+        for (; lanes == 0 && end - p >= kStep; p += kWidth) {
             lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
             if (lanes != 0) break;
         }
@@ -462,7 +485,7 @@ template <std::size_t Groups>
         }
         if (lanes != 0) {
             alignas(64) std::uint8_t admitted[Groups][kWidth];
-            for (std::size_t g = 0; g < Groups; ++g) _mm512_store_si512(admitted[g], bits[g]);
+            for (std::size_t g = 0; g < Groups; ++g) _mm512_store_si512(admitted[g], stepBits[g]);
             for (; lanes != 0; lanes &= lanes - 1) {
                 const auto lane = static_cast<std::size_t>(__builtin_ctzll(lanes));
                 for (std::size_t g = 0; g < Groups; ++g) {
@@ -484,9 +507,8 @@ const char* THostSearch::Find(const char* from, const char* end) const
     return FindBy(best, from, end);
 }
 
-const char* THostSearch::TFirstPlaces::Of(std::size_t place)
+const char* THostSearch::TFirstPlaces::Scan(std::uint16_t text)
 {
-    const std::uint16_t text = search_.textAt_[place];
     if (text >= kKept) return FindText(from_, end_, search_.texts_[text]);
     while ((found_ >> text & 1) == 0) {
         if (scanned_ == end_) return end_;

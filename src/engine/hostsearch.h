@@ -52,9 +52,21 @@ public:
         {
         }
         // The first start of the text at `place` in the list given, or `end`.
-        const char* Of(std::size_t place);
+        const char* Of(std::size_t place)
+        {
+            // Most asks find the text placed already, or the pass ended.
+            const std::uint16_t text = search_.textAt_[place];
+            if (text < kKept) {
+                if ((found_ >> text & 1) != 0) return first_[text];
+                if (scanned_ == end_) return end_;
+            }
+            return Scan(text);
+        }
 
     private:
+        // Takes the pass on until `text` is placed or the pass ends.
+        const char* Scan(std::uint16_t text);
+
         // Texts beyond this many are searched on their own.
         static constexpr std::size_t kKept = 64;
 

@@ -255,8 +255,10 @@ TEST(SearchEngineTable, EveryRowFindsItsHostTextWhereverTheOthersStand)
         return TSearchEngine{name, host, {key}, "", TPositionMeaning::Offset, 10, true};
     };
     std::vector<TSearchEngine> many;
-    for (int i = 0; i < 70; ++i)
-        many.push_back(row("H" + std::to_string(i), "h" + std::to_string(i) + ".example", "q="));
+    for (int i = 0; i < 70; ++i) {
+        const std::string number = std::to_string(i);
+        many.push_back(row(std::string("H").append(number), std::string("h").append(number).append(".example"), "q="));
+    }
     const struct {
         std::vector<TSearchEngine> rows;
         std::string line;
