@@ -1,14 +1,13 @@
 #include "chartpane.h"
 
 #include "charts.h"
+#include "chartview.h"
 
 #include "results/richtext.h"
 
 #include <QBarSet>
-#include <QChartView>
 #include <QCursor>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QStackedBarSeries>
@@ -20,13 +19,16 @@ namespace velliqor {
 
 namespace {
 
-QChartView* NewView(QWidget* parent, const QString& name)
+// Below this size a chart's labels would not fit even turned on end and
+// small.
+constexpr QSize kLeastChartSize{180, 160};
+constexpr int kChartSpacing = 4;
+
+TChartView* NewView(QWidget* parent, const QString& name)
 {
-    auto* view = new QChartView(parent);
+    auto* view = new TChartView(parent);
     view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setMinimumSize(120, 80);
+    view->setMinimumSize(kLeastChartSize);
     return view;
 }
 
@@ -46,10 +48,10 @@ TChartPane::TChartPane(QWidget* parent) : QWidget(parent)
     title_->setFont(bold);
     layout->addWidget(title_);
 
-    auto* charts = new QHBoxLayout;
-    charts->setSpacing(4);
+    charts_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    charts_->setSpacing(kChartSpacing);
     rankView_ = NewView(this, QStringLiteral("RankChart"));
-    charts->addWidget(rankView_, 1);
+    charts_->addWidget(rankView_, 1);
     timeStack_ = new QStackedWidget(this);
     timeView_ = NewView(timeStack_, QStringLiteral("TimeChart"));
     timeNote_ = new QLabel(timeStack_);
@@ -58,8 +60,8 @@ TChartPane::TChartPane(QWidget* parent) : QWidget(parent)
     timeNote_->setWordWrap(true);
     timeStack_->addWidget(timeView_);
     timeStack_->addWidget(timeNote_);
-    charts->addWidget(timeStack_, 1);
-    layout->addLayout(charts, 1);
+    charts_->addWidget(timeStack_, 1);
+    layout->addLayout(charts_, 1);
     Draw();
 }
 
@@ -82,18 +84,19 @@ QString TChartPane::TimeNote() const
     return timeStack_->currentWidget() == timeNote_ ? timeNote_->text() : QString();
 }
 
+void TChartPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Side by side where both charts have their least width, else one
+    // above the other.
+    const bool sideBySide = width() >= 2 * kLeastChartSize.width() + kChartSpacing;
+    charts_->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
 void TChartPane::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) Draw();
-}
-
-void TChartPane::SetChart(QChartView& view, std::unique_ptr<QChart> chart)
-{
-    // The view gives up the chart it showed without deleting it.
-    QChart* old = view.chart();
-    view.setChart(chart.release());
-    delete old;
 }
 
 void TChartPane::Draw()
@@ -113,7 +116,7 @@ void TChartPane::Draw()
             connect(sets[series], &QBarSet::clicked, this, [this, index](int bin) { emit RankBarClicked(index, bin); });
         }
     }
-    SetChart(*rankView_, std::move(rank));
+    rankView_->Show(std::move(rank));
 
     std::unique_ptr<QChart> time = MakeTimeChart(data_, palette());
     timeStack_->setCurrentWidget(time ? static_cast<QWidget*>(timeView_) : timeNote_);
@@ -131,7 +134,7 @@ void TChartPane::Draw()
             QToolTip::showText(QCursor::pos(), TimePointText(data_, point), timeView_);
         });
     }
-    SetChart(*timeView_, std::move(time));
+    timeView_->Show(std::move(time));
 }
 
 }  // namespace velliqor

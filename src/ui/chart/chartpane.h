@@ -1,21 +1,23 @@
 #pragma once
 // The pane below the table: the title of what is counted, and the rank and
-// time charts side by side. It only draws what it is given; hovering a bar
-// or a point shows its figure, and a click on a rank bar is passed on.
+// time charts side by side (one above the other where the pane is too narrow
+// for both). It only draws what it is given; hovering a bar or a point shows
+// its figure, and a click on a rank bar is passed on.
 
 #include "results/chartdata.h"
 
 #include <QWidget>
 
 #include <cstddef>
-#include <memory>
 
+class QBoxLayout;
 class QChart;
-class QChartView;
 class QLabel;
 class QStackedWidget;
 
 namespace velliqor {
+
+class TChartView;
 
 class TChartPane : public QWidget {
     Q_OBJECT
@@ -40,16 +42,17 @@ signals:
     void RankBarClicked(std::size_t series, int bin);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void Draw();
-    void SetChart(QChartView& view, std::unique_ptr<QChart> chart);
 
     TChartData data_;
     QLabel* title_ = nullptr;
-    QChartView* rankView_ = nullptr;
-    QChartView* timeView_ = nullptr;
+    QBoxLayout* charts_ = nullptr;
+    TChartView* rankView_ = nullptr;
+    TChartView* timeView_ = nullptr;
     QLabel* timeNote_ = nullptr;
     QStackedWidget* timeStack_ = nullptr;
 };

@@ -47,14 +47,14 @@ void StyleAxis(QAbstractAxis& axis, const QPalette& palette)
     axis.setTitleBrush(palette.brush(QPalette::Text));
 }
 
-// A count axis from 0, whole numbers only.
+// A count axis from 0 to a round top, whole numbers only; its ticks are
+// as many as its height holds (FitChartLabels).
 QValueAxis* CountAxis(qreal most, const QPalette& palette)
 {
     auto* axis = new QValueAxis;
     axis->setRange(0, std::max<qreal>(most, 1));
     axis->applyNiceNumbers();
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    if (axis->max() < 4) axis->setTickCount(static_cast<int>(axis->max()) + 1);
     StyleAxis(*axis, palette);
     return axis;
 }
@@ -91,10 +91,6 @@ std::unique_ptr<QChart> MakeRankChart(const TChartData& data, const QPalette& pa
     for (int bin = 0; bin < kRankBinCount; ++bin) pages->append(RankBinLabel(bin));
     pages->setTitleText(QStringLiteral("Page"));
     StyleAxis(*pages, palette);
-    // Eleven labels side by side: a smaller font keeps "10+" and "none" whole.
-    QFont small = pages->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.75);
-    pages->setLabelsFont(small);
     pages->setGridLineVisible(false);
     chart->addAxis(pages, Qt::AlignBottom);
     series->attachAxis(pages);
@@ -120,7 +116,6 @@ std::unique_ptr<QChart> MakeTimeChart(const TChartData& data, const QPalette& pa
     auto* dates = new QDateTimeAxis;
     dates->setFormat(axis.Period == TPeriod::Month ? QStringLiteral("yyyy-MM") : QStringLiteral("yyyy-MM-dd"));
     dates->setRange(ChartTimeOf(axis.First), ChartTimeOf(axis.PeriodAt(axis.Points - 1).First));
-    dates->setTickCount(std::clamp(axis.Points, 2, 5));
     StyleAxis(*dates, palette);
     chart->addAxis(dates, Qt::AlignBottom);
     chart->addAxis(hits, Qt::AlignLeft);

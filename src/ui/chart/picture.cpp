@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "charts.h"
+#include "labelfit.h"
 
 #include <QChart>
 #include <QGraphicsScene>
@@ -45,9 +46,11 @@ void PaintChartPicture(QPainter& painter, const QSize& size, const TChartData& d
     const QRectF right(half, kTitleHeight, whole.width() - half, whole.height() - kTitleHeight);
     std::unique_ptr<QChart> rank = MakeRankChart(data, palette);
     rank->setGeometry(left);
+    FitChartLabels(*rank);
     scene.addItem(rank.release());
     if (std::unique_ptr<QChart> time = MakeTimeChart(data, palette)) {
         time->setGeometry(right);
+        FitChartLabels(*time);
         scene.addItem(time.release());
     } else {
         AddNote(scene, TimeChartNote(data), right, palette);

@@ -19,18 +19,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLegend>
 #include <QLineSeries>
+#include <QMap>
 #include <QPointer>
 #include <QSplitter>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +62,49 @@ std::string SampleLog()
 std::string UndatedSearch()
 {
     return "10.0.0.1 - - \"GET / HTTP/1.1\" 200 1 \"https://www.google.com/search?q=x\" \"-\"\n";
+}
+
+// The texts a chart shows: all of them, and each by its place around the
+// plot, with the bounds of the text itself.
+struct ChartTexts {
+    QStringList All;
+    QMap<QString, QRectF> Below;  // the horizontal axis' labels and title
+    QMap<QString, QRectF> Left;   // the counts
+};
+
+ChartTexts TextsOf(QChart& chart)
+{
+    ChartTexts texts;
+    const QRectF plot = chart.mapRectToScene(chart.plotArea());
+    std::function<void(QGraphicsItem&)> walk = [&](QGraphicsItem& item) {
+        for (QGraphicsItem* child : item.childItems()) {
+            walk(*child);
+            if (child->type() != QGraphicsTextItem::Type || !child->isVisible()) continue;
+            auto& text = *static_cast<QGraphicsTextItem*>(child);
+            if (text.toPlainText().isEmpty()) continue;
+            const qreal margin = text.document()->documentMargin();
+            const QRectF bounds = text.mapRectToScene(text.boundingRect().adjusted(margin, margin, -margin, -margin));
+            texts.All << text.toPlainText();
+            if (bounds.top() >= plot.bottom() - 1 && bounds.left() < plot.right())
+                texts.Below.insert(text.toPlainText(), bounds);
+            else if (bounds.right() <= plot.left() + 1)
+                texts.Left.insert(text.toPlainText(), bounds);
+        }
+    };
+    walk(chart);
+    return texts;
+}
+
+bool Overlap(const QMap<QString, QRectF>& texts)
+{
+    const QList<QRectF> bounds = texts.values();
+    for (qsizetype i = 0; i < bounds.size(); ++i) {
+        for (qsizetype j = i + 1; j < bounds.size(); ++j) {
+            const QRectF both = bounds[i].intersected(bounds[j]);
+            if (both.width() > 0.5 && both.height() > 0.5) return true;
+        }
+    }
+    return false;
 }
 
 // The row of the phrase at the position, or -1.
@@ -235,6 +283,58 @@ private slots:
         QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
         QVERIFY(ChartShows(form, QStringLiteral("All 1 visible entry, 1 hit")));
         QCOMPARE(form.ChartPane()->TimeNote(), QStringLiteral("No line had a date: hits by time cannot be drawn."));
+    }
+
+    void labelsStayWholeAtEverySize()
+    {
+        TChartData data;
+        data.Time = TimeAxisFor({DayOf(2024, 1, 1), DayOf(2024, 4, 30)});
+        data.TimeHits.assign(static_cast<std::size_t>(data.Time->Points), 40);
+        data.Marked = TDayRange{DayOf(2024, 2, 1), DayOf(2024, 2, 20)};
+        for (const char* name : {"Google", "Bing", "DuckDuckGo", "Shop"}) {
+            TRankSeries series{0, QString::fromLatin1(name), {}, 10};
+            series.Hits.fill(250);
+            data.Rank.push_back(series);
+            data.Hits += 250 * kRankBinCount;
+        }
+        // Sized as the window's splitter sizes it, down to its least height.
+        QWidget window;
+        auto& pane = *new TChartPane(&window);
+        window.resize(1280, 1000);
+        window.show();
+        pane.Show(data);
+        // From the narrowest window up.
+        for (const int width : {300, 360, 420, 480, 640, 960, 1280}) {
+            pane.resize(width, 1000);
+            QCoreApplication::processEvents();
+            const int least = pane.minimumSizeHint().height();
+            for (const int height : {least, 200, 400}) {
+                if (height < least) continue;
+                pane.resize(width, height);
+                QVERIFY(RunEventsUntil([&] { return pane.size() == QSize(width, height); }));
+                const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+                const ChartTexts rank = TextsOf(*pane.RankChart());
+                const ChartTexts time = TextsOf(*pane.TimeChart());
+                for (const ChartTexts* chart : {&rank, &time}) {
+                    for (const QString& text : chart->All)
+                        QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(QChar(0x2026)),
+                                 qPrintable(size + QStringLiteral(": ") + text));
+                    QVERIFY2(!Overlap(chart->Below), qPrintable(size));
+                    QVERIFY2(!Overlap(chart->Left), qPrintable(size));
+                    QVERIFY2(chart->Left.size() >= 2, qPrintable(size));
+                }
+                QStringList pages;
+                for (int bin = 0; bin < kRankBinCount; ++bin) pages << RankBinLabel(bin);
+                for (const QString& page : pages) QVERIFY2(rank.Below.contains(page), qPrintable(size + page));
+                QVERIFY2(time.Below.size() >= 2, qPrintable(size));
+                // The legend names every engine while there is room for it.
+                if (width >= 640) {
+                    QVERIFY2(pane.RankChart()->legend()->isVisible(), qPrintable(size));
+                    for (const TRankSeries& series : data.Rank)
+                        QVERIFY2(rank.All.contains(series.Name), qPrintable(size + series.Name));
+                }
+            }
+        }
     }
 
     void spanBandGoesWithItsChart()
