@@ -160,7 +160,6 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
 
-    if (options.SaveFile) WriteResultsFile(*options.SaveFile, ranges, result);
     if (options.ReportWanted() && !WriteOutput(ranges, view, options)) {
         std::perror("velliqor-report: writing the report failed");
         return 1;
@@ -176,6 +175,9 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
             return 1;
         }
     }
+    // Saved last: a run that fails leaves the results file as it was, so
+    // that a retry does not count the same logs twice.
+    if (options.SaveFile) WriteResultsFile(*options.SaveFile, ranges, result);
     if (!options.ReportWanted()) return 0;
     const QLocale locale = QLocale::system();
     const QString summary =

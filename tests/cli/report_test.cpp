@@ -38,10 +38,12 @@ std::string ReadFile(const std::string& path)
 }
 
 // Runs the report with `arguments` (already quoted for the shell), its
-// settings folders inside `dir`, under `env` (its arguments) when given.
-TReportRun Report(const std::string& arguments, const velliqor::test::TTempFolder& dir, const std::string& env = "")
+// settings folders inside `dir`, under `env` (its arguments) when given,
+// its standard output sent to `output` when given (and then read as empty).
+TReportRun Report(const std::string& arguments, const velliqor::test::TTempFolder& dir, const std::string& env = "",
+                  const std::string& output = "")
 {
-    const std::string out = dir.Path() + "/stdout";
+    const std::string out = output.empty() ? dir.Path() + "/stdout" : output;
     const std::string err = dir.Path() + "/stderr";
     const std::string command = (env.empty() ? "" : "env " + env + " ") + "XDG_CONFIG_HOME='" + dir.Path() +
                                 "/config' XDG_CONFIG_DIRS='" + dir.Path() + "/xdg' '" + VELLIQOR_REPORT + "' " +
@@ -49,7 +51,7 @@ TReportRun Report(const std::string& arguments, const velliqor::test::TTempFolde
     TReportRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(out);
+    if (output.empty()) run.out = ReadFile(out);
     run.err = ReadFile(err);
     return run;
 }
@@ -367,6 +369,40 @@ TEST(Report, ShowsControlBytesEscapedOnATerminalAndExactOtherwise)
     const TReportRun csv = Report("--format csv '" + log + "'", dir);
     EXPECT_EQ(csv.out, header + "1,\"" + exact + "\",1,,0.0000\r\n");
     EXPECT_EQ(ReportOnTerminal(log, dir, {"--format", "json"}), Report("--format json '" + log + "'", dir).out);
+}
+
+// Beyond the C0 controls: the byte 0x9B (CSI on an 8-bit terminal), and the
+// override U+202E, which reorders the line it stands in. A terminal gets
+// both escaped, a pipe the bytes (TSV) or the text (CSV) as they are; JSON
+// escapes the override wherever it goes. 0x9B alone is no UTF-8: as text it
+// is Windows-1252's U+203A.
+TEST(Report, ShowsC1BytesAndBidiControlsEscapedOnATerminal)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string log =
+        dir.Write("bidi.log", velliqor::test::LogLine("https://www.google.com/search?q=a%9B%5B2Jb%E2%80%AEc"));
+    const std::string header = "N,Search phrase,Hits,Position,Score\r\n";
+    const std::string json =
+        "[\n{\"phrase\":\"a\xE2\x80\xBA[2Jb\\u202ec\",\"hits\":1,\"position\":null,\"score\":0.0000}\n]\n";
+    const struct {
+        std::string format;
+        std::string piped;
+        std::string terminal;
+    } cases[] = {
+        {"tsv",
+         "0\ta\x9B[2Jb\xE2\x80\xAE"
+         "c\t1\t-1\t0.0000\n",
+         "0\ta\\x9B[2Jb\\xE2\\x80\\xAEc\t1\t-1\t0.0000\n"},
+        {"csv",
+         header + "1,a\xE2\x80\xBA[2Jb\xE2\x80\xAE"
+                  "c,1,,0.0000\r\n",
+         header + "1,a\xE2\x80\xBA[2Jb\\xE2\\x80\\xAEc,1,,0.0000\r\n"},
+        {"json", json, json},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Report("--format " + c.format + " '" + log + "'", dir).out, c.piped) << c.format;
+        EXPECT_EQ(ReportOnTerminal(log, dir, {"--format", c.format}), c.terminal) << c.format;
+    }
 }
 
 // What a terminal receives of the hostile phrases, pinned byte for byte.
@@ -753,19 +789,27 @@ TEST(Report, ShowsControlBytesOfFileNamesEscapedOnATerminal)
     const std::string shown = "red\\x1B[31m\\x07";
     const std::string missing = dir.Path() + "/" + hostile + ".log";
     const std::string trailing = dir.Write(hostile + ".gz", velliqor::test::Gzip(ReadFile(kSample)) + "\n");
+    // CSI as an 8-bit terminal reads it, and a right-to-left override.
+    const std::string reordering = "csi\x9B"
+                                   "2J\xE2\x80\xAE"
+                                   "gol";
     const struct {
         std::string path;
+        std::string name;  // the bytes that must not reach a terminal
         int status;
         std::string message;  // as a terminal shows it
     } cases[] = {
-        {missing, 1, "Cannot open file \"" + dir.Path() + "/" + shown + ".log\": No such file or directory"},
-        {trailing, 0, "Ignored 1 byte after the compressed data in file \"" + dir.Path() + "/" + shown + ".gz\""},
+        {missing, hostile, 1, "Cannot open file \"" + dir.Path() + "/" + shown + ".log\": No such file or directory"},
+        {trailing, hostile, 0,
+         "Ignored 1 byte after the compressed data in file \"" + dir.Path() + "/" + shown + ".gz\""},
+        {dir.Path() + "/" + reordering + ".log", reordering, 1,
+         "Cannot open file \"" + dir.Path() + "/csi\\x9B2J\\xE2\\x80\\xAEgol.log\": No such file or directory"},
     };
     for (const auto& c : cases) {
         const TReportRun terminal = RunOnTerminal({c.path}, dir, STDERR_FILENO);
         EXPECT_EQ(terminal.status, c.status);
         EXPECT_NE(terminal.out.find("velliqor-report: " + c.message + "\n"), std::string::npos) << terminal.out;
-        EXPECT_EQ(terminal.out.find(hostile), std::string::npos) << "the name's own bytes reached the terminal";
+        EXPECT_EQ(terminal.out.find(c.name), std::string::npos) << "the name's own bytes reached the terminal";
 
         const TReportRun piped = Report("'" + c.path + "'", dir);
         EXPECT_NE(piped.err.find(c.path), std::string::npos) << "elsewhere the name is kept: " << piped.err;
@@ -978,6 +1022,49 @@ TEST(Report, AResultsFileGrowsByTheLogsAddedToIt)
     const TReportRun both = Report("--format tsv --save '" + dir.Path() + "/again.vqr' " + all, dir);
     EXPECT_EQ(both.out, Report(all, dir).out);
     EXPECT_EQ(both.err.rfind(" Parsed ", 0), 0u) << both.err;
+}
+
+// A run that fails after its load leaves the results file as it was: the
+// next day's retry would count the day twice otherwise.
+TEST(Report, ARunThatFailsLeavesTheResultsFileAsItWas)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string kept = dir.Path() + "/all.vqr";
+    ASSERT_EQ(Report("--save '" + kept + "' '" + kSample + "'", dir).status, 0);
+    const std::string before = ReadFile(kept);
+    const std::string day = dir.Write("day2.log", ReadFile(kSample));
+    const std::string addDay = "--save '" + kept + "' '" + kept + "' '" + day + "'";
+    const struct {
+        std::string options;
+        std::string output;
+    } failing[] = {
+        {"--chart '" + dir.Path() + "/none/chart.png'", ""},  // a chart that cannot be written
+        {"--format tsv", "/dev/full"},                        // a report that cannot be written
+    };
+    for (const auto& c : failing) {
+        EXPECT_EQ(Report(c.options + " " + addDay, dir, "", c.output).status, 1) << c.options;
+        EXPECT_EQ(ReadFile(kept), before) << c.options;
+    }
+    ASSERT_EQ(Report(addDay, dir).status, 0);
+    EXPECT_NE(ReadFile(kept), before);
+}
+
+// A results file gzip'ed after its save, as a file or on standard input,
+// gives the report the file itself gives.
+TEST(Report, AResultsFileGzippedAfterItsSaveIsReadAsOne)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string kept = dir.Path() + "/sample.vqr";
+    ASSERT_EQ(Report("--save '" + kept + "' '" + kSample + "'", dir).status, 0);
+    const std::string packed = dir.Write("sample.vqr.gz", velliqor::test::Gzip(ReadFile(kept)));
+    const TReportRun plain = Report("'" + kept + "'", dir);
+    EXPECT_EQ(plain.out, ReadFile(std::string(VELLIQOR_FIXTURES) + "/sample.expected"));
+    for (const std::string& input : {"'" + packed + "'", "- <'" + packed + "'"}) {
+        const TReportRun run = Report(input, dir);
+        EXPECT_EQ(run.status, 0) << input;
+        EXPECT_EQ(run.out, plain.out) << input;
+        EXPECT_EQ(run.err.rfind(" Parsed 6 lines for ", 0), 0u) << run.err;
+    }
 }
 
 TEST(Report, AResultsFileThatCannotBeWrittenOrReadFails)
