@@ -115,6 +115,48 @@ std::int32_t PageSizeOf(const TChartData& data, std::int32_t engine)
     return data.PageSizes[static_cast<std::size_t>(engine)];
 }
 
+std::int64_t RankBarHits(const TChartData& data, TRankBar bar)
+{
+    if (bar.Series >= data.Rank.size() || bar.Bin < 0 || bar.Bin >= kRankBinCount) return 0;
+    return data.Rank[bar.Series].Hits[static_cast<std::size_t>(bar.Bin)];
+}
+
+std::optional<TRankBar> StepRankBar(const TChartData& data, std::optional<TRankBar> from, TBarStep step)
+{
+    const auto hasHits = [&](std::size_t series, int bin) { return RankBarHits(data, {series, bin}) > 0; };
+    // The series with hits on `bin` nearest to `near`, the lower first.
+    const auto nearest = [&](int bin, std::size_t near) -> std::optional<std::size_t> {
+        for (std::size_t apart = 0; apart <= near || near + apart < data.Rank.size(); ++apart) {
+            if (apart <= near && hasHits(near - apart, bin)) return near - apart;
+            if (hasHits(near + apart, bin)) return near + apart;
+        }
+        return std::nullopt;
+    };
+    if (!from || !hasHits(from->Series, from->Bin)) {
+        for (int bin = 0; bin < kRankBinCount; ++bin)
+            if (const auto series = nearest(bin, 0)) return TRankBar{*series, bin};
+        return std::nullopt;
+    }
+    switch (step) {
+    case TBarStep::Left:
+    case TBarStep::Right: {
+        const int way = step == TBarStep::Left ? -1 : 1;
+        for (int bin = from->Bin + way; bin >= 0 && bin < kRankBinCount; bin += way)
+            if (const auto series = nearest(bin, from->Series)) return TRankBar{*series, bin};
+        break;
+    }
+    case TBarStep::Up:
+        for (std::size_t series = from->Series + 1; series < data.Rank.size(); ++series)
+            if (hasHits(series, from->Bin)) return TRankBar{series, from->Bin};
+        break;
+    case TBarStep::Down:
+        for (std::size_t series = from->Series; series-- > 0;)
+            if (hasHits(series, from->Bin)) return TRankBar{series, from->Bin};
+        break;
+    }
+    return from;
+}
+
 QString RankBarText(const TChartData& data, std::size_t series, int bin, const QLocale& locale)
 {
     if (series >= data.Rank.size() || bin < 0 || bin >= kRankBinCount) return {};

@@ -72,6 +72,29 @@ struct TChartData {
 // size of, as for an engine row that sets none.
 std::int32_t PageSizeOf(const TChartData& data, std::int32_t engine);
 
+// A bar of the rank chart: the hits of one series on one page.
+struct TRankBar {
+    std::size_t Series = 0;
+    int Bin = 0;
+
+    bool operator==(const TRankBar&) const = default;
+};
+
+// The hits of a bar; 0 for one outside the chart.
+std::int64_t RankBarHits(const TChartData& data, TRankBar bar);
+
+// The arrow keys among the rank bars: from page to page, and up and down
+// a page's stack (the first series at the bottom).
+enum class TBarStep { Left, Right, Up, Down };
+
+// The bar that a step from `from` reaches among the bars with hits: the
+// nearest page with hits that way, on the same series where it has hits
+// there, else on the nearest one that has; the nearest series with hits up
+// or down the same page. `from` itself where there is none that way; the
+// first bar with hits where `from` is none or has no hits. None when no
+// bar has hits.
+std::optional<TRankBar> StepRankBar(const TChartData& data, std::optional<TRankBar> from, TBarStep step);
+
 // "1 hit", "412 hits".
 QString HitsText(std::int64_t hits, const QLocale& locale = QLocale());
 // "Page 2, offsets 10 to 19: 1,234 hits" (the offsets of the series' pages;

@@ -255,6 +255,53 @@ TEST_F(ChartData, OneSeriesPagesAsItsRowsDo)
     }
 }
 
+TEST(StepRankBar, MovesAmongTheBarsWithHits)
+{
+    // Three series stacked: A on pages 1 and 3, B on pages 1 and 2 and
+    // without a position, C on page 3.
+    TChartData chart;
+    chart.Rank.resize(3);
+    chart.Rank[0].Hits[0] = chart.Rank[0].Hits[2] = 1;
+    chart.Rank[1].Hits[0] = chart.Rank[1].Hits[1] = chart.Rank[1].Hits[kNoPositionBin] = 1;
+    chart.Rank[2].Hits[2] = 1;
+    using Bar = std::optional<TRankBar>;
+    const struct {
+        Bar From;
+        TBarStep Step;
+        Bar To;
+    } cases[] = {
+        // The first bar with hits, where none is chosen or the chosen has none.
+        {std::nullopt, TBarStep::Right, TRankBar{0, 0}},
+        {std::nullopt, TBarStep::Up, TRankBar{0, 0}},
+        {TRankBar{2, 0}, TBarStep::Right, TRankBar{0, 0}},
+        {TRankBar{5, 2}, TBarStep::Left, TRankBar{0, 0}},
+        // Page to page, on the nearest series with hits, the lower first.
+        {TRankBar{0, 0}, TBarStep::Right, TRankBar{1, 1}},
+        {TRankBar{1, 1}, TBarStep::Right, TRankBar{0, 2}},
+        {TRankBar{2, 2}, TBarStep::Left, TRankBar{1, 1}},
+        {TRankBar{1, 1}, TBarStep::Left, TRankBar{1, 0}},
+        {TRankBar{0, 2}, TBarStep::Right, TRankBar{1, kNoPositionBin}},
+        {TRankBar{1, kNoPositionBin}, TBarStep::Left, TRankBar{0, 2}},
+        // Up and down a page's stack, over series without hits there.
+        {TRankBar{0, 2}, TBarStep::Up, TRankBar{2, 2}},
+        {TRankBar{2, 2}, TBarStep::Down, TRankBar{0, 2}},
+        {TRankBar{0, 0}, TBarStep::Up, TRankBar{1, 0}},
+        // Nothing that way: it stays.
+        {TRankBar{1, 0}, TBarStep::Left, TRankBar{1, 0}},
+        {TRankBar{1, kNoPositionBin}, TBarStep::Right, TRankBar{1, kNoPositionBin}},
+        {TRankBar{2, 2}, TBarStep::Up, TRankBar{2, 2}},
+        {TRankBar{0, 0}, TBarStep::Down, TRankBar{0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Bar to = StepRankBar(chart, c.From, c.Step);
+        ASSERT_TRUE(to.has_value());
+        EXPECT_EQ(to->Series, c.To->Series) << (c.From ? c.From->Bin : -1) << " step " << static_cast<int>(c.Step);
+        EXPECT_EQ(to->Bin, c.To->Bin) << (c.From ? c.From->Bin : -1) << " step " << static_cast<int>(c.Step);
+    }
+    EXPECT_FALSE(StepRankBar(TChartData(), std::nullopt, TBarStep::Right));
+    EXPECT_FALSE(StepRankBar(TChartData(), TRankBar{0, 0}, TBarStep::Left));
+}
+
 TEST_F(ChartData, TitleNamesTheSelection)
 {
     Load({{"red shoes", 0, -1, kMarch1, 3}, {"red shoes", 20, -1, kMarch1}, {"hat", 0, -1, kMarch1, 400}});

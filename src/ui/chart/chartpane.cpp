@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QStackedBarSeries>
@@ -51,9 +52,13 @@ TChartPane::TChartPane(QWidget* parent) : QWidget(parent)
     charts_ = new QBoxLayout(QBoxLayout::LeftToRight);
     charts_->setSpacing(kChartSpacing);
     rankView_ = NewView(this, QStringLiteral("RankChart"));
+    rankView_->setFocusPolicy(Qt::StrongFocus);
+    rankView_->installEventFilter(this);
     charts_->addWidget(rankView_, 1);
     timeStack_ = new QStackedWidget(this);
     timeView_ = NewView(timeStack_, QStringLiteral("TimeChart"));
+    // No key does anything there.
+    timeView_->setFocusPolicy(Qt::NoFocus);
     timeNote_ = new QLabel(timeStack_);
     timeNote_->setObjectName(QStringLiteral("TimeChartNote"));
     timeNote_->setAlignment(Qt::AlignCenter);
@@ -67,7 +72,15 @@ TChartPane::TChartPane(QWidget* parent) : QWidget(parent)
 
 void TChartPane::Show(TChartData counted)
 {
+    // The chosen bar stays on its engine's series where it has hits still.
+    std::optional<TRankBar> chosen;
+    if (chosen_ && chosen_->Series < data_.Rank.size()) {
+        const std::int32_t engine = data_.Rank[chosen_->Series].Engine;
+        for (std::size_t series = 0; series < counted.Rank.size(); ++series)
+            if (counted.Rank[series].Engine == engine) chosen = TRankBar{series, chosen_->Bin};
+    }
     data_ = std::move(counted);
+    chosen_ = chosen && RankBarHits(data_, *chosen) > 0 ? chosen : std::nullopt;
     Draw();
 }
 
@@ -99,6 +112,82 @@ void TChartPane::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange) Draw();
 }
 
+bool TChartPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rankView_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            MarkFocus();
+            break;
+        case QEvent::KeyPress:
+            if (KeyOnRankBars(*static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TChartPane::KeyOnRankBars(const QKeyEvent& key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        Choose(StepRankBar(data_, chosen_, TBarStep::Left));
+        return true;
+    case Qt::Key_Right:
+        Choose(StepRankBar(data_, chosen_, TBarStep::Right));
+        return true;
+    case Qt::Key_Up:
+        Choose(StepRankBar(data_, chosen_, TBarStep::Up));
+        return true;
+    case Qt::Key_Down:
+        Choose(StepRankBar(data_, chosen_, TBarStep::Down));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (chosen_) emit RankBarClicked(chosen_->Series, chosen_->Bin);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TChartPane::Choose(std::optional<TRankBar> bar)
+{
+    chosen_ = bar;
+    MarkFocus();
+    if (!chosen_) return;
+    // The bar's figure above it, as hovering shows it.
+    QChart* chart = rankView_->chart();
+    std::int64_t top = 0;
+    for (std::size_t series = 0; series <= chosen_->Series; ++series) top += RankBarHits(data_, {series, chosen_->Bin});
+    const QPointF at = chart->mapToScene(
+        chart->mapToPosition(QPointF(chosen_->Bin, static_cast<qreal>(top)), chart->series().value(0)));
+    QToolTip::showText(rankView_->viewport()->mapToGlobal(rankView_->mapFromScene(at)),
+                       PlainAsRichText(RankBarText(data_, chosen_->Series, chosen_->Bin)), rankView_);
+}
+
+void TChartPane::MarkFocus()
+{
+    const bool focused = rankView_->hasFocus();
+    QChart* chart = rankView_->chart();
+    chart->setBackgroundPen(focused ? QPen(palette().color(QPalette::Highlight), 2) : QPen(Qt::NoPen));
+    auto* bars = qobject_cast<QStackedBarSeries*>(chart->series().value(0));
+    if (!bars) return;
+    const QList<QBarSet*> sets = bars->barSets();
+    for (qsizetype series = 0; series < sets.size(); ++series) {
+        sets[series]->deselectAllBars();
+        if (focused && chosen_ && chosen_->Series == static_cast<std::size_t>(series)) {
+            sets[series]->setSelectedColor(palette().color(QPalette::Text));
+            sets[series]->selectBar(chosen_->Bin);
+        }
+    }
+}
+
 void TChartPane::Draw()
 {
     title_->setText(data_.Title);
@@ -117,6 +206,7 @@ void TChartPane::Draw()
         }
     }
     rankView_->Show(std::move(rank));
+    MarkFocus();
 
     std::unique_ptr<QChart> time = MakeTimeChart(data_, palette());
     timeStack_->setCurrentWidget(time ? static_cast<QWidget*>(timeView_) : timeNote_);

@@ -2,16 +2,19 @@
 // The pane below the table: the title of what is counted, and the rank and
 // time charts side by side (one above the other where the pane is too narrow
 // for both). It only draws what it is given; hovering a bar or a point shows
-// its figure, and a click on a rank bar is passed on.
+// its figure, and a click on a rank bar is passed on. The rank chart takes
+// the focus: the arrow keys choose a bar, and Return or Space clicks it.
 
 #include "results/chartdata.h"
 
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 
 class QBoxLayout;
 class QChart;
+class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 
@@ -36,6 +39,8 @@ public:
     // stands in its place.
     QChart* TimeChart() const;
     QString TimeNote() const;
+    // The rank bar the keys have chosen, if any.
+    const std::optional<TRankBar>& ChosenBar() const { return chosen_; }
 
 signals:
     // A click on the bar of `bin` of the rank chart's series `series`.
@@ -44,11 +49,18 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Draw();
+    bool KeyOnRankBars(const QKeyEvent& key);
+    void Choose(std::optional<TRankBar> bar);
+    // The focus frame and the chosen bar, shown while the rank chart has
+    // the focus.
+    void MarkFocus();
 
     TChartData data_;
+    std::optional<TRankBar> chosen_;
     QLabel* title_ = nullptr;
     QBoxLayout* charts_ = nullptr;
     TChartView* rankView_ = nullptr;

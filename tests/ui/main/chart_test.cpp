@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
+#include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +29,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedBarSeries>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTest>
@@ -231,6 +234,70 @@ private slots:
         const QList<int> selected = SelectedRows(form);
         QCOMPARE(selected.size(), 1);
         QCOMPARE(form.VisibleList()[selected[0]].Engine, 1);
+    }
+
+    void keysChooseARankBar()
+    {
+        auto form = LoadedForm(SampleLog());
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* rankView = form->findChild<QChartView*>(QStringLiteral("RankChart"));
+        QVERIFY(rankView);
+
+        // Of the pane, Tab stops at the rank chart alone: on from there
+        // it leaves the pane, and back it comes to the chart.
+        rankView->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rankView, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() && !form->ChartPane()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rankView));
+        form->ListView()->setFocus(Qt::TabFocusReason);
+
+        // The focus shows on the chart.
+        const QColor mark = form->ChartPane()->palette().color(QPalette::Highlight);
+        QCOMPARE(form->ChartPane()->RankChart()->backgroundPen().style(), Qt::NoPen);
+        rankView->setFocus(Qt::TabFocusReason);
+        QVERIFY(rankView->hasFocus());
+        QCOMPARE(form->ChartPane()->RankChart()->backgroundPen().color(), mark);
+        QVERIFY(form->ChartPane()->RankChart()->backgroundPen().style() != Qt::NoPen);
+
+        // The arrows go from bar to bar with hits (pages 1, 4 and none),
+        // and the bar chosen stands out.
+        const auto chosenBars = [&] {
+            auto* bars = static_cast<QStackedBarSeries*>(form->ChartPane()->RankChart()->series().value(0));
+            return bars->barSets().value(0)->selectedBars();
+        };
+        QVERIFY(!form->ChartPane()->ChosenBar());
+        QTest::keyClick(rankView, Qt::Key_Right);
+        QCOMPARE(form->ChartPane()->ChosenBar(), (TRankBar{0, 0}));
+        QCOMPARE(chosenBars(), QList<int>{0});
+        QTest::keyClick(rankView, Qt::Key_Right);
+        QCOMPARE(form->ChartPane()->ChosenBar(), (TRankBar{0, 3}));
+        QTest::keyClick(rankView, Qt::Key_Right);
+        QTest::keyClick(rankView, Qt::Key_Right);
+        QCOMPARE(form->ChartPane()->ChosenBar(), (TRankBar{0, kNoPositionBin}));
+        QTest::keyClick(rankView, Qt::Key_Left);
+        QCOMPARE(form->ChartPane()->ChosenBar(), (TRankBar{0, 3}));
+        QCOMPARE(chosenBars(), QList<int>{3});
+
+        // Return does what a click does: the bar's entries are selected,
+        // and the chart of them keeps the bar chosen.
+        QTest::keyClick(rankView, Qt::Key_Return);
+        QCOMPARE(SelectedRows(*form), (QList<int>{RowOf(*form, "Red Shoes", 30)}));
+        QVERIFY(ChartShows(*form, QStringLiteral("Red Shoes: 1 entry, 1 hit")));
+        QCOMPARE(form->ChartPane()->ChosenBar(), (TRankBar{0, 3}));
+        QCOMPARE(chosenBars(), QList<int>{3});
+        // Space likewise; out of the chart the marks go.
+        form->ListView()->clearSelection();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        QTest::keyClick(rankView, Qt::Key_Left);
+        QTest::keyClick(rankView, Qt::Key_Space);
+        QCOMPARE(SelectedRows(*form), (QList<int>{RowOf(*form, "red shoes", 0)}));
+        form->ListView()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(form->ChartPane()->RankChart()->backgroundPen().style(), Qt::NoPen);
+        QVERIFY(chosenBars().isEmpty());
     }
 
     void paneStateIsStored()
