@@ -402,8 +402,10 @@ AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups]
     return _mm512_test_epi8_mask(any, any);
 }
 
-// The steps that the run-up tests at once.
+// The steps that the run-up tests at once, and those taken one by one
+// before the first run-up.
 constexpr std::size_t kRunUpSteps = 4;
+constexpr std::size_t kFirstSteps = 2;
 
 // The kRunUpSteps steps from `p` on, their lookups independent of each
 // other: each step's buckets group by group, as AdmittedLanes gives them,
@@ -460,9 +462,16 @@ template <std::size_t Groups>
     for (;;) {
         std::uint64_t lanes = 0;
         const __m512i* stepBits = bits;
+        // The first steps alone: where host texts are dense (a log of search
+        // referrers, searched from the end of the last line that held one)
+        // the next is often near, and a run-up would test past it first.
+        for (std::size_t single = 0; single < kFirstSteps && end - p >= kStep; ++single, p += kWidth) {
+            lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
+            if (lanes != 0) break;
+        }
         // A run-up that finds a candidate hands on the first of its steps
         // that holds one, whose lookups it has made.
-        for (; end - p >= kRunUp - kWidth + kStep; p += kRunUp) {
+        for (; lanes == 0 && end - p >= kRunUp - kWidth + kStep; p += kRunUp) {
             if (!RunUp<Groups>(p, tables, runUp)) continue;
             for (std::size_t step = 0;; ++step, p += kWidth) {
                 lanes = LanesOf<Groups>(runUp[step]);
