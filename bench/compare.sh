@@ -235,32 +235,37 @@ without_hosts() {  # log -> prints the path
   echo "$path"
 }
 
-# Every built-in engine row on against Google alone, on logs without a
-# search referrer: the first still holds referrers of other engines (and
-# crawlers naming them), which only the rows beyond Google read; the second
-# holds no host text of any row.
+# Every built-in engine row on against Google alone: on logs without a
+# search referrer (the first still holds referrers of other engines, and
+# crawlers naming them, which only the rows beyond Google read; the second
+# holds no host text of any row), and on a log where a third of the lines
+# carry one, nearly all Google's, which every row's host search must pass.
 measure_engines() {
   echo "== engine rows (median of $runs, after one warm-up run each)"
-  local log0 nohosts
+  local log0 nohosts log33
   log0=$(make_log 50000 0 0)
   nohosts=$(without_hosts "$log0")
-  for log in "$log0" "$nohosts"; do
+  log33=$(make_log 50000 0 33)
+  for log in "$log0" "$nohosts" "$log33"; do
     printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
   done
   measure engines-google "$lines" "$(size_of "$log0")" "$report" "$log0"
   measure engines-all "$lines" "$(size_of "$log0")" "$report" --engines all "$log0"
   measure nohosts-google "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" "$report" "$nohosts"
   measure nohosts-all "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" "$report" --engines all "$nohosts"
+  measure search33-google "$lines" "$(size_of "$log33")" "$report" "$log33"
+  measure search33-all "$lines" "$(size_of "$log33")" "$report" --engines all "$log33"
   echo
   echo "== engine rows: wall s with Google alone, with every row on (--engines all), and their ratio"
   printf '  %-36s %9s %9s %8s\n' log google all ratio
-  engine_ratio "search-percent 0" engines
-  engine_ratio "search-percent 0, no host text" nohosts
+  engine_ratio "search-percent 0" engines 1.3
+  engine_ratio "search-percent 0, no host text" nohosts 1.3
+  engine_ratio "search-percent 33" search33 1.15
 }
 
-engine_ratio() {  # label name
-  awk -v l="$1" -v g="${WALL[$2-google]}" -v a="${WALL[$2-all]}" 'BEGIN {
-    printf "  %-36s %9.3f %9.3f %8.3f   target <= 1.3   %s\n", l, g, a, a / g, a / g <= 1.3 ? "met" : "MISSED"
+engine_ratio() {  # label name target
+  awk -v l="$1" -v g="${WALL[$2-google]}" -v a="${WALL[$2-all]}" -v t="$3" 'BEGIN {
+    printf "  %-36s %9.3f %9.3f %8.3f   target <= %-4s  %s\n", l, g, a, a / g, t, a / g <= t ? "met" : "MISSED"
   }'
 }
 
