@@ -217,7 +217,7 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     const char* end = line.data() + line.size();
     THostSearch::TFirstPlaces hosts = engines.HostPlaces(line.data() + hostFrom, end);
     const std::span<const std::int32_t> inUse = engines.InUse();
-    for (std::size_t place = 0; place < inUse.size(); ++place) {
+    for (std::size_t place = 0; place < inUse.size() && !hosts.NoneFrom(place); ++place) {
         const char* first = hosts.Of(place);
         if (first == end) continue;
         const std::int32_t index = inUse[place];

@@ -184,6 +184,16 @@ THostSearch::THostSearch(std::vector<std::string> texts)
         textAt_.push_back(static_cast<std::uint16_t>(same - texts_.begin()));
         if (same == texts_.end()) texts_.push_back(std::move(text));
     }
+    laterTexts_.assign(textAt_.size() + 1, 0);
+    for (std::size_t place = textAt_.size(); place-- > 0;) {
+        const std::uint16_t text = textAt_[place];
+        if (text >= TFirstPlaces::kKept) {
+            keptFrom_ = std::max(keptFrom_, place + 1);
+            laterTexts_[place] = laterTexts_[place + 1];
+        } else {
+            laterTexts_[place] = laterTexts_[place + 1] | std::uint64_t{1} << text;
+        }
+    }
     for (const std::string& text : texts_) {
         TWords& words = words_.emplace_back();
         std::string head = text.substr(0, 8);

@@ -47,6 +47,9 @@ public:
     // there spares the search.
     class TFirstPlaces {
     public:
+        // Texts beyond this many are searched on their own.
+        static constexpr std::size_t kKept = 64;
+
         TFirstPlaces(const THostSearch& search, const char* from, const char* end)
             : search_(search), from_(from), scanned_(from), end_(end)
         {
@@ -63,12 +66,16 @@ public:
             return Scan(text);
         }
 
+        // Whether the pass has ended without finding the text of any place
+        // from `place` on: the rows from there on need not ask.
+        bool NoneFrom(std::size_t place) const
+        {
+            return scanned_ == end_ && place >= search_.keptFrom_ && (found_ & search_.laterTexts_[place]) == 0;
+        }
+
     private:
         // Takes the pass on until `text` is placed or the pass ends.
         const char* Scan(std::uint16_t text);
-
-        // Texts beyond this many are searched on their own.
-        static constexpr std::size_t kKept = 64;
 
         const THostSearch& search_;
         const char* from_;
@@ -124,6 +131,10 @@ private:
     };
     std::vector<TWords> words_;
     std::vector<std::uint16_t> textAt_;  // for each place in the list given, its text
+    // For each place, the texts of the places from it on, a bit each, and
+    // the first place from which on TFirstPlaces keeps every text.
+    std::vector<std::uint64_t> laterTexts_;
+    std::size_t keptFrom_ = 0;
     std::vector<TNibbleGroup> nibbleGroups_;
     std::vector<TByteGroup> byteGroups_;
     // For the scalar search: which pairs of bytes may start a text; for it

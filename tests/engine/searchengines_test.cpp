@@ -289,6 +289,7 @@ TEST(SearchEngineTable, EveryRowFindsItsHostTextWhereverTheOthersStand)
          "B"},
         {many, "\"https://h69.example/?q=last\" \"https://h3.example/\"", "last", "H69"},
         {many, "\"https://h3.example/?q=kept\" \"https://h69.example/?q=last\"", "kept", "H3"},
+        {many, "\"https://h69.example/?q=alone\"", "alone", "H69"},
     };
     for (const auto& c : cases) {
         const TSearchEngines engines(c.rows);
