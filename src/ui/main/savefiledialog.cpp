@@ -1,6 +1,10 @@
 #include "savefiledialog.h"
 
+#include "results/savetarget.h"
+#include "ui/common/messageboxes.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -11,21 +15,25 @@ std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* parent, const QString& 
                                                 std::initializer_list<TSaveFileType> types)
 {
     QStringList filters;
-    for (const TSaveFileType& type : types) filters << type.Filter;
+    QStringList suffixes;
+    for (const TSaveFileType& type : types) {
+        filters << type.Filter;
+        suffixes << type.Suffix;
+    }
     QFileDialog dialog(parent, caption, folder, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // A name typed without a suffix gets the chosen type's, before the
-    // dialog asks whether to replace a file of that name.
-    const auto suffixOf = [types](const QString& filter) {
-        const auto* type = std::find_if(types.begin(), types.end(),
-                                        [&filter](const TSaveFileType& offered) { return offered.Filter == filter; });
-        return type == types.end() ? types.begin()->Suffix : type->Suffix;
-    };
-    dialog.setDefaultSuffix(types.begin()->Suffix);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return TSaveFileChoice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+    // The name and the type are settled from what was typed once the dialog
+    // is left, and only then is the file that will be written known, which
+    // the question to replace it names.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const qsizetype chosen = std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0);
+        const TSaveTarget target = SaveTargetOf(dialog.selectedFiles().constFirst(), suffixes, chosen);
+        // No: back to the dialog, to name another file.
+        if (QFileInfo::exists(target.Path) && !Confirm(parent, ReplaceFileQuestion(target.Path))) continue;
+        return TSaveFileChoice{target.Path, filters[target.Type]};
+    }
+    return std::nullopt;
 }
 
 }  // namespace velliqor

@@ -11,8 +11,8 @@ class QWidget;
 
 namespace velliqor {
 
-// A type the dialog offers: its name filter, and the suffix that a name
-// typed without one gets.
+// A type the dialog offers: its name filter, and its suffix, which a name
+// typed without one gets and which, typed, chooses the type.
 struct TSaveFileType {
     QString Filter;
     QString Suffix;
@@ -20,11 +20,12 @@ struct TSaveFileType {
 
 struct TSaveFileChoice {
     QString Path;
-    QString Filter;  // the name filter of the type chosen
+    QString Filter;  // the name filter of the type the file is written as
 };
 
 // Asks for a file to write, starting in `folder` with the first of `types`
-// chosen. None when the dialog is cancelled.
+// chosen, and, when that file exists, whether to replace it. None when the
+// dialog is cancelled.
 std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* parent, const QString& caption, const QString& folder,
                                                 std::initializer_list<TSaveFileType> types);
 

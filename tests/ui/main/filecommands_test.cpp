@@ -10,6 +10,7 @@
 #include "results/rowtexts.h"
 #include "ui/main/resultsmodel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,25 @@ TOpenDialogSeen ShowOpenDialog(TMainForm& form)
     return seen;
 }
 
+// Answers a save dialog: chooses the file type of that index and the file.
+std::function<void(QDialog*)> ChooseInSaveDialog(int type, const QString& path)
+{
+    return [type, path](QDialog* dialog) {
+        auto* files = static_cast<QFileDialog*>(dialog);
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+        files->selectNameFilter(files->nameFilters().value(type));
+        // Told as the user's choice in the type box tells it; choosing
+        // it from code does not.
+        emit files->filterSelected(files->selectedNameFilter());
+        // The dialog leaves a name box that has the focus as the user typed it.
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        files->selectFile(path);
+        // QFileDialog's own accept, through the base; queued, so that a box
+        // it opens is answered by the next step.
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+    };
+}
+
 // Writes through the save dialog of the command (Export, Save Results),
 // choosing the file type of that index and the file; keeps the text of a
 // message box that follows, and its icon.
@@ -138,19 +158,7 @@ QString SaveThrough(TMainForm& form, TMainAction command, int type, const QStrin
 {
     QString message;
     test::TDialogSteps steps({
-        {&QFileDialog::staticMetaObject,
-         [&](QDialog* dialog) {
-             auto* files = static_cast<QFileDialog*>(dialog);
-             QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
-             files->selectNameFilter(files->nameFilters().value(type));
-             // Told as the user's choice in the type box tells it; choosing
-             // it from code does not.
-             emit files->filterSelected(files->selectedNameFilter());
-             // The dialog leaves a name box that has the focus as the user typed it.
-             if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-             files->selectFile(path);
-             dialog->accept();  // QFileDialog's own, through the base
-         }},
+        {&QFileDialog::staticMetaObject, ChooseInSaveDialog(type, path)},
         {&QMessageBox::staticMetaObject,
          [&](QDialog* box) {
              message = static_cast<QMessageBox*>(box)->text();
@@ -389,7 +397,8 @@ private slots:
     }
 
     // A name typed without a suffix gets the chosen type's; one with a
-    // suffix keeps it.
+    // suffix keeps it, and a suffix of a type offered, in any case, chooses
+    // that type.
     void exportNamesAFileWithoutASuffixByItsType_data()
     {
         QTest::addColumn<int>("type");
@@ -402,6 +411,10 @@ private slots:
                              << "phrases.tsv" << QByteArray("0\tblue");
         QTest::newRow("own suffix") << 1 << "phrases.txt"
                                     << "phrases.txt" << QByteArray("0\tblue");
+        QTest::newRow("TSV typed, CSV chosen") << 0 << "phrases.tsv"
+                                               << "phrases.tsv" << QByteArray("0\tblue");
+        QTest::newRow("CSV typed, TSV chosen") << 1 << "phrases.CSV"
+                                               << "phrases.CSV" << QByteArray("N,Search phrase");
     }
 
     void exportNamesAFileWithoutASuffixByItsType()
@@ -417,6 +430,56 @@ private slots:
         QCOMPARE(SaveThrough(form, TMainAction::Export, type, logs_->filePath(typed)), QString());
         QVERIFY(ReadAll(logs_->filePath(written)).startsWith(start));
         QVERIFY(typed == written || !QFileInfo::exists(logs_->filePath(typed)));
+    }
+
+    // A file of the name that will be written is replaced only when the
+    // user says so; No goes back to the dialog.
+    void exportAsksBeforeReplacingTheFileItWrites_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("yes") << "&Yes";
+        QTest::newRow("no") << "&No";
+    }
+
+    void exportAsksBeforeReplacingTheFileItWrites()
+    {
+        QFETCH(QString, answer);
+        TMainForm form;
+        form.show();
+        StartLoad(form, {WriteLog(QStringLiteral("access.log"), SmallLog())});
+        const QString existing = WriteLog(QStringLiteral("phrases.tsv"), "kept");
+        QString question;
+        int dialogs = 0;
+        const auto choose = ChooseInSaveDialog(1, logs_->filePath(QStringLiteral("phrases")));
+        test::TDialogSteps steps({
+            {&QFileDialog::staticMetaObject,
+             [&](QDialog* dialog) {
+                 ++dialogs;
+                 choose(dialog);
+             }},
+            {&QMessageBox::staticMetaObject,
+             [&](QDialog* dialog) {
+                 auto* box = static_cast<QMessageBox*>(dialog);
+                 question = box->text();
+                 for (QAbstractButton* button : box->buttons()) {
+                     if (button->text() == answer) return button->click();
+                 }
+                 box->reject();
+             }},
+            {&QFileDialog::staticMetaObject,
+             [&](QDialog* dialog) {
+                 ++dialogs;
+                 dialog->reject();
+             }},
+        });
+        form.UpdateActions();
+        form.Action(TMainAction::Export)->trigger();
+        QCOMPARE(question, QStringLiteral("File \"%1\" already exists. Replace it?").arg(existing));
+        QCOMPARE(dialogs, answer == QLatin1String("&Yes") ? 1 : 2);
+        // Replaced, it holds the list as TSV.
+        const QByteArray start = answer == QLatin1String("&Yes") ? QByteArray("0\t") : QByteArray("kept");
+        QCOMPARE(ReadAll(existing).left(start.size()), start);
+        QCOMPARE(QDir(logs_->path()).entryList({QStringLiteral("phrases*")}), QStringList{"phrases.tsv"});
     }
 
     // The table kept in a results file (named by its type when typed without

@@ -1,0 +1,26 @@
+#include "savetarget.h"
+
+#include <QFileInfo>
+
+namespace velliqor {
+
+TSaveTarget SaveTargetOf(const QString& typed, const QStringList& suffixes, qsizetype chosen)
+{
+    const QString suffix = QFileInfo(typed).suffix();
+    if (suffix.isEmpty()) {
+        // "name." ends in the dot already.
+        const QString dot = typed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+        return {typed + dot + suffixes.value(chosen), chosen};
+    }
+    for (qsizetype type = 0; type < suffixes.size(); ++type) {
+        if (suffixes[type].compare(suffix, Qt::CaseInsensitive) == 0) return {typed, type};
+    }
+    return {typed, chosen};
+}
+
+QString ReplaceFileQuestion(const QString& path)
+{
+    return QStringLiteral("File \"%1\" already exists. Replace it?").arg(path);
+}
+
+}  // namespace velliqor
