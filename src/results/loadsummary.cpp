@@ -10,14 +10,17 @@
 
 namespace velliqor {
 
-std::string FormatElapsed(double seconds, const std::string& timeSeparator)
+std::string FormatElapsed(double seconds, const std::string& timeSeparator, const std::string& decimalSeparator)
 {
     // Chosen on the rounded figure, so 59:59.9996 reads 1:00:00.000 rather
     // than wrapping to 0:00.000; hours do not wrap at a day either.
     const long long ms = std::llround(std::max(seconds, 0.0) * 1000.0);
     const long long totalMinutes = ms / 60000;
-    char tail[32];
-    std::snprintf(tail, sizeof tail, "%02lld.%03lld", ms / 1000 % 60, ms % 1000);
+    char secondsText[8];
+    char fraction[8];
+    std::snprintf(secondsText, sizeof secondsText, "%02lld", ms / 1000 % 60);
+    std::snprintf(fraction, sizeof fraction, "%03lld", ms % 1000);
+    const std::string tail = secondsText + decimalSeparator + fraction;
     if (ms < 3600000) return std::to_string(totalMinutes) + timeSeparator + tail;
     char minutes[8];
     std::snprintf(minutes, sizeof minutes, "%02lld", totalMinutes % 60);
@@ -26,8 +29,10 @@ std::string FormatElapsed(double seconds, const std::string& timeSeparator)
 
 QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& locale, const std::string& timeSeparator)
 {
+    // The seconds' fraction as the rate's: one locale for the whole text.
     QString text = QStringLiteral(" Parsed ") + FormatNumber(static_cast<double>(lines), 0, locale) +
-                   QStringLiteral(" lines for ") + QString::fromStdString(FormatElapsed(seconds, timeSeparator));
+                   QStringLiteral(" lines for ") +
+                   QString::fromStdString(FormatElapsed(seconds, timeSeparator, locale.decimalPoint().toStdString()));
     if (seconds > 0) {
         text += QStringLiteral(", with average rate ") + FormatNumber(static_cast<double>(lines) / seconds, 2, locale) +
                 QStringLiteral(" lines/sec");

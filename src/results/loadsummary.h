@@ -11,11 +11,14 @@
 
 namespace velliqor {
 
-// "m:ss.zzz" below an hour, else "h:mm:ss.zzz", with `timeSeparator` for ':'.
-std::string FormatElapsed(double seconds, const std::string& timeSeparator);
+// "m:ss.zzz" below an hour, else "h:mm:ss.zzz", with `timeSeparator` for ':'
+// and `decimalSeparator` for '.'.
+std::string FormatElapsed(double seconds, const std::string& timeSeparator, const std::string& decimalSeparator = ".");
 
 // " Parsed 1,234 lines for 0:12.345, with average rate 100.00 lines/sec"
-// ("%.0n" lines, "%.2n" rate); the rate is left out when no time has passed.
+// ("%.0n" lines, "%.2n" rate, and the locale's decimal separator in the
+// time too: "0:12,345" where the rate reads "100,00"); the rate is left out
+// when no time has passed.
 QString FormatLoadSummary(std::int64_t lines, double seconds, const QLocale& locale, const std::string& timeSeparator);
 
 // " Stopped after 1,087,804 lines (27.2 %)": the lines read ("%.0n") and the

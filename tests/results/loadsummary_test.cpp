@@ -25,6 +25,8 @@ TEST(FormatElapsed, UsesMinutesBelowAnHourAndHoursAbove)
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(FormatElapsed(seconds, ":"), text) << seconds;
     EXPECT_EQ(FormatElapsed(3723.004, "."), "1.02.03.004");
+    EXPECT_EQ(FormatElapsed(3723.004, ":", ","), "1:02:03,004");
+    EXPECT_EQ(FormatElapsed(12.345, ":", "\u066B"), "0:12\u066B345");
 }
 
 // "%.0n", "%.1n", "%.2n" and "%.4n" in four locales: the decimal separator
@@ -78,11 +80,12 @@ TEST(FormatNumber, IgnoresTheCLibrarysLocale)
     EXPECT_EQ(FormatProgress(242, kGerman), QStringLiteral("24,2%"));
     EXPECT_EQ(FormatProgress(242, QLocale::c()), QStringLiteral("24.2%"));
     EXPECT_EQ(FormatLoadSummary(5339826, 3.0, kGerman, ":"),
-              QStringLiteral(" Parsed 5.339.826 lines for 0:03.000, with average rate 1.779.942,00 lines/sec"));
+              QStringLiteral(" Parsed 5.339.826 lines for 0:03,000, with average rate 1.779.942,00 lines/sec"));
     EXPECT_EQ(FormatNumber(1779942.45, 2, QLocale::c()), QStringLiteral("1,779,942.45"));
     std::setlocale(LC_NUMERIC, before.c_str());
 }
 
+// One locale for the whole text: the time's decimal separator is the rate's.
 TEST(FormatLoadSummary, ReportsLinesTimeAndRate)
 {
     EXPECT_EQ(FormatLoadSummary(1234567, 12.345, QLocale::c(), ":"),
@@ -90,7 +93,9 @@ TEST(FormatLoadSummary, ReportsLinesTimeAndRate)
     EXPECT_EQ(FormatLoadSummary(1234567, 0.0, QLocale::c(), ":"),
               QStringLiteral(" Parsed 1,234,567 lines for 0:00.000"));
     EXPECT_EQ(FormatLoadSummary(5000, 2.5, kGerman, ":"),
-              QStringLiteral(" Parsed 5.000 lines for 0:02.500, with average rate 2.000,00 lines/sec"));
+              QStringLiteral(" Parsed 5.000 lines for 0:02,500, with average rate 2.000,00 lines/sec"));
+    EXPECT_EQ(FormatLoadSummary(1000, 5.458, kFrench, ":"),
+              QString::fromUtf16(u" Parsed 1\u202F000 lines for 0:05,458, with average rate 183,22 lines/sec"));
     EXPECT_EQ(FormatLoadSummary(1234567, 1.0, kHindi, ":"),
               QStringLiteral(" Parsed 12,34,567 lines for 0:01.000, with average rate 12,34,567.00 lines/sec"));
 }

@@ -1119,7 +1119,7 @@ private slots:
         form->Action(TMainAction::Perc)->trigger();
         QCOMPARE(Cell(*form, red, kColumnHits), percent);
         const QRegularExpression summary(
-            QStringLiteral("^ Parsed %1 lines for [0-9]+:[0-9]{2}\\.[0-9]{3}, with average rate [0-9%2]+%3[0-9]{2} "
+            QStringLiteral("^ Parsed %1 lines for [0-9]+:[0-9]{2}%3[0-9]{3}, with average rate [0-9%2]+%3[0-9]{2} "
                            "lines/sec$")
                 .arg(QRegularExpression::escape(lines), QRegularExpression::escape(locale.groupSeparator()),
                      QRegularExpression::escape(locale.decimalPoint())));
