@@ -242,11 +242,14 @@ private:
     // The running load; it holds the table until FinishLoad takes it back.
     std::unique_ptr<TLoadThread> load_;
     std::chrono::steady_clock::time_point loadStart_;
-    // "Velliqor 0.1.0": a running load's figure stands in its place, a
-    // stopped load's note before it.
+    // "Velliqor v0.1.0 (build 1)".
     QString title_;
-    // The title after the last load (a stopped load's note before title_),
-    // to which the span in force is added.
+    // That of the files being read before it ("access.log - Velliqor ..."),
+    // from the start of a load; a running load's figure goes before it.
+    QString loadingTitle_;
+    // The title after the last load: the files read (a stopped load's note
+    // before them), or title_ alone after a load that failed; the span in
+    // force is added to it.
     QString loadedTitle_;
     bool closePending_ = false;
 

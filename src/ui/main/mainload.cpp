@@ -6,6 +6,7 @@
 #include "progresswidget.h"
 #include "resultsmodel.h"
 
+#include "results/filesettext.h"
 #include "results/loadsummary.h"
 #include "results/progresspanel.h"
 #include "settings/lastfolder.h"
@@ -29,12 +30,15 @@ void TMainForm::StartLoad(const QStringList& files)
     // One load at a time: a drop or a command line may come during one.
     if (Loading() || files.isEmpty()) return;
     TLoadRequest request;
+    QStringList names;
     for (const QString& file : files) {
         // Named as the Open dialog names files: one typed on the command line
         // relative to the current folder is made absolute ("-" stays standard input).
         const QString name = file == QLatin1String(kStandardInputName) ? file : QFileInfo(file).absoluteFilePath();
         request.FileNames.push_back(QFile::encodeName(name).toStdString());
+        names << name;
     }
+    loadingTitle_ = TitleWithFiles(title_, names);
     if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
     // Standard input is read once: a load of it cannot be repeated.
     reloadFiles_ = files.contains(QLatin1String(kStandardInputName)) ? QStringList() : files;
@@ -51,6 +55,7 @@ void TMainForm::StartLoad(const QStringList& files)
     dayPart_.Clear();
     dayRange_.reset();
     ShowDayRangeText();
+    setWindowTitle(loadingTitle_);
     progressPanel_->ShowProgress(-1);
 
     load_ = std::make_unique<TLoadThread>(ranges_, std::move(request));
@@ -80,7 +85,7 @@ void TMainForm::ShowLoadProgress()
     }
     if (progress.Permille < 0 || progress.Permille == progressPanel_->Permille()) return;
     progressPanel_->ShowProgress(progress.Permille);
-    setWindowTitle(FormatProgress(progress.Permille));
+    setWindowTitle(FormatProgress(progress.Permille) + QStringLiteral(" - ") + loadingTitle_);
 }
 
 void TMainForm::FinishLoad()
@@ -91,7 +96,8 @@ void TMainForm::FinishLoad()
 
     statusLabel_->clear();
     progressPanel_->ShowText();
-    loadedTitle_ = title_;
+    // A load that failed leaves no table, and so no file, to name.
+    loadedTitle_ = outcome.Result ? loadingTitle_ : title_;
     savableLoad_.reset();
     if (outcome.Result) {
         if (!outcome.Result->Stopped) savableLoad_ = outcome.Result;
@@ -103,7 +109,7 @@ void TMainForm::FinishLoad()
             const QString stopped = FormatStoppedSummary(outcome.Result->Lines, permille, QLocale());
             statusLabel_->setText(WithLoadWarnings(
                 WithLinesWithoutDate(stopped, outcome.Result->LinesWithoutDate, QLocale()), outcome.Warnings));
-            loadedTitle_ = stopped.trimmed() + QStringLiteral(" - ") + title_;
+            loadedTitle_ = stopped.trimmed() + QStringLiteral(" - ") + loadingTitle_;
         } else {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
             const QString summary = FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":");

@@ -91,7 +91,8 @@ QString CopyAll(TMainForm& form)
     return QApplication::clipboard()->text();
 }
 
-const QString kTitle = QStringLiteral("Velliqor ") + GetVersionString(false);
+// The title over a load of access.log.
+const QString kTitle = QStringLiteral("access.log - Velliqor ") + GetVersionString(false);
 
 }  // namespace
 

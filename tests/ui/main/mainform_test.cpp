@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -398,7 +399,8 @@ private slots:
         }
         QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed %1 lines for ").arg(sample.Lines)),
                  qPrintable(form->StatusText()));
-        QCOMPARE(form->windowTitle(), title);
+        // The title names the file read.
+        QCOMPARE(form->windowTitle(), QFileInfo(path).fileName() + QStringLiteral(" - ") + title);
         QVERIFY(!form->ProgressPanel()->ShowsProgress());
         QVERIFY(!form->Loading());
     }
@@ -434,6 +436,7 @@ private slots:
             QCOMPARE(Cell(*form, row, kColumnHits), QString::number(2 * sample.Rows.at(phrase).first.toInt()));
         }
         QVERIFY(form->StatusText().startsWith(QStringLiteral(" Parsed %1 lines").arg(2 * sample.Lines)));
+        QCOMPARE(form->windowTitle(), QStringLiteral("a.log and 1 more - Velliqor ") + GetVersionString(false));
         Load(*form, {WriteLog("c.log", Search("purple"))});
         QCOMPARE(form->Model()->rowCount(), 1);
         QCOMPARE(Cell(*form, 0, kColumnPhrase), QStringLiteral("purple"));
@@ -455,7 +458,6 @@ private slots:
         auto form = MakeForm();
         Load(*form, {WriteLog("old.log", SmallSample().Bytes)});
         QVERIFY(form->Model()->rowCount() > 0);
-        const QString title = form->windowTitle();
         // A deflate block of the reserved type fails once the good file is read.
         const QString victim = damaged ? WriteLog("bad.gz", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03\x07\0\0\0\0", 15))
                                        : QString::fromStdString(logs_->Path()) + QStringLiteral("/missing.log");
@@ -476,7 +478,8 @@ private slots:
         QCOMPARE(form->Model()->rowCount(), 0);
         QVERIFY(!form->Action(TMainAction::Word)->isEnabled());
         QCOMPARE(form->StatusText(), QString());
-        QCOMPARE(form->windowTitle(), title);
+        // No file read: the title names none.
+        QCOMPARE(form->windowTitle(), QStringLiteral("Velliqor ") + GetVersionString(false));
         QVERIFY(!form->ProgressPanel()->ShowsProgress());
         form->UpdateActions();
         QVERIFY(form->Action(TMainAction::Open)->isEnabled());
@@ -971,7 +974,7 @@ private slots:
             return QStringList{path};
         });
         StartHeldLoad(*form, gate);
-        QVERIFY(RunEventsUntil([&] { return form->windowTitle().endsWith('%'); }));
+        QVERIFY(RunEventsUntil([&] { return form->windowTitle().contains('%'); }));
         QCOMPARE(form->StatusText(), QStringLiteral(" Parsing: ") + path);
         QVERIFY(form->ProgressPanel()->ShowsProgress());
 
@@ -1008,7 +1011,7 @@ private slots:
         QVERIFY2(lines >= form->Model()->rowCount() && lines < phrases, qPrintable(form->StatusText()));
         QCOMPARE(stopped.captured(2).toInt() * 10 + stopped.captured(3).toInt(), form->ProgressPanel()->Permille());
         QCOMPARE(form->windowTitle(),
-                 form->StatusText().trimmed() + QStringLiteral(" - Velliqor ") + GetVersionString(false));
+                 form->StatusText().trimmed() + QStringLiteral(" - big.log - Velliqor ") + GetVersionString(false));
         if (byClose) {
             QVERIFY(!form->isVisible());
             form.reset();
@@ -1025,7 +1028,7 @@ private slots:
             QCOMPARE(form->Model()->rowCount(), phrases);
             QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Parsed 3,000 lines for ")),
                      qPrintable(form->StatusText()));
-            QCOMPARE(form->windowTitle(), QStringLiteral("Velliqor ") + GetVersionString(false));
+            QCOMPARE(form->windowTitle(), QStringLiteral("big.log - Velliqor ") + GetVersionString(false));
         }
     }
 
@@ -1105,10 +1108,12 @@ private slots:
         auto form = MakeForm();
         form->SetFileChooser([&](QWidget*) { return QStringList{path}; });
         StartHeldLoad(*form, gate);
-        QVERIFY(RunEventsUntil([&] { return form->windowTitle().endsWith(QLatin1Char('%')); }));
+        QVERIFY(RunEventsUntil([&] { return form->windowTitle().contains(QLatin1Char('%')); }));
         const std::int32_t permille = form->ProgressPanel()->Permille();
-        QCOMPARE(form->windowTitle(),
-                 QString::number(permille / 10) + locale.decimalPoint() + QString::number(permille % 10) + u'%');
+        // The figure before the file's name and the program's.
+        QCOMPARE(form->windowTitle(), QString::number(permille / 10) + locale.decimalPoint() +
+                                          QString::number(permille % 10) +
+                                          QStringLiteral("% - access.log - Velliqor ") + GetVersionString(false));
         gate.Release();
         QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
 
