@@ -46,6 +46,9 @@ QIcon ActionIcon(TActionImage image)
     case TActionImage::ShowPercent:
         source = {"format-indent-more", QStyle::SP_FileDialogInfoView};
         break;
+    case TActionImage::Stop:
+        source = {"process-stop", QStyle::SP_BrowserStop};
+        break;
     }
     const QIcon fallback = QApplication::style()->standardIcon(source.Fallback);
     const QIcon themed = QIcon::fromTheme(QString::fromLatin1(source.Theme));

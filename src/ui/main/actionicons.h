@@ -18,6 +18,7 @@ enum class TActionImage {
     FilterSet,    // 18: filters set
     HideWords,    // 20
     ShowPercent,  // 21
+    Stop,         // Stop loading, beyond the first design's pictures
 };
 
 QIcon ActionIcon(TActionImage image);

@@ -63,6 +63,8 @@ const auto kActionDefinitions = std::to_array<TActionDefinition>({
      TActionImage::Open, false},
     {TMainAction::Reload, "ReloadAction", "File", "&Reload", "Read the same files again", QKeySequence(Qt::Key_F5),
      std::nullopt, false},
+    {TMainAction::Stop, "StopAction", "File", "Sto&p loading", "Stop the load and show what it has read",
+     QKeySequence(Qt::Key_Escape), TActionImage::Stop, false},
     {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
      QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
     {TMainAction::SaveResults, "SaveResultsAction", "File", "&Save Results...",
@@ -193,12 +195,6 @@ void TMainForm::CreateActions()
     sortGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const TSortKeyAction& entry : kSortKeyActions) sortGroup_->addAction(Action(entry.Action));
 
-    stopAction_ = new QAction(QStringLiteral("Stop loading"), this);
-    stopAction_->setObjectName(QStringLiteral("StopAction"));
-    stopAction_->setShortcut(QKeySequence(Qt::Key_Escape));
-    stopAction_->setEnabled(false);
-    addAction(stopAction_);
-
     connect(Action(TMainAction::Open), &QAction::triggered, this, &TMainForm::OpenActionExecute);
     connect(Action(TMainAction::Export), &QAction::triggered, this, &TMainForm::ExportActionExecute);
     connect(Action(TMainAction::SaveResults), &QAction::triggered, this, &TMainForm::SaveResultsActionExecute);
@@ -224,7 +220,7 @@ void TMainForm::CreateActions()
             [this] { SetSortOrder(ReversedOrder(view_.Order)); });
     connect(Action(TMainAction::OptsTabDelim), &QAction::triggered, this, [this] { tabDelimited_ = !tabDelimited_; });
     connect(Action(TMainAction::About), &QAction::triggered, this, &TMainForm::AboutActionExecute);
-    connect(stopAction_, &QAction::triggered, this, &TMainForm::RequestStop);
+    connect(Action(TMainAction::Stop), &QAction::triggered, this, &TMainForm::RequestStop);
 }
 
 void TMainForm::CreateMenus()
@@ -233,6 +229,7 @@ void TMainForm::CreateMenus()
     file->setObjectName(QStringLiteral("FileMenuItem"));
     file->addAction(Action(TMainAction::Open));
     file->addAction(Action(TMainAction::Reload));
+    file->addAction(Action(TMainAction::Stop));
     file->addAction(Action(TMainAction::Export));
     file->addAction(Action(TMainAction::SaveResults));
     file->addAction(Action(TMainAction::SaveChart));
@@ -287,10 +284,10 @@ void TMainForm::CreateToolBar()
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->toggleViewAction()->setEnabled(false);
     const std::optional<TMainAction> buttons[] = {
-        std::nullopt,           TMainAction::Open, TMainAction::Filter, std::nullopt,
-        TMainAction::SelectAll, TMainAction::Copy, std::nullopt,        TMainAction::Find,
-        TMainAction::More,      std::nullopt,      TMainAction::Word,   TMainAction::Perc,
-        std::nullopt,           TMainAction::Exit, std::nullopt,        TMainAction::About,
+        std::nullopt,           TMainAction::Open,  TMainAction::Stop, TMainAction::Filter, std::nullopt,
+        TMainAction::SelectAll, TMainAction::Copy,  std::nullopt,      TMainAction::Find,   TMainAction::More,
+        std::nullopt,           TMainAction::Word,  TMainAction::Perc, std::nullopt,        TMainAction::Exit,
+        std::nullopt,           TMainAction::About,
     };
     for (const auto& button : buttons) {
         if (button)
@@ -549,7 +546,7 @@ void TMainForm::UpdateActions()
     Action(TMainAction::Chart)->setChecked(!chartPane_->isHidden());
     Action(TMainAction::SaveChart)->setEnabled(idle && chartCurrent_);
     Action(TMainAction::EveryPosition)->setEnabled(idle && listView_->currentIndex().isValid());
-    stopAction_->setEnabled(!idle);
+    Action(TMainAction::Stop)->setEnabled(!idle);
     // A header click sorts, as the sort commands do.
     QHeaderView* header = listView_->horizontalHeader();
     if (header->sectionsClickable() != idle) header->setSectionsClickable(idle);

@@ -47,6 +47,7 @@ class TResultsModel;
 enum class TMainAction {
     Open,           // File > Open...: choose log files and load them
     Reload,         // File > Reload: load the last load's files again
+    Stop,           // File > Stop loading, Escape: end the running load with what it read
     Export,         // File > Export...: write the visible list to a CSV or TSV file
     SaveResults,    // File > Save Results...: write the last load's table to a results file
     SaveChart,      // File > Save Chart...: write the charts to a PNG or SVG file
@@ -119,7 +120,7 @@ public:
     // The update handlers of every command; they run whenever the event loop
     // is about to wait.
     void UpdateActions();
-    // Escape during a load: the load ends like a normal one with what it read.
+    // Stop loading (Escape): the load ends like a normal one with what it read.
     void RequestStop();
 
 protected:
@@ -254,7 +255,6 @@ private:
     bool closePending_ = false;
 
     QAction* actions_[kMainActionCount] = {};
-    QAction* stopAction_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QTableView* listView_ = nullptr;

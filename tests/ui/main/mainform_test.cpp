@@ -184,6 +184,8 @@ private slots:
         row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true, "Open the log files");
         row(TMainAction::Reload, "ReloadAction", "File", "&Reload", QKeySequence("F5"), false,
             "Read the same files again");
+        row(TMainAction::Stop, "StopAction", "File", "Sto&p loading", QKeySequence("Esc"), true,
+            "Stop the load and show what it has read");
         row(TMainAction::Export, "ExportAction", "File", "Export...", QKeySequence("Ctrl+E"), false,
             "Write the list to a CSV or TSV file");
         row(TMainAction::SaveResults, "SaveResultsAction", "File", "&Save Results...", {}, false,
@@ -250,9 +252,9 @@ private slots:
         const QList<QAction*> items = bar->actions();
         QStringList names;
         for (QAction* item : items) names << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
-        QCOMPARE(names, QStringList({"-", "OpenAction", "FilterAction", "-", "SelectAllAction", "CopyAction", "-",
-                                     "FindAction", "MoreAction", "-", "WordAction", "PercAction", "-", "ExitAction",
-                                     "-", "AboutAction"}));
+        QCOMPARE(names, QStringList({"-", "OpenAction", "StopAction", "FilterAction", "-", "SelectAllAction",
+                                     "CopyAction", "-", "FindAction", "MoreAction", "-", "WordAction", "PercAction",
+                                     "-", "ExitAction", "-", "AboutAction"}));
         QStringList menus;
         for (QAction* menu : form->menuBar()->actions()) {
             QStringList entries;
@@ -260,13 +262,14 @@ private slots:
                 entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
             menus << menu->text() + ": " + entries.join(' ');
         }
-        QCOMPARE(menus, QStringList({"&File: OpenAction ReloadAction ExportAction SaveResultsAction SaveChartAction "
-                                     "FilterAction EnginesAction - "
-                                     "ExitAction",
-                                     "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
-                                     "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
-                                     "WordAction PercAction - DateRangeAction ChartAction",
-                                     "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
+        QCOMPARE(menus, QStringList(
+                            {"&File: OpenAction ReloadAction StopAction ExportAction SaveResultsAction SaveChartAction "
+                             "FilterAction EnginesAction - "
+                             "ExitAction",
+                             "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
+                             "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
+                             "WordAction PercAction - DateRangeAction ChartAction",
+                             "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
         QCOMPARE(popup->actions(),
@@ -323,6 +326,7 @@ private slots:
         };
         row("open", TMainAction::Open, true, true);
         row("reload", TMainAction::Reload, false, true);
+        row("stop (no load running)", TMainAction::Stop, false, false);
         row("filter", TMainAction::Filter, true, true);
         row("engines", TMainAction::Engines, true, true);
         row("exit", TMainAction::Exit, true, true);
@@ -1175,6 +1179,28 @@ private slots:
         view->horizontalHeader()->resizeSection(kColumnPhrase, 2000);
         hover(kColumnPhrase);
         QVERIFY(!QToolTip::isVisible());
+    }
+
+    // The tool bar's and the File menu's Stop command is on during a load
+    // alone, and ends it as Escape does.
+    void stopCommandEndsTheLoad()
+    {
+        TLoadGate gate;
+        auto form = MakeForm();
+        form->SetFileChooser([&](QWidget*) { return QStringList{WriteLog("big.log", BigLog(3000))}; });
+        QAction* stop = form->Action(TMainAction::Stop);
+        auto* toolBar = form->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+        QWidget* button = toolBar->widgetForAction(stop);
+        QVERIFY(button);
+        form->UpdateActions();
+        QVERIFY(!button->isEnabled());
+        StartHeldLoad(*form, gate);
+        QVERIFY(RunEventsUntil([&] { return button->isEnabled(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+        QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Stopped after ")), qPrintable(form->StatusText()));
+        QVERIFY(form->Model()->rowCount() < 3000);
+        QVERIFY(RunEventsUntil([&] { return !button->isEnabled(); }));
     }
 
     // Standard input from a program that falls silent: Escape and a close
