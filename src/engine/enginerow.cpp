@@ -108,13 +108,18 @@ std::string EngineNameFault(std::string_view name)
     return {};
 }
 
-std::string EngineRowFault(const TSearchEngine& row)
+std::string HostTextFault(std::string_view host)
 {
-    if (std::string fault = EngineNameFault(row.Name); !fault.empty()) return fault;
-    const std::string_view host = row.Host;
     if (host.empty()) return "the host text is empty";
     if (std::any_of(host.begin(), host.end(), [](char c) { return IsBlank(c) || IsControl(c) || c == ';'; }))
         return "the host text " + Quoted(host) + " holds a blank, a control character or ';'";
+    return {};
+}
+
+std::string EngineRowFault(const TSearchEngine& row)
+{
+    if (std::string fault = EngineNameFault(row.Name); !fault.empty()) return fault;
+    if (std::string fault = HostTextFault(row.Host); !fault.empty()) return fault;
     if (row.PhraseKeys.empty()) return "there is no phrase key";
     for (const std::string& key : row.PhraseKeys) {
         if (std::string fault = KeyFault(key, "a phrase key"); !fault.empty()) return fault;

@@ -46,14 +46,16 @@ bool SameEngineName(std::string_view a, std::string_view b);
 // What is wrong with a row's name, empty when nothing: it is empty, holds a
 // control byte or ';', or begins or ends with a blank.
 std::string EngineNameFault(std::string_view name);
+// What is wrong with a row's host text, empty when nothing: it is empty, or
+// holds a blank, a control byte or ';'.
+std::string HostTextFault(std::string_view host);
 // What is wrong with a row, empty when nothing: a name that EngineNameFault
-// refuses; a host text that is empty or holds a blank, a control byte or
-// ';'; no phrase key, or a key that is empty, does not end
-// in '=' or holds a blank, a control byte, ',' or ';' (the position key
-// likewise, though it may be empty); a page size outside 1 to 1000; a
-// charset that is no charset name. The separators are refused so that every
-// row can be written as text. Whether the display knows the charset is for
-// the display to say.
+// refuses; a host text that HostTextFault refuses; no phrase key, or a key
+// that is empty, does not end in '=' or holds a blank, a control byte, ','
+// or ';' (the position key likewise, though it may be empty); a page size
+// outside 1 to 1000; a charset that is no charset name. The separators are
+// refused so that every row can be written as text. Whether the display
+// knows the charset is for the display to say.
 std::string EngineRowFault(const TSearchEngine& row);
 // The first fault of a table: a row's fault, prefixed by its name, or a
 // name that two rows share; empty when there is none.

@@ -191,7 +191,7 @@ TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
 {
     ranges.Clear();
     std::vector<TEngineLabel> engines;
-    for (const TSearchEngine& row : options.Engines.Rows()) engines.push_back({row.Name, row.Charset});
+    for (const TSearchEngine& row : options.Engines.Rows()) engines.push_back({row.Name, row.Charset, row.Host});
     ranges.SetEngines(std::move(engines), options.Engines.InUse().size() > 1);
     TLoadResult result;
     try {

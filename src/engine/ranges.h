@@ -38,11 +38,14 @@ struct TReferrer {
     TDay Day = kNoDay;         // the line's day; kNoDay: it had none
 };
 
-// What the entries keep of an engine row: its name, and the charset that
-// shows its phrases where they are not UTF-8 (see TSearchEngine).
+// What the entries keep of an engine row: its name, the charset that shows
+// its phrases where they are not UTF-8, and its host text, which tells rows
+// of one name from other sites apart when tables are merged (see
+// TSearchEngine; empty: not known, as in a results file of version 1).
 struct TEngineLabel {
     std::string Name;
     std::string Charset;
+    std::string Host;
 };
 
 // Hits of one entry on one day that came one after another, spelled as

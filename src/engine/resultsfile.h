@@ -30,7 +30,7 @@ inline constexpr char kResultsFileSuffix[] = ".vqr";
 inline constexpr std::string_view kResultsFileMagic{"\x89VQR\r\n\x1a\n", 8};
 
 // The version that WriteResultsFile writes and the newest ReadResults reads.
-inline constexpr std::uint32_t kResultsFileVersion = 1;
+inline constexpr std::uint32_t kResultsFileVersion = 2;
 
 // True when `head` (the first bytes of a file, at least the magic's size)
 // starts a results file.
@@ -71,11 +71,14 @@ struct TResultsSummary {
 // Adds a results file's entries to `ranges` as though its lines were read
 // now, after those the table holds: hits and hits by day add up, an entry
 // made here keeps the spelling the file has. The file's engine rows are
-// matched to the table's by name, letter case aside, and charset; a row the
-// table lacks is appended to its rows (as a label: no load reads with it),
-// named apart by its charset where another row has its name, and the table
-// shows engines apart when the file did or when a row was appended. `file` stands at the first byte of the magic.
-// `progress` is told the bytes of `file` read so far. Throws
+// matched to the table's by name, letter case aside, charset, and host text
+// where both have one; a row the table lacks is appended to its rows (as a
+// label: no load reads with it), named apart by its charset or its host
+// text where another engine has its name, and the table shows engines apart
+// when the file did or when a row was appended. `file` stands at the first
+// byte of the magic. `progress` is told the bytes of `file` read so far
+// (where the host texts, which follow the entries, are read first, each of
+// the two readings counts half). Throws
 // EResultsFileError; the table may then hold part of the file, and the
 // caller clears it (LoadLogs does).
 TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress = {});

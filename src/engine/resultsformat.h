@@ -13,6 +13,11 @@ namespace velliqor::results {
 // The magic, the version written and the oldest version that can read the
 // file, each a 32-bit little-endian number.
 inline constexpr std::size_t kHeaderSize = 16;
+// Every field added since version 1 comes after the body's end, which a
+// reader of version 1 checks and leaves alone: it reads what is written.
+inline constexpr std::uint32_t kReadableFromVersion = 1;
+// The version that added each engine row's host text after the end.
+inline constexpr std::uint32_t kHostTextVersion = 2;
 // What the body ends in, after the last entry.
 inline constexpr std::string_view kBodyEnd{"\0END", 4};
 // A longer phrase is no part of a sound file: a line is cut at 16 MiB.
@@ -33,6 +38,9 @@ inline bool IsEngineLabel(std::string_view name, std::string_view charset)
 {
     return EngineNameFault(name).empty() && IsCharsetName(charset);
 }
+// Whether an engine table could hold a row of this host text; empty: none
+// known.
+inline bool IsEngineHostText(std::string_view host) { return host.empty() || HostTextFault(host).empty(); }
 
 // Unsigned LEB128: seven bits a byte, the low ones first, the top bit set
 // on every byte but the last. At most 10 bytes.

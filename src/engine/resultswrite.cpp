@@ -110,6 +110,10 @@ void CheckReadable(const TRanges& ranges, const TLoadResult& load)
             throw std::runtime_error("an engine name longer than a results file keeps");
         if (!results::IsEngineLabel(row.Name, row.Charset))
             throw std::runtime_error("an engine row of a name or charset that no row may have");
+        if (row.Host.size() > results::kMaxEngineTextSize)
+            throw std::runtime_error("an engine host text longer than a results file keeps");
+        if (!results::IsEngineHostText(row.Host))
+            throw std::runtime_error("an engine row of a host text that no row may have");
     }
 }
 
@@ -121,7 +125,7 @@ void PutHeader(TAtomicFile& file)
         for (std::size_t i = 0; i < 4; ++i) header[at + i] = static_cast<char>(value >> (8 * i));
     };
     put32(8, kResultsFileVersion);
-    put32(12, kResultsFileVersion);
+    put32(12, results::kReadableFromVersion);
     file.Write(header.data(), header.size());
 }
 
@@ -177,6 +181,8 @@ void PutBody(TBodyWriter& body, const TRanges& ranges, const TLoadResult& load)
         }
     }
     body.Bytes(results::kBodyEnd);
+    // After the end, where a reader of version 1 leaves it.
+    for (const TEngineLabel& row : ranges.Engines()) body.Text(row.Host);
 }
 
 }  // namespace

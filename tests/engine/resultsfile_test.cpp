@@ -8,6 +8,7 @@
 #include "engine/ranges.h"
 #include "engine/resultsfile.h"
 #include "randomlog.h"
+#include "resultsbody.h"
 #include "streams/filestream.h"
 #include "testfiles.h"
 
@@ -31,6 +32,7 @@ namespace velliqor {
 namespace {
 
 using test::Stamp;
+using test::TResultsBody;
 using test::TTempFolder;
 
 std::string ReadBytes(const std::string& path)
@@ -404,6 +406,99 @@ TEST(ResultsFile, EngineRowsOfOneNameAndAnotherCharsetAreNamedApart)
     }
 }
 
+// A site's own search row of one name but another host text is another
+// engine, whether the row comes from a results file or the load: appended
+// under a name that tells it apart by its host text, keeping its own hits,
+// which a table saved and merged again finds. A file of version 1 keeps no
+// host texts, so its rows are matched by name and charset alone; a row it
+// adds takes the host text of the first row with one that meets it.
+TEST(ResultsFile, EngineRowsOfOneNameAndAnotherHostTextAreNamedApart)
+{
+    TTempFolder folder;
+    // One key at each site, hat on page 2 (offset 20): one hit at shop A,
+    // two at shop B.
+    const auto line = [](const std::string& host) {
+        return "1.2.3.4 - - " + Stamp(DayOf(2024, 3, 1)) + " \"GET / HTTP/1.1\" 200 5 \"https://" + host +
+               "?q=hat&page=2\" \"-\"\n";
+    };
+    const std::string logA = folder.Write("a.log", line("shop.example/search"));
+    const std::string logB = folder.Write("b.log", line("shop-b.example/search") + line("shop-b.example/search"));
+    const std::string longHost = "shop-b.example/" + std::string(70, 'x');
+    const std::string logLong = folder.Write("long.log", line(longHost) + line(longHost));
+    const auto shop = [](const std::string& host, const std::string& charset = "") {
+        TSearchEngine row = ShopRow();
+        row.Host = host;
+        row.Charset = charset;
+        TLoadOptions options;
+        options.Engines = TSearchEngines({row});
+        return options;
+    };
+    const auto saved = [&](const std::string& name, const std::string& log, const TLoadOptions& options) {
+        const std::string path = folder.Path() + "/" + name;
+        Save({log}, options, path);
+        return path;
+    };
+    const std::string a = saved("a.vqr", logA, shop("shop.example/search"));
+    const std::string b = saved("b.vqr", logB, shop("shop-b.example/search"));
+    const std::string bChinese = saved("b-chinese.vqr", logB, shop("shop-b.example/search", "GB18030"));
+    const std::string bLong = saved("b-long.vqr", logLong, shop(longHost));
+    const std::string merged = folder.Path() + "/merged.vqr";
+    Save({a, b}, {}, merged);
+    // Shop's one hit of hat on page 2, in a file of version 1.
+    TResultsBody body;
+    body.Number(1).Number(0).Number(1).Text("old.log").Number(100).Number(1);
+    body.Number(0).Number(1).Text("Shop").Text("");
+    body.Number(1).Signed(DayOf(2024, 3, 1));
+    body.Number(1).Text("hat").Signed(20).Number(1).Number(1).Number(1).Number(0).Number(1 << 1);
+    const std::string old = folder.Write("old.vqr", body.End().File());
+
+    using TByEngine = std::vector<std::pair<std::string, std::int32_t>>;
+    struct TCase {
+        const char* what;
+        std::vector<std::string> names;
+        TLoadOptions options;
+        TByEngine hits;  // by engine row name, in key order
+    } cases[] = {
+        {"two sites", {a, b}, {}, {{"Shop", 1}, {"Shop (shop-b.example/search)", 2}}},
+        {"two sites the other way", {b, a}, {}, {{"Shop", 2}, {"Shop (shop.example/search)", 1}}},
+        {"one site twice", {a, a}, {}, {{"Shop", 2}}},
+        {"the load's own row", {a}, WithEngines({"Google", "Shop"}), {{"Shop", 1}}},
+        {"the load's row of another site", {b}, WithEngines({"Google", "Shop"}), {{"Shop (shop-b.example/search)", 2}}},
+        {"a log of the other site",
+         {a, logB},
+         shop("shop-b.example/search"),
+         {{"Shop", 2}, {"Shop (shop.example/search)", 1}}},
+        {"a merge merged again", {merged, b}, {}, {{"Shop", 1}, {"Shop (shop-b.example/search)", 4}}},
+        {"another charset too", {a, bChinese}, {}, {{"Shop", 1}, {"Shop (GB18030)", 2}}},
+        {"a long host text",
+         {a, bLong},
+         {},
+         {{"Shop", 1}, {"Shop (shop-b.example/" + std::string(49, 'x') + "...)", 2}}},
+        {"version 1, then a site", {old, b}, {}, {{"Shop", 3}}},
+        {"a site, then version 1", {b, old}, {}, {{"Shop", 3}}},
+        {"version 1 in a load", {old}, WithEngines({"Google", "Shop"}), {{"Shop", 1}}},
+        {"version 1, then two sites", {old, a, b}, {}, {{"Shop", 2}, {"Shop (shop-b.example/search)", 2}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRanges table;
+        TLoadObserver observer;
+        LoadLogs(c.names, table, observer, c.options);
+        TByEngine hits;
+        for (std::int32_t i = 0; i < table.Count(); ++i) {
+            EXPECT_EQ(table.Get(i).Phrase, "hat");
+            EXPECT_EQ(table.Get(i).Position, 20);
+            hits.emplace_back(table.EngineName(table.Get(i).Engine), table.Get(i).Hits);
+        }
+        EXPECT_EQ(hits, c.hits);
+        const std::vector<TEngineLabel>& rows = table.Engines();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(SameEngineName(rows[i].Name, rows[j].Name)) << rows[i].Name;
+        }
+    }
+}
+
 // Every byte value, in a phrase of its own and all in one, in two spellings
 // on two days; a phrase longer than a case mask in two spellings.
 TEST(ResultsFile, EveryPhraseByteSurvivesTheRoundTrip)
@@ -534,11 +629,12 @@ TEST(ResultsFile, ACutOrDamagedFileIsAnErrorNamingIt)
         {WithBody(sample.Bytes, [](std::string& body) { body += "more"; }),
          "damaged results file (data after the end)"},
         {WithBody(sample.Bytes, [](std::string& body) { body.resize(body.size() - 1); }), "results file cut short"},
-        {WithBody(sample.Bytes, [](std::string& body) { body.back() = 'X'; }), "damaged results file (no end)"},
+        {WithBody(sample.Bytes, [](std::string& body) { body[body.rfind(std::string("\0END", 4)) + 3] = 'X'; }),
+         "damaged results file (no end)"},
         {WithHeader(sample.Bytes, 0, 0), "damaged results file (version)"},
         {WithHeader(sample.Bytes, 1, 2), "damaged results file (version)"},
-        {WithHeader(sample.Bytes, 3, 2),
-         "results file of version 3, made by a newer Velliqor: this one reads up to version 1"},
+        {WithHeader(sample.Bytes, 4, 3),
+         "results file of version 4, made by a newer Velliqor: this one reads up to version 2"},
     };
     for (const TCase& c : cases) EXPECT_EQ(sample.LoadError(c.bytes), c.error);
 }
@@ -548,7 +644,7 @@ TEST(ResultsFile, ANewerVersionThatOlderOnesCanReadIsRead)
     const TSample sample;
     TImage image;
     const std::string newer =
-        WithBody(WithHeader(sample.Bytes, 2, 1), [](std::string& body) { body += "what a later version adds"; });
+        WithBody(WithHeader(sample.Bytes, 3, 1), [](std::string& body) { body += "what a later version adds"; });
     EXPECT_EQ(sample.LoadError(newer, &image), "");
     EXPECT_EQ(image, sample.Image);
 }

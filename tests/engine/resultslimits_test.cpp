@@ -144,12 +144,14 @@ TEST(ResultsLimits, DaysAndLinesWithoutADateAreWhatTheEntriesHold)
 
 // What a load leaves always holds together: its lines are its logs' lines,
 // no fewer than its hits or its lines without a date, and its engine rows
-// are rows that the engine table could have. A position is any a load
-// reads from an offset in an address, the smallest included.
+// are rows that the engine table could have, host texts included (from
+// version 2 on, after the end; empty where none is known). A position is
+// any a load reads from an offset in an address, the smallest included.
 TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
 {
     // `lines` in all and in each log, lines without a date, an engine row,
-    // entries of these hits on no day, all at `position`.
+    // entries of these hits on no day, all at `position`; the file's
+    // version and what follows its end.
     struct TFields {
         std::uint64_t lines = 10;
         std::vector<std::uint64_t> logLines{10};
@@ -157,6 +159,8 @@ TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
         TEngineLabel engine{"Shop", ""};
         std::vector<std::uint64_t> hits{2};
         std::int64_t position = 3;
+        std::uint32_t version = 1;
+        std::vector<std::string> hosts;
     };
     const auto file = [](const TFields& f) {
         TResultsBody body;
@@ -166,7 +170,9 @@ TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
         body.Number(0).Number(f.hits.size());
         for (std::size_t i = 0; i < f.hits.size(); ++i)
             body.Text("hat " + std::to_string(i)).Signed(f.position).Number(1).Number(f.hits[i]).Number(0);
-        return body.End().File();
+        body.End();
+        for (const std::string& host : f.hosts) body.Text(host);
+        return body.File(f.version);
     };
     const auto with = [](auto change) {
         TFields f;
@@ -219,6 +225,20 @@ TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
         {"a charset", with([](TFields& f) { f.engine.Charset = "GB18030"; }), ""},
         {"no charset's name", with([](TFields& f) { f.engine.Charset = "GB 18030"; }),
          "damaged results file (engine row)"},
+        {"a host text", with([](TFields& f) { f = {.version = 2, .hosts = {"shop.example/search"}}; }), ""},
+        {"no host text known", with([](TFields& f) { f = {.version = 2, .hosts = {""}}; }), ""},
+        {"the longest host text", with([](TFields& f) { f = {.version = 2, .hosts = {std::string(1024, 'h')}}; }), ""},
+        {"a longer host text", with([](TFields& f) { f = {.version = 2, .hosts = {std::string(1025, 'h')}}; }),
+         "damaged results file (length out of range)"},
+        {"a host text with a blank", with([](TFields& f) { f = {.version = 2, .hosts = {"shop example"}}; }),
+         "damaged results file (engine row)"},
+        {"a host text with a line break", with([](TFields& f) { f = {.version = 2, .hosts = {"shop\n"}}; }),
+         "damaged results file (engine row)"},
+        {"a host text with a ';'", with([](TFields& f) { f = {.version = 2, .hosts = {"shop;x"}}; }),
+         "damaged results file (engine row)"},
+        {"no host texts after the end", with([](TFields& f) { f.version = 2; }), "results file cut short"},
+        {"host texts in version 1", with([](TFields& f) { f.hosts = {"shop.example/search"}; }),
+         "damaged results file (data after the end)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,6 +364,14 @@ TEST(ResultsLimits, WhatTheReaderRefusesIsNotWritten)
          {{"Shop\n", ""}},
          {},
          "an engine row of a name or charset that no row may have"},
+        {"a longer host text",
+         {{"Shop", "", std::string(1025, 'h')}},
+         {},
+         "an engine host text longer than a results file keeps"},
+        {"a host text with a blank",
+         {{"Shop", "", "shop example"}},
+         {},
+         "an engine row of a host text that no row may have"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

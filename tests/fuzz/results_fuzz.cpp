@@ -1,8 +1,9 @@
 // The results file reader over arbitrary bytes: either a whole file, or a
-// body that is given the header and compressed here, so that the fuzzer
+// body that is given the header (of version 1, or of 2 with the engine
+// rows' host texts after the end) and compressed here, so that the fuzzer
 // reaches the parser past zstd's checksum. A file is refused with an
 // EResultsFileError or read whole; a table read is written and read again
-// to the same table.
+// to the same table and engine rows.
 
 #include "bytesstream.h"
 #include "engine/loader.h"
@@ -37,14 +38,21 @@ TEntries Entries(const TRanges& ranges)
     return entries;
 }
 
-std::string WholeFile(std::string_view body)
+std::string WholeFile(std::string_view body, char version)
 {
     std::string file(velliqor::kResultsFileMagic);
-    file += std::string("\x01\0\0\0\x01\0\0\0", 8);
+    file += std::string{version, 0, 0, 0, 1, 0, 0, 0};
     std::string packed(ZSTD_compressBound(body.size()), '\0');
     const std::size_t size = ZSTD_compress(packed.data(), packed.size(), body.data(), body.size(), 1);
     FUZZ_CHECK(!ZSTD_isError(size));
     return file + packed.substr(0, size);
+}
+
+std::vector<std::tuple<std::string, std::string, std::string>> Labels(const TRanges& ranges)
+{
+    std::vector<std::tuple<std::string, std::string, std::string>> labels;
+    for (const velliqor::TEngineLabel& row : ranges.Engines()) labels.emplace_back(row.Name, row.Charset, row.Host);
+    return labels;
 }
 
 // A folder of this process's own for the files written.
@@ -61,7 +69,7 @@ const std::string& Folder()
 // Entries the file adds to, of rows that the file's may match.
 void FillBefore(TRanges& ranges)
 {
-    ranges.SetEngines({{"Google", ""}, {"Bing", ""}}, true);
+    ranges.SetEngines({{"Google", "", "www.google."}, {"Bing", "", "www.bing.com/search"}}, true);
     ranges.Add("red shoes", 10, 0, 19800);
     ranges.Add("Blue Hat", -1, 1, velliqor::kNoDay);
 }
@@ -73,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velliqor::fuzz::TInput input(data, size);
     const std::uint8_t flags = input.Byte();
     const std::string_view rest = input.Rest();
-    const std::string file = flags & 1 ? std::string(rest) : WholeFile(rest);
+    const std::string file = flags & 1 ? std::string(rest) : WholeFile(rest, flags & 8 ? 2 : 1);
     velliqor::fuzz::TBytesStream stream(file, flags & 2 ? 7 : SIZE_MAX);
 
     TRanges ranges;
@@ -99,8 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velliqor::WriteResultsFile(name, ranges, load);
     TRanges again;
     velliqor::TLoadObserver observer;
-    velliqor::LoadLogs({name}, again, observer, {});
+    // No rows of its own: the file's are appended as they are, so that
+    // none is named apart again.
+    velliqor::TLoadOptions options;
+    options.Engines = velliqor::TSearchEngines();
+    velliqor::LoadLogs({name}, again, observer, options);
     FUZZ_CHECK(Entries(again) == Entries(ranges));
+    FUZZ_CHECK(Labels(again) == Labels(ranges));
     FUZZ_CHECK(again.MaxHits == ranges.MaxHits && again.MaxPosition == ranges.MaxPosition);
     FUZZ_CHECK(again.HitsWithoutDay() == ranges.HitsWithoutDay());
     return 0;
