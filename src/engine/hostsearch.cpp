@@ -413,9 +413,9 @@ AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups]
 }
 
 // The steps that the run-up tests at once, and those taken one by one
-// before the first run-up.
+// before the first run-up (about two lines of a log).
 constexpr std::size_t kRunUpSteps = 4;
-constexpr std::size_t kFirstSteps = 2;
+constexpr std::size_t kFirstSteps = 8;
 
 // The kRunUpSteps steps from `p` on, their lookups independent of each
 // other: each step's buckets group by group, as AdmittedLanes gives them,
