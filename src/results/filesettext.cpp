@@ -32,6 +32,13 @@ QString FileSetPath(const QStringList& files)
     return WithMore(files.constFirst(), files.size());
 }
 
+QString RecentEntryText(int number, const QStringList& files)
+{
+    QString path = FileSetPath(files);
+    path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return (number < 10 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2")).arg(number).arg(path);
+}
+
 QString TitleWithFiles(const QString& title, const QStringList& files)
 {
     if (files.isEmpty()) return title;

@@ -15,6 +15,11 @@ QString FileSetName(const QStringList& files);
 // more" (a set of standard input is never listed to open again).
 QString FileSetPath(const QStringList& files);
 
+// An entry of the File menu's recent sets: its number, the accelerator of
+// the first nine, and FileSetPath, whose '&' stays a character:
+// "&1 /var/log/access.log and 2 more".
+QString RecentEntryText(int number, const QStringList& files);
+
 // The window's title over a load of the files: the set's name before the
 // program's title ("access.log - Velliqor v0.1.0 (build 1)"); without files
 // the program's title alone.

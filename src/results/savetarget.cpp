@@ -1,5 +1,7 @@
 #include "savetarget.h"
 
+#include "engine/loader.h"
+
 #include <QFileInfo>
 
 namespace velliqor {
@@ -16,6 +18,12 @@ TSaveTarget SaveTargetOf(const QString& typed, const QStringList& suffixes, qsiz
         if (suffixes[type].compare(suffix, Qt::CaseInsensitive) == 0) return {typed, type};
     }
     return {typed, chosen};
+}
+
+QString SuggestedSaveStem(const QStringList& files)
+{
+    if (files.isEmpty() || files.constFirst() == QLatin1String(kStandardInputName)) return {};
+    return QFileInfo(files.constFirst()).fileName().section(QLatin1Char('.'), 0, 0);
 }
 
 QString ReplaceFileQuestion(const QString& path)

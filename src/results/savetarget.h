@@ -18,6 +18,12 @@ struct TSaveTarget {
 // index of the type the dialog's list shows. Suffixes compare in any case.
 TSaveTarget SaveTargetOf(const QString& typed, const QStringList& suffixes, qsizetype chosen);
 
+// The name the save dialogs suggest, before the type's suffix, for the
+// table of these files: the first file's name up to its first dot
+// ("access" for /var/log/access.log.1.gz). None for standard input, for no
+// files, and for a name that starts with a dot.
+QString SuggestedSaveStem(const QStringList& files);
+
 // The question before a file of that name is replaced.
 QString ReplaceFileQuestion(const QString& path);
 

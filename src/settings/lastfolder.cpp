@@ -19,11 +19,25 @@ std::string LastFileFolder(const std::vector<std::string>& fileNames)
     return {};
 }
 
-std::string StartFolder(const std::string& stored)
+namespace {
+
+bool IsFolder(const std::string& path)
 {
     std::error_code error;
-    if (!stored.empty() && std::filesystem::is_directory(stored, error)) return stored;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
+std::string StartFolder(const std::string& stored)
+{
+    if (IsFolder(stored)) return stored;
     return QFile::encodeName(QDir::homePath()).toStdString();
+}
+
+std::string SaveStartFolder(const std::string& saveFolder, const std::string& openFolder)
+{
+    return IsFolder(saveFolder) ? saveFolder : StartFolder(openFolder);
 }
 
 }  // namespace velliqor

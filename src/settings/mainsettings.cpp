@@ -47,6 +47,12 @@ void SaveNewerInteger(TRegistry& registry, const char* name, std::int32_t value,
         registry.WriteInteger(name, value);
 }
 
+void SaveNewerString(TRegistry& registry, const char* name, const std::string& value, const std::string& applied)
+{
+    if (value != applied || (registry.ValueExists(name) && !Readable([&] { registry.ReadString(name); })))
+        registry.WriteString(name, value);
+}
+
 void SaveString(TRegistry& registry, const char* name, const std::string& value, bool changed)
 {
     if (changed || !registry.ValueExists(name) || !Readable([&] { registry.ReadString(name); }))
@@ -70,6 +76,7 @@ void LoadGroups(TRegistry& registry, TMainSettings& settings, TStoredFilters& fi
     if (registry.OpenKeyReadOnly(kSettingsKey)) LoadSettings(registry, settings);
     if (registry.OpenKeyReadOnly(kFiltersKey)) LoadFilters(registry, filters);
     if (engines && registry.OpenKeyReadOnly(kEnginesKey)) *engines = ReadEngineList(registry);
+    if (registry.OpenKeyReadOnly(kRecentFilesKey)) settings.RecentFiles = ReadRecentFiles(registry);
 }
 
 void LoadBothRoots(TMainSettings& settings, TStoredFilters& filters, std::optional<TStoredEngines>* engines)
@@ -103,6 +110,8 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
         ReadOrSkip([&] { settings.LastFolder = registry.ReadString("LastFolder"); });
     LoadBool(registry, "Chart", settings.ChartShown);
     LoadInteger(registry, "ChartHeight", settings.ChartHeight);
+    if (registry.ValueExists("LastSaveFolder"))
+        ReadOrSkip([&] { settings.LastSaveFolder = registry.ReadString("LastSaveFolder"); });
 }
 
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)
@@ -121,6 +130,7 @@ void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMai
     SaveString(registry, "LastFolder", settings.LastFolder, settings.LastFolder != applied.LastFolder);
     SaveNewerInteger(registry, "Chart", settings.ChartShown, applied.ChartShown);
     SaveNewerInteger(registry, "ChartHeight", settings.ChartHeight, applied.ChartHeight);
+    SaveNewerString(registry, "LastSaveFolder", settings.LastSaveFolder, applied.LastSaveFolder);
 }
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)
@@ -150,6 +160,13 @@ bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters&
         if (filters != applied.Filters || !listStored) {
             if (registry.OpenKey(kFiltersKey)) {
                 SaveFilters(registry, filters);
+            } else {
+                complete = false;
+            }
+        }
+        if (settings.RecentFiles != applied.Settings.RecentFiles) {
+            if (registry.OpenKey(kRecentFilesKey)) {
+                WriteRecentFiles(registry, settings.RecentFiles);
             } else {
                 complete = false;
             }

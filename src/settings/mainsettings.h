@@ -5,6 +5,7 @@
 
 #include "enginelist.h"
 #include "filterlist.h"
+#include "recentfiles.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,11 @@ struct TMainSettings {
     // The chart pane: shown or not, and its height in pixels.
     bool ChartShown = false;
     std::int32_t ChartHeight = kDefaultChartHeight;
+    // The folder of the last file a save dialog wrote; empty: none yet.
+    std::string LastSaveFolder;
+    // The sets of files opened last, newest first (the key of their own,
+    // see recentfiles.h).
+    std::vector<TFileSet> RecentFiles;
 };
 
 // Each of the values that exists in the open key replaces its field, as
@@ -62,10 +68,11 @@ struct TMainSettings {
 void LoadSettings(TRegistry& registry, TMainSettings& settings);
 // Writes, in their fixed order, each of the eleven values that differs from
 // `applied` or that the open key lacks or holds with another type; a value
-// already in the key keeps its place there. The chart pane's two values,
-// newer than the others, are written only when they differ from `applied`
-// or are held with another type, so a store keeps its values as they were
-// until the pane is changed.
+// already in the key keeps its place there. The chart pane's two values and
+// the save dialogs' folder, newer than the others, are written only when
+// they differ from `applied` or are held with another type, so a store keeps
+// its values as they were until they change. The recent files have a key of
+// their own, which the two calls below read and write.
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied);
 
 // What a window applied when it was built: its settings as it showed them
@@ -84,8 +91,9 @@ void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters);
 // over each file, so that a fault of the file is told once.
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters, std::optional<TStoredEngines>& engines);
 // The window's close, under HKEY_CURRENT_USER in one commit: the values
-// as SaveSettings writes them, and the filter list when it differs from the
-// applied one or the user's store has none. False when something was not
+// as SaveSettings writes them, the filter list when it differs from the
+// applied one or the user's store has none, and the recent files when they
+// differ from the applied ones. False when something was not
 // saved, with a warning that names the store and the reason (none for a
 // store that is read-only on purpose, see StoreFolderProblem); never throws.
 bool SaveMainWindowSettings(const TMainSettings& settings, const TStoredFilters& filters,

@@ -39,5 +39,22 @@ TEST(FileSetText, TheFirstFileAndHowManyMore)
     }
 }
 
+// The File menu's entries: a number with its accelerator, the set named in
+// full, an ampersand in a name shown as it is.
+TEST(FileSetText, RecentEntries)
+{
+    const struct {
+        int number;
+        QStringList files;
+        const char* text;
+    } cases[] = {
+        {1, {"/var/log/access.log"}, "&1 /var/log/access.log"},
+        {2, {"/srv/a.log", "/srv/b.log", "/srv/c.log"}, "&2 /srv/a.log and 2 more"},
+        {3, {"/srv/R&D/a.log"}, "&3 /srv/R&&D/a.log"},
+        {10, {"/srv/a.log"}, "10 /srv/a.log"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RecentEntryText(c.number, c.files), QString::fromUtf8(c.text)) << c.text;
+}
+
 }  // namespace
 }  // namespace velliqor

@@ -33,5 +33,20 @@ TEST(SaveTarget, AnOfferedSuffixDecidesTheTypeAndNoSuffixTakesTheChosenOnes)
     }
 }
 
+TEST(SaveTarget, TheSuggestedNameIsTheFirstLogsUpToItsFirstDot)
+{
+    const struct {
+        QStringList files;
+        const char* stem;
+    } cases[] = {
+        {{"/var/log/access.log"}, "access"}, {{"/var/log/access.log.1.gz", "/var/log/access.log"}, "access"},
+        {{"/srv/site-2024"}, "site-2024"},   {{"/srv/kept.vqr"}, "kept"},
+        {{"/srv/.hidden.log"}, ""},          {{"-"}, ""},
+        {{"-", "/srv/a.log"}, ""},           {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SuggestedSaveStem(c.files), QString::fromUtf8(c.stem)) << c.files.join(' ').toStdString();
+}
+
 }  // namespace
 }  // namespace velliqor

@@ -49,5 +49,28 @@ TEST(LastFolder, TheDialogStartsThereWhileItExistsAndAtHomeOtherwise)
     std::filesystem::remove_all(folder);
 }
 
+// The save dialogs start where they last wrote while that folder exists,
+// else where the Open dialog starts.
+TEST(LastFolder, SaveDialogsStartWhereTheyLastWrote)
+{
+    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    const std::string saved = ::testing::TempDir() + "velliqor-savefolder";
+    const std::string opened = ::testing::TempDir() + "velliqor-openfolder";
+    std::filesystem::create_directories(saved);
+    std::filesystem::create_directories(opened);
+    const std::string gone = saved + "/gone";
+    const struct {
+        std::string saveFolder;
+        std::string openFolder;
+        std::string start;
+    } cases[] = {
+        {saved, opened, saved}, {"", opened, opened}, {gone, opened, opened}, {gone, "", home}, {"", "", home},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveStartFolder(c.saveFolder, c.openFolder), c.start) << c.saveFolder << " | " << c.openFolder;
+    std::filesystem::remove_all(saved);
+    std::filesystem::remove_all(opened);
+}
+
 }  // namespace
 }  // namespace velliqor

@@ -40,7 +40,8 @@ bool operator==(const TMainSettings& a, const TMainSettings& b)
     return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height &&
            a.ColumnWidths == b.ColumnWidths && a.SortCode == b.SortCode && a.HideSingleWords == b.HideSingleWords &&
            a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited &&
-           a.LastFolder == b.LastFolder && a.ChartShown == b.ChartShown && a.ChartHeight == b.ChartHeight;
+           a.LastFolder == b.LastFolder && a.ChartShown == b.ChartShown && a.ChartHeight == b.ChartHeight &&
+           a.LastSaveFolder == b.LastSaveFolder && a.RecentFiles == b.RecentFiles;
 }
 
 TEST(ColumnWidths, TokensGoToTheColumnsInOrder)
@@ -351,6 +352,29 @@ TEST_F(MainSettingsTest, TheChartValuesAreWrittenOnlyOnceChanged)
     TStoredFilters filters;
     LoadMainWindowSettings(next, filters);
     EXPECT_TRUE(next == shown);
+}
+
+// The save dialogs' folder is newer than the store too: written once it
+// differs from the one read, after the values before it.
+TEST_F(MainSettingsTest, TheSaveFolderIsWrittenOnlyOnceChanged)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"LastFolder\"=\"/var/log\""}));
+    TAppliedSettings applied;
+    LoadMainWindowSettings(applied.Settings, applied.Filters);
+    EXPECT_EQ(applied.Settings.LastSaveFolder, "");
+    ASSERT_TRUE(SaveMainWindowSettings(applied.Settings, applied.Filters, applied));
+    for (const std::string& line : ValueLines(folders.UserDocument(), kUserKey))
+        EXPECT_FALSE(line.starts_with("LastSaveFolder")) << line;
+
+    TMainSettings saved = applied.Settings;
+    saved.LastSaveFolder = "/home/me/reports";
+    ASSERT_TRUE(SaveMainWindowSettings(saved, applied.Filters, applied));
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey).back(), "LastSaveFolder=REG_SZ:/home/me/reports");
+    TMainSettings next;
+    TStoredFilters filters;
+    LoadMainWindowSettings(next, filters);
+    EXPECT_EQ(next.LastSaveFolder, "/home/me/reports");
+    EXPECT_EQ(next.LastFolder, "/var/log") << "the Open dialog's folder is another";
 }
 
 TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)

@@ -152,8 +152,7 @@ void TMainForm::SelectRows(const std::vector<TRowSpan>& spans)
 void TMainForm::SaveChartActionExecute()
 {
     if (Loading() || !chartCurrent_) return;
-    const std::optional<TSaveFileChoice> file =
-        ChooseFileToSave(this, QStringLiteral("Save Chart"), DialogFolder(), {kPngType, kSvgType});
+    const std::optional<TSaveFileChoice> file = ChooseSaveFile(QStringLiteral("Save Chart"), {kPngType, kSvgType});
     if (!file) return;
     const TPictureType type = file->Filter == kSvgType.Filter ? TPictureType::Svg : TPictureType::Png;
     const QString error = SaveChartPicture(file->Path, type, chartPane_->Data(), chartPane_->palette());

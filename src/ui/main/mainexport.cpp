@@ -1,5 +1,6 @@
 // The commands that write the table out: Export writes the visible list, in
-// the order shown; Save Results keeps the whole table for a later load.
+// the order shown; Save Results keeps the whole table for a later load. The
+// save dialogs, Save Chart's too, start in a folder of their own.
 
 #include "mainform.h"
 
@@ -7,9 +8,12 @@
 
 #include "engine/resultsfile.h"
 #include "results/exportfile.h"
+#include "results/savetarget.h"
+#include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace velliqor {
 
@@ -21,11 +25,20 @@ const TSaveFileType kResultsType{QStringLiteral("Results files (*.vqr)"), QStrin
 
 }  // namespace
 
+std::optional<TSaveFileChoice> TMainForm::ChooseSaveFile(const QString& caption,
+                                                         std::initializer_list<TSaveFileType> types)
+{
+    const QString folder = QFile::decodeName(SaveStartFolder(lastSaveFolder_, lastFolder_).c_str());
+    std::optional<TSaveFileChoice> file =
+        ChooseFileToSave(this, caption, folder, SuggestedSaveStem(loadedFiles_), types);
+    if (file) lastSaveFolder_ = QFile::encodeName(QFileInfo(file->Path).absolutePath()).toStdString();
+    return file;
+}
+
 void TMainForm::ExportActionExecute()
 {
     if (Loading() || visibleList_.Empty()) return;
-    const std::optional<TSaveFileChoice> file =
-        ChooseFileToSave(this, QStringLiteral("Export"), DialogFolder(), {kCsvType, kTsvType});
+    const std::optional<TSaveFileChoice> file = ChooseSaveFile(QStringLiteral("Export"), {kCsvType, kTsvType});
     if (!file) return;
     const TExportFormat format = file->Filter == kTsvType.Filter ? TExportFormat::Tsv : TExportFormat::Csv;
     const QString error = ExportListToFile(file->Path, visibleList_, format);
@@ -37,8 +50,7 @@ void TMainForm::ExportActionExecute()
 void TMainForm::SaveResultsActionExecute()
 {
     if (Loading() || !savableLoad_) return;
-    const std::optional<TSaveFileChoice> file =
-        ChooseFileToSave(this, QStringLiteral("Save Results"), DialogFolder(), {kResultsType});
+    const std::optional<TSaveFileChoice> file = ChooseSaveFile(QStringLiteral("Save Results"), {kResultsType});
     if (!file) return;
     try {
         WriteResultsFile(QFile::encodeName(file->Path).toStdString(), ranges_, *savableLoad_);

@@ -228,6 +228,9 @@ void TMainForm::CreateMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenuItem"));
     file->addAction(Action(TMainAction::Open));
+    recentMenu_ = file->addMenu(QStringLiteral("Recen&t Files"));
+    recentMenu_->setObjectName(QStringLiteral("RecentFilesMenu"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("RecentFilesMenu"));
     file->addAction(Action(TMainAction::Reload));
     file->addAction(Action(TMainAction::Stop));
     file->addAction(Action(TMainAction::Export));
@@ -384,6 +387,9 @@ void TMainForm::LoadSettings()
     model_->ShowPercentChanged();
     tabDelimited_ = shown.TabDelimited;
     lastFolder_ = shown.LastFolder;
+    lastSaveFolder_ = shown.LastSaveFolder;
+    recentFiles_ = shown.RecentFiles;
+    ShowRecentFiles();
     chartHeight_ = std::max(shown.ChartHeight, 1);
     if (shown.ChartShown != !chartPane_->isHidden()) ChartActionExecute();
     // Every load reads with the stored engines; a broken row is told below
@@ -419,6 +425,8 @@ TMainSettings TMainForm::CurrentSettings() const
     StoreViewState(view_, settings);
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
+    settings.LastSaveFolder = lastSaveFolder_;
+    settings.RecentFiles = recentFiles_;
     settings.ChartShown = !chartPane_->isHidden();
     // A pane never laid out (a window never shown) has no height of its own yet.
     settings.ChartHeight = chartPane_->isVisible() ? chartPane_->height() : chartHeight_;
@@ -502,6 +510,7 @@ void TMainForm::UpdateActions()
     const bool hasTable = idle && ranges_.Count() > 0;
 
     Action(TMainAction::Open)->setEnabled(idle);
+    recentMenu_->menuAction()->setEnabled(idle && !recentFiles_.empty());
     Action(TMainAction::Reload)->setEnabled(idle && !reloadFiles_.isEmpty());
     Action(TMainAction::Engines)->setEnabled(idle);
 

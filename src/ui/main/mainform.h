@@ -6,6 +6,7 @@
 // libraries; this class wires it to widgets.
 
 #include "loadthread.h"
+#include "savefiledialog.h"
 
 #include "engine/loader.h"
 #include "engine/ranges.h"
@@ -157,8 +158,13 @@ private:
     void OpenActionExecute();
     void ExportActionExecute();
     void SaveResultsActionExecute();
-    // Where the Open, Export and Save Results dialogs start.
+    // Where the Open dialog starts.
     QString DialogFolder() const;
+    // The save dialog of a command: started where the last one wrote (at
+    // first where the Open dialog starts), with the name of the files loaded.
+    std::optional<TSaveFileChoice> ChooseSaveFile(const QString& caption, std::initializer_list<TSaveFileType> types);
+    // The File menu's entries of the sets opened last.
+    void ShowRecentFiles();
     void FilterActionExecute();
     // Saves the rows the dialog gives, when they changed, for every later
     // load, and offers to read the last load's files again with them.
@@ -221,7 +227,9 @@ private:
     TVisibleList visibleList_;
 
     bool tabDelimited_ = false;
-    std::string lastFolder_;  // of the last file opened, as stored
+    std::string lastFolder_;      // of the last file opened, as stored
+    std::string lastSaveFolder_;  // of the last file a save dialog wrote, as stored
+    std::vector<TFileSet> recentFiles_;
     // What LoadSettings applied, so that the close writes only what changed.
     TAppliedSettings applied_;
     bool settingsSaved_ = false;
@@ -234,6 +242,10 @@ private:
     // The files of the last load, as StartLoad was given them; empty before
     // any load and after one of standard input, which cannot be read again.
     QStringList reloadFiles_;
+    // The running load's files, named in full; then those of the table shown
+    // (none after a load that failed).
+    QStringList loadingFiles_;
+    QStringList loadedFiles_;
     // What the last load read, which its results file keeps; none before
     // a load, after one that failed and after one stopped short, whose table
     // is no count of its files.
@@ -257,6 +269,7 @@ private:
     QAction* actions_[kMainActionCount] = {};
     QActionGroup* sortGroup_ = nullptr;
     QMenu* popupMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QTableView* listView_ = nullptr;
     TResultsModel* model_ = nullptr;
     TProgressWidget* progressPanel_ = nullptr;

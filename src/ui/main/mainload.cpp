@@ -1,5 +1,6 @@
-// The Open and Reload commands and the load they start: the files are read on a worker
-// thread while the window shows the progress it reports.
+// The Open and Reload commands, the sets opened last, and the load they
+// start: the files are read on a worker thread while the window shows the
+// progress it reports.
 
 #include "mainform.h"
 
@@ -12,9 +13,11 @@
 #include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 
 namespace velliqor {
@@ -24,6 +27,18 @@ void TMainForm::OpenActionExecute() { StartLoad(fileChooser_(this)); }
 void TMainForm::ReloadActionExecute() { StartLoad(reloadFiles_); }
 
 QString TMainForm::DialogFolder() const { return QFile::decodeName(StartFolder(lastFolder_).c_str()); }
+
+void TMainForm::ShowRecentFiles()
+{
+    recentMenu_->clear();
+    for (std::size_t index = 0; index < recentFiles_.size(); ++index) {
+        QStringList files;
+        for (const std::string& name : recentFiles_[index]) files << QFile::decodeName(name.c_str());
+        QAction* entry = recentMenu_->addAction(RecentEntryText(static_cast<int>(index) + 1, files));
+        entry->setStatusTip(files.join(QStringLiteral(", ")));
+        connect(entry, &QAction::triggered, this, [this, files] { StartLoad(files); });
+    }
+}
 
 void TMainForm::StartLoad(const QStringList& files)
 {
@@ -38,6 +53,7 @@ void TMainForm::StartLoad(const QStringList& files)
         request.FileNames.push_back(QFile::encodeName(name).toStdString());
         names << name;
     }
+    loadingFiles_ = names;
     loadingTitle_ = TitleWithFiles(title_, names);
     if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
     // Standard input is read once: a load of it cannot be repeated.
@@ -98,8 +114,16 @@ void TMainForm::FinishLoad()
     progressPanel_->ShowText();
     // A load that failed leaves no table, and so no file, to name.
     loadedTitle_ = outcome.Result ? loadingTitle_ : title_;
+    loadedFiles_ = outcome.Result ? loadingFiles_ : QStringList();
     savableLoad_.reset();
     if (outcome.Result) {
+        // Standard input cannot be opened again.
+        if (!loadedFiles_.contains(QLatin1String(kStandardInputName))) {
+            TFileSet set;
+            for (const QString& file : loadedFiles_) set.push_back(QFile::encodeName(file).toStdString());
+            AddRecentSet(recentFiles_, set);
+            ShowRecentFiles();
+        }
         if (!outcome.Result->Stopped) savableLoad_ = outcome.Result;
         // A new table: nothing of the old selection applies to it.
         model_->Reset([&] { visibleList_ = std::move(outcome.List); });

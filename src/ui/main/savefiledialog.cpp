@@ -12,7 +12,7 @@
 namespace velliqor {
 
 std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* parent, const QString& caption, const QString& folder,
-                                                std::initializer_list<TSaveFileType> types)
+                                                const QString& stem, std::initializer_list<TSaveFileType> types)
 {
     QStringList filters;
     QStringList suffixes;
@@ -26,6 +26,7 @@ std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* parent, const QString& 
     // is left, and only then is the file that will be written known, which
     // the question to replace it names.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!stem.isEmpty()) dialog.selectFile(stem + QLatin1Char('.') + types.begin()->Suffix);
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const qsizetype chosen = std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0);
         const TSaveTarget target = SaveTargetOf(dialog.selectedFiles().constFirst(), suffixes, chosen);

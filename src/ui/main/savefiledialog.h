@@ -24,9 +24,10 @@ struct TSaveFileChoice {
 };
 
 // Asks for a file to write, starting in `folder` with the first of `types`
-// chosen, and, when that file exists, whether to replace it. None when the
-// dialog is cancelled.
+// chosen and the name `stem` with its suffix (none for an empty stem), and,
+// when that file exists, whether to replace it. None when the dialog is
+// cancelled.
 std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* parent, const QString& caption, const QString& folder,
-                                                std::initializer_list<TSaveFileType> types);
+                                                const QString& stem, std::initializer_list<TSaveFileType> types);
 
 }  // namespace velliqor

@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -170,6 +171,37 @@ QString SaveThrough(TMainForm& form, TMainAction command, int type, const QStrin
     if (!form.Action(command)->isEnabled()) return form.Action(command)->objectName() + QStringLiteral(" is off");
     form.Action(command)->trigger();
     return message;
+}
+
+struct TSaveDialogSeen {
+    QString Folder;
+    QString Name;  // the name it suggests
+};
+
+// Opens the command's save dialog and notes where it starts and the name it
+// suggests; then writes to `path` through it, or cancels for none.
+TSaveDialogSeen ShowSaveDialog(TMainForm& form, TMainAction command, const QString& path = {})
+{
+    TSaveDialogSeen seen;
+    test::TDialogSteps steps({{&QFileDialog::staticMetaObject, [&](QDialog* dialog) {
+                                   auto* files = static_cast<QFileDialog*>(dialog);
+                                   seen.Folder = files->directory().absolutePath();
+                                   seen.Name = QFileInfo(files->selectedFiles().value(0)).fileName();
+                                   if (path.isEmpty())
+                                       dialog->reject();
+                                   else
+                                       ChooseInSaveDialog(0, path)(dialog);
+                               }}});
+    form.UpdateActions();
+    if (form.Action(command)->isEnabled()) form.Action(command)->trigger();
+    return seen;
+}
+
+QStringList RecentEntries(TMainForm& form)
+{
+    QStringList texts;
+    for (QAction* entry : form.findChild<QMenu*>(QStringLiteral("RecentFilesMenu"))->actions()) texts << entry->text();
+    return texts;
 }
 
 QByteArray ReadAll(const QString& path)
@@ -505,6 +537,74 @@ private slots:
 
         QCOMPARE(Rows(form), Rows(whole));
         QVERIFY(Rows(form).join(QLatin1Char('\n')).contains(QStringLiteral("Red Shoes\t9")));
+    }
+
+    // The File menu lists the sets of files opened last, newest first and
+    // each once, but none that failed; an entry opens its set again, and the
+    // list is there at the next start.
+    void recentFilesOpenTheSetsOpenedLast()
+    {
+        const QString a = WriteLog(QStringLiteral("a.log"), Search("alpha"));
+        const QString b = WriteLog(QStringLiteral("R&D/b.log"), Search("bravo"));
+        const QString c = WriteLog(QStringLiteral("c.log"), Search("charlie"));
+        QString escapedB = b;
+        escapedB.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        {
+            TMainForm form;
+            form.show();
+            QMenu* menu = form.findChild<QMenu*>(QStringLiteral("RecentFilesMenu"));
+            QVERIFY(menu);
+            form.UpdateActions();
+            QVERIFY(!menu->menuAction()->isEnabled());
+            StartLoad(form, {a});
+            StartLoad(form, {b, c});
+            StartLoad(form, {a});
+            {
+                TModalCloser error;
+                StartLoad(form, {logs_->filePath(QStringLiteral("missing.log"))});
+                QVERIFY(error.Closed);
+            }
+            QCOMPARE(RecentEntries(form), QStringList({"&1 " + a, "&2 " + escapedB + " and 1 more"}));
+            form.UpdateActions();
+            QVERIFY(menu->menuAction()->isEnabled());
+            menu->actions().at(1)->trigger();
+            QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+            QStringList phrases = Phrases(form);
+            phrases.sort();
+            QCOMPARE(phrases, QStringList({"bravo", "charlie"}));
+            QCOMPARE(RecentEntries(form), QStringList({"&1 " + escapedB + " and 1 more", "&2 " + a}));
+        }
+        TMainForm next;
+        next.show();
+        QCOMPARE(RecentEntries(next), QStringList({"&1 " + escapedB + " and 1 more", "&2 " + a}));
+    }
+
+    // The save dialogs suggest the log's name with the type's suffix, and
+    // start where one of them last wrote, at first in the log's folder; the
+    // Open dialog keeps its own folder.
+    void saveDialogsSuggestTheLogsNameAndKeepTheirFolder()
+    {
+        const QString log = WriteLog(QStringLiteral("logs/access.log.1"), SmallLog());
+        const QString logFolder = QFileInfo(log).absolutePath();
+        const QString out = logs_->filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        {
+            TMainForm form;
+            form.show();
+            StartLoad(form, {log});
+            const TSaveDialogSeen first = ShowSaveDialog(form, TMainAction::Export, out + QStringLiteral("/list.csv"));
+            QCOMPARE(first.Folder, logFolder);
+            QCOMPARE(first.Name, QStringLiteral("access.csv"));
+            QVERIFY(QFileInfo::exists(out + QStringLiteral("/list.csv")));
+            const TSaveDialogSeen results = ShowSaveDialog(form, TMainAction::SaveResults);
+            QCOMPARE(results.Folder, out);
+            QCOMPARE(results.Name, QStringLiteral("access.vqr"));
+            QCOMPARE(ShowOpenDialog(form).Folder, logFolder);
+        }
+        TMainForm next;
+        next.show();
+        StartLoad(next, {log});
+        QCOMPARE(ShowSaveDialog(next, TMainAction::Export).Folder, out);
     }
 
     // A folder the program may not write to: a message names the file, and

@@ -262,14 +262,14 @@ private slots:
                 entries << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
             menus << menu->text() + ": " + entries.join(' ');
         }
-        QCOMPARE(menus, QStringList(
-                            {"&File: OpenAction ReloadAction StopAction ExportAction SaveResultsAction SaveChartAction "
-                             "FilterAction EnginesAction - "
-                             "ExitAction",
-                             "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
-                             "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
-                             "WordAction PercAction - DateRangeAction ChartAction",
-                             "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
+        QCOMPARE(menus, QStringList({"&File: OpenAction RecentFilesMenu ReloadAction StopAction ExportAction "
+                                     "SaveResultsAction SaveChartAction "
+                                     "FilterAction EnginesAction - "
+                                     "ExitAction",
+                                     "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
+                                     "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
+                                     "WordAction PercAction - DateRangeAction ChartAction",
+                                     "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
         QCOMPARE(popup->actions(),
@@ -1229,6 +1229,8 @@ private slots:
         QVERIFY2(!pipe.WriterClosed(), "the load waited for the writer");
         QCOMPARE(form->isVisible(), !byClose);
         QVERIFY2(form->StatusText().startsWith(QStringLiteral(" Stopped after ")), qPrintable(form->StatusText()));
+        // Read once, standard input is not listed to open again.
+        QVERIFY(form->findChild<QMenu*>(QStringLiteral("RecentFilesMenu"))->actions().isEmpty());
     }
 
     // A window that goes during a load stops it and waits for its end.
