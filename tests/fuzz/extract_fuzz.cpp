@@ -58,6 +58,18 @@ std::optional<velliqor::TReferrer> ReadChecked(std::string_view line, std::strin
     scratch.resize(line.size());
     const auto found = velliqor::FindReferrer(line, scratch.data(), engines);
     const char* end = line.data() + line.size();
+    // Read from its first host text on, as the loader reads a line it cut
+    // there, the line gives the same.
+    if (const char* host = velliqor::FindSearchEngineHost(line.data(), end, engines); host != end) {
+        std::string fromHostScratch(line.size(), '\0');
+        const auto fromHost =
+            velliqor::FindReferrer(line, fromHostScratch.data(), engines, static_cast<std::size_t>(host - line.data()));
+        FUZZ_CHECK(fromHost.has_value() == found.has_value());
+        if (found) {
+            FUZZ_CHECK(fromHost->Phrase == found->Phrase && fromHost->Position == found->Position &&
+                       fromHost->Engine == found->Engine);
+        }
+    }
     if (!found) return found;
     FUZZ_CHECK(!found->Phrase.empty());
     FUZZ_CHECK(found->Engine >= 0 && static_cast<std::size_t>(found->Engine) < engines.Rows().size());
