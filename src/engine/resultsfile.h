@@ -76,11 +76,10 @@ struct TResultsSummary {
 // label: no load reads with it), named apart by its charset or its host
 // text where another engine has its name, and the table shows engines apart
 // when the file did or when a row was appended. `file` stands at the first
-// byte of the magic. `progress` is told the bytes of `file` read so far
-// (where the host texts, which follow the entries, are read first, each of
-// the two readings counts half). Throws
-// EResultsFileError; the table may then hold part of the file, and the
-// caller clears it (LoadLogs does).
+// byte of the magic, and is read once, from there to its end. `progress`
+// is told the bytes of `file` read so far. Throws EResultsFileError; the
+// table may then hold part of the file, and the caller clears it (LoadLogs
+// does).
 TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress = {});
 
 }  // namespace velliqor

@@ -13,10 +13,10 @@ namespace velliqor::results {
 // The magic, the version written and the oldest version that can read the
 // file, each a 32-bit little-endian number.
 inline constexpr std::size_t kHeaderSize = 16;
-// Every field added since version 1 comes after the body's end, which a
-// reader of version 1 checks and leaves alone: it reads what is written.
-inline constexpr std::uint32_t kReadableFromVersion = 1;
-// The version that added each engine row's host text after the end.
+// The oldest version that can read what is written: the host texts stand
+// among the engine rows, where a reader of version 1 would misread them.
+inline constexpr std::uint32_t kReadableFromVersion = 2;
+// The version that added each engine row's host text, after its charset.
 inline constexpr std::uint32_t kHostTextVersion = 2;
 // What the body ends in, after the last entry.
 inline constexpr std::string_view kBodyEnd{"\0END", 4};

@@ -36,11 +36,13 @@ namespace {
 // The body, decoded from the stream as it is read.
 class TBodyReader {
 public:
-    // `keep`: the bytes read are kept, until StopKeeping, for a reader of
-    // their own to read again.
-    TBodyReader(TStream& file, bool keep) : TBodyReader(&file, keep, {}) {}
-    // Reads the bytes that another reader kept.
-    explicit TBodyReader(std::string kept) : TBodyReader(nullptr, false, std::move(kept)) {}
+    explicit TBodyReader(TStream& file) : file_(file), context_(ZSTD_createDCtx(), ZSTD_freeDCtx)
+    {
+        if (!context_) throw std::bad_alloc();
+        // A frame that asks for a window beyond zstd's default limit is no
+        // frame of ours.
+        ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax, 27);
+    }
 
     std::uint8_t Byte()
     {
@@ -86,12 +88,6 @@ public:
     }
     void Text(std::uint64_t limit, std::string& out) { Bytes(Number(limit, "length out of range"), out); }
     std::int64_t BytesRead() const { return read_.load(std::memory_order_relaxed); }
-    std::string TakeKept() { return std::move(kept_); }
-    void StopKeeping()
-    {
-        keep_ = false;
-        kept_ = {};
-    }
     // After the body's end: the frame ends there, and the file with it.
     // `newer`: a newer version may add data after the end, which is read
     // for the frame's checksum and left alone.
@@ -106,31 +102,10 @@ public:
             Refill(true);
             if (size_ != 0) Damaged("data after the end");
         }
-        if (inAt_ != inSize_ || ReadInput(input_.get(), 1) != 0) Damaged("data after the end");
+        if (inAt_ != inSize_ || file_.Read(input_.get(), 1) != 0) Damaged("data after the end");
     }
 
 private:
-    TBodyReader(TStream* file, bool keep, std::string kept)
-        : file_(file), keep_(keep), kept_(std::move(kept)), context_(ZSTD_createDCtx(), ZSTD_freeDCtx)
-    {
-        if (!context_) throw std::bad_alloc();
-        // A frame that asks for a window beyond zstd's default limit is no
-        // frame of ours.
-        ZSTD_DCtx_setParameter(context_.get(), ZSTD_d_windowLogMax, 27);
-    }
-    // The next bytes of the file, or of the kept bytes when there is none.
-    std::size_t ReadInput(char* out, std::size_t count)
-    {
-        if (!file_) {
-            const std::size_t size = std::min(count, kept_.size() - keptAt_);
-            std::memcpy(out, kept_.data() + keptAt_, size);
-            keptAt_ += size;
-            return size;
-        }
-        const std::size_t size = file_->Read(out, count);
-        if (keep_) kept_.append(out, size);
-        return size;
-    }
     // take(bytes, size) for each piece of the next `count` bytes, as they
     // are decoded.
     template <class Take>
@@ -153,7 +128,7 @@ private:
                 CutShort();
             }
             if (inAt_ == inSize_) {
-                inSize_ = ReadInput(input_.get(), kBufferSize);
+                inSize_ = file_.Read(input_.get(), kBufferSize);
                 inAt_ = 0;
                 if (inSize_ == 0) CutShort();
                 read_.fetch_add(static_cast<std::int64_t>(inSize_), std::memory_order_relaxed);
@@ -169,10 +144,7 @@ private:
         }
     }
 
-    TStream* file_;
-    bool keep_;
-    std::string kept_;
-    std::size_t keptAt_ = 0;  // read again up to here, when there is no file
+    TStream& file_;
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context_;
     // On the heap: a load may run on a thread with a small stack.
     static constexpr std::size_t kBufferSize = 1 << 17;
@@ -284,17 +256,11 @@ public:
             TEngineLabel& taken = rows_[static_cast<std::size_t>(found->second)];
             if (taken.Charset != row.Charset) continue;
             if (taken.Host.empty() || row.Host.empty() || taken.Host == row.Host) {
-                TakeHostText(found->second, row.Host);
+                if (taken.Host.empty()) taken.Host = row.Host;
                 return found->second;
             }
             if (apart == 0) byHost = true;
         }
-    }
-    // Gives the table's row `at` the host text `host` unless it has one.
-    void TakeHostText(std::int32_t at, const std::string& host)
-    {
-        std::string& taken = rows_[static_cast<std::size_t>(at)].Host;
-        if (taken.empty()) taken = host;
     }
     const std::vector<TEngineLabel>& Rows() const { return rows_; }
 
@@ -340,43 +306,26 @@ private:
     std::unordered_map<std::string, std::int32_t> byName_;  // by the folded name
 };
 
-// A file's engine rows as the body has them before its entries: without
-// their host texts, which come after the end.
-struct TFileRows {
-    bool Several = false;
-    std::vector<TEngineLabel> Rows;
-};
-
-TFileRows ReadEngineRows(TBodyReader& body)
+// The file's engine rows as rows of the table (TEngineRowsByName); from
+// version 2 on, each with its host text.
+std::vector<std::int32_t> ReadEngines(TBodyReader& body, std::uint32_t version, TRanges& ranges)
 {
-    TFileRows file;
-    file.Several = body.Number(1, "engine flag") == 1;
+    const bool several = body.Number(1, "engine flag") == 1;
     const std::uint64_t count = body.Number(results::kMaxEngineRows, "engine count");
+    TEngineRowsByName rows(ranges.Engines());
+    std::vector<std::int32_t> tableRows;
     TEngineLabel row;
     for (std::uint64_t i = 0; i < count; ++i) {
         body.Text(results::kMaxEngineTextSize, row.Name);
         body.Text(results::kMaxEngineTextSize, row.Charset);
-        if (!results::IsEngineLabel(row.Name, row.Charset)) Damaged("engine row");
-        file.Rows.push_back(row);
+        if (version >= results::kHostTextVersion) body.Text(results::kMaxEngineTextSize, row.Host);
+        if (!results::IsEngineLabel(row.Name, row.Charset) || !results::IsEngineHostText(row.Host))
+            Damaged("engine row");
+        tableRows.push_back(rows.RowOf(row));
     }
-    return file;
-}
-
-// Whether the table's rows that a file's rows match may hang on the host
-// texts that come after the entries: a file row meets a row of its name and
-// charset that has a host text, or that an earlier row of the file met.
-// Otherwise each is matched by name and charset alone, and takes the host
-// text that the end gives it.
-bool HostTextsMayDecide(const std::vector<TEngineLabel>& fileRows, const std::vector<TEngineLabel>& tableRows)
-{
-    TEngineRowsByName rows(tableRows);
-    std::vector<bool> met(tableRows.size() + fileRows.size());
-    for (const TEngineLabel& row : fileRows) {
-        const auto at = static_cast<std::size_t>(rows.RowOf(row));
-        if (met[at] || !rows.Rows()[at].Host.empty()) return true;
-        met[at] = true;
-    }
-    return false;
+    const bool appended = rows.Rows().size() > ranges.Engines().size();
+    ranges.SetEngines(rows.Rows(), ranges.SeveralEngines() || several || appended);
+    return tableRows;
 }
 
 std::vector<TDay> ReadDays(TBodyReader& body)
@@ -409,12 +358,6 @@ public:
     // soon after the file is opened, not a whole batch of parsing later.
     static constexpr std::size_t kFirstKeys = 512;
 
-    TEntryBatch() = default;
-    // A batch whose keys are only read past, never added: they need no
-    // hashes.
-    struct TReadPast {};
-    explicit TEntryBatch(TReadPast) : hashed_(false) {}
-
     bool Full(std::size_t keys) const { return keys_.size() >= keys || Filled(); }
     // Its bytes or its runs fill it, whatever its keys.
     bool Filled() const { return bytes_ >= kBytes || runs_.size() >= kRuns; }
@@ -445,7 +388,7 @@ public:
     void StartKey(std::string_view phrase, std::int32_t position, std::int32_t engine, std::int64_t hits)
     {
         keys_.push_back({phrase, position, engine, hits, {}});
-        if (hashed_) hashes_.push_back(HashKey(phrase, position, engine));
+        hashes_.push_back(HashKey(phrase, position, engine));
         runCounts_.push_back(0);
     }
     // A run of the key last started.
@@ -469,11 +412,6 @@ public:
     void AddTo(TRanges& ranges)
     {
         ranges.AddAllCounted(keys_, hashes_);
-        Drop();
-    }
-    // Empties the batch.
-    void Drop()
-    {
         keys_.clear();
         hashes_.clear();
         runCounts_.clear();
@@ -514,35 +452,15 @@ private:
     std::deque<std::string> large_;
     std::size_t bytes_ = 0;
     std::vector<TCountedKey> keys_;
-    bool hashed_ = true;
     std::vector<std::uint64_t> hashes_;
     std::vector<std::uint32_t> runCounts_;
     std::vector<TDayRun> runs_;
 };
 
-// The body's end and the fields after it: from version 2 on, each engine
-// row's host text into `hosts`; what a newer version adds after them is
-// left alone.
-void ReadEnd(TBodyReader& body, const TFileHead& head, std::vector<std::string>& hosts)
-{
-    std::string end;
-    body.Bytes(results::kBodyEnd.size(), end);
-    if (end != results::kBodyEnd) Damaged("no end");
-    if (head.Version >= results::kHostTextVersion) {
-        hosts.resize(head.Engines.size());
-        for (std::string& host : hosts) {
-            body.Text(results::kMaxEngineTextSize, host);
-            if (!results::IsEngineHostText(host)) Damaged("engine row");
-        }
-    }
-    body.ExpectEnd(head.Version > kResultsFileVersion);
-}
-
 // Parses the entries and the end of the body into `first` and the batches
-// that handing on each full one gives, and hands on the last; the host
-// texts after the end go to `hosts`.
+// that handing on each full one gives, and hands on the last.
 void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
-                  const std::function<TEntryBatch&(TEntryBatch&)>& handOn, std::vector<std::string>& hosts)
+                  const std::function<TEntryBatch&(TEntryBatch&)>& handOn)
 {
     const std::vector<std::int32_t>& engines = head.Engines;
     const std::vector<TDay>& days = head.Days;
@@ -613,7 +531,10 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
             batchKeys = std::min(2 * batchKeys, TEntryBatch::kKeys);
         }
     }
-    ReadEnd(body, head, hosts);
+    std::string end;
+    body.Bytes(results::kBodyEnd.size(), end);
+    if (end != results::kBodyEnd) Damaged("no end");
+    body.ExpectEnd(head.Version > kResultsFileVersion);
     if (saturated ? head.LinesWithoutDate < onNoDay : head.LinesWithoutDate != onNoDay) Damaged("lines without a date");
     batch->Seal();
     handOn(*batch);
@@ -693,7 +614,7 @@ private:
     std::exception_ptr error_;
 };
 
-void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head, std::vector<std::string>& hosts,
+void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
                  const std::function<void(std::int64_t)>& progress)
 {
     const auto added = [&](TEntryBatch& batch) {
@@ -702,21 +623,17 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head, std:
     };
     if (std::thread::hardware_concurrency() < 2) {
         TEntryBatch batch;
-        ParseEntries(
-            body, head, batch,
-            [&](TEntryBatch& full) -> TEntryBatch& {
-                added(full);
-                return full;
-            },
-            hosts);
+        ParseEntries(body, head, batch, [&](TEntryBatch& full) -> TEntryBatch& {
+            added(full);
+            return full;
+        });
         return;
     }
     THandOff handOff;
     std::jthread parser([&] {
         try {
-            ParseEntries(
-                body, head, handOff.First(), [&](TEntryBatch& full) -> TEntryBatch& { return handOff.HandOn(full); },
-                hosts);
+            ParseEntries(body, head, handOff.First(),
+                         [&](TEntryBatch& full) -> TEntryBatch& { return handOff.HandOn(full); });
             handOff.Finish(nullptr);
         } catch (const THandOff::TStopped&) {
         } catch (...) {
@@ -732,44 +649,6 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head, std:
         handOff.Stop();
         throw;
     }
-}
-
-// The table's rows with the file's matched to them: `head` told the
-// table's row for each, the table its rows.
-TEngineRowsByName MatchRows(const TFileRows& fileRows, const std::vector<TEngineLabel>& rowsBefore, bool severalBefore,
-                            TFileHead& head, TRanges& ranges)
-{
-    TEngineRowsByName rows(rowsBefore);
-    head.Engines.clear();
-    for (const TEngineLabel& row : fileRows.Rows) head.Engines.push_back(rows.RowOf(row));
-    const bool appended = rows.Rows().size() > rowsBefore.size();
-    ranges.SetEngines(rows.Rows(), severalBefore || fileRows.Several || appended);
-    return rows;
-}
-
-void SetHostTexts(TFileRows& fileRows, const std::vector<std::string>& hosts)
-{
-    for (std::size_t i = 0; i < hosts.size(); ++i) fileRows.Rows[i].Host = hosts[i];
-}
-
-// The host texts after the end of a body read on from its days, its
-// entries read past; `progress` is told the bytes read.
-std::vector<std::string> HostTextsAfterEntries(TBodyReader& body, TFileHead& head, std::size_t rows,
-                                               const std::function<void(std::int64_t)>& progress)
-{
-    head.Engines.assign(rows, -1);
-    head.Days = ReadDays(body);
-    std::vector<std::string> hosts;
-    TEntryBatch passed{TEntryBatch::TReadPast()};
-    ParseEntries(
-        body, head, passed,
-        [&](TEntryBatch& full) -> TEntryBatch& {
-            full.Drop();
-            progress(body.BytesRead());
-            return full;
-        },
-        hosts);
-    return hosts;
 }
 
 }  // namespace
@@ -791,57 +670,11 @@ TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<
 {
     TFileHead head;
     head.Version = ReadHeader(file);
-    const bool hostTexts = head.Version >= results::kHostTextVersion;
-    auto body = std::make_unique<TBodyReader>(file, hostTexts);
-    TResultsSummary summary = ReadSummary(*body, head);
-    TFileRows fileRows = ReadEngineRows(*body);
-    const std::vector<TEngineLabel> rowsBefore = ranges.Engines();
-    const bool severalBefore = ranges.SeveralEngines();
-    // The host texts come after the entries, yet they may decide the rows
-    // that the entries go to. An empty table is read into as though each
-    // file row's host text were that of the row it meets by name, and is
-    // emptied and read into again where one is not. A table that holds
-    // entries would keep the file's hits mixed with its own, so the body is
-    // read through for the host texts first, each reading told as half the
-    // progress.
-    const bool hostsDecide = hostTexts && HostTextsMayDecide(fileRows.Rows, rowsBefore);
-    const bool guessing = hostsDecide && ranges.Count() == 0;
-    const auto readAgain = [&] {
-        body = std::make_unique<TBodyReader>(body->TakeKept());
-        summary = ReadSummary(*body, head);
-        ReadEngineRows(*body);
-    };
-    std::function<void(std::int64_t)> told = progress;
-    if (hostsDecide && !guessing) {
-        SetHostTexts(fileRows, HostTextsAfterEntries(*body, head, fileRows.Rows.size(), [&](std::int64_t read) {
-                         if (progress) progress(read / 2);
-                     }));
-        const std::int64_t firstRead = body->BytesRead();
-        readAgain();
-        if (progress) told = [&progress, firstRead](std::int64_t read) { progress((firstRead + read) / 2); };
-    } else if (!hostsDecide) {
-        body->StopKeeping();
-    }
-
-    TEngineRowsByName rows = MatchRows(fileRows, rowsBefore, severalBefore, head, ranges);
-    head.Days = ReadDays(*body);
-    std::vector<std::string> hosts;
-    ReadEntries(*body, ranges, head, hosts, told);
-    if (guessing) {
-        SetHostTexts(fileRows, hosts);
-        const std::vector<std::int32_t> guessed = head.Engines;
-        MatchRows(fileRows, rowsBefore, severalBefore, head, ranges);
-        if (head.Engines != guessed) {
-            ranges.Clear();
-            readAgain();
-            head.Days = ReadDays(*body);
-            ReadEntries(*body, ranges, head, hosts, {});
-        }
-        return summary;
-    }
-    // Rows matched by name and charset alone take the host texts now.
-    for (std::size_t i = 0; i < hosts.size(); ++i) rows.TakeHostText(head.Engines[i], hosts[i]);
-    ranges.SetEngines(rows.Rows(), ranges.SeveralEngines());
+    TBodyReader body(file);
+    TResultsSummary summary = ReadSummary(body, head);
+    head.Engines = ReadEngines(body, head.Version, ranges);
+    head.Days = ReadDays(body);
+    ReadEntries(body, ranges, head, progress);
     return summary;
 }
 

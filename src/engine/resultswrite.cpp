@@ -145,6 +145,7 @@ void PutBody(TBodyWriter& body, const TRanges& ranges, const TLoadResult& load)
     for (const TEngineLabel& row : ranges.Engines()) {
         body.Text(row.Name);
         body.Text(row.Charset);
+        body.Text(row.Host);
     }
 
     const std::vector<TDay>& days = ranges.NumberedDays();
@@ -181,8 +182,6 @@ void PutBody(TBodyWriter& body, const TRanges& ranges, const TLoadResult& load)
         }
     }
     body.Bytes(results::kBodyEnd);
-    // After the end, where a reader of version 1 leaves it.
-    for (const TEngineLabel& row : ranges.Engines()) body.Text(row.Host);
 }
 
 }  // namespace

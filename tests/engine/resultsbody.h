@@ -32,13 +32,13 @@ public:
     TResultsBody& Text(std::string_view text) { return Number(text.size()).Bytes(text); }
     TResultsBody& End() { return Bytes(results::kBodyEnd); }
 
-    // The whole file: the header of `version`, which version 1 can read,
-    // and the body as one zstd frame with its checksum, as the writer makes
-    // it.
+    // The whole file: the header of `version`, readable from that version
+    // on, and the body as one zstd frame with its checksum, as the writer
+    // makes it.
     std::string File(std::uint32_t version = 1) const
     {
         std::string file(kResultsFileMagic);
-        file += std::string{static_cast<char>(version), 0, 0, 0, 1, 0, 0, 0};
+        file += std::string{static_cast<char>(version), 0, 0, 0, static_cast<char>(version), 0, 0, 0};
         ZSTD_CCtx* const context = ZSTD_createCCtx();
         ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
         std::string packed(ZSTD_compressBound(data_.size()), '\0');

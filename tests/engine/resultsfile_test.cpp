@@ -629,8 +629,7 @@ TEST(ResultsFile, ACutOrDamagedFileIsAnErrorNamingIt)
         {WithBody(sample.Bytes, [](std::string& body) { body += "more"; }),
          "damaged results file (data after the end)"},
         {WithBody(sample.Bytes, [](std::string& body) { body.resize(body.size() - 1); }), "results file cut short"},
-        {WithBody(sample.Bytes, [](std::string& body) { body[body.rfind(std::string("\0END", 4)) + 3] = 'X'; }),
-         "damaged results file (no end)"},
+        {WithBody(sample.Bytes, [](std::string& body) { body.back() = 'X'; }), "damaged results file (no end)"},
         {WithHeader(sample.Bytes, 0, 0), "damaged results file (version)"},
         {WithHeader(sample.Bytes, 1, 2), "damaged results file (version)"},
         {WithHeader(sample.Bytes, 4, 3),
@@ -639,12 +638,21 @@ TEST(ResultsFile, ACutOrDamagedFileIsAnErrorNamingIt)
     for (const TCase& c : cases) EXPECT_EQ(sample.LoadError(c.bytes), c.error);
 }
 
+// The engine rows hold their host texts, which a reader of version 1 would
+// take for the days: the header sends it away with its message of a newer
+// version.
+TEST(ResultsFile, AFileWrittenIsReadFromVersion2On)
+{
+    const TSample sample;
+    EXPECT_EQ(sample.Bytes.substr(8, 8), std::string("\x02\0\0\0\x02\0\0\0", 8)) << "version, oldest readable";
+}
+
 TEST(ResultsFile, ANewerVersionThatOlderOnesCanReadIsRead)
 {
     const TSample sample;
     TImage image;
     const std::string newer =
-        WithBody(WithHeader(sample.Bytes, 3, 1), [](std::string& body) { body += "what a later version adds"; });
+        WithBody(WithHeader(sample.Bytes, 3, 2), [](std::string& body) { body += "what a later version adds"; });
     EXPECT_EQ(sample.LoadError(newer, &image), "");
     EXPECT_EQ(image, sample.Image);
 }

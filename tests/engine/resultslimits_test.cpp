@@ -145,13 +145,14 @@ TEST(ResultsLimits, DaysAndLinesWithoutADateAreWhatTheEntriesHold)
 // What a load leaves always holds together: its lines are its logs' lines,
 // no fewer than its hits or its lines without a date, and its engine rows
 // are rows that the engine table could have, host texts included (from
-// version 2 on, after the end; empty where none is known). A position is
-// any a load reads from an offset in an address, the smallest included.
+// version 2 on, after each row's charset; empty where none is known). A
+// position is any a load reads from an offset in an address, the smallest
+// included.
 TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
 {
     // `lines` in all and in each log, lines without a date, an engine row,
     // entries of these hits on no day, all at `position`; the file's
-    // version and what follows its end.
+    // version and what follows the engine row's charset.
     struct TFields {
         std::uint64_t lines = 10;
         std::vector<std::uint64_t> logLines{10};
@@ -167,12 +168,11 @@ TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
         body.Number(f.lines).Number(f.withoutDate).Number(f.logLines.size());
         for (const std::uint64_t lines : f.logLines) body.Text("log").Number(0).Number(lines);
         body.Number(0).Number(1).Text(f.engine.Name).Text(f.engine.Charset);
+        for (const std::string& host : f.hosts) body.Text(host);
         body.Number(0).Number(f.hits.size());
         for (std::size_t i = 0; i < f.hits.size(); ++i)
             body.Text("hat " + std::to_string(i)).Signed(f.position).Number(1).Number(f.hits[i]).Number(0);
-        body.End();
-        for (const std::string& host : f.hosts) body.Text(host);
-        return body.File(f.version);
+        return body.End().File(f.version);
     };
     const auto with = [](auto change) {
         TFields f;
@@ -236,9 +236,10 @@ TEST(ResultsLimits, FieldsThatNoLoadLeavesAreRefused)
          "damaged results file (engine row)"},
         {"a host text with a ';'", with([](TFields& f) { f = {.version = 2, .hosts = {"shop;x"}}; }),
          "damaged results file (engine row)"},
-        {"no host texts after the end", with([](TFields& f) { f.version = 2; }), "results file cut short"},
-        {"host texts in version 1", with([](TFields& f) { f.hosts = {"shop.example/search"}; }),
-         "damaged results file (data after the end)"},
+        // Read as what follows the row: the days, and then the entries.
+        {"no host text in version 2", with([](TFields& f) { f.version = 2; }), "results file cut short"},
+        {"a host text in version 1", with([](TFields& f) { f.hosts = {"shop.example/search"}; }),
+         "damaged results file (a day twice)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

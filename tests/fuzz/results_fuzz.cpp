@@ -1,6 +1,6 @@
 // The results file reader over arbitrary bytes: either a whole file, or a
-// body that is given the header (of version 1, or of 2 with the engine
-// rows' host texts after the end) and compressed here, so that the fuzzer
+// body that is given the header (of version 1, or of 2 with each engine
+// row's host text after its charset) and compressed here, so that the fuzzer
 // reaches the parser past zstd's checksum. A file is refused with an
 // EResultsFileError or read whole; a table read is written and read again
 // to the same table and engine rows.
@@ -41,7 +41,7 @@ TEntries Entries(const TRanges& ranges)
 std::string WholeFile(std::string_view body, char version)
 {
     std::string file(velliqor::kResultsFileMagic);
-    file += std::string{version, 0, 0, 0, 1, 0, 0, 0};
+    file += std::string{version, 0, 0, 0, version, 0, 0, 0};
     std::string packed(ZSTD_compressBound(body.size()), '\0');
     const std::size_t size = ZSTD_compress(packed.data(), packed.size(), body.data(), body.size(), 1);
     FUZZ_CHECK(!ZSTD_isError(size));
