@@ -85,6 +85,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
         // progress; read alone, it has no figure to report.
         const bool sized = name != kStandardInputName;
         observer.FileStarted(displayName);
+        // Told at once, so that a silent pipe shows its count too.
+        if (!sized) observer.LinesRead(result.Lines);
         try {
             std::unique_ptr<TOpenedInput> own;
             TOpenedInput* opened = nullptr;
@@ -152,6 +154,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 if (sized) {
                     consumed += batch.FilePosition - position;
                     reportProgress();
+                } else {
+                    observer.LinesRead(result.Lines + batch.LinesSeen);
                 }
                 position = batch.FilePosition;
                 if (batch.Last) {

@@ -24,6 +24,10 @@ public:
     virtual void FileStarted(const std::string& /*fileName*/) {}
     // Called only when the figure rises; 0..1000.
     virtual void ProgressChanged(std::int32_t /*permille*/) {}
+    // Standard input has no size, so its bytes are no progress: while it is
+    // read, the lines the load has read so far, files before it included,
+    // as it starts and after each batch.
+    virtual void LinesRead(std::int64_t /*lines*/) {}
     // Called about every 50 ms while the data is slow to come, so the caller
     // stays responsive; StopRequested is asked after each call.
     virtual void Waiting() {}

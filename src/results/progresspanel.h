@@ -35,4 +35,13 @@ TProgressPanel ProgressPanelGeometry(std::int32_t permille, const QRect& panel,
                                      const std::function<QSize(const QString&)>& textSize,
                                      const QLocale& locale = QLocale());
 
+// What a load without a figure (standard input) shows instead, in the panel
+// and the title: the lines read ("%.0n"): "12,345 lines", "1 line".
+QString FormatLinesRead(std::int64_t lines, const QLocale& locale = QLocale());
+
+// The panel of such a load: no bar, FormatLinesRead's text centred.
+TProgressPanel LinesPanelGeometry(std::int64_t lines, const QRect& panel,
+                                  const std::function<QSize(const QString&)>& textSize,
+                                  const QLocale& locale = QLocale());
+
 }  // namespace velliqor

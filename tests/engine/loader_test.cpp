@@ -161,6 +161,49 @@ TEST(Loader, StandardInputAloneReportsNoProgress)
     EXPECT_EQ(observer.progress, std::vector<std::int32_t>{});
 }
 
+// Its lines stand in for the figure: the lines read so far, those of the
+// files before it included, told as it starts and while it is read, and
+// only then.
+TEST(Loader, StandardInputTellsTheLinesRead)
+{
+    TTempFolder dir;
+    std::string piped;
+    for (int i = 0; i < 20; ++i) piped += kSample;
+    const int input = ::open(dir.Write("input", piped).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(input, 0);
+    std::optional<TStandardInputFrom> redirected(std::in_place, input);
+    ::close(input);
+    const std::string before = dir.Write("a.log", kSample);
+    const std::string after = dir.Write("b.log", kSample);
+
+    class TLinesObserver : public TLoadObserver {
+    public:
+        void FileStarted(const std::string& name) override { events.push_back("file " + name); }
+        void LinesRead(std::int64_t lines) override { events.push_back(std::to_string(lines)); }
+        std::vector<std::string> events;
+    } observer;
+    TRanges ranges;
+    TLoadOptions options;
+    options.ChunkSize = 64;
+    const TLoadResult result = LoadLogs({before, kStandardInputName, after}, ranges, observer, options);
+    redirected.reset();
+
+    EXPECT_EQ(result.Lines, 22 * 6);
+    ASSERT_GE(observer.events.size(), 5u);
+    EXPECT_EQ(observer.events[0], "file " + before);
+    EXPECT_EQ(observer.events[1], "file standard input");
+    EXPECT_EQ(observer.events.back(), "file " + after);
+    const std::vector<std::string> told(observer.events.begin() + 2, observer.events.end() - 1);
+    ASSERT_GE(told.size(), 2u) << "a batch of 64 bytes at most tells the lines many times";
+    EXPECT_EQ(told.front(), "6") << "told as it starts, before anything came";
+    EXPECT_EQ(told.back(), std::to_string(21 * 6));
+    std::int64_t last = 6;
+    for (const std::string& lines : told) {
+        EXPECT_GE(std::stoll(lines), last) << "the file before counts, and the count never falls";
+        last = std::stoll(lines);
+    }
+}
+
 // A program upstream may say nothing for as long as it likes: a stop (Escape
 // or a close in the window) ends the load at once, whether standard input
 // has sent nothing yet or fell silent after some lines.

@@ -101,5 +101,42 @@ TEST(ProgressPanel, PanelWithoutWidthDrawsNothing)
     }
 }
 
+// A load without a figure (standard input) shows the lines read, with no
+// bar, centred as the figure is.
+TEST(ProgressPanel, LinesReadWhereThereIsNoFigure)
+{
+    const struct {
+        std::int64_t lines;
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {0, kPointComma, "0 lines"},
+        {1, kPointComma, "1 line"},
+        {2, kPointComma, "2 lines"},
+        {1234567, kPointComma, "1,234,567 lines"},
+        {1234567, test::German(), "1.234.567 lines"},
+        {5000000000, kPointComma, "5,000,000,000 lines"},
+    };
+    const QRect panel(10, 5, 100, 20);
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatLinesRead(c.lines, c.locale).toStdString(), c.text) << c.lines;
+        QString measured;
+        const TProgressPanel p = LinesPanelGeometry(
+            c.lines, panel,
+            [&](const QString& text) {
+                measured = text;
+                return QSize(60, 12);
+            },
+            c.locale);
+        EXPECT_TRUE(p.Visible) << c.lines;
+        EXPECT_EQ(p.Text.toStdString(), c.text) << c.lines;
+        EXPECT_EQ(measured, p.Text) << "the text measured is the text drawn";
+        EXPECT_EQ(p.BarWidth, 0) << c.lines;
+        EXPECT_EQ(p.Rest, panel) << c.lines;
+        EXPECT_EQ(p.TextRect, QRect(10 + 20, 5 + 4, 60, 12)) << c.lines;
+    }
+    EXPECT_FALSE(LinesPanelGeometry(12, QRect(10, 0, 0, 18), [](const QString&) { return QSize(10, 10); }).Visible);
+}
+
 }  // namespace
 }  // namespace velliqor

@@ -22,12 +22,19 @@ public:
         thread_.Report([&fileName](TLoadProgress& progress) {
             progress.Stage = TLoadStage::Reading;
             progress.FileName = fileName;
+            progress.LinesRead.reset();
         });
     }
 
     void ProgressChanged(std::int32_t permille) override
     {
         thread_.Report([permille](TLoadProgress& progress) { progress.Permille = permille; });
+    }
+
+    // After every batch of standard input: the signals are not, see Report.
+    void LinesRead(std::int64_t lines) override
+    {
+        thread_.Report([lines](TLoadProgress& progress) { progress.LinesRead = lines; });
     }
 
     bool StopRequested() override { return thread_.stop_.load(std::memory_order_relaxed); }
@@ -57,6 +64,8 @@ void TLoadThread::Start()
 
 TLoadProgress TLoadThread::Progress() const
 {
+    // Cleared first: news that comes after the copy below sends a signal.
+    newsPending_.store(false);
     std::lock_guard lock(progressMutex_);
     return progress_;
 }
@@ -74,7 +83,9 @@ void TLoadThread::Report(Change change)
         std::lock_guard lock(progressMutex_);
         change(progress_);
     }
-    emit ProgressChanged();
+    // Standard input reports each batch: while the window has a signal to
+    // answer, it will read this news with it.
+    if (!newsPending_.exchange(true)) emit ProgressChanged();
 }
 
 void TLoadThread::Run()

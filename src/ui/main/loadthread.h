@@ -47,6 +47,9 @@ struct TLoadProgress {
     TLoadStage Stage = TLoadStage::Starting;
     std::string FileName;        // the file being read
     std::int32_t Permille = -1;  // -1: nothing read yet
+    // While standard input is read: the lines read so far, in place of the
+    // figure, which its bytes do not move.
+    std::optional<std::int64_t> LinesRead;
 };
 
 struct TLoadOutcome {
@@ -75,7 +78,8 @@ public:
     TLoadOutcome TakeOutcome();
 
 signals:
-    // Emitted on the loading thread: connect queued.
+    // Emitted on the loading thread: connect queued. One signal stands for
+    // all the news until Progress() is read.
     void ProgressChanged();
     void Finished();
 
@@ -91,6 +95,8 @@ private:
     std::atomic<bool> stop_ = false;
     mutable std::mutex progressMutex_;
     TLoadProgress progress_;
+    // A ProgressChanged is on its way that Progress() has not answered yet.
+    mutable std::atomic<bool> newsPending_ = false;
     TLoadOutcome outcome_;  // the thread's until it has ended
     std::thread thread_;
 };

@@ -99,7 +99,13 @@ void TMainForm::ShowLoadProgress()
         statusLabel_->setText(QStringLiteral(" Parsing: ") + QFile::decodeName(progress.FileName.c_str()));
         break;
     }
-    if (progress.Permille < 0 || progress.Permille == progressPanel_->Permille()) return;
+    if (progress.LinesRead) {
+        progressPanel_->ShowLinesRead(*progress.LinesRead);
+        setWindowTitle(FormatLinesRead(*progress.LinesRead) + QStringLiteral(" - ") + loadingTitle_);
+        return;
+    }
+    const bool showsLines = progressPanel_->LinesRead().has_value();
+    if (progress.Permille < 0 || (progress.Permille == progressPanel_->Permille() && !showsLines)) return;
     progressPanel_->ShowProgress(progress.Permille);
     setWindowTitle(FormatProgress(progress.Permille) + QStringLiteral(" - ") + loadingTitle_);
 }

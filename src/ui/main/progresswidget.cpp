@@ -16,6 +16,14 @@ void TProgressWidget::ShowProgress(std::int32_t permille)
 {
     showsProgress_ = true;
     permille_ = permille;
+    lines_.reset();
+    update();
+}
+
+void TProgressWidget::ShowLinesRead(std::int64_t lines)
+{
+    showsProgress_ = true;
+    lines_ = lines;
     update();
 }
 
@@ -36,9 +44,11 @@ void TProgressWidget::paintEvent(QPaintEvent*)
         return;
     }
     const QFontMetrics metrics = fontMetrics();
-    const TProgressPanel panel = ProgressPanelGeometry(
-        permille_, rect(),
-        [&metrics](const QString& text) { return QSize(metrics.horizontalAdvance(text), metrics.height()); }, locale_);
+    const auto textSize = [&metrics](const QString& text) {
+        return QSize(metrics.horizontalAdvance(text), metrics.height());
+    };
+    const TProgressPanel panel = lines_ ? LinesPanelGeometry(*lines_, rect(), textSize, locale_)
+                                        : ProgressPanelGeometry(permille_, rect(), textSize, locale_);
     if (!panel.Visible) return;
     const QColor highlight = palette().color(QPalette::Highlight);
     const QColor highlightedText = palette().color(QPalette::HighlightedText);

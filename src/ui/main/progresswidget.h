@@ -1,11 +1,13 @@
 #pragma once
 // Status panel 0: its text (" Ready") between loads, the load's progress bar
-// while one runs.
+// while one runs, or the lines read while standard input, which has no
+// figure, is read.
 
 #include <QLocale>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 namespace velliqor {
 
@@ -19,9 +21,13 @@ public:
     QString Text() const { return text_; }
     bool ShowsProgress() const { return showsProgress_; }
     std::int32_t Permille() const { return permille_; }
+    // The lines it shows in place of the figure; none while it shows one.
+    std::optional<std::int64_t> LinesRead() const { return lines_; }
 
     // The load starts (-1: nothing read yet) or its figure changes.
     void ShowProgress(std::int32_t permille);
+    // The lines read, in place of the figure.
+    void ShowLinesRead(std::int64_t lines);
     // Back to the panel's own text.
     void ShowText();
 
@@ -34,6 +40,7 @@ private:
     QString text_;
     bool showsProgress_ = false;
     std::int32_t permille_ = -1;
+    std::optional<std::int64_t> lines_;
     QLocale locale_;
 };
 

@@ -1233,6 +1233,33 @@ private slots:
         QVERIFY(form->findChild<QMenu*>(QStringLiteral("RecentFilesMenu"))->actions().isEmpty());
     }
 
+    // Standard input has no figure: the panel and the title show the lines
+    // read instead, and the figure comes back with the file after it.
+    void standardInputShowsTheLinesRead()
+    {
+        // More than the pipe's first read takes, so batches come while the
+        // writer holds the pipe open.
+        test::THeldPipe pipe(BigLog(3000));
+        const test::TStandardInputFrom redirected(pipe.ReadEnd());
+        const QString file = WriteLog("after.log", SmallSample().Bytes);
+        auto form = MakeForm();
+        TLoadOptions options;
+        options.ChunkSize = 4096;
+        form->SetLoadOptions(options);
+        form->StartLoad({QStringLiteral("-"), file});
+        QVERIFY(RunEventsUntil([&] { return form->ProgressPanel()->LinesRead().value_or(0) > 0; }));
+        const std::int64_t lines = *form->ProgressPanel()->LinesRead();
+        QVERIFY(form->ProgressPanel()->ShowsProgress());
+        QCOMPARE(form->windowTitle(), QLocale().toString(qlonglong(lines)) +
+                                          QStringLiteral(" lines - standard input and 1 more - Velliqor ") +
+                                          GetVersionString(false));
+        pipe.Release();
+        QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
+        QCOMPARE(form->ProgressPanel()->LinesRead(), std::nullopt);
+        QCOMPARE(form->ProgressPanel()->Permille(), 1000);
+        QCOMPARE(form->Model()->rowCount(), 3000 + static_cast<int>(SmallSample().Rows.size()));
+    }
+
     // A window that goes during a load stops it and waits for its end.
     void destroyedDuringLoad()
     {
