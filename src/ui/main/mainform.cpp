@@ -6,6 +6,7 @@
 #include "resultsview.h"
 
 #include "results/chartbuilder.h"
+#include "results/columnfit.h"
 #include "results/entryselection.h"
 #include "results/find.h"
 #include "results/rowtexts.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -327,6 +329,7 @@ void TMainForm::CreateListView()
     for (int column = 0; column < kColumnCount; ++column)
         header->resizeSection(column, kDefaultColumnWidths[static_cast<std::size_t>(column)]);
     connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
+    connect(header, &QHeaderView::sectionCountChanged, this, &TMainForm::ColumnCountChanged);
 
     listView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listView_, &QWidget::customContextMenuRequested, this,
@@ -421,7 +424,8 @@ TMainSettings TMainForm::CurrentSettings() const
     settings.Height = frame.Height;
     const QHeaderView* header = listView_->horizontalHeader();
     settings.ColumnWidths.clear();
-    for (int column = 0; column < kColumnCount; ++column) settings.ColumnWidths.push_back(header->sectionSize(column));
+    for (int column = 0; column < kColumnCount; ++column)
+        settings.ColumnWidths.push_back(column == kColumnPhrase ? UserPhraseWidth() : header->sectionSize(column));
     StoreViewState(view_, settings);
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
@@ -610,6 +614,32 @@ void TMainForm::PercActionExecute()
 {
     view_.ShowPercent = !view_.ShowPercent;
     model_->ShowPercentChanged();
+}
+
+void TMainForm::ColumnCountChanged(int oldCount, int newCount)
+{
+    QHeaderView* header = listView_->horizontalHeader();
+    if (oldCount <= kColumnEngine && newCount > kColumnEngine) {
+        std::vector<int> widths;
+        for (int column = 0; column < kColumnCount; ++column) widths.push_back(header->sectionSize(column));
+        // The room with a vertical scroll bar, which a list long enough to
+        // want several engines mostly has.
+        const int room = listView_->maximumViewportSize().width() - listView_->verticalScrollBar()->sizeHint().width();
+        const int phrase = PhraseWidthBesideEngine(widths, header->sectionSize(kColumnEngine), room);
+        if (phrase == widths[kColumnPhrase]) return;
+        phraseWidthBeforeEngine_ = widths[kColumnPhrase];
+        phraseWidthBesideEngine_ = phrase;
+        header->resizeSection(kColumnPhrase, phrase);
+    } else if (oldCount > kColumnEngine && newCount <= kColumnEngine && phraseWidthBeforeEngine_) {
+        header->resizeSection(kColumnPhrase, UserPhraseWidth());
+        phraseWidthBeforeEngine_.reset();
+    }
+}
+
+int TMainForm::UserPhraseWidth() const
+{
+    const int shown = listView_->horizontalHeader()->sectionSize(kColumnPhrase);
+    return phraseWidthBeforeEngine_ && shown == phraseWidthBesideEngine_ ? *phraseWidthBeforeEngine_ : shown;
 }
 
 void TMainForm::ListViewColumnClick(int column) { SetSortOrder(NextSortOrder(view_.Order, SortKeyOfColumn(column))); }

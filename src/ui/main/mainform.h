@@ -200,6 +200,13 @@ private:
     // Selects the rows behind a bar of the rank chart.
     void SelectRankBar(std::size_t series, int bin);
     void ListViewColumnClick(int column);
+    // The Engine column takes its room from the phrase column as it comes,
+    // and gives it back as it goes unless the user has sized the phrase
+    // column since.
+    void ColumnCountChanged(int oldCount, int newCount);
+    // The phrase column's width as the user left it: the one before the
+    // Engine column narrowed it, while it is as narrowed.
+    int UserPhraseWidth() const;
     void SetSortOrder(TSortOrder order);
     void ShowLoadProgress();
     void FinishLoad();
@@ -285,6 +292,10 @@ private:
     bool chartCurrent_ = false;
     QLabel* statusLabel_ = nullptr;
     QLabel* dayRangeLabel_ = nullptr;
+    // The phrase column's width before the Engine column narrowed it, and
+    // the width it gave it; none while it is not narrowed.
+    std::optional<int> phraseWidthBeforeEngine_;
+    int phraseWidthBesideEngine_ = 0;
 };
 
 }  // namespace velliqor

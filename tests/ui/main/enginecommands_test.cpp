@@ -312,6 +312,47 @@ private slots:
         QCOMPARE(Cell(form, 0, kColumnEngine), QStringLiteral("Google"));
     }
 
+    // In a window of the designed size the Engine column comes into sight
+    // whole, the phrase column giving it room, which it gets back with the
+    // next load of one engine; the settings keep the width the user gave it.
+    void engineColumnFitsTheDesignedWindow()
+    {
+        {
+            TMainForm form;
+            TLoadOptions options;
+            options.Engines = TSearchEngines(GoogleAndBing());
+            form.SetLoadOptions(options);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QCOMPARE(form.size(), QSize(kDefaultWindowWidth, kDefaultWindowHeight));
+            QVERIFY(test::OpenFiles(form, {TwoEngineLog()}));
+            QTableView* view = form.ListView();
+            QHeaderView* header = view->horizontalHeader();
+            QCOMPARE(header->count(), 6);
+            QVERIFY2(header->length() <= view->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(view->viewport()->width())));
+            QVERIFY(header->sectionSize(kColumnPhrase) < kDefaultColumnWidths[kColumnPhrase]);
+
+            form.SetLoadOptions({});
+            form.Action(TMainAction::Reload)->trigger();
+            QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+            QCOMPARE(header->count(), 5);
+            QCOMPARE(header->sectionSize(kColumnPhrase), kDefaultColumnWidths[kColumnPhrase]);
+
+            // Closed while the Engine column narrows it, the phrase column
+            // is stored as the user had it.
+            form.SetLoadOptions(options);
+            form.Action(TMainAction::Reload)->trigger();
+            QVERIFY(RunEventsUntil([&] { return !form.Loading(); }));
+            QVERIFY(header->sectionSize(kColumnPhrase) < kDefaultColumnWidths[kColumnPhrase]);
+            header->resizeSection(kColumnScore, 71);
+        }
+        TMainSettings stored;
+        TStoredFilters filters;
+        LoadMainWindowSettings(stored, filters);
+        QCOMPARE(stored.ColumnWidths, (std::vector<std::int32_t>{50, 300, 50, 50, 71}));
+    }
+
     // The Engine column's width is the window's alone: the five stored
     // widths stay as they are, and it starts at its default each time.
     void engineColumnWidthIsNotStored()
