@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(run.Err, QStringLiteral("velliqor: cannot open a display; use velliqor-report for a shell\n"));
     }
 
-    // As one Open of those files: one table, the summary, the title kept.
+    // As one Open of those files: one table, the summary, the files named
+    // before the program's title.
     void loadsTheFilesOfTheCommandLineOnceShown()
     {
         const test::TTempFolder logs;
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(Cell(form, 0, kColumnHits), QStringLiteral("2"));
         QCOMPARE(Cell(form, 1, kColumnPhrase), QStringLiteral("blue"));
         QVERIFY2(form.StatusText().startsWith(QStringLiteral(" Parsed 3 lines for ")), qPrintable(form.StatusText()));
-        QCOMPARE(form.windowTitle(), title);
+        QCOMPARE(form.windowTitle(), QStringLiteral("access.log and 1 more - ") + title);
     }
 
     void iconIsDrawnFromTheResource()
