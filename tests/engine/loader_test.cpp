@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -113,17 +112,29 @@ TEST(Loader, ReadsPlainAndGzipFilesAlike)
     }
 }
 
+// A load of `files` with standard input among them, which reads 20 copies
+// of the sample from a file in `dir`; batches of 64 bytes at most, so that
+// the input is read in many pieces.
+TLoadResult LoadWithSampleAsStandardInput(const std::vector<std::string>& files, TLoadObserver& observer,
+                                          const TTempFolder& dir)
+{
+    std::string piped;
+    for (int i = 0; i < 20; ++i) piped += kSample;
+    const int input = ::open(dir.Write("input", piped).c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(input, 0);
+    const TStandardInputFrom redirected(input);  // throws where the file did not open
+    ::close(input);
+    TRanges ranges;
+    TLoadOptions options;
+    options.ChunkSize = 64;
+    return LoadLogs(files, ranges, observer, options);
+}
+
 // Standard input has no size to tell: its bytes are no progress, so the
 // bar rises over the files alone and is not full before they are read.
 TEST(Loader, StandardInputBesideFilesIsNoProgress)
 {
     TTempFolder dir;
-    std::string piped;
-    for (int i = 0; i < 20; ++i) piped += kSample;
-    const int input = ::open(dir.Write("input", piped).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
-    std::optional<TStandardInputFrom> redirected(std::in_place, input);
-    ::close(input);
     const std::string file = dir.Write("a.log", kSample);
 
     class TOrderedObserver : public TLoadObserver {
@@ -132,11 +143,7 @@ TEST(Loader, StandardInputBesideFilesIsNoProgress)
         void ProgressChanged(std::int32_t permille) override { events.push_back(std::to_string(permille)); }
         std::vector<std::string> events;
     } observer;
-    TRanges ranges;
-    TLoadOptions options;
-    options.ChunkSize = 64;
-    const TLoadResult result = LoadLogs({kStandardInputName, file}, ranges, observer, options);
-    redirected.reset();
+    const TLoadResult result = LoadWithSampleAsStandardInput({kStandardInputName, file}, observer, dir);
 
     EXPECT_EQ(result.Lines, 21 * 6);
     const auto fileStart = std::find(observer.events.begin(), observer.events.end(), "file " + file);
@@ -167,12 +174,6 @@ TEST(Loader, StandardInputAloneReportsNoProgress)
 TEST(Loader, StandardInputTellsTheLinesRead)
 {
     TTempFolder dir;
-    std::string piped;
-    for (int i = 0; i < 20; ++i) piped += kSample;
-    const int input = ::open(dir.Write("input", piped).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(input, 0);
-    std::optional<TStandardInputFrom> redirected(std::in_place, input);
-    ::close(input);
     const std::string before = dir.Write("a.log", kSample);
     const std::string after = dir.Write("b.log", kSample);
 
@@ -182,11 +183,7 @@ TEST(Loader, StandardInputTellsTheLinesRead)
         void LinesRead(std::int64_t lines) override { events.push_back(std::to_string(lines)); }
         std::vector<std::string> events;
     } observer;
-    TRanges ranges;
-    TLoadOptions options;
-    options.ChunkSize = 64;
-    const TLoadResult result = LoadLogs({before, kStandardInputName, after}, ranges, observer, options);
-    redirected.reset();
+    const TLoadResult result = LoadWithSampleAsStandardInput({before, kStandardInputName, after}, observer, dir);
 
     EXPECT_EQ(result.Lines, 22 * 6);
     ASSERT_GE(observer.events.size(), 5u);

@@ -352,6 +352,29 @@ TEST(ResultsFile, AnEngineRowTheLoadLacksIsAddedByName)
     EXPECT_EQ(table.Get(0).Position, 20);
 }
 
+using TByEngine = std::vector<std::pair<std::string, std::int32_t>>;
+
+// The hits of a load of `names` by engine row name, in key order, for logs
+// and results files that hold one key alone: the shop's hat on page 2. The
+// table's engine rows are named apart.
+TByEngine HatHitsByEngine(const std::vector<std::string>& names, const TLoadOptions& options)
+{
+    TRanges table;
+    TLoadObserver observer;
+    LoadLogs(names, table, observer, options);
+    TByEngine hits;
+    for (std::int32_t i = 0; i < table.Count(); ++i) {
+        EXPECT_EQ(table.Get(i).Phrase, "hat");
+        EXPECT_EQ(table.Get(i).Position, 20);
+        hits.emplace_back(table.EngineName(table.Get(i).Engine), table.Get(i).Hits);
+    }
+    const std::vector<TEngineLabel>& rows = table.Engines();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(SameEngineName(rows[i].Name, rows[j].Name)) << rows[i].Name;
+    }
+    return hits;
+}
+
 // Rows of one name, letter case aside, are one engine when their charsets
 // are one; a row of another charset is another engine, appended under a
 // name that tells it apart, which a table saved and merged again finds.
@@ -377,7 +400,6 @@ TEST(ResultsFile, EngineRowsOfOneNameAndAnotherCharsetAreNamedApart)
     const std::string merged = folder.Path() + "/merged.vqr";
     Save({plain, chinese}, {}, merged);
 
-    using TByEngine = std::vector<std::pair<std::string, std::int32_t>>;
     struct TCase {
         std::vector<std::string> names;
         TLoadOptions options;
@@ -391,18 +413,7 @@ TEST(ResultsFile, EngineRowsOfOneNameAndAnotherCharsetAreNamedApart)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.names.front() + ", " + c.names.back());
-        TRanges table;
-        TLoadObserver observer;
-        LoadLogs(c.names, table, observer, c.options);
-        TByEngine hits;
-        for (std::int32_t i = 0; i < table.Count(); ++i)
-            hits.emplace_back(table.EngineName(table.Get(i).Engine), table.Get(i).Hits);
-        EXPECT_EQ(hits, c.hits);
-        const std::vector<TEngineLabel>& rows = table.Engines();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(SameEngineName(rows[i].Name, rows[j].Name)) << rows[i].Name;
-        }
+        EXPECT_EQ(HatHitsByEngine(c.names, c.options), c.hits);
     }
 }
 
@@ -452,7 +463,6 @@ TEST(ResultsFile, EngineRowsOfOneNameAndAnotherHostTextAreNamedApart)
     body.Number(1).Text("hat").Signed(20).Number(1).Number(1).Number(1).Number(0).Number(1 << 1);
     const std::string old = folder.Write("old.vqr", body.End().File());
 
-    using TByEngine = std::vector<std::pair<std::string, std::int32_t>>;
     struct TCase {
         const char* what;
         std::vector<std::string> names;
@@ -481,21 +491,7 @@ TEST(ResultsFile, EngineRowsOfOneNameAndAnotherHostTextAreNamedApart)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TRanges table;
-        TLoadObserver observer;
-        LoadLogs(c.names, table, observer, c.options);
-        TByEngine hits;
-        for (std::int32_t i = 0; i < table.Count(); ++i) {
-            EXPECT_EQ(table.Get(i).Phrase, "hat");
-            EXPECT_EQ(table.Get(i).Position, 20);
-            hits.emplace_back(table.EngineName(table.Get(i).Engine), table.Get(i).Hits);
-        }
-        EXPECT_EQ(hits, c.hits);
-        const std::vector<TEngineLabel>& rows = table.Engines();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(SameEngineName(rows[i].Name, rows[j].Name)) << rows[i].Name;
-        }
+        EXPECT_EQ(HatHitsByEngine(c.names, c.options), c.hits);
     }
 }
 

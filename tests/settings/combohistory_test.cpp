@@ -12,11 +12,7 @@
 namespace velliqor {
 namespace {
 
-using test::RegText;
-using test::TStoreFolders;
-using test::ValueLines;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+using namespace test;
 using Items = std::vector<std::string>;
 
 const std::string kUserFindKey = "HKEY_CURRENT_USER\\Software\\Velliqor\\FindText";

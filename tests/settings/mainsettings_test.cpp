@@ -24,11 +24,7 @@
 namespace velliqor {
 namespace {
 
-using test::RegText;
-using test::TStoreFolders;
-using test::ValueLines;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+using namespace test;
 using Widths = std::vector<std::int32_t>;
 
 const std::string kUserKey = "HKEY_CURRENT_USER\\Software\\Velliqor";

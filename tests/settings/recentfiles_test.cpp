@@ -14,11 +14,7 @@
 namespace velliqor {
 namespace {
 
-using test::RegText;
-using test::TStoreFolders;
-using test::ValueLines;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+using namespace test;
 using Sets = std::vector<TFileSet>;
 
 const std::string kUserRecent = "HKEY_CURRENT_USER\\Software\\Velliqor\\RecentFiles";

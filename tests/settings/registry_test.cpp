@@ -18,11 +18,7 @@
 namespace velliqor {
 namespace {
 
-using test::RegText;
-using test::TStoreFolders;
-using test::ValueLines;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
+using namespace test;
 
 const std::string kUserKey = "HKEY_CURRENT_USER\\Software\\Velliqor";
 

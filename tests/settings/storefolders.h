@@ -4,10 +4,17 @@
 
 #include "settings/regdocument.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 namespace velliqor::test {
+
+// The store tells what it could not read or write on standard error; its
+// tests read what it said.
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
 
 // Points XDG_CONFIG_HOME and XDG_CONFIG_DIRS at new folders below one
 // temporary folder, and restores both variables and removes the folder when

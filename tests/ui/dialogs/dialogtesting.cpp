@@ -125,6 +125,27 @@ std::function<void(QWidget*)> BoxAnswer(const QString& buttonText, TSeenBox* see
     };
 }
 
+TOpenedDialog OpenedBy(QWidget* below, const std::function<void()>& press)
+{
+    TOpenedDialog opened;
+    const TModalAnswer answer(below, [&opened](QWidget* modal) {
+        opened.Name = modal->objectName();
+        opened.Title = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    press();
+    opened.Opened = answer.Answered();
+    return opened;
+}
+
+void AddAndEditRows(const QString& addTitle, const QString& editTitle)
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("add") << QStringLiteral("AddButton") << addTitle;
+    QTest::newRow("edit") << QStringLiteral("EditButton") << editTitle;
+}
+
 bool FocusIsIn(const QWidget* widget)
 {
     const QWidget* focus = widget->window()->focusWidget();

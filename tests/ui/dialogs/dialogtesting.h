@@ -58,6 +58,20 @@ void AnswerBox(QMessageBox& box, const QString& buttonText);
 // it showed in `seen`. Anything else that turns up modal is rejected.
 std::function<void(QWidget*)> BoxAnswer(const QString& buttonText, TSeenBox* seen);
 
+// What `press` opened modal above `below`: the dialog or box that turned up,
+// read and then rejected. Nothing opened: Opened false, the texts empty.
+struct TOpenedDialog {
+    bool Opened = false;
+    QString Name;
+    QString Title;
+};
+TOpenedDialog OpenedBy(QWidget* below, const std::function<void()>& press);
+
+// The rows of a list dialog's test of Add... and Edit...: the column
+// "button", the button's object name, and "title", that of the editor it
+// opens.
+void AddAndEditRows(const QString& addTitle, const QString& editTitle);
+
 // True when the focus of the widget's window lies in `widget` or its children.
 bool FocusIsIn(const QWidget* widget);
 

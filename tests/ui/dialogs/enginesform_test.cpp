@@ -192,9 +192,7 @@ private slots:
 
     void CancelledEditorChangesNothing_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("add") << "AddButton";
-        QTest::newRow("edit") << "EditButton";
+        AddAndEditRows(QStringLiteral("Add engine"), QStringLiteral("Edit engine"));
     }
 
     void CancelledEditorChangesNothing()
@@ -212,12 +210,7 @@ private slots:
     // The editor's title says whether it adds a row or edits one.
     void EditorTitleSaysWhatItDoes_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("add") << "AddButton"
-                             << "Add engine";
-        QTest::newRow("edit") << "EditButton"
-                              << "Edit engine";
+        AddAndEditRows(QStringLiteral("Add engine"), QStringLiteral("Edit engine"));
     }
 
     void EditorTitleSaysWhatItDoes()
@@ -227,14 +220,9 @@ private slots:
         TEnginesForm form(nullptr, kThree);
         form.show();
         List(form)->setCurrentRow(0);
-        QString seen;
-        TModalAnswer answer(&form, [&seen](QWidget* modal) {
-            seen = modal->windowTitle();
-            qobject_cast<QDialog*>(modal)->reject();
-        });
-        Button(form, button.toLatin1().constData())->click();
-        QVERIFY(answer.Answered());
-        QCOMPARE(seen, title);
+        const TOpenedDialog editor = OpenedBy(&form, [&] { Button(form, button.toLatin1().constData())->click(); });
+        QVERIFY(editor.Opened);
+        QCOMPARE(editor.Title, title);
     }
 
     // Return presses the button that has the focus: it does what that
@@ -271,13 +259,7 @@ private slots:
         QPushButton* focused = Button(form, button.toLatin1().constData());
         focused->setFocus();
         QVERIFY(focused->hasFocus());
-        QString seen;
-        TModalAnswer answer(&form, [&seen](QWidget* modal) {
-            seen = modal->objectName();
-            qobject_cast<QDialog*>(modal)->reject();
-        });
-        QTest::keyClick(focused, Qt::Key_Return);
-        QCOMPARE(seen, opened);
+        QCOMPARE(OpenedBy(&form, [focused] { QTest::keyClick(focused, Qt::Key_Return); }).Name, opened);
         QCOMPARE(Names(form.Rows()), names);
         QCOMPARE(form.isVisible(), result == -1);
         if (result != -1) QCOMPARE(form.result(), result);

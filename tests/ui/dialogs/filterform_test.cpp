@@ -171,9 +171,7 @@ private slots:
 
     void CancelledEditDialogChangesNothing_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("add") << "AddButton";
-        QTest::newRow("edit") << "EditButton";
+        AddAndEditRows(QStringLiteral("Add filter"), QStringLiteral("Edit filter"));
     }
 
     void CancelledEditDialogChangesNothing()
@@ -198,12 +196,7 @@ private slots:
     // The editor's title says whether it adds a filter or edits one.
     void EditorTitleSaysWhatItDoes_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("add") << "AddButton"
-                             << "Add filter";
-        QTest::newRow("edit") << "EditButton"
-                              << "Edit filter";
+        AddAndEditRows(QStringLiteral("Add filter"), QStringLiteral("Edit filter"));
     }
 
     void EditorTitleSaysWhatItDoes()
@@ -213,14 +206,9 @@ private slots:
         TFilterForm form(nullptr, kThree);
         form.show();
         form.findChild<QListWidget*>(QStringLiteral("ListBox"))->setCurrentRow(0);
-        QString seen;
-        TModalAnswer answer(&form, [&seen](QWidget* modal) {
-            seen = modal->windowTitle();
-            qobject_cast<QDialog*>(modal)->reject();
-        });
-        Press(form, button.toLatin1().constData());
-        QVERIFY(answer.Answered());
-        QCOMPARE(seen, title);
+        const TOpenedDialog editor = OpenedBy(&form, [&] { Press(form, button.toLatin1().constData()); });
+        QVERIFY(editor.Opened);
+        QCOMPARE(editor.Title, title);
     }
 
     // What the user types as soon as Add has opened the editor is the
@@ -335,13 +323,7 @@ private slots:
         auto* focused = form.findChild<QPushButton*>(button);
         focused->setFocus();
         QVERIFY(focused->hasFocus());
-        QString seen;
-        TModalAnswer answer(&form, [&seen](QWidget* modal) {
-            seen = modal->objectName();
-            qobject_cast<QDialog*>(modal)->reject();
-        });
-        QTest::keyClick(focused, Qt::Key_Return);
-        QCOMPARE(seen, opened);
+        QCOMPARE(OpenedBy(&form, [focused] { QTest::keyClick(focused, Qt::Key_Return); }).Name, opened);
         QCOMPARE(form.isVisible(), result == -1);
         if (result != -1) QCOMPARE(form.result(), result);
         QVERIFY(SameFilters(form.Filters(), kThree));
