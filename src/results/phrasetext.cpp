@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace velliqor {
 
@@ -88,43 +89,83 @@ bool IsUtf8(std::string_view bytes)
     return true;
 }
 
-// A decoder of the charset, or nothing where the default (Windows-1252 byte
-// by byte) reads it. Opening a converter costs more than most phrases take
-// to decode, so each thread keeps the last one.
-QStringDecoder* FallbackDecoder(std::string_view charset)
+// A decoder that counts the bytes it could not read. Decoding stateless, a
+// converter of ICU counts there the bytes of a character cut short at the
+// end, which it drops, where Qt's own converters show U+FFFD.
+class TCountingDecoder final : public QStringDecoder {
+public:
+    using QStringDecoder::QStringDecoder;
+
+    // The text of `bytes` read from the start, and how many of them were
+    // not read. A reset keeps ICU's count, hence the difference.
+    qsizetype Decode(QByteArrayView bytes, QString& text)
+    {
+        const qsizetype before = state.invalidChars;
+        resetState();
+        text = decode(bytes);
+        return state.invalidChars - before;
+    }
+};
+
+// The decoders of a fallback charset. They are built in place, never
+// moved: a converter of ICU counts through the address its state had.
+struct TFallbackDecoders {
+    explicit TFallbackDecoders(const char* charset)
+        : Icu(!QStringConverter::encodingForName(charset).has_value()),
+          Whole(charset, QStringDecoder::Flag::Stateless),
+          Running(charset)
+    {
+    }
+
+    bool Icu;  // else one of Qt's own, such as UTF-16
+    TCountingDecoder Whole;
+    // Keeps a character cut short for a next call, so it counts only the
+    // bytes that are no character.
+    TCountingDecoder Running;
+};
+
+// The decoders of the charset, or nothing where the default (Windows-1252
+// byte by byte) reads it. Opening a converter costs more than most phrases
+// take to decode, so each thread keeps the last ones.
+TFallbackDecoders* FallbackDecoders(std::string_view charset)
 {
     if (charset.empty()) return nullptr;
     thread_local std::string name;
-    thread_local QStringDecoder decoder;
-    if (name != charset || !decoder.isValid()) {
+    thread_local std::optional<TFallbackDecoders> decoders;
+    if (!decoders || name != charset) {
         name = charset;
-        decoder = QStringDecoder(name.c_str(), QStringDecoder::Flag::Stateless);
+        decoders.emplace(name.c_str());
     }
-    if (!decoder.isValid()) return nullptr;
-    decoder.resetState();
-    return &decoder;
+    return decoders->Whole.isValid() ? &*decoders : nullptr;
 }
 
-// The phrase read whole by the decoder; a zero byte is U+FFFD as everywhere.
-QString DecodedText(QStringDecoder& decoder, std::string_view bytes)
+// The phrase read whole, exactly its characters, with U+FFFD for a
+// character cut short at the end; a zero byte is U+FFFD as everywhere.
+QString DecodedText(TFallbackDecoders& decoders, std::string_view bytes)
 {
-    // A decoder keeps a character cut short at the end for the next call
-    // and shows nothing of it; a line feed after the phrase, which no
-    // character of an ASCII-compatible charset holds, makes it a U+FFFD.
-    std::string ended(bytes);
-    ended += '\n';
-    QString text = decoder.decode(QByteArrayView(ended.data(), static_cast<qsizetype>(ended.size())));
-    if (text.endsWith(u'\n')) text.chop(1);
+    const QByteArrayView whole(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text;
+    const qsizetype notRead = decoders.Whole.Decode(whole, text);
+    if (!decoders.Icu) {
+        // Qt shows a character cut short as U+FFFD, but passes a high
+        // surrogate on when its low half is missing.
+        if (!text.isEmpty() && text.back().isHighSurrogate()) text.back() = QChar(QChar::ReplacementCharacter);
+    } else if (notRead > 0) {
+        // Bytes that are no character (each shown as a substitute), or a
+        // character cut short; decoding on, ICU keeps the latter uncounted.
+        QString same;
+        if (notRead > decoders.Running.Decode(whole, same)) text += QChar(QChar::ReplacementCharacter);
+    }
     text.replace(QChar(u'\0'), QChar(kZeroByteText));
     return text;
 }
 
-// The decoder that reads the phrase, or nothing where UTF-8 and Windows-1252
+// The decoders that read the phrase, or nothing where UTF-8 and Windows-1252
 // byte by byte do: every phrase of valid UTF-8 reads as UTF-8.
-QStringDecoder* DecoderFor(std::string_view bytes, std::string_view charset)
+TFallbackDecoders* DecodersFor(std::string_view bytes, std::string_view charset)
 {
     if (charset.empty() || IsAscii(bytes) || IsUtf8(bytes)) return nullptr;
-    return FallbackDecoder(charset);
+    return FallbackDecoders(charset);
 }
 
 }  // namespace
@@ -146,7 +187,7 @@ std::string UnknownCharsetFault(std::string_view charset)
 
 bool AsciiBytesAreCharacters(std::string_view bytes, std::string_view charset)
 {
-    return DecoderFor(bytes, charset) == nullptr;
+    return DecodersFor(bytes, charset) == nullptr;
 }
 
 bool IsBlankText(const QString& text)
@@ -181,7 +222,7 @@ QString PhraseText(std::string_view bytes, std::string_view charset)
     if (IsAscii(bytes) && UpToZero(bytes).size() == bytes.size()) {
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
-    if (QStringDecoder* decoder = DecoderFor(bytes, charset)) return DecodedText(*decoder, bytes);
+    if (TFallbackDecoders* decoders = DecodersFor(bytes, charset)) return DecodedText(*decoders, bytes);
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
@@ -209,8 +250,8 @@ QString PhraseText(std::string_view bytes, std::string_view charset)
 
 void AppendPhraseUtf8(std::string& out, std::string_view bytes, std::string_view charset)
 {
-    if (QStringDecoder* decoder = DecoderFor(bytes, charset)) {
-        out += DecodedText(*decoder, bytes).toStdString();
+    if (TFallbackDecoders* decoders = DecodersFor(bytes, charset)) {
+        out += DecodedText(*decoders, bytes).toStdString();
         return;
     }
     std::size_t copied = 0;  // bytes before this were written already

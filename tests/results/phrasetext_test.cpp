@@ -71,6 +71,46 @@ TEST(PhraseText, AnEnginesCharsetReadsWhatIsNotUtf8)
     EXPECT_FALSE(KnownCharset("x-no-such-charset"));
 }
 
+// A charset whose line feed is no 0x0A byte, or whose characters span
+// several bytes, reads to exactly the phrase's characters: a character cut
+// short at the end is one U+FFFD, and nothing of it reaches the next phrase.
+TEST(PhraseText, AFallbackCharsetReadsExactlyThePhrasesCharacters)
+{
+    struct TCase {
+        std::string charset;
+        std::string bytes;
+        std::u16string text;
+    };
+    const TCase cases[] = {
+        {"UTF-16LE", "\xE4\0p\0"s, u"äp"},
+        {"UTF-16LE", "\xE4\0p"s, u"ä\uFFFD"},  // cut short: one byte of two
+        {"UTF-16BE", "\0\xE4\0p"s, u"äp"},
+        {"UTF-16BE", "\xD8\x3D\xDE\0"s, u"\U0001F600"},
+        {"UTF-16BE", "\0\xE4\xD8\x3D"s, u"ä\uFFFD"},  // a high surrogate without its low half
+        {"UTF-16", "\xFF\xFE\xE4\0"s, u"ä"},          // byte order mark, little-endian
+        {"UTF-16", "\xFE\xFF\0\xE4"s, u"ä"},          // byte order mark, big-endian
+        {"UTF-16", "\xFE\xFF\0\xE4\0"s, u"ä\uFFFD"},
+        {"IBM037", "\xC1\x43\x40\xC2", u"Aä B"},
+        {"HZ-GB-2312", "\xE4~{<R~}", u"\uFFFD家"},
+        {"HZ-GB-2312", "~{<R~}\xE4", u"家\uFFFD"},
+        {"HZ-GB-2312", "\xE4~{<R", u"\uFFFD家"},  // ends inside its segment
+        {"Shift_JIS", "\x82\xA0\x82", u"あ\uFFFD"},
+        {"Shift_JIS", "\x82\xA0", u"あ"},
+        {"GB18030", "\xC4\xE3\x81\x30", u"你\uFFFD"},  // two bytes of four
+        {"GB18030", "\x81\x30\x81\x30", u"\u0080"},
+        {"GB18030", "\xFF\xC4\xE3\x81\x30\x81", u"\uFFFD你\uFFFD"},
+        {"GB18030", "\xC4\xE3\xFF", u"你\uFFFD"},  // a byte that is no character, not a cut short one
+        {"GB18030", "\xC4\xE3\xFF\xBA", u"你\uFFFD\uFFFD"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.charset + ": " + c.bytes);
+        EXPECT_EQ(PhraseText(c.bytes, c.charset), QString::fromStdU16String(c.text));
+        std::string utf8;
+        AppendPhraseUtf8(utf8, c.bytes, c.charset);
+        EXPECT_EQ(QString::fromStdString(utf8), QString::fromStdU16String(c.text));
+    }
+}
+
 // The copy writes this UTF-8 form; it must be the shown text, byte for byte.
 TEST(PhraseText, Utf8FormIsTheTextEncoded)
 {

@@ -410,7 +410,8 @@ TEST(CsvRecord, GuardsTheTextAsWrittenNotTheBytes)
         std::string charset;
         std::string phrase;
         std::string period;
-        // How the record begins, up to the phrase's text or past it.
+        // The record up to its phrase's text; the hits, no position and the
+        // score follow.
         std::string guarded;
         std::string raw;
     } cases[] = {
@@ -442,8 +443,8 @@ TEST(CsvRecord, GuardsTheTextAsWrittenNotTheBytes)
         std::string raw;
         AppendCsvRecord(guarded, 0, ranges.Get(0), TTextTarget::File, TCsvFormulas::Guarded, c.period);
         AppendCsvRecord(raw, 0, ranges.Get(0), TTextTarget::File, TCsvFormulas::Raw, c.period);
-        EXPECT_EQ(guarded.substr(0, c.guarded.size()), c.guarded) << c.charset << " " << guarded;
-        EXPECT_EQ(raw.substr(0, c.raw.size()), c.raw) << c.charset << " " << raw;
+        EXPECT_EQ(guarded, c.guarded + ",1,,0.0000\r\n") << c.charset;
+        EXPECT_EQ(raw, c.raw + ",1,,0.0000\r\n") << c.charset;
     }
 }
 
