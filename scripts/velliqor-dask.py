@@ -60,6 +60,68 @@ def find_report():
     return found
 
 
+# Bidi controls: a terminal reorders the text around them, so a line would
+# show what it does not hold.
+BIDI_CONTROLS = frozenset([0x061C, 0x200E, 0x200F, *range(0x202A, 0x202F), *range(0x2066, 0x206A)])
+NAMED_ESCAPES = {ord("\t"): b"\\t", ord("\r"): b"\\r", ord("\\"): b"\\\\"}
+
+
+def utf8_length(data, at):
+    """The length of the valid UTF-8 sequence that starts at `at`, 0 where none does."""
+    lead = data[at]
+    length = 2 if 0xC2 <= lead <= 0xDF else 3 if 0xE0 <= lead <= 0xEF else 4 if 0xF0 <= lead <= 0xF4 else 0
+    if length == 0:
+        return 0
+    try:
+        data[at:at + length].decode("utf-8")  # strict: no overlong form, surrogate or code beyond U+10FFFF
+    except UnicodeDecodeError:
+        return 0
+    return length
+
+
+def escaped_for_terminal(data):
+    """`data` as velliqor-report writes its messages on a terminal, so that a
+    file name cannot drive the terminal: C0 controls, DEL, C1 controls (in
+    UTF-8 or as bytes outside it) and bidi controls as \\xHH a byte, tab,
+    CR and backslash by name. LF, and CR before LF, stay: they end its lines."""
+    out = bytearray()
+    at = 0
+    while at < len(data):
+        byte = data[at]
+        if byte >= 0x80:
+            length = utf8_length(data, at)
+            if length == 0:
+                out += b"\\x%02X" % byte if byte <= 0x9F else bytes([byte])
+                at += 1
+                continue
+            sequence = data[at:at + length]
+            code = ord(sequence.decode("utf-8"))
+            escaped = code <= 0x9F or code in BIDI_CONTROLS
+            out += b"".join(b"\\x%02X" % b for b in sequence) if escaped else sequence
+            at += length
+            continue
+        if byte == 0x0A or (byte == 0x0D and data[at + 1:at + 2] == b"\n"):
+            out.append(byte)
+        elif byte in NAMED_ESCAPES:
+            out += NAMED_ESCAPES[byte]
+        elif byte < 0x20 or byte == 0x7F:
+            out += b"\\x%02X" % byte
+        else:
+            out.append(byte)
+        at += 1
+    return bytes(out)
+
+
+def pass_on(messages):
+    """What velliqor-report said on the workers, on our standard error: there
+    it wrote to a pipe, so on a terminal it is escaped here as it would have
+    escaped it itself."""
+    if os.isatty(sys.stderr.fileno()):
+        messages = escaped_for_terminal(messages)
+    sys.stderr.buffer.write(messages)
+    sys.stderr.flush()
+
+
 def run_report(report, args):
     """What velliqor-report printed on standard error; raises ReportError when it fails."""
     # A remote worker may keep the program elsewhere than the client.
@@ -334,8 +396,7 @@ def main():
         # Opened first, so that a name that cannot be written fails at once.
         with AtomicFile(arguments.save) if arguments.save is not None else contextlib.nullcontext() as saved:
             merged, messages, status = count_logs(arguments, report)
-            sys.stderr.buffer.write(messages)
-            sys.stderr.flush()
+            pass_on(messages)
             if status != 0:
                 return status
             if saved is None:
@@ -343,7 +404,7 @@ def main():
             saved.commit(merged)
             return 0
     except ReportError as error:  # a merge failed
-        sys.stderr.buffer.write(error.messages)
+        pass_on(error.messages)
         return error.status
     except (SaveError, ConnectError) as error:
         print(f"velliqor-dask.py: {error}", file=sys.stderr)

@@ -9,20 +9,24 @@ velliqor-report load. The report must match byte for byte (the summary's
 time aside), and a saved results file must give the same table by day.
 --save writes a regular file as velliqor-report does and refuses any other.
 Warnings and errors come as one load gives them, with its exit status; the
-driver's own failures are one line and status 1.
+driver's own failures are one line and status 1. On a terminal the warnings
+are escaped as one load escapes them there, line breaks aside.
 """
 
 import bz2
 import gzip
 import lzma
 import os
+import pty
 import random
 import re
+import select
 import socket
 import stat
 import subprocess
 import sys
 import tempfile
+import tty
 
 WORDS = ["red", "Red", "shoes", "SHOES", "blue", "hat", "caf%C3%A9", "%E4pfel", "c%2B%2B", "sky", "Sky"]
 HOSTS = ["www.google.com/search?", "www.google.de/search?hl=de&", "www.bing.com/search?", "shop.example/search?"]
@@ -161,14 +165,73 @@ def write_message_logs(folder, logs):
     return mixed, tailed, cut, os.path.join(folder, "missing.log")
 
 
+# A file name may hold any byte but "/" and NUL: each kind of control character
+# that velliqor-report escapes on a terminal (C0, DEL, C1 as a byte and in
+# UTF-8, a bidi control), a backslash, and what it keeps (UTF-8, bytes that
+# are no UTF-8 at or above 0xA0). No LF: the driver cannot tell one in a name
+# from the end of a message, and keeps both.
+HOSTILE_NAME = (b"esc\x1b[31m csi\x9b[1m c1\xc2\x9b tab\t cr\r del\x7f back\\slash"
+                b" rlo\xe2\x80\xae lri\xe2\x81\xa6 lrm\xe2\x80\x8e alm\xd8\x9c caf\xc3\xa9 \xf0\x9f\x8d\x8e"
+                b" cut\xe2\x80 overlong\xc0\x80 surrogate\xed\xa0\x80 \xff.log")
+
+
+def write_hostile_log(folder, logs):
+    """A log of that name with a zero byte in its first lines: it warns, naming itself."""
+    path = os.path.join(os.fsencode(folder), HOSTILE_NAME)
+    with open(logs[0], "rb") as source, open(path, "wb") as file:
+        file.write(b"\0" + source.read(20000))
+    return path
+
+
+def stderr_on_terminal(command):
+    """What `command` writes on its standard error when that is a terminal,
+    taken as written (the terminal's own translation of LF is off)."""
+    main, side = pty.openpty()
+    tty.setraw(side)
+    said = b""
+    with subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=side) as process:
+        os.close(side)
+        while True:
+            ready = select.select([main], [], [], 0.1)[0]
+            chunk = b""
+            if ready:
+                try:
+                    chunk = os.read(main, 65536)
+                except OSError:  # EIO: every process has closed the terminal
+                    pass
+            said += chunk
+            if not chunk and process.poll() is not None:
+                break
+    os.close(main)
+    return said
+
+
+def without_progress(said):
+    """velliqor-report's standard error on a terminal without its progress bar."""
+    return re.sub(rb"\r\[[#-]{40}\] *[0-9.]+%|\r {50}\r", b"", said)
+
+
+def check_messages_on_terminal(folder, report, driver, logs, failures):
+    hostile = write_hostile_log(folder, logs)
+    saved = os.path.join(folder, "terminal.vqr")
+    expected = without_progress(stderr_on_terminal([report, "--save", saved, hostile]))
+    said = stderr_on_terminal([driver, "--workers", "1", "--save", saved, hostile])
+    if b"\\x1B[31m" not in expected:
+        failures.append(f"velliqor-report on a terminal gave {expected!r}, not the warning escaped")
+    if said != expected:
+        failures.append(f"on a terminal the driver gave {said!r}, one load {expected!r}")
+
+
 def check_messages(folder, report, driver, logs, failures):
     mixed, tailed, cut, missing = write_message_logs(folder, logs)
+    hostile = write_hostile_log(folder, logs)
     # Two workers where the order the files finish in may differ from theirs.
     cases = [
         ("warnings of two files", 2, [mixed, logs[1], tailed]),
         ("a file that fails after one that warns", 1, [mixed, cut, tailed]),
         ("a file that fails before one that warns", 1, [cut, mixed]),
         ("a file that does not open after one that fails", 1, [mixed, cut, missing]),
+        ("a file whose name holds control characters, not on a terminal", 1, [hostile]),
     ]
     for what, workers, files in cases:
         expected, done = attempt([report, *files]), attempt([driver, "--workers", str(workers), *files])
@@ -222,6 +285,7 @@ def main():
                 failures.append(f"the saved results differ from one load with {' '.join(view)}")
 
         check_messages(folder, report, driver, logs, failures)
+        check_messages_on_terminal(folder, report, driver, logs, failures)
         check_refused_targets(folder, driver, logs[0], failures)
         check_one_line_failures(folder, driver, logs[0], failures)
         check_saved_files(folder, driver, logs[0], failures)
