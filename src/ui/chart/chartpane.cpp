@@ -20,9 +20,6 @@ namespace velliqor {
 
 namespace {
 
-// Below this size a chart's labels would not fit even turned on end and
-// small.
-constexpr QSize kLeastChartSize{180, 160};
 constexpr int kChartSpacing = 4;
 
 TChartView* NewView(QWidget* parent, const QString& name)
@@ -95,6 +92,13 @@ QChart* TChartPane::TimeChart() const { return data_.Time ? timeView_->chart() :
 QString TChartPane::TimeNote() const
 {
     return timeStack_->currentWidget() == timeNote_ ? timeNote_->text() : QString();
+}
+
+QSize TChartPane::SideBySideLeastSize() const
+{
+    const int width = 2 * kLeastChartSize.width() + kChartSpacing;
+    const int height = title_->minimumSizeHint().height() + layout()->spacing() + kLeastChartSize.height();
+    return QSize(width, height).grownBy(layout()->contentsMargins());
 }
 
 void TChartPane::resizeEvent(QResizeEvent* event)

@@ -7,6 +7,7 @@
 
 #include "results/chartdata.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <cstddef>
@@ -22,6 +23,10 @@ namespace velliqor {
 
 class TChartView;
 
+// Below this size a chart's labels would not fit even turned on end and
+// small.
+inline constexpr QSize kLeastChartSize{180, 160};
+
 class TChartPane : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +36,10 @@ public:
     // While the charts of a large list are counted, the title says so over
     // the last ones.
     void ShowCounting();
+
+    // The least size that shows both charts side by side, each at its
+    // least size.
+    QSize SideBySideLeastSize() const;
 
     const TChartData& Data() const { return data_; }
     QString Title() const;

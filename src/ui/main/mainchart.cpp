@@ -70,6 +70,7 @@ void TMainForm::ChartActionExecute()
     const bool show = chartPane_->isHidden();
     if (show) {
         chartPane_->show();
+        FitLeastSize();
         const int total = chartSplitter_->height();
         chartSplitter_->setSizes({std::max(total - chartHeight_, 1), chartHeight_});
         ScheduleChart();
@@ -77,6 +78,7 @@ void TMainForm::ChartActionExecute()
         chartHeight_ = chartPane_->height();
         DropChart();
         chartPane_->hide();
+        FitLeastSize();
     }
 }
 

@@ -457,17 +457,42 @@ void TMainForm::FitToFrame()
     const TFrameMargins margins = FrameMargins();
     if (margins == fittedMargins_) return;
     fittedMargins_ = margins;
-    const TPixelSize minimum = InnerSize(kMinimumFrameSize, margins);
-    setMinimumSize(minimum.Width, minimum.Height);
+    FitLeastSize();
     if (framed_) return;
     const TPixelSize inner =
         ShownInnerSize(storedFrame_, {kDefaultWindowWidth, kDefaultWindowHeight}, margins, AvailableSize());
     resize(inner.Width, inner.Height);
-    // The outer size as shown is what the close compares with.
-    const TPixelSize frame = FrameSize(inner, margins);
+    // The outer size as shown, at least the least, is what the close
+    // compares with.
+    const TPixelSize frame = FrameSize({width(), height()}, margins);
     applied_.Settings.Width = frame.Width;
     applied_.Settings.Height = frame.Height;
     framed_ = margins != TFrameMargins{};
+}
+
+void TMainForm::FitLeastSize()
+{
+    const TFrameMargins margins = FrameMargins();
+    const TPixelSize inner = InnerSize(kMinimumFrameSize, margins);
+    QSize least(inner.Width, inner.Height);
+    // The pane below the table needs room for its charts side by side (one
+    // above the other they would need a window far taller than the
+    // designed one), the table its least height, and the bars and margins
+    // around them what they take as laid out.
+    if (!chartPane_->isHidden() && isVisible()) {
+        chartPane_->setMinimumSize(chartPane_->SideBySideLeastSize());
+        const QSize around = size() - chartSplitter_->size();
+        least = least.expandedTo(chartSplitter_->minimumSizeHint() + around);
+    }
+    const TPixelSize before = FrameSize({width(), height()}, margins);
+    setMinimumSize(least);
+    // Grown to its least size, the window is still as the user left it:
+    // the close compares with the size shown.
+    if (before.Width == applied_.Settings.Width && before.Height == applied_.Settings.Height) {
+        const TPixelSize shown = FrameSize({width(), height()}, margins);
+        applied_.Settings.Width = shown.Width;
+        applied_.Settings.Height = shown.Height;
+    }
 }
 
 std::vector<std::string> TMainForm::SaveSettings()
@@ -487,6 +512,8 @@ bool TMainForm::event(QEvent* event)
     // it moves the window into its frame.
     const QEvent::Type type = event->type();
     if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) FitToFrame();
+    // A font or the pane shown changes what the layout needs.
+    if (type == QEvent::Show || type == QEvent::LayoutRequest) FitLeastSize();
     return handled;
 }
 

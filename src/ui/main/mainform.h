@@ -154,6 +154,9 @@ private:
     // more whenever the frame's margins change; the size only until the
     // window has been framed, so as never to undo the user's.
     void FitToFrame();
+    // Keeps the outer minimum, and while the chart pane is shown the room
+    // its charts and the table need.
+    void FitLeastSize();
 
     void OpenActionExecute();
     void ExportActionExecute();

@@ -1,6 +1,6 @@
-// The chart pane: View > Chart and its stored state, the charts following
-// the selection and the list, the rows behind a rank bar and a phrase, and
-// Save Chart's PNG and SVG files.
+// The chart pane: View > Chart and its stored state, the room the window
+// keeps for it, the charts following the selection and the list, the rows
+// behind a rank bar and a phrase, and Save Chart's PNG and SVG files.
 
 #include "formtesting.h"
 #include "ui/main/mainform.h"
@@ -9,6 +9,7 @@
 #include "engine/enginerow.h"
 #include "engine/testfiles.h"
 #include "results/chartbuilder.h"
+#include "settings/windowframe.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"
 
@@ -108,6 +109,17 @@ bool Overlap(const QMap<QString, QRectF>& texts)
         }
     }
     return false;
+}
+
+// Whether nothing of the widget is cut off by a widget around it.
+bool ShownWhole(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    const QRect rect(widget.mapTo(window, QPoint()), widget.size());
+    for (const QWidget* around = widget.parentWidget(); around; around = around->parentWidget()) {
+        if (!QRect(around->mapTo(window, QPoint()), around->size()).contains(rect)) return false;
+    }
+    return true;
 }
 
 // The row of the phrase at the position, or -1.
@@ -402,6 +414,40 @@ private slots:
                 }
             }
         }
+    }
+
+    // The window cannot be made so small that the pane squeezes its charts
+    // or the table; without the pane it can again.
+    void windowKeepsRoomForThePane()
+    {
+        auto form = LoadedForm(SampleLog());
+        form->Action(TMainAction::Chart)->trigger();
+        QVERIFY(ChartShows(*form, QStringLiteral("All 4 visible entries, 7 hits")));
+        const QSize least(kMinimumFrameSize.Width, kMinimumFrameSize.Height);
+        const QSize frame = form->frameGeometry().size() - form->size();
+        for (const int width : {least.width(), 480, 960}) {
+            form->resize(QSize(width, least.height()) - frame);
+            QVERIFY(RunEventsUntil([&] {
+                return form->size() == (QSize(width, least.height()) - frame).expandedTo(form->minimumSize());
+            }));
+            const QString size = QStringLiteral("%1x%2: ").arg(form->width()).arg(form->height());
+            for (const char* name : {"RankChart", "TimeChart"}) {
+                const auto* view = form->findChild<QChartView*>(QLatin1String(name));
+                QVERIFY(view);
+                QVERIFY2(ShownWhole(*view), qPrintable(size + QLatin1String(name)));
+                QVERIFY2(view->width() >= kLeastChartSize.width() && view->height() >= kLeastChartSize.height(),
+                         qPrintable(size + QLatin1String(name)));
+            }
+            const QTableView* table = form->ListView();
+            QVERIFY2(ShownWhole(*table) && table->height() >= table->minimumSizeHint().height(), qPrintable(size));
+            const ChartTexts rank = TextsOf(*form->ChartPane()->RankChart());
+            for (int bin = 0; bin < kRankBinCount; ++bin)
+                QVERIFY2(rank.Below.contains(RankBinLabel(bin)), qPrintable(size + RankBinLabel(bin)));
+        }
+
+        form->Action(TMainAction::Chart)->trigger();
+        form->resize(least - frame);
+        QVERIFY(RunEventsUntil([&] { return form->frameGeometry().size() == least; }));
     }
 
     void spanBandGoesWithItsChart()

@@ -272,6 +272,28 @@ private slots:
         }
     }
 
+    // With the chart pane shown, the window's least size is larger: a stored
+    // 300 x 250 is shown at it, and stays stored while the user leaves it.
+    void sizeBelowThePanesRoomIsShownAtTheLeastAndStaysStored()
+    {
+        QByteArray store = kCompleteStore;
+        store.replace("\"Width\"=dword:00000250", "\"Width\"=dword:0000012c\n\"Chart\"=dword:00000001");
+        store.replace("\"Height\"=dword:00000162", "\"Height\"=dword:000000fa");
+        QVERIFY(WriteStore(store));
+        {
+            TMainForm form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(form.Action(TMainAction::Chart)->isChecked());
+            const QSize least = form.minimumSize().grownBy(form.windowHandle()->frameMargins());
+            QVERIFY(least.width() > 300 && least.height() > 250);
+            QTRY_COMPARE(form.frameGeometry().size(), least);
+        }
+        const TMainSettings stored = ReadStored().Settings;
+        QCOMPARE(stored.Width, 300);
+        QCOMPARE(stored.Height, 250);
+    }
+
     // A stored column width out of range, negative or huge, is shown within
     // kMinColumnWidth..kMaxColumnWidth and never written back as it was read:
     // the close stores the width shown.
