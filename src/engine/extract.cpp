@@ -195,15 +195,10 @@ private:
     TKeySeen seen_[kRemembered];
 };
 
-}  // namespace
-
-const char* FindSearchEngineHost(const char* from, const char* end, const TSearchEngines& engines)
-{
-    return engines.FindHost(from, end);
-}
-
-std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines,
-                                      std::size_t hostFrom)
+// FindReferrer, its line's host texts searched through `ahead` where it is
+// given.
+std::optional<TReferrer> ReferrerIn(std::string_view line, char* scratch, const TSearchEngines& engines,
+                                    std::size_t hostFrom, THostSearch::TAhead* ahead)
 {
     if (line.empty()) return std::nullopt;
     // A zero byte ends the line for every search below.
@@ -215,7 +210,7 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     // whose text is not there costs no search of its own.
     if (hostFrom >= line.size()) return std::nullopt;
     const char* end = line.data() + line.size();
-    THostSearch::TFirstPlaces hosts = engines.HostPlaces(line.data() + hostFrom, end);
+    THostSearch::TFirstPlaces hosts = engines.HostPlaces(line.data() + hostFrom, end, ahead);
     const std::span<const std::int32_t> inUse = engines.InUse();
     for (std::size_t place = 0; place < inUse.size() && !hosts.NoneFrom(place); ++place) {
         const char* first = hosts.Of(place);
@@ -228,6 +223,25 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+const char* FindSearchEngineHost(const char* from, const char* end, const TSearchEngines& engines)
+{
+    return engines.FindHost(from, end);
+}
+
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines,
+                                      std::size_t hostFrom)
+{
+    return ReferrerIn(line, scratch, engines, hostFrom, nullptr);
+}
+
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines,
+                                      std::size_t hostFrom, THostSearch::TAhead& hosts)
+{
+    return ReferrerIn(line, scratch, engines, hostFrom, &hosts);
 }
 
 void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines, bool readDays)

@@ -28,6 +28,10 @@ const char* FindSearchEngineHost(const char* from, const char* end,
 // searched again up to it).
 std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch,
                                       const TSearchEngines& engines = DefaultSearchEngines(), std::size_t hostFrom = 0);
+// The same, with the line's host texts searched through `hosts`, which
+// covers the bytes the line lies in (CoverHosts of `engines`).
+std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, const TSearchEngines& engines,
+                                      std::size_t hostFrom, THostSearch::TAhead& hosts);
 
 // Finds the phrase and position of one line and counts them in `ranges`
 // (at most one Add), on the line's day (FindLineDay) unless `readDays` is

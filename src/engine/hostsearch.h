@@ -40,6 +40,55 @@ public:
     // that this processor can take gives the same answers.
     const char* FindBy(TMethod method, const char* from, const char* end) const;
 
+    // Find asked again and again about one range of bytes, from places that
+    // mostly rise: the line splitter's marks, then the host texts of each
+    // line it hands on. With several texts and VBMI, the bytes are tested a
+    // block at a time (4 KiB, read ahead into the cache) and the asks are
+    // answered from the candidates found, so that a log dense with host
+    // texts costs no search of its own per line, nor a second one for the
+    // line's texts after the first. A block without a candidate leaves the
+    // rest of the ask to Find, which passes over long stretches faster.
+    class TAhead {
+    public:
+        // The asks until the next call go to `search` and lie in [begin,
+        // end); what was tested before is forgotten, since the bytes may
+        // have changed. Find needs a call first.
+        void Cover(const THostSearch& search, const char* begin, const char* end)
+        {
+            search_ = &search;
+            begin_ = begin;
+            end_ = end;
+            tested_ = stop_ = nullptr;
+        }
+        // As search.Find(from, end); what lies outside the bytes covered goes
+        // to it.
+        const char* Find(const char* from, const char* end)
+        {
+            if (!search_->testsAhead_ || from < begin_ || end > end_ || from >= end) return search_->Find(from, end);
+            return FindTested(from, end);
+        }
+
+    private:
+        static constexpr std::size_t kSteps = 64;  // of 64 bytes: a block
+
+        const char* FindTested(const char* from, const char* end);
+        // Tests the block that `from` lies in, from `from` on.
+        void TestBlock(const char* from);
+        // The first place in [from, end) where a text starts, found among
+        // the candidates of the block tested; nullptr when the block ends
+        // before `end` without one.
+        const char* FirstInBlock(const char* from, const char* end) const;
+
+        const THostSearch* search_ = nullptr;
+        const char* begin_ = nullptr;
+        const char* end_ = nullptr;
+        const char* base_ = nullptr;        // the block's first step, 64-byte aligned
+        const char* tested_ = nullptr;      // the block is tested from here
+        const char* stop_ = nullptr;        // to here
+        std::uint64_t steps_ = 0;           // its steps that hold a candidate, a bit each
+        std::uint64_t lanes_[kSteps] = {};  // each step's candidates, a bit per byte
+    };
+
     // Where each text first starts in [from, end), found by one pass of Find
     // that goes no further than the texts asked for so far need: a line is
     // searched once for all its texts, however many rows ask. The pass looks
@@ -51,7 +100,12 @@ public:
         static constexpr std::size_t kKept = 64;
 
         TFirstPlaces(const THostSearch& search, const char* from, const char* end)
-            : search_(search), from_(from), scanned_(from), end_(end)
+            : TFirstPlaces(search, nullptr, from, end)
+        {
+        }
+        // The pass asks `ahead`, which covers [from, end), where it is given.
+        TFirstPlaces(const THostSearch& search, TAhead* ahead, const char* from, const char* end)
+            : search_(search), ahead_(ahead), from_(from), scanned_(from), end_(end)
         {
         }
         // The first start of the text at `place` in the list given, or `end`.
@@ -78,6 +132,7 @@ public:
         const char* Scan(std::uint16_t text);
 
         const THostSearch& search_;
+        TAhead* ahead_;
         const char* from_;
         const char* scanned_;  // every text that starts before it is in first_
         const char* end_;
@@ -104,9 +159,18 @@ public:
         alignas(64) std::uint8_t Bits[kFingerprint][64] = {};
         TBucketTexts Texts;
     };
+    // Four texts of 1 to 16 bytes, none zero, each in 16 bytes with a mask
+    // of its length, so that a place is compared with all four at once.
+    struct TFourTexts {
+        alignas(64) std::uint8_t Bytes[64] = {};
+        alignas(64) std::uint8_t Mask[64] = {};
+        std::uint8_t InUse = 0;  // bit 2i for each text i in use
+    };
 
 private:
     bool Matches(const char* at, const char* end, std::uint16_t text) const;
+    // Whether a text starts at `at` and ends by `end`, by the byte tables.
+    bool StartsAt(const char* at, const char* end) const;
     // Whether a text of the buckets `bits` of `texts` starts at `at`.
     bool BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const;
     // The first of the lanes (bits, from `p` on) where a text starts, if any,
@@ -121,6 +185,10 @@ private:
     const char* FindVbmi(const char* p, const char* end) const;
 
     std::vector<std::string> texts_;
+    bool testsAhead_ = false;  // TAhead tests blocks: several texts, VBMI, byteGroups_ in registers
+    // The texts four at a time, where every text fits (else empty): TAhead
+    // compares a candidate with them all at once.
+    std::vector<TFourTexts> fourTexts_;
     // Each text's first eight bytes (those it has, by HeadMask) and, when it
     // is longer, its last eight, read as little-endian words: a text of up
     // to 16 bytes is compared in two loads, without a call.

@@ -42,8 +42,10 @@ struct TCutLines {
     const TSearchEngines* Engines = nullptr;                 // a line is wanted when it holds a host text of theirs
     std::string Bytes;                                       // the wanted lines, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
+    THostSearch::TAhead Hosts;                               // the search of the bytes being cut
 
-    const char* NextMark(const char* from, const char* end) const { return Engines->FindHost(from, end); }
+    void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
+    const char* NextMark(const char* from, const char* end) { return Hosts.Find(from, end); }
     void Line(std::string_view line)
     {
         Spans.emplace_back(Bytes.size(), line.size());
@@ -75,8 +77,10 @@ struct TFoundReferrers {
     std::vector<std::int32_t> EngineRows;
     std::vector<TDay> Days;
     std::vector<char> Scratch;  // for decoding a phrase
+    THostSearch::TAhead Hosts;  // the search of the bytes being cut, which the lines lie in
 
-    const char* NextMark(const char* from, const char* end) { return LastMark = Engines->FindHost(from, end); }
+    void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
+    const char* NextMark(const char* from, const char* end) { return LastMark = Hosts.Find(from, end); }
     // The line's host texts are read from the mark on: the splitter found
     // none before it in the line.
     void Line(std::string_view line)
@@ -85,7 +89,7 @@ struct TFoundReferrers {
         const std::size_t hostFrom = LastMark >= line.data() && LastMark < line.data() + line.size()
                                          ? static_cast<std::size_t>(LastMark - line.data())
                                          : 0;
-        const auto found = FindReferrer(line, Scratch.data(), *Engines, hostFrom);
+        const auto found = FindReferrer(line, Scratch.data(), *Engines, hostFrom, Hosts);
         if (!found) return;
         Spans.emplace_back(Bytes.size(), found->Phrase.size());
         Positions.push_back(found->Position);

@@ -26,7 +26,9 @@ public:
     // Cuts the next `size` bytes of a file. sink.NextMark(from, end) gives
     // the first byte at or after `from`, a byte above 0x20, that makes its
     // line wanted (or `end`); sink.Line(view) then gets each wanted line, in
-    // order. Views live until the next call.
+    // order. Views live until the next call. A sink that has Cover(begin,
+    // end) is told the bytes that the calls up to its next Cover lie in,
+    // before the first of them.
     template <class Sink>
     void Feed(const char* data, std::size_t size, Sink& sink)
     {
@@ -48,6 +50,7 @@ public:
             const char* lastBreak = FindLastLineBreak(from, end);
             limit = lastBreak ? lastBreak + 1 : from;
         }
+        Cover(from, limit, sink);
         while (from < limit) {
             const char* mark = sink.NextMark(from, limit);
             if (mark >= limit) break;
@@ -93,10 +96,17 @@ private:
     }
 
     template <class Sink>
+    static void Cover(const char* begin, const char* end, Sink& sink)
+    {
+        if constexpr (requires { sink.Cover(begin, end); }) sink.Cover(begin, end);
+    }
+
+    template <class Sink>
     void HandOnGathered(Sink& sink)
     {
         const char* begin = gathered_.data();
         const char* end = begin + gathered_.size();
+        Cover(begin, end, sink);
         if (sink.NextMark(begin, end) < end) sink.Line(gathered_);
         gathered_.clear();
     }

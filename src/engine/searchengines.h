@@ -57,8 +57,17 @@ public:
     // starts, or `end`; one pass over the bytes, however many rows.
     const char* FindHost(const char* from, const char* end) const { return hosts_.Find(from, end); }
     // Where the host texts of the rows in use first start in [from, end),
-    // asked by a row's place in InUse().
-    THostSearch::TFirstPlaces HostPlaces(const char* from, const char* end) const { return {hosts_, from, end}; }
+    // asked by a row's place in InUse(); through `ahead` where it is given,
+    // which must cover [from, end).
+    THostSearch::TFirstPlaces HostPlaces(const char* from, const char* end, THostSearch::TAhead* ahead = nullptr) const
+    {
+        return {hosts_, ahead, from, end};
+    }
+    // Makes `ahead` search for the host texts of the rows in use in [begin, end).
+    void CoverHosts(THostSearch::TAhead& ahead, const char* begin, const char* end) const
+    {
+        ahead.Cover(hosts_, begin, end);
+    }
 
 private:
     std::vector<TSearchEngine> rows_;

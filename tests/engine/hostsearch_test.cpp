@@ -2,10 +2,13 @@
 #include "engine/searchengines.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velliqor {
@@ -19,7 +22,7 @@ std::vector<std::string> PresetHosts()
 }
 
 // The first start of any text at or after `from`, the obvious way.
-std::size_t FirstOfAny(const std::string& hay, std::size_t from, const std::vector<std::string>& texts)
+std::size_t FirstOfAny(std::string_view hay, std::size_t from, const std::vector<std::string>& texts)
 {
     std::size_t first = hay.size();
     for (const std::string& text : texts) first = std::min(first, std::min(hay.find(text, from), hay.size()));
@@ -150,6 +153,85 @@ TEST(HostSearch, TellsWhereEachTextFirstStarts)
             }
         }
     }
+}
+
+// TAhead answers every ask as Find does: asks from rising places (and now
+// and then an earlier one) that end short of the bytes covered, asks beyond
+// them, in data dense with candidates and in long stretches without any,
+// across its blocks and its masked first and last steps; and after the
+// bytes covered change in place, which it must not answer from the blocks
+// it tested before.
+TEST(HostSearch, AheadAnswersAsFind)
+{
+    std::mt19937 random(13);
+    std::string hay(9000, ' ');  // one buffer throughout: its bytes change in place
+    for (const std::vector<std::string>& texts : TextSets()) {
+        std::string alphabet("\n ?=&\0\x80", 7);
+        for (const std::string& text : texts) alphabet += text;
+        const THostSearch search(texts);
+        THostSearch::TAhead ahead;
+        for (int round = 0; round < 24; ++round) {
+            const bool dense = round % 2 == 0;
+            const std::size_t length = random() % hay.size();
+            for (std::size_t i = 0; i < length; ++i) hay[i] = dense ? alphabet[random() % alphabet.size()] : 'x';
+            for (int put = static_cast<int>(random() % 6); put > 0 && length > 0; --put) {
+                const std::string& text = texts[random() % texts.size()];
+                const std::size_t at = random() % length;
+                hay.replace(at, std::min(text.size(), length - at), text, 0, std::min(text.size(), length - at));
+            }
+            const std::size_t begin = std::min<std::size_t>(random() % 70, length);
+            ahead.Cover(search, hay.data() + begin, hay.data() + length);
+            for (std::size_t from = begin; from <= length;) {
+                const std::size_t end = random() % 4 == 0 ? length : std::min(length, from + random() % 700);
+                const std::size_t ask = random() % 8 == 0 && from > begin ? from - random() % (from - begin) : from;
+                const std::string_view covered(hay.data(), end);
+                EXPECT_EQ(ahead.Find(hay.data() + ask, hay.data() + end) - hay.data(),
+                          static_cast<std::ptrdiff_t>(FirstOfAny(covered, ask, texts)))
+                    << "from " << ask << " to " << end << " of " << begin << ".." << length << ", " << texts.size()
+                    << " texts, first " << texts[0] << (dense ? ", dense" : ", sparse");
+                from += 1 + random() % 300;
+            }
+            // Before the bytes covered and past them: Find's own answers.
+            const std::size_t before = begin > 0 ? begin - 1 : 0;
+            const std::size_t past = std::min(hay.size(), length + 1 + random() % 100);
+            EXPECT_EQ(ahead.Find(hay.data() + before, hay.data() + past) - hay.data(),
+                      static_cast<std::ptrdiff_t>(FirstOfAny(std::string_view(hay.data(), past), before, texts)));
+        }
+    }
+}
+
+// TAhead reads no byte outside the bytes covered, though its blocks begin
+// at the 64-byte boundary before them and run past their end: here they
+// lie right after and right before a page that cannot be read.
+TEST(HostSearch, AheadReadsOnlyTheBytesCovered)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* const pages = static_cast<char*>(mapped);
+    ASSERT_EQ(mprotect(pages, page, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(pages + 2 * page, page, PROT_NONE), 0);
+    const std::vector<std::string> texts = PresetHosts();
+    const THostSearch search(texts);
+    THostSearch::TAhead ahead;
+    for (const std::size_t length : {std::size_t{1}, std::size_t{66}, std::size_t{300}, page}) {
+        for (const bool atPageStart : {true, false}) {
+            char* const begin = atPageStart ? pages + page : pages + 2 * page - length;
+            std::string bytes(length, 'x');
+            bytes.replace(0, std::min<std::size_t>(7, length), "google.", 0, std::min<std::size_t>(7, length));
+            if (length >= 20) bytes.replace(length - 12, 8, "bing.com");
+            std::copy(bytes.begin(), bytes.end(), begin);
+            ahead.Cover(search, begin, begin + static_cast<std::ptrdiff_t>(length));
+            for (std::size_t from = 0; from <= length; from += from < 80 || from + 80 > length ? 1 : 61) {
+                EXPECT_EQ(
+                    ahead.Find(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(length)) -
+                        begin,
+                    static_cast<std::ptrdiff_t>(FirstOfAny(bytes, from, texts)))
+                    << "from " << from << " of " << length << (atPageStart ? " at a page's start" : " at a page's end");
+            }
+        }
+    }
+    munmap(mapped, 3 * page);
 }
 
 TEST(HostSearch, NoTextsFindNothing)

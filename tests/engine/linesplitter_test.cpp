@@ -213,5 +213,61 @@ TEST(LineSplitter, FoundReferrersReadEachLineAsTheWholeLineReads)
     }
 }
 
+// The sinks that search ahead of the splitter are told each piece they are
+// fed: fed through one buffer whose bytes change in place, piece after
+// piece, they find what each line read whole gives, not what an earlier
+// piece held at the same place.
+TEST(LineSplitter, SinksFollowAPieceThatChangesInPlace)
+{
+    std::vector<TSearchEngine> rows = SearchEngineTable();
+    for (TSearchEngine& row : rows) row.On = true;
+    const TSearchEngines engines(rows);
+    const std::string referrers[] = {
+        "https://www.google.com/search?q=",   "https://www.bing.com/search?first=11&q=",
+        "https://yandex.ru/search/?text=",    "https://duckduckgo.com/?q=",
+        "https://search.yahoo.com/search?p=", "https://www.so.com/s?q=",
+    };
+    std::mt19937 random(17);
+    std::string text;
+    std::vector<std::string> wantedLines;
+    std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line = std::to_string(i) + " \"GET /p/" + std::string(random() % 90, 'p') + "\" \"";
+        if (random() % 2 == 0) line += referrers[random() % std::size(referrers)] + "w" + std::to_string(random() % 50);
+        line += "\" \"agent\"";
+        text += line + "\n";
+        std::string scratch(line.size(), '\0');
+        if (FindSearchEngineHost(line.data(), line.data() + line.size(), engines) != line.data() + line.size())
+            wantedLines.push_back(line);
+        if (const auto found = FindReferrer(line, scratch.data(), engines))
+            expected.emplace_back(found->Phrase, found->Position, found->Engine);
+    }
+    for (const std::size_t chunkSize : {300, 1000, 4096, 10000}) {
+        TFoundReferrers found;
+        found.Engines = &engines;
+        TCutLines cut;
+        cut.Engines = &engines;
+        TLineSplitter foundSplitter(1 << 20);
+        TLineSplitter cutSplitter(1 << 20);
+        std::string piece;
+        piece.reserve(chunkSize);
+        for (std::size_t at = 0; at < text.size(); at += chunkSize) {
+            piece.assign(text, at, chunkSize);
+            foundSplitter.Feed(piece.data(), piece.size(), found);
+            cutSplitter.Feed(piece.data(), piece.size(), cut);
+        }
+        foundSplitter.Finish(found);
+        cutSplitter.Finish(cut);
+        std::vector<TReferrer> referrersFound;
+        found.ViewsInto(referrersFound);
+        std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> got;
+        for (const TReferrer& f : referrersFound) got.emplace_back(f.Phrase, f.Position, f.Engine);
+        EXPECT_EQ(got, expected) << "chunks of " << chunkSize;
+        std::vector<std::string_view> linesCut;
+        cut.ViewsInto(linesCut);
+        EXPECT_EQ(std::vector<std::string>(linesCut.begin(), linesCut.end()), wantedLines) << "chunks of " << chunkSize;
+    }
+}
+
 }  // namespace
 }  // namespace velliqor
