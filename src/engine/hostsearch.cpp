@@ -426,6 +426,27 @@ template <std::size_t Groups>
 // The first `n` lanes (all for 64 or more).
 inline std::uint64_t FirstLanes(std::uint64_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
 
+// The buckets that each of 64 lanes' fingerprint (`v`, a byte of it per
+// load) is admitted to, group by group, and the lanes that any admits.
+template <std::size_t Groups>
+[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline std::uint64_t
+LookUpGroups(const __m512i (&v)[THostSearch::kFingerprint],
+             const __m512i (&tables)[Groups][THostSearch::kFingerprint], __m512i (&bits)[Groups])
+{
+    // (The unmasked lookup leaves GCC 12 warning of an undefined source.)
+    constexpr __mmask64 kAll = ~__mmask64{0};
+    __m512i any = _mm512_setzero_si512();
+    for (std::size_t g = 0; g < Groups; ++g) {
+        __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
+        for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
+            b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
+        }
+        bits[g] = b;
+        any = _mm512_or_si512(any, b);
+    }
+    return _mm512_test_epi8_mask(any, any);
+}
+
 // The 64 lanes from `p` on: the buckets that each lane's fingerprint is
 // admitted to, group by group, and the lanes that any bucket admits. A
 // step that ends the data (`Last`) reads only the `left` bytes that are
@@ -439,18 +460,7 @@ AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups]
     for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
         v[k] = Last ? _mm512_maskz_loadu_epi8(left > k ? FirstLanes(left - k) : 0, p + k) : _mm512_loadu_si512(p + k);
     }
-    // (The unmasked lookup leaves GCC 12 warning of an undefined source.)
-    constexpr __mmask64 kAll = ~__mmask64{0};
-    __m512i any = _mm512_setzero_si512();
-    for (std::size_t g = 0; g < Groups; ++g) {
-        __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
-        for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
-            b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
-        }
-        bits[g] = b;
-        any = _mm512_or_si512(any, b);
-    }
-    return _mm512_test_epi8_mask(any, any);
+    return LookUpGroups(v, tables, bits);
 }
 
 // The steps that the run-up tests at once, and those taken one by one
@@ -582,16 +592,8 @@ BlockStep(const char* p, const char* from, const char* end, const __m512i (&tabl
     for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
         v[k] = Masked ? _mm512_maskz_loadu_epi8(BytesWithin(p + k, from, end), p + k) : _mm512_loadu_si512(p + k);
     }
-    constexpr __mmask64 kAll = ~__mmask64{0};
-    __m512i any = _mm512_setzero_si512();
-    for (std::size_t g = 0; g < Groups; ++g) {
-        __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
-        for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
-            b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
-        }
-        any = _mm512_or_si512(any, b);
-    }
-    return _mm512_test_epi8_mask(any, any);
+    __m512i bits[Groups];
+    return LookUpGroups(v, tables, bits);
 }
 
 // The candidates of `steps` steps from `base` into `lanes`, reading no byte
