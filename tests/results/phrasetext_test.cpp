@@ -10,6 +10,22 @@ namespace {
 
 using namespace std::string_literals;
 
+// A phrase read with a row's charset, as shown and as written in UTF-8.
+struct TCharsetCase {
+    std::string charset;
+    std::string bytes;
+    std::u16string text;
+};
+
+void ExpectReadAsWritten(const TCharsetCase& c)
+{
+    SCOPED_TRACE(c.charset + ": " + c.bytes);
+    EXPECT_EQ(PhraseText(c.bytes, c.charset), QString::fromStdU16String(c.text));
+    std::string utf8;
+    AppendPhraseUtf8(utf8, c.bytes, c.charset);
+    EXPECT_EQ(QString::fromStdString(utf8), QString::fromStdU16String(c.text));
+}
+
 TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
 {
     struct TCase {
@@ -44,12 +60,7 @@ TEST(PhraseText, DecodesUtf8WhereValidAndWindows1252ByteByByteElsewhere)
 // default.
 TEST(PhraseText, AnEnginesCharsetReadsWhatIsNotUtf8)
 {
-    struct TCase {
-        std::string charset;
-        std::string bytes;
-        std::u16string text;
-    };
-    const TCase cases[] = {
+    const TCharsetCase cases[] = {
         {"GB18030", "\xC4\xE3\xBA\xC3", u"你好"},
         {"gb18030", "\xE4\xBD\xA0\xE5\xA5\xBD", u"你好"},  // valid UTF-8 wins
         {"GB18030", "red shoes", u"red shoes"},
@@ -60,13 +71,7 @@ TEST(PhraseText, AnEnginesCharsetReadsWhatIsNotUtf8)
         {"", "\xC4\xE3", u"Äã"},
         {"x-no-such-charset", "\xE4pfel", u"äpfel"},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.charset + ": " + c.bytes);
-        EXPECT_EQ(PhraseText(c.bytes, c.charset), QString::fromStdU16String(c.text));
-        std::string utf8;
-        AppendPhraseUtf8(utf8, c.bytes, c.charset);
-        EXPECT_EQ(QString::fromStdString(utf8), QString::fromStdU16String(c.text));
-    }
+    for (const TCharsetCase& c : cases) ExpectReadAsWritten(c);
     for (const char* known : {"", "GB18030", "gb18030", "Shift_JIS", "windows-1251"}) EXPECT_TRUE(KnownCharset(known));
     EXPECT_FALSE(KnownCharset("x-no-such-charset"));
 }
@@ -76,12 +81,7 @@ TEST(PhraseText, AnEnginesCharsetReadsWhatIsNotUtf8)
 // short at the end is one U+FFFD, and nothing of it reaches the next phrase.
 TEST(PhraseText, AFallbackCharsetReadsExactlyThePhrasesCharacters)
 {
-    struct TCase {
-        std::string charset;
-        std::string bytes;
-        std::u16string text;
-    };
-    const TCase cases[] = {
+    const TCharsetCase cases[] = {
         {"UTF-16LE", "\xE4\0p\0"s, u"äp"},
         {"UTF-16LE", "\xE4\0p"s, u"ä\uFFFD"},  // cut short: one byte of two
         {"UTF-16BE", "\0\xE4\0p"s, u"äp"},
@@ -102,13 +102,7 @@ TEST(PhraseText, AFallbackCharsetReadsExactlyThePhrasesCharacters)
         {"GB18030", "\xC4\xE3\xFF", u"你\uFFFD"},  // a byte that is no character, not a cut short one
         {"GB18030", "\xC4\xE3\xFF\xBA", u"你\uFFFD\uFFFD"},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.charset + ": " + c.bytes);
-        EXPECT_EQ(PhraseText(c.bytes, c.charset), QString::fromStdU16String(c.text));
-        std::string utf8;
-        AppendPhraseUtf8(utf8, c.bytes, c.charset);
-        EXPECT_EQ(QString::fromStdString(utf8), QString::fromStdU16String(c.text));
-    }
+    for (const TCharsetCase& c : cases) ExpectReadAsWritten(c);
 }
 
 // The copy writes this UTF-8 form; it must be the shown text, byte for byte.
