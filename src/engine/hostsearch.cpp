@@ -430,8 +430,8 @@ inline std::uint64_t FirstLanes(std::uint64_t n) { return n >= 64 ? ~std::uint64
 // load) is admitted to, group by group, and the lanes that any admits.
 template <std::size_t Groups>
 [[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline std::uint64_t
-LookUpGroups(const __m512i (&v)[THostSearch::kFingerprint],
-             const __m512i (&tables)[Groups][THostSearch::kFingerprint], __m512i (&bits)[Groups])
+LookUpGroups(const __m512i (&v)[THostSearch::kFingerprint], const __m512i (&tables)[Groups][THostSearch::kFingerprint],
+             __m512i (&bits)[Groups])
 {
     // (The unmasked lookup leaves GCC 12 warning of an undefined source.)
     constexpr __mmask64 kAll = ~__mmask64{0};

@@ -154,8 +154,8 @@ void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot&
     // the run read it back once per chunk.
     if (!decided) {
         const char* first = FindTextOrBreak(data, end);
-        betweenLines = first == end || IsLineBreak(*first) ||
-                       StartsBetweenLines(begin - static_cast<std::int64_t>(back));
+        betweenLines =
+            first == end || IsLineBreak(*first) || StartsBetweenLines(begin - static_cast<std::int64_t>(back));
     }
 
     slot.found.Clear();
