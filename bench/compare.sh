@@ -6,6 +6,11 @@
 # the ratios we aim for, each with velliqor's peak memory.
 #
 #   bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
+#                    [--before BUILD-DIR]
+#
+# --before times another build's velliqor-report (an older tree's, say) on
+# the same logs in the same run, each case right after this build's, and
+# prints the two side by side: a change's cost, free of the day's noise.
 #
 # Logs go to bench/out/ (or VELLIQOR_BENCH_OUT) and are reused while their
 # parameters (in the file name) stay the same; delete them after changing
@@ -15,10 +20,13 @@ set -euo pipefail
 usage() {
   cat <<'EOF'
 usage: bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
+                        [--before BUILD-DIR]
   --lines N          lines per generated log (default 10000000)
   --runs N           timed runs per tool, the median kept (default 3)
   --skip-goaccess    leave GoAccess out (it takes minutes on the full log)
   --engines-only     time only every engine row on against Google alone
+  --before DIR       also time DIR's velliqor-report (built there already) in
+                     every velliqor case, and print both side by side
 Environment: VELLIQOR_BUILD_DIR (default build), VELLIQOR_BENCH_OUT (default
 bench/out).
 EOF
@@ -28,6 +36,7 @@ lines=10000000
 runs=3
 skip_goaccess=0
 engines_only=0
+before=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --lines) lines=${2:?--lines needs a value}; shift 2 ;;
@@ -36,6 +45,8 @@ while [ $# -gt 0 ]; do
     --runs=*) runs=${1#*=}; shift ;;
     --skip-goaccess) skip_goaccess=1; shift ;;
     --engines-only) engines_only=1; skip_goaccess=1; shift ;;
+    --before) before=${2:?--before needs a build directory}; shift 2 ;;
+    --before=*) before=${1#*=}; shift ;;
     -h|--help) usage; exit 0 ;;
     *) echo "compare.sh: unknown option: $1" >&2; usage >&2; exit 2 ;;
   esac
@@ -73,6 +84,11 @@ fi
 cmake --build "$build" --target velliqor-report velliqor-loggen
 report=$build/src/cli/velliqor-report
 loggen=$build/bench/velliqor-loggen
+before_report=""
+if [ -n "$before" ]; then
+  before_report=$before/src/cli/velliqor-report
+  [ -x "$before_report" ] || { echo "compare.sh: $before_report is missing: build it there first" >&2; exit 1; }
+fi
 
 # yardstick SOURCE LIBRARY -> prints the path of the built yardstick
 yardstick() {
@@ -217,6 +233,24 @@ measure() {  # name lines bytes command...
   NBYTES[$name]=$nbytes
   CMD[$name]="$*"
   order+=("$name")
+  if [ -n "$before_report" ] && [ "$1" = "$report" ] && [[ "$name" != *@before ]]; then
+    shift
+    measure "$name@before" "$nlines" "$nbytes" "$before_report" "$@"
+  fi
+}
+
+# Each velliqor case of this build beside the same case of the --before build.
+before_table() {
+  [ -n "$before_report" ] || return 0
+  echo
+  echo "== this build against $before (wall s, median of $runs; peak MiB)"
+  printf '  %-22s %9s %9s %8s %10s %10s\n' case before after ratio "peak bef." "peak aft."
+  local name
+  for name in "${order[@]}"; do
+    [ -n "${WALL[$name@before]:-}" ] || continue
+    awk -v n="$name" -v b="${WALL[$name@before]}" -v a="${WALL[$name]}" -v rb="${RSS[$name@before]}" -v ra="${RSS[$name]}" \
+      'BEGIN { printf "  %-22s %9.3f %9.3f %8.3f %10.1f %10.1f\n", n, b, a, a / b, rb / 1024, ra / 1024 }'
+  done
 }
 
 size_of() { stat -c %s "$1"; }
@@ -271,6 +305,7 @@ engine_ratio() {  # label name target
 
 if [ "$engines_only" -eq 1 ]; then
   measure_engines
+  before_table
   exit 0
 fi
 
@@ -402,3 +437,4 @@ if [ "$checks_failed" -ne 0 ]; then
   echo "compare.sh: some counts differ from what the generator wrote (see checks)" >&2
   exit 1
 fi
+before_table
