@@ -9,27 +9,33 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}/src"
 
 # What each folder may include besides its own headers, lowest layer first.
-# "version" is the generated buildversion.h.
+# "version" is the generated buildversion.h. Above the engine, a folder that
+# may use it may use every one of its folders.
+engine="engine/load engine/resultsfile engine/referrers engine/table engine/scan"
 declare -A allowed=(
   [streams]=""
-  [engine]="streams"
-  [results]="engine streams"
+  [engine/scan]=""
+  [engine/table]=""
+  [engine/referrers]="engine/table engine/scan"
+  [engine/resultsfile]="engine/referrers engine/table engine/scan streams"
+  [engine/load]="engine/resultsfile engine/referrers engine/table engine/scan streams"
+  [results]="$engine streams"
   [settings]=""
-  [storedview]="results settings engine streams"
+  [storedview]="results settings $engine streams"
   [version]=""
-  [ui/common]="storedview results settings engine streams version"
-  [ui/about]="ui/common storedview results settings engine streams version"
-  [ui/filteredit]="ui/common storedview results settings engine streams version"
-  [ui/find]="ui/common storedview results settings engine streams version"
-  [ui/filter]="ui/filteredit ui/common storedview results settings engine streams version"
-  [ui/engines]="ui/common storedview results settings engine streams version"
-  [ui/daterange]="ui/common storedview results settings engine streams version"
-  [ui/chart]="results engine streams"
-  [ui/main]="ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
-  [cli]="ui/chart storedview results settings engine streams version"
-  [app]="ui/main ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings engine streams version"
+  [ui/common]="storedview results settings $engine streams version"
+  [ui/about]="ui/common storedview results settings $engine streams version"
+  [ui/filteredit]="ui/common storedview results settings $engine streams version"
+  [ui/find]="ui/common storedview results settings $engine streams version"
+  [ui/filter]="ui/filteredit ui/common storedview results settings $engine streams version"
+  [ui/engines]="ui/common storedview results settings $engine streams version"
+  [ui/daterange]="ui/common storedview results settings $engine streams version"
+  [ui/chart]="results $engine streams"
+  [ui/main]="ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings $engine streams version"
+  [cli]="ui/chart storedview results settings $engine streams version"
+  [app]="ui/main ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview results settings $engine streams version"
 )
-qtFree=" streams engine "
+qtFree=" streams $engine "
 
 faults=0
 fault() {

@@ -9,7 +9,7 @@
 #include "loggen/vocabulary.h"
 #include "loggen/zipf.h"
 
-#include "engine/periods.h"
+#include "engine/table/periods.h"
 #include "results/chartbuilder.h"
 #include "results/viewstate.h"
 

@@ -2,8 +2,8 @@
 
 #include "samplelogs.h"
 
-#include "engine/extract.h"
-#include "engine/ranges.h"
+#include "engine/referrers/extract.h"
+#include "engine/table/ranges.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 
 #include "samplelogs.h"
 
-#include "engine/linesplitter.h"
-#include "engine/loader.h"
-#include "engine/ranges.h"
-#include "engine/searchengines.h"
+#include "engine/load/loader.h"
+#include "engine/referrers/searchengines.h"
+#include "engine/scan/linesplitter.h"
+#include "engine/table/ranges.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 
 #include "samplelogs.h"
 
-#include "engine/linesplitter.h"
-#include "engine/textsearch.h"
+#include "engine/scan/linesplitter.h"
+#include "engine/scan/textsearch.h"
 
 #include <benchmark/benchmark.h>
 

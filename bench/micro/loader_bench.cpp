@@ -4,8 +4,8 @@
 
 #include "samplelogs.h"
 
-#include "engine/loader.h"
-#include "engine/ranges.h"
+#include "engine/load/loader.h"
+#include "engine/table/ranges.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "loggen/vocabulary.h"
 #include "loggen/zipf.h"
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,10 +12,10 @@
 #include "loggen/vocabulary.h"
 #include "samplelogs.h"
 
-#include "engine/days.h"
-#include "engine/loader.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/days.h"
+#include "engine/table/ranges.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

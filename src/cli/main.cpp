@@ -1,11 +1,11 @@
 // velliqor-report: the engine of the window program, run from a shell.
 
 #include "buildversion.h"
-#include "engine/enginerow.h"
-#include "engine/loader.h"
-#include "engine/periods.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/referrers/enginerow.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/periods.h"
+#include "engine/table/ranges.h"
 #include "progressbar.h"
 #include "reportchart.h"
 #include "reportoptions.h"

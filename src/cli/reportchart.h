@@ -4,8 +4,8 @@
 // libraries take longer to load than a report of a small log takes to run:
 // it lives in a module of its own, loaded only when a chart is asked for.
 
-#include "engine/ranges.h"
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
+#include "engine/table/ranges.h"
 #include "results/chartbuilder.h"
 #include "results/chartdata.h"
 #include "results/visiblelist.h"

@@ -1,7 +1,7 @@
 #include "reportoptions.h"
 
-#include "engine/enginerow.h"
-#include "engine/loader.h"
+#include "engine/load/loader.h"
+#include "engine/referrers/enginerow.h"
 #include "results/phrasetext.h"
 #include "results/savefile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/days.h"
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
+#include "engine/table/days.h"
 #include "results/filter.h"
 #include "results/listexport.h"
 #include "results/sortorder.h"

@@ -3,8 +3,8 @@
 #include "numbertext.h"
 #include "phrasetext.h"
 
-#include "engine/enginerow.h"
-#include "engine/ranges.h"
+#include "engine/referrers/enginerow.h"
+#include "engine/table/ranges.h"
 
 #include <algorithm>
 #include <utility>

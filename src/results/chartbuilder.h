@@ -8,7 +8,7 @@
 #include "rowspans.h"
 #include "visiblelist.h"
 
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@
 #include "dayrangetext.h"
 #include "numbertext.h"
 
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,7 +5,7 @@
 // the pages' and periods' bounds, and the texts shown when hovering a bar or
 // a point.
 
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <QLocale>
 #include <QString>

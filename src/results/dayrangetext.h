@@ -3,7 +3,7 @@
 // dates in the date fields, its text in the title and the status bar, and
 // the message that refuses a span that ends before it starts.
 
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <QDate>
 #include <QString>

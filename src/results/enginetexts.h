@@ -2,8 +2,8 @@
 // The texts of the engine dialogs: a row in the list, the captions of the
 // position meanings, a rule a row breaks, and what an example address gives.
 
-#include "engine/engineexample.h"
-#include "engine/searchengines.h"
+#include "engine/referrers/engineexample.h"
+#include "engine/referrers/searchengines.h"
 
 #include <QString>
 

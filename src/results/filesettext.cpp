@@ -1,6 +1,6 @@
 #include "filesettext.h"
 
-#include "engine/loader.h"
+#include "engine/load/loader.h"
 
 #include <QFileInfo>
 

@@ -11,7 +11,7 @@
 // the rest of the phrase follows. Bytes written as bytes (TSV) keep it; only
 // matching (textmatch.h) stops at it.
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <QString>
 

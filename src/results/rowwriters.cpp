@@ -3,7 +3,7 @@
 #include "escapes.h"
 #include "phrasetext.h"
 
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <charconv>
 

@@ -18,7 +18,7 @@
 // UTF-8, Windows-1252 byte by byte where not) it is U+0000, which JSON
 // escapes.
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <cstdint>
 #include <string>

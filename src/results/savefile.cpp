@@ -1,6 +1,6 @@
 #include "savefile.h"
 
-#include "engine/replaceable.h"
+#include "engine/resultsfile/replaceable.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "savetarget.h"
 
-#include "engine/loader.h"
+#include "engine/load/loader.h"
 
 #include <QFileInfo>
 

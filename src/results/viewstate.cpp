@@ -1,6 +1,6 @@
 #include "viewstate.h"
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 namespace velliqor {
 

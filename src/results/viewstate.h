@@ -10,7 +10,7 @@
 #include "sortorder.h"
 #include "visiblelist.h"
 
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <QLocale>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "filterset.h"
 #include "phrasetext.h"
 
-#include "engine/parallelsort.h"
+#include "engine/table/parallelsort.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "filter.h"
 #include "sortorder.h"
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <QLocale>
 #include <QString>

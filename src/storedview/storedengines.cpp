@@ -1,6 +1,6 @@
 #include "storedengines.h"
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 #include "results/phrasetext.h"
 #include "settings/warning.h"
 

@@ -3,7 +3,7 @@
 // (engine/enginerow.h), the built-in rows when nothing is stored. Shared by
 // the window and velliqor-report.
 
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
 #include "settings/enginelist.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // whether the log was settled once or many times on the way, there or on a
 // thread of its own, for phrases short and long, in several spellings.
 
-#include "engine/daycounts.h"
+#include "engine/table/daycounts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // A table of a span of days, or of one period, against a load of only the
 // lines of those days: they must be the same table.
 
-#include "engine/days.h"
-#include "engine/loader.h"
-#include "engine/periods.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/days.h"
+#include "engine/table/periods.h"
+#include "engine/table/ranges.h"
 #include "randomlog.h"
 #include "testfiles.h"
 

@@ -1,4 +1,4 @@
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The example address of an engine row and what the row reads from one.
 
-#include "engine/engineexample.h"
+#include "engine/referrers/engineexample.h"
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 
 #include <gtest/gtest.h>
 

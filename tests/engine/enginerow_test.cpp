@@ -1,6 +1,6 @@
 // The text form of an engine row and the rules every row keeps.
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 
 #include <gtest/gtest.h>
 

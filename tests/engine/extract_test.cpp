@@ -1,5 +1,5 @@
-#include "engine/extract.h"
-#include "engine/ranges.h"
+#include "engine/referrers/extract.h"
+#include "engine/table/ranges.h"
 
 #include <gtest/gtest.h>
 

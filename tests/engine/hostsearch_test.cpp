@@ -1,5 +1,5 @@
-#include "engine/hostsearch.h"
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
+#include "engine/scan/hostsearch.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

@@ -3,8 +3,8 @@
 // figure that runs smoothly up to done. Writes about 4.5 GiB, so it is an
 // executable of its own.
 
-#include "engine/loader.h"
-#include "engine/ranges.h"
+#include "engine/load/loader.h"
+#include "engine/table/ranges.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>

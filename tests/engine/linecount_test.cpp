@@ -1,4 +1,4 @@
-#include "engine/linecount.h"
+#include "engine/scan/linecount.h"
 
 #include <gtest/gtest.h>
 

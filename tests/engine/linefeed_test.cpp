@@ -1,4 +1,4 @@
-#include "engine/linefeed.h"
+#include "engine/load/linefeed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/linebatch.h"
-#include "engine/linesplitter.h"
-#include "engine/searchengines.h"
-#include "engine/textsearch.h"
+#include "engine/load/linebatch.h"
+#include "engine/referrers/searchengines.h"
+#include "engine/scan/linesplitter.h"
+#include "engine/scan/textsearch.h"
 
 #include <gtest/gtest.h>
 

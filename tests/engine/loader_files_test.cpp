@@ -2,9 +2,9 @@
 // own: the table, the counts, the warnings and the errors must be those of
 // the files read one after another.
 
-#include "engine/loader.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/ranges.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>

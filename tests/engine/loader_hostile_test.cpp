@@ -3,8 +3,8 @@
 // reader, and very many. Each must end in an error naming the file or be
 // read correctly; none may crash, block or eat memory.
 
-#include "engine/loader.h"
-#include "engine/ranges.h"
+#include "engine/load/loader.h"
+#include "engine/table/ranges.h"
 #include "resultsbody.h"
 #include "testfiles.h"
 

@@ -1,5 +1,5 @@
-#include "engine/loader.h"
-#include "engine/ranges.h"
+#include "engine/load/loader.h"
+#include "engine/table/ranges.h"
 #include "standardinput.h"
 #include "testfiles.h"
 

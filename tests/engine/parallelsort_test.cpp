@@ -1,4 +1,4 @@
-#include "engine/parallelsort.h"
+#include "engine/table/parallelsort.h"
 
 #include <gtest/gtest.h>
 

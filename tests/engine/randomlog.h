@@ -2,7 +2,7 @@
 // What the engine's tests write into the logs they make up: a day's
 // timestamp, and a referrer drawn at random.
 
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <cstdio>
 #include <random>

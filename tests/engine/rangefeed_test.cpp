@@ -2,9 +2,9 @@
 // same lines in the same order, and count the same, as one reader that sees
 // the whole file at once.
 
-#include "engine/extract.h"
-#include "engine/linesplitter.h"
-#include "engine/rangefeed.h"
+#include "engine/load/rangefeed.h"
+#include "engine/referrers/extract.h"
+#include "engine/scan/linesplitter.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>

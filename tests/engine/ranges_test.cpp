@@ -1,4 +1,4 @@
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <gtest/gtest.h>
 

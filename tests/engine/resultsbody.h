@@ -2,8 +2,8 @@
 // Results files made field by field, for the tests of what the reader
 // refuses and of what it reads in bounded memory.
 
-#include "engine/resultsfile.h"
-#include "engine/resultsformat.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/resultsfile/resultsformat.h"
 
 #include <zstd.h>
 

@@ -3,10 +3,10 @@
 // spelling; every phrase byte survives; a file that is cut, damaged or of a
 // newer version is an error naming it, and never part of a table.
 
-#include "engine/enginerow.h"
-#include "engine/loader.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/referrers/enginerow.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/ranges.h"
 #include "randomlog.h"
 #include "resultsbody.h"
 #include "streams/filestream.h"

@@ -2,9 +2,9 @@
 // count or a length beyond what a load makes is refused before it costs
 // memory or time, and the writer never writes what the reader refuses.
 
-#include "engine/loader.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/ranges.h"
 #include "resultsbody.h"
 #include "testfiles.h"
 

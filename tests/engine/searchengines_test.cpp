@@ -1,5 +1,5 @@
-#include "engine/extract.h"
-#include "engine/searchengines.h"
+#include "engine/referrers/extract.h"
+#include "engine/referrers/searchengines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/simdlevel.h"
+#include "engine/scan/simdlevel.h"
 
 #include <gtest/gtest.h>
 

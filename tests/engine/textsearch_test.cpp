@@ -1,4 +1,4 @@
-#include "engine/textsearch.h"
+#include "engine/scan/textsearch.h"
 
 #include <gtest/gtest.h>
 

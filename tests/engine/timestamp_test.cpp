@@ -1,4 +1,4 @@
-#include "engine/timestamp.h"
+#include "engine/referrers/timestamp.h"
 
 #include <gtest/gtest.h>
 

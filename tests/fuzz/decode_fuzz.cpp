@@ -1,7 +1,7 @@
 // The query value decoding and the position conversion against plain
 // reference versions written from their rules.
 
-#include "engine/extract.h"
+#include "engine/referrers/extract.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the row read keeps the rules and its text reads back as the same row, so
 // that what is stored or listed can always be given back.
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 #include "fuzzcheck.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // order and counts are checked between lines too, since reading it orders
 // the entries and later adds must merge into that order.
 
-#include "engine/extract.h"
-#include "engine/ranges.h"
+#include "engine/referrers/extract.h"
+#include "engine/table/ranges.h"
 #include "fuzzcheck.h"
 
 #include <cstdint>

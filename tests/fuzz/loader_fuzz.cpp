@@ -5,9 +5,9 @@
 // reference made from the line rules.
 
 #include "bytesstream.h"
-#include "engine/extract.h"
-#include "engine/loader.h"
-#include "engine/ranges.h"
+#include "engine/load/loader.h"
+#include "engine/referrers/extract.h"
+#include "engine/table/ranges.h"
 #include "fuzzcheck.h"
 #include "streams/logdecoder.h"
 #include "streams/streamerror.h"

@@ -6,9 +6,9 @@
 // to the same table and engine rows.
 
 #include "bytesstream.h"
-#include "engine/loader.h"
-#include "engine/ranges.h"
-#include "engine/resultsfile.h"
+#include "engine/load/loader.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/ranges.h"
 #include "fuzzcheck.h"
 
 #include <zstd.h>

@@ -2,7 +2,7 @@
 // left, each candidate read by fields, written back in its form and compared
 // byte for byte, and its date checked by the standard calendar.
 
-#include "engine/timestamp.h"
+#include "engine/referrers/timestamp.h"
 #include "fuzzcheck.h"
 
 #include <chrono>

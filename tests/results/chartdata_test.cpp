@@ -2,7 +2,7 @@
 
 #include "tables.h"
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 #include "results/viewstate.h"
 
 #include <gtest/gtest.h>

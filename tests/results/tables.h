@@ -1,7 +1,7 @@
 #pragma once
 // Small phrase tables for the results tests.
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <QLocale>
 #include <QRect>

@@ -2,7 +2,7 @@
 // missing key gives the built-in rows, and a row that cannot be read costs
 // that row alone.
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 #include "settings/storefolders.h"
 #include "settings/warning.h"
 #include "storedview/storedengines.h"

@@ -3,7 +3,7 @@
 // days the load saw, or all dates at one click. The caller runs exec() and
 // reads Range() after it was accepted.
 
-#include "engine/days.h"
+#include "engine/table/days.h"
 
 #include <QDialog>
 

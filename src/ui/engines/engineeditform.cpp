@@ -1,7 +1,7 @@
 #include "ui/engines/engineeditform.h"
 
-#include "engine/engineexample.h"
-#include "engine/enginerow.h"
+#include "engine/referrers/engineexample.h"
+#include "engine/referrers/enginerow.h"
 #include "results/enginetexts.h"
 #include "results/phrasetext.h"
 #include "ui/common/messageboxes.h"

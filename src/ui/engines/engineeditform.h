@@ -4,7 +4,7 @@
 // charset, with an example
 // address and what the row reads from it, worked out as the user types.
 
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
 #include "ui/common/editpurpose.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "ui/engines/enginesform.h"
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 #include "results/enginetexts.h"
 #include "results/richtext.h"
 #include "ui/common/actionbutton.h"

@@ -3,7 +3,7 @@
 // check box, that Add, Edit, Delete, Move up, Move down and Reset change.
 // The caller takes Rows() only after OK.
 
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
 
 #include <QDialog>
 

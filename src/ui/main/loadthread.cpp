@@ -1,6 +1,6 @@
 #include "loadthread.h"
 
-#include "engine/ranges.h"
+#include "engine/table/ranges.h"
 
 #include <exception>
 

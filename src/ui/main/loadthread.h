@@ -5,7 +5,7 @@
 // mutex; the window's thread learns of it through queued signals that carry
 // no data, and takes the table and the list only once the thread has ended.
 
-#include "engine/loader.h"
+#include "engine/load/loader.h"
 #include "results/viewstate.h"
 #include "results/visiblelist.h"
 

@@ -6,7 +6,7 @@
 
 #include "savefiledialog.h"
 
-#include "engine/resultsfile.h"
+#include "engine/resultsfile/resultsfile.h"
 #include "results/exportfile.h"
 #include "results/savetarget.h"
 #include "settings/lastfolder.h"

@@ -8,8 +8,8 @@
 #include "loadthread.h"
 #include "savefiledialog.h"
 
-#include "engine/loader.h"
-#include "engine/ranges.h"
+#include "engine/load/loader.h"
+#include "engine/table/ranges.h"
 #include "results/copytext.h"
 #include "results/viewstate.h"
 #include "results/visiblelist.h"

@@ -1,7 +1,7 @@
 #include "dialogtesting.h"
 #include "ui/engines/engineeditform.h"
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 #include "engine/testfiles.h"
 #include "results/chartbuilder.h"
 #include "settings/windowframe.h"

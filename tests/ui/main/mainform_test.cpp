@@ -3,8 +3,8 @@
 #include "ui/main/progresswidget.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/ranges.h"
 #include "engine/standardinput.h"
+#include "engine/table/ranges.h"
 #include "engine/testfiles.h"
 #include "results/copytext.h"
 #include "results/rowtexts.h"

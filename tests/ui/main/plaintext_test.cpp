@@ -6,7 +6,7 @@
 #include "formtesting.h"
 #include "ui/main/mainform.h"
 
-#include "engine/enginerow.h"
+#include "engine/referrers/enginerow.h"
 #include "results/chartdata.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/charts.h"

@@ -5,7 +5,7 @@
 // The file dialog is the only thing replaced: the log comes from the command
 // line.
 
-#include "engine/searchengines.h"
+#include "engine/referrers/searchengines.h"
 #include "results/filter.h"
 #include "ui/about/aboutform.h"
 #include "ui/chart/chartpane.h"

@@ -1,10 +1,10 @@
 #include "loader.h"
 
-#include "extract.h"
+#include "engine/referrers/extract.h"
+#include "engine/resultsfile/resultsfile.h"
+#include "engine/table/ranges.h"
 #include "filesahead.h"
 #include "openedinput.h"
-#include "ranges.h"
-#include "resultsfile.h"
 #include "streams/filestream.h"
 #include "streams/streamerror.h"
 

@@ -2,7 +2,7 @@
 // decoded as it is parsed, every number and length checked before it is
 // used, and the frame and the file required to end where the body does.
 
-#include "ranges.h"
+#include "engine/table/ranges.h"
 #include "resultsfile.h"
 #include "resultsformat.h"
 #include "streams/filestream.h"

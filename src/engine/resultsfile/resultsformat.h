@@ -2,7 +2,7 @@
 // The pieces of the results file's layout that its writer and its reader
 // share (docs/results-file.md): the header, the body's numbers and its end.
 
-#include "enginerow.h"
+#include "engine/referrers/enginerow.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // its checksum, streamed to a temporary file that is renamed at the end.
 
 #include "atomicfile.h"
-#include "ranges.h"
+#include "engine/table/ranges.h"
 #include "resultsfile.h"
 #include "resultsformat.h"
 

@@ -2,7 +2,7 @@
 // The day of a log line: the date of the leftmost timestamp in it that is a
 // valid date and time.
 
-#include "days.h"
+#include "engine/table/days.h"
 
 #include <string_view>
 

@@ -12,8 +12,8 @@
 // batches waiting stay under a limit, and wait for the loader beyond it; the
 // file the loader reads may always have a few batches ready.
 
+#include "engine/scan/linesplitter.h"
 #include "linebatch.h"
-#include "linesplitter.h"
 #include "loader.h"
 #include "openedinput.h"
 

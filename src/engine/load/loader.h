@@ -2,7 +2,8 @@
 // Reads a set of log files (plain or compressed, recognised per file) into the
 // phrase table, line by line, reporting progress in tenths of a percent.
 
-#include "searchengines.h"
+#include "engine/referrers/searchengines.h"
+#include "engine/table/loadresult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,25 +87,6 @@ struct TLoadOptions {
     // What the files read ahead of the one the table takes in may hold of
     // the phrases found, in bytes, before they wait for their turn.
     std::size_t HeldAhead = 16 * 1024 * 1024;
-};
-
-// A log as a load read it: its name as given ("-": standard input), the
-// bytes read as stored (compressed, for a compressed log) and its lines.
-struct TLogRead {
-    std::string Name;
-    std::int64_t Bytes = 0;
-    std::int64_t Lines = 0;
-    bool operator==(const TLogRead&) const = default;
-};
-
-struct TLoadResult {
-    std::int64_t Lines = 0;
-    bool Stopped = false;
-    // Lines with a phrase and no timestamp: counted, on no day.
-    std::int64_t LinesWithoutDate = 0;
-    // The logs read, in order; a results file stands for the logs it was
-    // made of, as it lists them.
-    std::vector<TLogRead> Logs;
 };
 
 // Clears `ranges`, reads every file in order and, unless an error ends the

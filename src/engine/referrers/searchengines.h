@@ -3,7 +3,7 @@
 // data (host text, query keys, how the position key counts), so that a new
 // engine is a new row.
 
-#include "hostsearch.h"
+#include "engine/scan/hostsearch.h"
 
 #include <cstdint>
 #include <optional>

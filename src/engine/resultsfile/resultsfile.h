@@ -9,7 +9,7 @@
 // A results file is told by its first bytes, not by its name: LoadLogs
 // takes one wherever a log may stand.
 
-#include "loader.h"
+#include "engine/table/loadresult.h"
 
 #include <cstdint>
 #include <functional>

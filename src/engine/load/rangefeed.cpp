@@ -1,7 +1,7 @@
 #include "rangefeed.h"
 
-#include "linesplitter.h"
-#include "textsearch.h"
+#include "engine/scan/linesplitter.h"
+#include "engine/scan/textsearch.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 // that core's cache, while the caller works on the wanted lines of the
 // chunks before.
 
+#include "engine/scan/linesplitter.h"
 #include "linebatch.h"
-#include "linesplitter.h"
 #include "streams/stream.h"
 
 #include <atomic>

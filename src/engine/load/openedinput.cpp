@@ -1,8 +1,8 @@
 #include "openedinput.h"
 
+#include "engine/resultsfile/resultsfile.h"
 #include "linefeed.h"
 #include "rangefeed.h"
-#include "resultsfile.h"
 #include "streams/logdecoder.h"
 #include "streams/peekedstream.h"
 

@@ -1,7 +1,7 @@
 #include "engineexample.h"
 
+#include "engine/table/ranges.h"
 #include "extract.h"
-#include "ranges.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // Takes the search phrase and the result offset out of a results-page
 // address found anywhere in a log line.
 
-#include "ranges.h"
+#include "engine/table/ranges.h"
 #include "searchengines.h"
 
 #include <cstdint>

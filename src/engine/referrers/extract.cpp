@@ -1,7 +1,7 @@
 #include "extract.h"
 
-#include "ranges.h"
-#include "textsearch.h"
+#include "engine/scan/textsearch.h"
+#include "engine/table/ranges.h"
 #include "timestamp.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // What a line source hands the loader, one chunk of a file at a time: the
 // wanted lines cut out of it, the line count so far and the file position.
 
-#include "extract.h"
-#include "timestamp.h"
+#include "engine/referrers/extract.h"
+#include "engine/referrers/timestamp.h"
 
 #include <chrono>
 #include <cstddef>
