@@ -28,11 +28,6 @@ std::size_t TDecodingStream::Read(void* buffer, std::size_t count)
     return done;
 }
 
-std::size_t TDecodingStream::Write(const void*, std::size_t)
-{
-    throw EDecodeError("Invalid decoding stream operation!");
-}
-
 std::int64_t TDecodingStream::Seek(std::int64_t, TSeekOrigin)
 {
     throw EDecodeError("Invalid decoding stream operation!");

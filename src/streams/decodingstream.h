@@ -31,8 +31,7 @@ public:
     // that meets the error delivers what was decoded before it; the next
     // raises EDecodeError, as every later one does.
     std::size_t Read(void* buffer, std::size_t count) final;
-    // Both raise EDecodeError("Invalid decoding stream operation!").
-    std::size_t Write(const void* buffer, std::size_t count) final;
+    // Raises EDecodeError("Invalid decoding stream operation!").
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) final;
 
     std::uint64_t TrailingBytesIgnored() const final { return trailing_; }

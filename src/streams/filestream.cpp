@@ -104,8 +104,6 @@ std::size_t TFileStream::ReadAt(std::int64_t offset, void* buffer, std::size_t c
     });
 }
 
-std::size_t TFileStream::Write(const void*, std::size_t) { Fail("The file is open for reading only"); }
-
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     int whence = SEEK_SET;

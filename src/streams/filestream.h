@@ -26,7 +26,6 @@ public:
     TFileStream& operator=(const TFileStream&) = delete;
 
     std::size_t Read(void* buffer, std::size_t count) override;
-    std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     bool SeeksAnywhere() const override { return true; }
 

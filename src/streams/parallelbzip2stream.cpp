@@ -266,11 +266,6 @@ std::size_t TParallelBzip2Stream::Read(void* buffer, std::size_t count)
     return done;
 }
 
-std::size_t TParallelBzip2Stream::Write(const void*, std::size_t)
-{
-    throw EDecodeError("Invalid decoding stream operation!");
-}
-
 std::int64_t TParallelBzip2Stream::Seek(std::int64_t, TSeekOrigin)
 {
     throw EDecodeError("Invalid decoding stream operation!");

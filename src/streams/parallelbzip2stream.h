@@ -41,8 +41,7 @@ public:
     // As TDecodingStream's: short only at the end, an error raised by the
     // read after the bytes before it.
     std::size_t Read(void* buffer, std::size_t count) override;
-    // Both raise EDecodeError("Invalid decoding stream operation!").
-    std::size_t Write(const void* buffer, std::size_t count) override;
+    // Raises EDecodeError("Invalid decoding stream operation!").
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
     std::uint64_t TrailingBytesIgnored() const override;

@@ -20,8 +20,6 @@ std::size_t TPeekedStream::Read(void* buffer, std::size_t count)
     return fromHead + stream_->Read(static_cast<char*>(buffer) + fromHead, count - fromHead);
 }
 
-std::size_t TPeekedStream::Write(const void* buffer, std::size_t count) { return stream_->Write(buffer, count); }
-
 std::int64_t TPeekedStream::Seek(std::int64_t offset, TSeekOrigin origin) { return stream_->Seek(offset, origin); }
 
 }  // namespace velliqor

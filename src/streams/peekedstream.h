@@ -22,8 +22,6 @@ public:
 
     // The head first, then the rest of the stream.
     std::size_t Read(void* buffer, std::size_t count) override;
-    // As the stream's own: a decoder raises its error.
-    std::size_t Write(const void* buffer, std::size_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::uint64_t TrailingBytesIgnored() const override { return stream_->TrailingBytesIgnored(); }
 

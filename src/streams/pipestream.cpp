@@ -70,8 +70,6 @@ std::size_t TPipeStream::Read(void* buffer, std::size_t count)
     return done;
 }
 
-std::size_t TPipeStream::Write(const void*, std::size_t) { throw EFileError("It is open for reading only"); }
-
 std::int64_t TPipeStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     const auto headSize = static_cast<std::int64_t>(head_.size());

@@ -26,8 +26,6 @@ public:
     explicit TPipeStream(int fd, const TWaitHook& whileSilent = {});
 
     std::size_t Read(void* buffer, std::size_t count) override;
-    // Raises EFileError: the stream is for reading.
-    std::size_t Write(const void* buffer, std::size_t count) override;
     // Within the first block only, and to the current position. The end is
     // known once the data has ended in the first block; until then it is
     // taken as the largest position there is.

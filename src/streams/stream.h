@@ -16,7 +16,6 @@ public:
     // Stores up to `count` bytes into `buffer`; fewer than asked means the
     // data has ended.
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
-    virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
     // Returns the new position.
     virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
 

@@ -257,8 +257,6 @@ void TZLibStream::StartNextMember()
     isal_.hist_bits = historyBits;
 }
 
-std::size_t TZLibStream::Write(const void*, std::size_t) { InvalidOperation(); }
-
 std::int64_t TZLibStream::Seek(std::int64_t, TSeekOrigin) { InvalidOperation(); }
 
 }  // namespace velliqor

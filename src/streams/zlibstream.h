@@ -65,8 +65,7 @@ public:
     TZLibStream& operator=(const TZLibStream&) = delete;
 
     std::size_t Read(void* buffer, std::size_t count) override;
-    // Both raise EZLibError("Invalid ZStream operation!").
-    std::size_t Write(const void* buffer, std::size_t count) override;
+    // Raises EZLibError("Invalid ZStream operation!").
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
 
     std::uint64_t TrailingBytesIgnored() const override { return trailing_; }

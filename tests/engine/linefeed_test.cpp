@@ -39,7 +39,6 @@ public:
         at_ += n;
         return n;
     }
-    std::size_t Write(const void*, std::size_t) override { throw std::logic_error("read only"); }
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
         std::lock_guard lock(mutex_);

@@ -24,7 +24,6 @@ public:
         position_ += n;
         return n;
     }
-    std::size_t Write(const void*, std::size_t) override { std::abort(); }
     bool SeeksAnywhere() const override { return true; }
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {

@@ -110,7 +110,6 @@ TEST(TFileStream, ReadsSeeksAndTellsSize)
     EXPECT_TRUE(std::equal(buffer, buffer + 1000, data.begin()));
 
     EXPECT_THROW(file.Seek(-1, TSeekOrigin::Begin), EFileError);
-    EXPECT_THROW(file.Write("x", 1), EFileError);
 }
 
 // A failing read must not pass for the end of the file. Linux's view of a

@@ -62,8 +62,6 @@ public:
         return n;
     }
 
-    std::size_t Write(const void*, std::size_t) override { throw std::logic_error("TMemoryStream is read-only"); }
-
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {
         std::int64_t base = 0;
@@ -99,7 +97,6 @@ public:
     explicit TOffsetStream(TStream& inner) : inner_(inner) {}
 
     std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
-    std::size_t Write(const void* buffer, std::size_t count) override { return inner_.Write(buffer, count); }
 
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
     {

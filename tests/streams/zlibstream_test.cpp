@@ -291,14 +291,13 @@ TEST(TZLibStream, ConstructionAndDictionaryErrors)
     ExpectZLibError([&inflater] { ReadAll(inflater, 4096); }, "need dictionary");
 }
 
-TEST(TZLibStream, CannotSeekWriteOrTellPosition)
+TEST(TZLibStream, CannotSeekOrTellPosition)
 {
     const std::pair<const char*, std::function<void(TZLibStream&)>> cases[] = {
         {"Position", [](TZLibStream& s) { s.Position(); }},
         {"SetPosition", [](TZLibStream& s) { s.SetPosition(0); }},
         {"Size", [](TZLibStream& s) { s.Size(); }},
         {"Seek", [](TZLibStream& s) { s.Seek(0, TSeekOrigin::Current); }},
-        {"Write", [](TZLibStream& s) { s.Write("x", 1); }},
     };
     TMemoryStream source(RawDeflate(LogLines(100)));
     TZLibStream inflater(source, -15);
