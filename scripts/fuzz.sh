@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang, libFuzzer, ASan and UBSan, and runs one
-# or all of them.
+# Builds the fuzz targets with clang, libFuzzer, ASan and UBSan (the preset
+# fuzz), and runs one or all of them: every target that tests/fuzz/ builds,
+# as the build lists them in build-fuzz/tests/fuzz/targets.txt.
 #   bash scripts/fuzz.sh                 every target, 10 minutes each
 #   bash scripts/fuzz.sh loader 60       one target for 60 seconds
 # Each target starts from its saved inputs in tests/corpus/<target>; what it
@@ -11,14 +12,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(extract decode gzip decoders loader results regtext filterlist columnwidths)
-if [ $# -ge 1 ]; then targets=("$1"); fi
 seconds=${2:-600}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELLIQOR_FUZZ=ON -DVELLIQOR_BENCH=OFF
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --preset fuzz
+if [ $# -ge 1 ]; then
+  targets=("$1")
+else
+  mapfile -t targets < build-fuzz/tests/fuzz/targets.txt
+fi
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 status=0
 for target in "${targets[@]}"; do
