@@ -10,8 +10,8 @@
 #include "loggen/zipf.h"
 
 #include "engine/table/periods.h"
-#include "results/chartbuilder.h"
-#include "results/viewstate.h"
+#include "results/chart/chartbuilder.h"
+#include "results/view/viewstate.h"
 
 #include <benchmark/benchmark.h>
 

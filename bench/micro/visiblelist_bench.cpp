@@ -8,10 +8,10 @@
 #include "loggen/vocabulary.h"
 #include "loggen/zipf.h"
 
-#include "results/copytext.h"
-#include "results/exportfile.h"
-#include "results/find.h"
-#include "results/visiblelist.h"
+#include "results/files/exportfile.h"
+#include "results/rows/copytext.h"
+#include "results/view/find.h"
+#include "results/view/visiblelist.h"
 
 #include <benchmark/benchmark.h>
 

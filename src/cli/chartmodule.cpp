@@ -3,7 +3,7 @@
 
 #include "reportchart.h"
 
-#include "results/savefile.h"
+#include "results/files/savefile.h"
 #include "ui/chart/picture.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 
 #include "engine/referrers/searchengines.h"
 #include "engine/table/ranges.h"
-#include "results/chartbuilder.h"
-#include "results/chartdata.h"
-#include "results/visiblelist.h"
+#include "results/chart/chartbuilder.h"
+#include "results/chart/chartdata.h"
+#include "results/view/visiblelist.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "engine/load/loader.h"
 #include "engine/referrers/enginerow.h"
-#include "results/phrasetext.h"
-#include "results/savefile.h"
+#include "results/files/savefile.h"
+#include "results/text/phrasetext.h"
 
 #include <algorithm>
 #include <stdexcept>

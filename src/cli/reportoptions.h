@@ -2,9 +2,9 @@
 
 #include "engine/referrers/searchengines.h"
 #include "engine/table/days.h"
-#include "results/filter.h"
-#include "results/listexport.h"
-#include "results/sortorder.h"
+#include "results/files/listexport.h"
+#include "results/view/filter.h"
+#include "results/view/sortorder.h"
 
 #include <cstdint>
 #include <optional>

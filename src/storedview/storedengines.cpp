@@ -1,7 +1,7 @@
 #include "storedengines.h"
 
 #include "engine/referrers/enginerow.h"
-#include "results/phrasetext.h"
+#include "results/text/phrasetext.h"
 #include "settings/warning.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // hiding, percent and find flags among the main settings, the filters as the
 // stored filter list. The find text is not stored.
 
-#include "results/filter.h"
-#include "results/viewstate.h"
+#include "results/view/filter.h"
+#include "results/view/viewstate.h"
 #include "settings/filterlist.h"
 #include "settings/mainsettings.h"
 

@@ -6,7 +6,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/testfiles.h"
-#include "results/rowtexts.h"
+#include "results/rows/rowtexts.h"
 #include "ui/about/version.h"
 #include "ui/main/formtesting.h"
 

@@ -1,9 +1,9 @@
-#include "results/chartbuilder.h"
+#include "results/chart/chartbuilder.h"
 
 #include "tables.h"
 
 #include "engine/table/ranges.h"
-#include "results/viewstate.h"
+#include "results/view/viewstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The phrase column gives the Engine column its room.
 
-#include "results/columnfit.h"
+#include "results/rows/columnfit.h"
 
 #include <gtest/gtest.h>
 

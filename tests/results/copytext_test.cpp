@@ -1,5 +1,5 @@
-#include "results/copytext.h"
-#include "results/rowwriters.h"
+#include "results/rows/copytext.h"
+#include "results/text/rowwriters.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

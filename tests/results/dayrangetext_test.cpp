@@ -1,4 +1,4 @@
-#include "results/dayrangetext.h"
+#include "results/text/dayrangetext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a drop of addresses on the window opens, and what it refuses.
 
-#include "results/droppedfiles.h"
+#include "results/files/droppedfiles.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The texts of the engine dialogs.
 
-#include "results/enginetexts.h"
+#include "results/text/enginetexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "results/entryselection.h"
+#include "results/view/entryselection.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

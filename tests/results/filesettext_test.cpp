@@ -1,6 +1,6 @@
 // How the window names the set of files a load reads.
 
-#include "results/filesettext.h"
+#include "results/text/filesettext.h"
 
 #include <gtest/gtest.h>
 

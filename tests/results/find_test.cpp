@@ -1,5 +1,5 @@
-#include "results/find.h"
-#include "results/viewstate.h"
+#include "results/view/find.h"
+#include "results/view/viewstate.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The export writers against golden files, and the export to a file.
 
 #include "engine/testfiles.h"
-#include "results/exportfile.h"
-#include "results/listexport.h"
-#include "results/visiblelist.h"
+#include "results/files/exportfile.h"
+#include "results/files/listexport.h"
+#include "results/view/visiblelist.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "results/loadsummary.h"
-#include "results/numbertext.h"
-#include "results/progresspanel.h"
-#include "results/rowtexts.h"
+#include "results/rows/rowtexts.h"
+#include "results/text/loadsummary.h"
+#include "results/text/numbertext.h"
+#include "results/text/progresspanel.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

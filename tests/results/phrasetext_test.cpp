@@ -1,4 +1,4 @@
-#include "results/phrasetext.h"
+#include "results/text/phrasetext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "results/progresspanel.h"
+#include "results/text/progresspanel.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

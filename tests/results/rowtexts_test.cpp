@@ -1,4 +1,4 @@
-#include "results/rowtexts.h"
+#include "results/rows/rowtexts.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

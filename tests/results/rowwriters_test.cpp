@@ -4,12 +4,12 @@
 // with one engine row on (no engine field) and with several (the engine
 // last).
 
-#include "results/copytext.h"
-#include "results/escapes.h"
-#include "results/phrasetext.h"
-#include "results/rowtexts.h"
-#include "results/rowwriters.h"
-#include "results/visiblelist.h"
+#include "results/rows/copytext.h"
+#include "results/rows/rowtexts.h"
+#include "results/text/escapes.h"
+#include "results/text/phrasetext.h"
+#include "results/text/rowwriters.h"
+#include "results/view/visiblelist.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

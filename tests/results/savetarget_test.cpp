@@ -1,6 +1,6 @@
 // The file a save dialog's answer names, and the type it is written as.
 
-#include "results/savetarget.h"
+#include "results/files/savetarget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "results/sortorder.h"
+#include "results/view/sortorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "results/phrasetext.h"
-#include "results/textmatch.h"
+#include "results/text/phrasetext.h"
+#include "results/view/textmatch.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

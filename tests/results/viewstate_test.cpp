@@ -1,4 +1,4 @@
-#include "results/viewstate.h"
+#include "results/view/viewstate.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

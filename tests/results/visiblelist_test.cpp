@@ -1,6 +1,6 @@
-#include "results/find.h"
-#include "results/textmatch.h"
-#include "results/visiblelist.h"
+#include "results/view/find.h"
+#include "results/view/textmatch.h"
+#include "results/view/visiblelist.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "charts.h"
 #include "chartview.h"
 
-#include "results/richtext.h"
+#include "results/text/richtext.h"
 
 #include <QBarSet>
 #include <QCursor>

@@ -5,7 +5,7 @@
 // its figure, and a click on a rank bar is passed on. The rank chart takes
 // the focus: the arrow keys choose a bar, and Return or Space clicks it.
 
-#include "results/chartdata.h"
+#include "results/chart/chartdata.h"
 
 #include <QSize>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "charts.h"
 
-#include "results/dayrangetext.h"
+#include "results/text/dayrangetext.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>

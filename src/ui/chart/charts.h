@@ -4,7 +4,7 @@
 // (a line of hits per period, the span of days in force shaded behind it).
 // The pane shows them; a picture file is drawn from them.
 
-#include "results/chartdata.h"
+#include "results/chart/chartdata.h"
 
 #include <QPalette>
 

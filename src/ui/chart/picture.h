@@ -3,8 +3,8 @@
 // them, into a painter or a PNG or SVG file: what File > Save Chart writes
 // and velliqor-report --chart too.
 
-#include "results/chartdata.h"
-#include "results/savefile.h"
+#include "results/chart/chartdata.h"
+#include "results/files/savefile.h"
 
 #include <QPalette>
 #include <QSize>

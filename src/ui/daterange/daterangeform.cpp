@@ -1,6 +1,6 @@
 #include "ui/daterange/daterangeform.h"
 
-#include "results/dayrangetext.h"
+#include "results/text/dayrangetext.h"
 #include "ui/common/messageboxes.h"
 #include "ui/daterange/datefield.h"
 

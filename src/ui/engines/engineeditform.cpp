@@ -2,8 +2,8 @@
 
 #include "engine/referrers/engineexample.h"
 #include "engine/referrers/enginerow.h"
-#include "results/enginetexts.h"
-#include "results/phrasetext.h"
+#include "results/text/enginetexts.h"
+#include "results/text/phrasetext.h"
 #include "ui/common/messageboxes.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "ui/engines/enginesform.h"
 
 #include "engine/referrers/enginerow.h"
-#include "results/enginetexts.h"
-#include "results/richtext.h"
+#include "results/text/enginetexts.h"
+#include "results/text/richtext.h"
 #include "ui/common/actionbutton.h"
 #include "ui/common/messageboxes.h"
 #include "ui/engines/engineeditform.h"

@@ -1,6 +1,6 @@
 #include "ui/filter/filterform.h"
 
-#include "results/phrasetext.h"
+#include "results/text/phrasetext.h"
 #include "ui/common/actionbutton.h"
 #include "ui/common/messageboxes.h"
 #include "ui/filteredit/filtereditform.h"

@@ -2,7 +2,7 @@
 // The filter list dialog: a working copy of the filters that Add, Edit,
 // Delete and Clear all change. The caller takes Filters() only after OK.
 
-#include "results/filter.h"
+#include "results/view/filter.h"
 
 #include <QDialog>
 #include <QString>

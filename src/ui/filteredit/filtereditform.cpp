@@ -1,6 +1,6 @@
 #include "ui/filteredit/filtereditform.h"
 
-#include "results/phrasetext.h"
+#include "results/text/phrasetext.h"
 #include "settings/combohistory.h"
 #include "ui/common/historybox.h"
 #include "ui/common/messageboxes.h"

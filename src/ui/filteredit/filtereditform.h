@@ -2,7 +2,7 @@
 // The dialog that edits one filter: its mode (include or exclude, none chosen
 // at first), its text with the stored history, and the case box.
 
-#include "results/filter.h"
+#include "results/view/filter.h"
 #include "ui/common/editpurpose.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "ui/find/findform.h"
 
-#include "results/find.h"
+#include "results/view/find.h"
 #include "settings/combohistory.h"
 #include "ui/common/historybox.h"
 #include "ui/common/messageboxes.h"

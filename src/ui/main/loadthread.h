@@ -6,8 +6,8 @@
 // no data, and takes the table and the list only once the thread has ended.
 
 #include "engine/load/loader.h"
-#include "results/viewstate.h"
-#include "results/visiblelist.h"
+#include "results/view/viewstate.h"
+#include "results/view/visiblelist.h"
 
 #include <QLocale>
 #include <QObject>

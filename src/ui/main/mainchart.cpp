@@ -8,7 +8,7 @@
 #include "resultsmodel.h"
 #include "savefiledialog.h"
 
-#include "results/chartbuilder.h"
+#include "results/chart/chartbuilder.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"
 #include "ui/common/messageboxes.h"

@@ -4,8 +4,8 @@
 
 #include "resultsmodel.h"
 
-#include "results/dayrangetext.h"
-#include "results/find.h"
+#include "results/text/dayrangetext.h"
+#include "results/view/find.h"
 #include "settings/warning.h"
 #include "storedview/storedengines.h"
 #include "ui/about/aboutform.h"

@@ -2,7 +2,7 @@
 
 #include "mainform.h"
 
-#include "results/droppedfiles.h"
+#include "results/files/droppedfiles.h"
 #include "ui/common/messageboxes.h"
 
 #include <QDragEnterEvent>

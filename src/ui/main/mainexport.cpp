@@ -7,8 +7,8 @@
 #include "savefiledialog.h"
 
 #include "engine/resultsfile/resultsfile.h"
-#include "results/exportfile.h"
-#include "results/savetarget.h"
+#include "results/files/exportfile.h"
+#include "results/files/savetarget.h"
 #include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 

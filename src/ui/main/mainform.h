@@ -10,9 +10,9 @@
 
 #include "engine/load/loader.h"
 #include "engine/table/ranges.h"
-#include "results/copytext.h"
-#include "results/viewstate.h"
-#include "results/visiblelist.h"
+#include "results/rows/copytext.h"
+#include "results/view/viewstate.h"
+#include "results/view/visiblelist.h"
 #include "settings/mainsettings.h"
 #include "settings/windowframe.h"
 

@@ -7,9 +7,9 @@
 #include "progresswidget.h"
 #include "resultsmodel.h"
 
-#include "results/filesettext.h"
-#include "results/loadsummary.h"
-#include "results/progresspanel.h"
+#include "results/text/filesettext.h"
+#include "results/text/loadsummary.h"
+#include "results/text/progresspanel.h"
 #include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 

@@ -1,6 +1,6 @@
 #include "progresswidget.h"
 
-#include "results/progresspanel.h"
+#include "results/text/progresspanel.h"
 
 #include <QPainter>
 

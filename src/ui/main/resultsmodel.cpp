@@ -1,6 +1,6 @@
 #include "resultsmodel.h"
 
-#include "results/rowtexts.h"
+#include "results/rows/rowtexts.h"
 
 namespace velliqor {
 

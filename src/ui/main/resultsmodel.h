@@ -3,8 +3,8 @@
 // says. It keeps no rows of its own; every cell is formatted when the view
 // paints it.
 
-#include "results/viewstate.h"
-#include "results/visiblelist.h"
+#include "results/view/viewstate.h"
+#include "results/view/visiblelist.h"
 
 #include <QAbstractTableModel>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "savefiledialog.h"
 
-#include "results/savetarget.h"
+#include "results/files/savetarget.h"
 #include "ui/common/messageboxes.h"
 
 #include <QFileDialog>

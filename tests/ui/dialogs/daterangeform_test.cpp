@@ -1,5 +1,5 @@
 #include "dialogtesting.h"
-#include "results/dayrangetext.h"
+#include "results/text/dayrangetext.h"
 #include "ui/daterange/daterangeform.h"
 
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 #include "ui/engines/engineeditform.h"
 #include "ui/engines/enginesform.h"
 
-#include "results/enginetexts.h"
+#include "results/text/enginetexts.h"
 
 #include <QListWidget>
 #include <QPushButton>

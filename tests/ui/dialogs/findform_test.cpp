@@ -1,5 +1,5 @@
 #include "dialogtesting.h"
-#include "results/find.h"
+#include "results/view/find.h"
 #include "ui/find/findform.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 
 #include "engine/referrers/enginerow.h"
 #include "engine/testfiles.h"
-#include "results/chartbuilder.h"
+#include "results/chart/chartbuilder.h"
 #include "settings/windowframe.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"

@@ -7,7 +7,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/testfiles.h"
-#include "results/dayrangetext.h"
+#include "results/text/dayrangetext.h"
 #include "ui/about/version.h"
 
 #include <QAction>

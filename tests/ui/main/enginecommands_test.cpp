@@ -8,7 +8,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/testfiles.h"
-#include "results/rowtexts.h"
+#include "results/rows/rowtexts.h"
 #include "settings/enginelist.h"
 #include "settings/mainsettings.h"
 #include "storedview/storedengines.h"

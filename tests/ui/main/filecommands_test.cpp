@@ -7,7 +7,7 @@
 #include "unprivileged.h"
 
 #include "engine/testfiles.h"
-#include "results/rowtexts.h"
+#include "results/rows/rowtexts.h"
 #include "ui/main/resultsmodel.h"
 
 #include <QAbstractButton>

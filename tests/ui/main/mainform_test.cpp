@@ -6,8 +6,8 @@
 #include "engine/standardinput.h"
 #include "engine/table/ranges.h"
 #include "engine/testfiles.h"
-#include "results/copytext.h"
-#include "results/rowtexts.h"
+#include "results/rows/copytext.h"
+#include "results/rows/rowtexts.h"
 #include "ui/about/version.h"
 #include "ui/find/findform.h"
 

@@ -7,7 +7,7 @@
 #include "ui/main/mainform.h"
 
 #include "engine/referrers/enginerow.h"
-#include "results/chartdata.h"
+#include "results/chart/chartdata.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/charts.h"
 #include "ui/chart/picture.h"

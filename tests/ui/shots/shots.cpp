@@ -6,7 +6,7 @@
 // line.
 
 #include "engine/referrers/searchengines.h"
-#include "results/filter.h"
+#include "results/view/filter.h"
 #include "ui/about/aboutform.h"
 #include "ui/chart/chartpane.h"
 #include "ui/daterange/daterangeform.h"

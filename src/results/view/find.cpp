@@ -1,6 +1,6 @@
 #include "find.h"
 
-#include "phrasetext.h"
+#include "results/text/phrasetext.h"
 #include "textmatch.h"
 
 #include <algorithm>

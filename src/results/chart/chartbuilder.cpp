@@ -1,7 +1,7 @@
 #include "chartbuilder.h"
 
-#include "numbertext.h"
-#include "phrasetext.h"
+#include "results/text/numbertext.h"
+#include "results/text/phrasetext.h"
 
 #include "engine/referrers/enginerow.h"
 #include "engine/table/ranges.h"

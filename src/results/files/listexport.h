@@ -7,8 +7,8 @@
 // never stands in memory whole; a piece ends where a record (a TSV line, a
 // JSON object) does.
 
-#include "rowtexts.h"
-#include "rowwriters.h"
+#include "results/rows/rowtexts.h"
+#include "results/text/rowwriters.h"
 
 #include <cstdint>
 #include <functional>

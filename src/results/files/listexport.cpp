@@ -1,6 +1,6 @@
 #include "listexport.h"
 
-#include "visiblelist.h"
+#include "results/view/visiblelist.h"
 
 #include <cstdint>
 #include <string>

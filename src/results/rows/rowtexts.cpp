@@ -1,7 +1,7 @@
 #include "rowtexts.h"
 
-#include "phrasetext.h"
-#include "rowwriters.h"
+#include "results/text/phrasetext.h"
+#include "results/text/rowwriters.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // The clipboard text of the selected rows: one line of the copy format
 // (rowwriters.h) per row, in display order.
 
-#include "visiblelist.h"
+#include "results/view/visiblelist.h"
 
-#include "results/numbertext.h"
-#include "rowspans.h"
+#include "results/text/numbertext.h"
+#include "results/view/rowspans.h"
 #include "rowtexts.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "chartdata.h"
 
-#include "dayrangetext.h"
-#include "numbertext.h"
+#include "results/text/dayrangetext.h"
+#include "results/text/numbertext.h"
 
 #include "engine/referrers/searchengines.h"
 

@@ -4,9 +4,9 @@
 // decimals; the score and the percentages are written as the locale writes
 // numbers (FormatNumber).
 
-#include "visiblelist.h"
+#include "results/view/visiblelist.h"
 
-#include "results/numbertext.h"
+#include "results/text/numbertext.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "textmatch.h"
 
-#include "phrasetext.h"
+#include "results/text/phrasetext.h"
 
 namespace velliqor {
 

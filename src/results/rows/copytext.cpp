@@ -1,6 +1,6 @@
 #include "copytext.h"
 
-#include "rowwriters.h"
+#include "results/text/rowwriters.h"
 
 namespace velliqor {
 

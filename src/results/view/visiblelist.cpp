@@ -1,7 +1,7 @@
 #include "visiblelist.h"
 
 #include "filterset.h"
-#include "phrasetext.h"
+#include "results/text/phrasetext.h"
 
 #include "engine/table/parallelsort.h"
 

@@ -5,8 +5,8 @@
 // slice holds up the window for long.
 
 #include "chartdata.h"
-#include "rowspans.h"
-#include "visiblelist.h"
+#include "results/view/rowspans.h"
+#include "results/view/visiblelist.h"
 
 #include "engine/referrers/searchengines.h"
 
