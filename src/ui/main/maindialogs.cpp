@@ -16,7 +16,6 @@
 #include "ui/find/findform.h"
 
 #include <QLabel>
-#include <QTableView>
 
 namespace velliqor {
 
@@ -43,7 +42,7 @@ void TMainForm::MoreActionExecute()
 void TMainForm::FindNext()
 {
     if (const std::optional<std::int32_t> row = velliqor::FindNext(visibleList_, view_.FindText, view_.FindFlags))
-        FocusRow(*row, false);
+        resultsPane_->FocusRow(*row, false);
     else
         ShowMessage(this, FindNotFoundMessage(view_.FindText));
 }
@@ -58,8 +57,8 @@ void TMainForm::FilterActionExecute()
 
 void TMainForm::EnginesActionExecute()
 {
-    TEnginesForm form(this, loadOptions_.Engines.Rows());
-    if (form.exec() != QDialog::Accepted || form.Rows() == loadOptions_.Engines.Rows()) return;
+    TEnginesForm form(this, loads_->Options().Engines.Rows());
+    if (form.exec() != QDialog::Accepted || form.Rows() == loads_->Options().Engines.Rows()) return;
     // Unchanged rows are not written: a store without them keeps following
     // the built-in rows.
     std::vector<std::string> notSaved;
@@ -67,10 +66,10 @@ void TMainForm::EnginesActionExecute()
         TWarningCollector warnings;
         if (!SaveStoredEngines(form.Rows())) notSaved = warnings.Take();
     }
-    loadOptions_.Engines = TSearchEngines(form.Rows());
+    loads_->SetEngines(TSearchEngines(form.Rows()));
     if (const std::string message = NotSavedMessage(notSaved); !message.empty())
         ShowMessage(this, QString::fromStdString(message));
-    if (!reloadFiles_.isEmpty() && Confirm(this, QString::fromLatin1(kReadAgainQuestion))) ReloadActionExecute();
+    if (loads_->CanReload() && Confirm(this, QString::fromLatin1(kReadAgainQuestion))) ReloadActionExecute();
 }
 
 void TMainForm::DateRangeActionExecute()
@@ -85,7 +84,7 @@ void TMainForm::DateRangeActionExecute()
 void TMainForm::ShowDayRange(const std::optional<TDayRange>& range)
 {
     // The span's own table: nothing of the old selection applies to it.
-    model_->Reset([&] { view_.Rebuild(visibleList_, ranges_, range, dayPart_); });
+    Model()->Reset([&] { view_.Rebuild(visibleList_, ranges_, range, dayPart_); });
     dayRange_ = range;
     ShowDayRangeText();
     UpdateActions();

@@ -1,6 +1,7 @@
 // The commands that write the table out: Export writes the visible list, in
-// the order shown; Save Results keeps the whole table for a later load. The
-// save dialogs, Save Chart's too, start in a folder of their own.
+// the order shown; Save Results keeps the whole table for a later load; Save
+// Chart writes the charts shown. The save dialogs start in a folder of their
+// own.
 
 #include "mainform.h"
 
@@ -10,6 +11,8 @@
 #include "results/files/exportfile.h"
 #include "results/files/savetarget.h"
 #include "settings/lastfolder.h"
+#include "ui/chart/chartpane.h"
+#include "ui/chart/picture.h"
 #include "ui/common/messageboxes.h"
 
 #include <QFile>
@@ -22,6 +25,8 @@ namespace {
 const TSaveFileType kCsvType{QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")};
 const TSaveFileType kTsvType{QStringLiteral("TSV files, as copied TAB-delimited (*.tsv)"), QStringLiteral("tsv")};
 const TSaveFileType kResultsType{QStringLiteral("Results files (*.vqr)"), QString::fromLatin1(kResultsFileSuffix + 1)};
+const TSaveFileType kPngType{QStringLiteral("PNG images (*.png)"), QStringLiteral("png")};
+const TSaveFileType kSvgType{QStringLiteral("SVG images (*.svg)"), QStringLiteral("svg")};
 
 }  // namespace
 
@@ -30,7 +35,7 @@ std::optional<TSaveFileChoice> TMainForm::ChooseSaveFile(const QString& caption,
 {
     const QString folder = QFile::decodeName(SaveStartFolder(lastSaveFolder_, lastFolder_).c_str());
     std::optional<TSaveFileChoice> file =
-        ChooseFileToSave(this, caption, folder, SuggestedSaveStem(loadedFiles_), types);
+        ChooseFileToSave(this, caption, folder, SuggestedSaveStem(loads_->LoadedFiles()), types);
     if (file) lastSaveFolder_ = QFile::encodeName(QFileInfo(file->Path).absolutePath()).toStdString();
     return file;
 }
@@ -49,14 +54,22 @@ void TMainForm::ExportActionExecute()
 // adds new logs to it as though they were read with its own.
 void TMainForm::SaveResultsActionExecute()
 {
-    if (Loading() || !savableLoad_) return;
+    if (Loading() || !loads_->CanSaveResults()) return;
     const std::optional<TSaveFileChoice> file = ChooseSaveFile(QStringLiteral("Save Results"), {kResultsType});
     if (!file) return;
-    try {
-        WriteResultsFile(QFile::encodeName(file->Path).toStdString(), ranges_, *savableLoad_);
-    } catch (const EResultsWriteError& error) {
-        ShowError(this, QString::fromUtf8(error.what()));
-    }
+    const QString error = loads_->SaveResults(file->Path);
+    if (!error.isEmpty()) ShowError(this, error);
+}
+
+void TMainForm::SaveChartActionExecute()
+{
+    if (Loading() || !resultsPane_->ChartCurrent()) return;
+    const std::optional<TSaveFileChoice> file = ChooseSaveFile(QStringLiteral("Save Chart"), {kPngType, kSvgType});
+    if (!file) return;
+    const TPictureType type = file->Filter == kSvgType.Filter ? TPictureType::Svg : TPictureType::Png;
+    const TChartPane* pane = ChartPane();
+    const QString error = SaveChartPicture(file->Path, type, pane->Data(), pane->palette());
+    if (!error.isEmpty()) ShowError(this, error);
 }
 
 }  // namespace velliqor

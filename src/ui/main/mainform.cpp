@@ -3,12 +3,7 @@
 #include "actionicons.h"
 #include "progresswidget.h"
 #include "resultsmodel.h"
-#include "resultsview.h"
 
-#include "results/chart/chartbuilder.h"
-#include "results/rows/columnfit.h"
-#include "results/rows/rowtexts.h"
-#include "results/view/entryselection.h"
 #include "results/view/find.h"
 #include "results/view/sortorder.h"
 #include "settings/mainsettings.h"
@@ -17,7 +12,6 @@
 #include "storedview/storedengines.h"
 #include "storedview/storedview.h"
 #include "ui/about/version.h"
-#include "ui/chart/chartpane.h"
 #include "ui/common/messageboxes.h"
 
 #include <QAbstractEventDispatcher>
@@ -28,93 +22,21 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QScrollBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace velliqor {
 
 namespace {
-
-struct TActionDefinition {
-    TMainAction Action;
-    const char* Name;
-    const char* Category;
-    const char* Caption;
-    const char* Hint;
-    QKeySequence Shortcut;
-    std::optional<TActionImage> Image;
-    bool Checkable;
-};
-
-// Sized by its rows: a command without one fails the assertion below.
-const auto kActionDefinitions = std::to_array<TActionDefinition>({
-    {TMainAction::Open, "OpenAction", "File", "Open...", "Open the log files", QKeySequence(Qt::CTRL | Qt::Key_O),
-     TActionImage::Open, false},
-    {TMainAction::Reload, "ReloadAction", "File", "&Reload", "Read the same files again", QKeySequence(Qt::Key_F5),
-     std::nullopt, false},
-    {TMainAction::Stop, "StopAction", "File", "Sto&p loading", "Stop the load and show what it has read",
-     QKeySequence(Qt::Key_Escape), TActionImage::Stop, false},
-    {TMainAction::Export, "ExportAction", "File", "Export...", "Write the list to a CSV or TSV file",
-     QKeySequence(Qt::CTRL | Qt::Key_E), std::nullopt, false},
-    {TMainAction::SaveResults, "SaveResultsAction", "File", "&Save Results...",
-     "Keep the table in a results file, to open later with new logs", QKeySequence(), std::nullopt, false},
-    {TMainAction::SaveChart, "SaveChartAction", "File", "Save C&hart...", "Write the charts to a PNG or SVG file",
-     QKeySequence(), std::nullopt, false},
-    // Its hint follows the filters: the update at the end of the constructor sets it.
-    {TMainAction::Filter, "FilterAction", "File", "&Filter...", "", QKeySequence(), TActionImage::Filter, false},
-    {TMainAction::Engines, "EnginesAction", "File", "E&ngines...", "Choose the search engines that loads read",
-     QKeySequence(), std::nullopt, false},
-    {TMainAction::Exit, "ExitAction", "File", "Exit...", "Quit program", QKeySequence(Qt::ALT | Qt::Key_X),
-     TActionImage::Exit, false},
-    {TMainAction::Copy, "CopyAction", "Edit", "Copy", "Copy selected lines into clipboard",
-     QKeySequence(Qt::CTRL | Qt::Key_C), TActionImage::Copy, false},
-    {TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", "Select all lines",
-     QKeySequence(Qt::CTRL | Qt::Key_A), TActionImage::SelectAll, false},
-    {TMainAction::Find, "FindAction", "Edit", "Find...", "Find text", QKeySequence(Qt::CTRL | Qt::Key_F),
-     TActionImage::Find, false},
-    {TMainAction::More, "MoreAction", "Edit", "Find again...", "Find next occurrence",
-     QKeySequence(Qt::CTRL | Qt::Key_G), TActionImage::FindAgain, false},
-    {TMainAction::Word, "WordAction", "View", "&Hide single words", "Hide one word search phrases", QKeySequence(),
-     TActionImage::HideWords, true},
-    {TMainAction::Perc, "PercAction", "View", "Sho&w percents", "Show hits as percent", QKeySequence(),
-     TActionImage::ShowPercent, true},
-    {TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", "Sort by Phrase", QKeySequence(), std::nullopt, true},
-    {TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", "Sort by Hits", QKeySequence(), std::nullopt, true},
-    {TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", "Sort by Position", QKeySequence(), std::nullopt,
-     true},
-    {TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", "Sort by Perspectivity rating factor",
-     QKeySequence(), std::nullopt, true},
-    {TMainAction::ByEng, "ByEngAction", "View", "Sort by &Engine", "Sort by Engine", QKeySequence(), std::nullopt,
-     true},
-    {TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", "Sort by reverse order", QKeySequence(), std::nullopt,
-     true},
-    {TMainAction::DateRange, "DateRangeAction", "View", "&Date range...", "Show only the hits between two dates",
-     QKeySequence(), std::nullopt, false},
-    {TMainAction::Chart, "ChartAction", "View", "&Chart", "Show where the phrases rank and when they were searched",
-     QKeySequence(Qt::Key_F7), std::nullopt, true},
-    {TMainAction::EveryPosition, "EveryPositionAction", "Edit", "Show every &position of this phrase",
-     "Select the phrase at every position", QKeySequence(), std::nullopt, false},
-    {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", QKeySequence(), std::nullopt,
-     true},
-    {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
-     TActionImage::About, false},
-});
-static_assert(std::tuple_size_v<decltype(kActionDefinitions)> == kMainActionCount);
-
-static_assert(kDefaultColumnWidths.size() == kColumnCount);
 
 // The View menu's radio entries and the keys they choose.
 struct TSortKeyAction {
@@ -140,15 +62,17 @@ QStringList ChooseLogFiles(QWidget* parent, const QString& folder)
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent),
-      fileChooser_([this](QWidget* dialogParent) { return ChooseLogFiles(dialogParent, DialogFolder()); }),
-      loader_(LoadLogs)
+      loads_(std::make_unique<TLoadController>(ranges_)),
+      fileChooser_([this](QWidget* dialogParent) { return ChooseLogFiles(dialogParent, DialogFolder()); })
 {
     setObjectName(QStringLiteral("MainForm"));
     CreateActions();
     CreateMenus();
     CreateToolBar();
-    CreateListView();
+    CreateMainPanel();
     CreateStatusBar();
+    connect(loads_.get(), &TLoadController::ProgressChanged, this, &TMainForm::ShowLoadProgress);
+    connect(loads_.get(), &TLoadController::Finished, this, &TMainForm::FinishLoad);
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
     setAcceptDrops(true);
 
@@ -166,17 +90,16 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     // A load still running writes the table: it ends before anything goes.
-    load_.reset();
+    loads_->StopAndWait();
     // A window that was closed saved then, and said so if it could not.
     if (!settingsSaved_) SaveSettings();
     // The view and the model read the visible list: both go before it does.
-    delete listView_;
-    delete model_;
+    delete resultsPane_;
 }
 
 void TMainForm::CreateActions()
 {
-    for (const TActionDefinition& definition : kActionDefinitions) {
+    for (const TActionDefinition& definition : MainActionDefinitions()) {
         auto* action = new QAction(QString::fromLatin1(definition.Caption), this);
         action->setObjectName(QString::fromLatin1(definition.Name));
         action->setProperty("category", QString::fromLatin1(definition.Category));
@@ -216,10 +139,10 @@ void TMainForm::CreateActions()
     connect(Action(TMainAction::EveryPosition), &QAction::triggered, this, &TMainForm::EveryPositionActionExecute);
     for (const TSortKeyAction& entry : kSortKeyActions) {
         connect(Action(entry.Action), &QAction::triggered, this,
-                [this, key = entry.Key] { SetSortOrder(NextSortOrder(view_.Order, key)); });
+                [this, key = entry.Key] { resultsPane_->SetSortOrder(NextSortOrder(view_.Order, key)); });
     }
     connect(Action(TMainAction::ByRev), &QAction::triggered, this,
-            [this] { SetSortOrder(ReversedOrder(view_.Order)); });
+            [this] { resultsPane_->SetSortOrder(ReversedOrder(view_.Order)); });
     connect(Action(TMainAction::OptsTabDelim), &QAction::triggered, this, [this] { tabDelimited_ = !tabDelimited_; });
     connect(Action(TMainAction::About), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(Action(TMainAction::Stop), &QAction::triggered, this, &TMainForm::RequestStop);
@@ -302,7 +225,7 @@ void TMainForm::CreateToolBar()
     }
 }
 
-void TMainForm::CreateListView()
+void TMainForm::CreateMainPanel()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("MainPanel"));
@@ -310,33 +233,14 @@ void TMainForm::CreateListView()
     layout->setContentsMargins(8, 11, 8, 5);
     layout->setSpacing(0);
 
-    model_ = new TResultsModel(visibleList_, view_, this);
-    listView_ = new TResultsView(panel);
-    listView_->setModel(model_);
-    QHeaderView* header = listView_->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(false);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The same range for stored widths and for dragging, not the style's.
-    header->setMinimumSectionSize(kMinColumnWidth);
-    header->setMaximumSectionSize(kMaxColumnWidth);
-    // The Engine column comes with a load that reads several engine rows and
-    // goes with the next that reads one; its width is not stored.
-    header->setDefaultSectionSize(90);
-    for (int column = 0; column < kColumnCount; ++column)
-        header->resizeSection(column, kDefaultColumnWidths[static_cast<std::size_t>(column)]);
-    connect(header, &QHeaderView::sectionClicked, this, &TMainForm::ListViewColumnClick);
-    connect(header, &QHeaderView::sectionCountChanged, this, &TMainForm::ColumnCountChanged);
-
-    listView_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(listView_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popupMenu_->popup(listView_->viewport()->mapToGlobal(at)); });
-
-    CreateChartPane(panel);
-    layout->addWidget(chartSplitter_, 1);
+    resultsPane_ = new TResultsPane(visibleList_, view_, panel);
+    resultsPane_->SetChartFrameSource([this] { return ChartFrame(); });
+    connect(resultsPane_, &TResultsPane::ChartRoomChanged, this, &TMainForm::FitLeastSize);
+    QTableView* listView = resultsPane_->ListView();
+    listView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listView, &QWidget::customContextMenuRequested, this,
+            [this, listView](const QPoint& at) { popupMenu_->popup(listView->viewport()->mapToGlobal(at)); });
+    layout->addWidget(resultsPane_, 1);
     // The splitter of the panel's right edge, 3 pixels wide. No panel lies
     // beyond it to give room to, so it offers no drag.
     auto* splitter = new QWidget(panel);
@@ -383,21 +287,19 @@ void TMainForm::LoadSettings()
     fittedMargins_.reset();
     FitToFrame();
     const TMainSettings shown = FitToScreen(stored, kMinimumFrameSize, AvailableSize());
-    QHeaderView* header = listView_->horizontalHeader();
-    for (int column = 0; column < kColumnCount && column < static_cast<int>(shown.ColumnWidths.size()); ++column)
-        header->resizeSection(column, shown.ColumnWidths[static_cast<std::size_t>(column)]);
+    resultsPane_->SetColumnWidths(shown.ColumnWidths);
     view_ = ViewStateOf(shown, storedFilters);
-    model_->ShowPercentChanged();
+    Model()->ShowPercentChanged();
     tabDelimited_ = shown.TabDelimited;
     lastFolder_ = shown.LastFolder;
     lastSaveFolder_ = shown.LastSaveFolder;
     recentFiles_ = shown.RecentFiles;
     ShowRecentFiles();
-    chartHeight_ = std::max(shown.ChartHeight, 1);
-    if (shown.ChartShown != !chartPane_->isHidden()) ChartActionExecute();
+    resultsPane_->SetChartHeight(std::max(shown.ChartHeight, 1));
+    if (shown.ChartShown != resultsPane_->ChartShown()) ChartActionExecute();
     // Every load reads with the stored engines; a broken row is told below
     // with the other settings warnings.
-    loadOptions_.Engines = TSearchEngines(EngineRowsOf(storedEngines));
+    loads_->SetEngines(TSearchEngines(EngineRowsOf(storedEngines)));
 
     // A size the user leaves as shown is not written back; the place was
     // not applied, so it compares with the stored one.
@@ -422,18 +324,14 @@ TMainSettings TMainForm::CurrentSettings() const
     const TPixelSize frame = FrameSize({width(), height()}, FrameMargins());
     settings.Width = frame.Width;
     settings.Height = frame.Height;
-    const QHeaderView* header = listView_->horizontalHeader();
-    settings.ColumnWidths.clear();
-    for (int column = 0; column < kColumnCount; ++column)
-        settings.ColumnWidths.push_back(column == kColumnPhrase ? UserPhraseWidth() : header->sectionSize(column));
+    settings.ColumnWidths = resultsPane_->ColumnWidths();
     StoreViewState(view_, settings);
     settings.TabDelimited = tabDelimited_;
     settings.LastFolder = lastFolder_;
     settings.LastSaveFolder = lastSaveFolder_;
     settings.RecentFiles = recentFiles_;
-    settings.ChartShown = !chartPane_->isHidden();
-    // A pane never laid out (a window never shown) has no height of its own yet.
-    settings.ChartHeight = chartPane_->isVisible() ? chartPane_->height() : chartHeight_;
+    settings.ChartShown = resultsPane_->ChartShown();
+    settings.ChartHeight = resultsPane_->ChartHeight();
     return settings;
 }
 
@@ -479,10 +377,10 @@ void TMainForm::FitLeastSize()
     // above the other they would need a window far taller than the
     // designed one), the table its least height, and the bars and margins
     // around them what they take as laid out.
-    if (!chartPane_->isHidden() && isVisible()) {
-        chartPane_->setMinimumSize(chartPane_->SideBySideLeastSize());
-        const QSize around = size() - chartSplitter_->size();
-        least = least.expandedTo(chartSplitter_->minimumSizeHint() + around);
+    if (resultsPane_->ChartShown() && isVisible()) {
+        const QSize paneLeast = resultsPane_->LeastSizeWithChart();
+        const QSize around = size() - resultsPane_->size();
+        least = least.expandedTo(paneLeast + around);
     }
     const TPixelSize before = FrameSize({width(), height()}, margins);
     setMinimumSize(least);
@@ -522,7 +420,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // A load in progress holds the table: stop it, and close once it has ended.
     if (Loading()) {
         closePending_ = true;
-        load_->RequestStop();
+        loads_->RequestStop();
         event->ignore();
         return;
     }
@@ -542,7 +440,7 @@ void TMainForm::UpdateActions()
 
     Action(TMainAction::Open)->setEnabled(idle);
     recentMenu_->menuAction()->setEnabled(idle && !recentFiles_.empty());
-    Action(TMainAction::Reload)->setEnabled(idle && !reloadFiles_.isEmpty());
+    Action(TMainAction::Reload)->setEnabled(idle && loads_->CanReload());
     Action(TMainAction::Engines)->setEnabled(idle);
 
     QAction* filter = Action(TMainAction::Filter);
@@ -556,12 +454,12 @@ void TMainForm::UpdateActions()
         filter->setStatusTip(filterHint);
     }
 
-    const std::int64_t selected = idle ? SelectedRowCount() : 0;
+    const std::int64_t selected = idle ? resultsPane_->SelectedRowCount() : 0;
     Action(TMainAction::Copy)->setEnabled(selected > 0);
-    Action(TMainAction::SelectAll)->setEnabled(idle && selected < model_->rowCount());
+    Action(TMainAction::SelectAll)->setEnabled(idle && selected < Model()->rowCount());
     Action(TMainAction::Find)->setEnabled(idle && !visibleList_.Empty());
     Action(TMainAction::Export)->setEnabled(idle && !visibleList_.Empty());
-    Action(TMainAction::SaveResults)->setEnabled(idle && savableLoad_.has_value());
+    Action(TMainAction::SaveResults)->setEnabled(idle && loads_->CanSaveResults());
     Action(TMainAction::More)->setEnabled(idle && CanFindAgain(visibleList_));
 
     Action(TMainAction::Word)->setEnabled(hasTable);
@@ -583,53 +481,28 @@ void TMainForm::UpdateActions()
     Action(TMainAction::ByRev)->setEnabled(hasTable);
     Action(TMainAction::ByRev)->setChecked(IsReverseChecked(view_.Order));
     Action(TMainAction::OptsTabDelim)->setChecked(tabDelimited_);
-    Action(TMainAction::Chart)->setChecked(!chartPane_->isHidden());
-    Action(TMainAction::SaveChart)->setEnabled(idle && chartCurrent_);
-    Action(TMainAction::EveryPosition)->setEnabled(idle && listView_->currentIndex().isValid());
+    Action(TMainAction::Chart)->setChecked(resultsPane_->ChartShown());
+    Action(TMainAction::SaveChart)->setEnabled(idle && resultsPane_->ChartCurrent());
+    Action(TMainAction::EveryPosition)->setEnabled(idle && ListView()->currentIndex().isValid());
     Action(TMainAction::Stop)->setEnabled(!idle);
-    // A header click sorts, as the sort commands do.
-    QHeaderView* header = listView_->horizontalHeader();
-    if (header->sectionsClickable() != idle) header->setSectionsClickable(idle);
+    resultsPane_->SetHeaderClickable(idle);
 }
 
-std::vector<TRowSpan> TMainForm::SelectedSpans() const
+std::optional<TChartFrame> TMainForm::ChartFrame() const
 {
-    std::vector<TRowSpan> spans;
-    for (const QItemSelectionRange& range : listView_->selectionModel()->selection())
-        spans.push_back({range.top(), range.bottom()});
-    return spans;
-}
-
-std::int64_t TMainForm::SelectedRowCount() const
-{
-    std::vector<TRowSpan> spans = SelectedSpans();
-    std::sort(spans.begin(), spans.end(), [](const TRowSpan& a, const TRowSpan& b) { return a.First < b.First; });
-    std::int64_t count = 0;
-    std::int64_t coveredUpTo = -1;  // rows up to here are counted
-    for (const TRowSpan& span : spans) {
-        const std::int64_t first = std::max<std::int64_t>(span.First, coveredUpTo + 1);
-        if (span.Last >= first) {
-            count += span.Last - first + 1;
-            coveredUpTo = span.Last;
-        }
-    }
-    return count;
+    // The table is the load's until it ends.
+    if (Loading()) return std::nullopt;
+    return TChartFrame{ranges_.DaysSeen(), dayRange_, EnginePageSizes(ranges_, loads_->Options().Engines.Rows())};
 }
 
 void TMainForm::CopyActionExecute()
 {
-    const std::vector<TRowSpan> spans = SelectedSpans();
+    const std::vector<TRowSpan> spans = resultsPane_->SelectedSpans();
     if (spans.empty()) return;
     QApplication::clipboard()->setText(CopyText(visibleList_, spans, tabDelimited_));
 }
 
-void TMainForm::SelectAllActionExecute()
-{
-    if (model_->rowCount() == 0) return;
-    // One request for every row.
-    const QItemSelection all(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
-    listView_->selectionModel()->select(all, QItemSelectionModel::Select);
-}
+void TMainForm::SelectAllActionExecute() { resultsPane_->SelectAll(); }
 
 void TMainForm::WordActionExecute()
 {
@@ -640,76 +513,16 @@ void TMainForm::WordActionExecute()
 void TMainForm::PercActionExecute()
 {
     view_.ShowPercent = !view_.ShowPercent;
-    model_->ShowPercentChanged();
+    Model()->ShowPercentChanged();
 }
 
-void TMainForm::ColumnCountChanged(int oldCount, int newCount)
+void TMainForm::ChartActionExecute() { resultsPane_->SetChartShown(!resultsPane_->ChartShown()); }
+
+void TMainForm::EveryPositionActionExecute()
 {
-    QHeaderView* header = listView_->horizontalHeader();
-    if (oldCount <= kColumnEngine && newCount > kColumnEngine) {
-        std::vector<int> widths;
-        for (int column = 0; column < kColumnCount; ++column) widths.push_back(header->sectionSize(column));
-        // The room with a vertical scroll bar, which a list long enough to
-        // want several engines mostly has.
-        const int room = listView_->maximumViewportSize().width() - listView_->verticalScrollBar()->sizeHint().width();
-        const int phrase = PhraseWidthBesideEngine(widths, header->sectionSize(kColumnEngine), room);
-        if (phrase == widths[kColumnPhrase]) return;
-        phraseWidthBeforeEngine_ = widths[kColumnPhrase];
-        phraseWidthBesideEngine_ = phrase;
-        header->resizeSection(kColumnPhrase, phrase);
-    } else if (oldCount > kColumnEngine && newCount <= kColumnEngine && phraseWidthBeforeEngine_) {
-        header->resizeSection(kColumnPhrase, UserPhraseWidth());
-        phraseWidthBeforeEngine_.reset();
-    }
+    if (!Loading()) resultsPane_->SelectEveryPosition();
 }
 
-int TMainForm::UserPhraseWidth() const
-{
-    const int shown = listView_->horizontalHeader()->sectionSize(kColumnPhrase);
-    return phraseWidthBeforeEngine_ && shown == phraseWidthBesideEngine_ ? *phraseWidthBeforeEngine_ : shown;
-}
-
-void TMainForm::ListViewColumnClick(int column) { SetSortOrder(NextSortOrder(view_.Order, SortKeyOfColumn(column))); }
-
-void TMainForm::SetSortOrder(TSortOrder order)
-{
-    const QModelIndex current = listView_->currentIndex();
-    const std::int32_t focusedRow = current.isValid() ? current.row() : -1;
-    std::int32_t row = -1;
-    model_->Reorder([&] { row = view_.SortBy(visibleList_, order, focusedRow); });
-    listView_->viewport()->update();
-    if (row >= 0) FocusRow(row, true);
-}
-
-void TMainForm::RebuildVisibleList()
-{
-    const QModelIndex current = listView_->currentIndex();
-    const TEntrySelection kept(visibleList_, SelectedSpans(), current.isValid() ? current.row() : -1);
-    model_->Reset([this] { view_.Rebuild(visibleList_, dayRange_ ? dayPart_ : ranges_); });
-
-    const TRowSelection rows = kept.RowsIn(visibleList_);
-    SelectOnly(rows.Spans);
-    if (rows.FocusedRow >= 0)
-        listView_->selectionModel()->setCurrentIndex(model_->index(rows.FocusedRow, current.column()),
-                                                     QItemSelectionModel::NoUpdate);
-}
-
-void TMainForm::SelectOnly(std::span<const TRowSpan> spans)
-{
-    QItemSelection selection;
-    for (const TRowSpan& span : spans)
-        selection.select(model_->index(span.First, 0), model_->index(span.Last, model_->columnCount() - 1));
-    listView_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-}
-
-void TMainForm::FocusRow(std::int32_t row, bool select)
-{
-    const QModelIndex current = listView_->currentIndex();
-    const QModelIndex index = model_->index(row, current.isValid() ? current.column() : 0);
-    listView_->selectionModel()->setCurrentIndex(index, select ? QItemSelectionModel::Select | QItemSelectionModel::Rows
-                                                               : QItemSelectionModel::NoUpdate);
-    listView_->scrollTo(index, QAbstractItemView::EnsureVisible);
-    listView_->viewport()->update();
-}
+void TMainForm::RebuildVisibleList() { resultsPane_->RebuildVisibleList(dayRange_ ? dayPart_ : ranges_); }
 
 }  // namespace velliqor

@@ -15,16 +15,27 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 
 namespace velliqor {
 
+namespace {
+
+// The files by their names as the settings keep them.
+TFileSet FileSetOf(const QStringList& files)
+{
+    TFileSet set;
+    for (const QString& file : files) set.push_back(QFile::encodeName(file).toStdString());
+    return set;
+}
+
+}  // namespace
+
 void TMainForm::OpenActionExecute() { StartLoad(fileChooser_(this)); }
 
-void TMainForm::ReloadActionExecute() { StartLoad(reloadFiles_); }
+void TMainForm::ReloadActionExecute() { StartLoad(loads_->ReloadFiles()); }
 
 QString TMainForm::DialogFolder() const { return QFile::decodeName(StartFolder(lastFolder_).c_str()); }
 
@@ -44,51 +55,28 @@ void TMainForm::StartLoad(const QStringList& files)
 {
     // One load at a time: a drop or a command line may come during one.
     if (Loading() || files.isEmpty()) return;
-    TLoadRequest request;
-    QStringList names;
-    for (const QString& file : files) {
-        // Named as the Open dialog names files: one typed on the command line
-        // relative to the current folder is made absolute ("-" stays standard input).
-        const QString name = file == QLatin1String(kStandardInputName) ? file : QFileInfo(file).absoluteFilePath();
-        request.FileNames.push_back(QFile::encodeName(name).toStdString());
-        names << name;
-    }
-    loadingFiles_ = names;
-    loadingTitle_ = TitleWithFiles(title_, names);
-    if (std::string folder = LastFileFolder(request.FileNames); !folder.empty()) lastFolder_ = std::move(folder);
-    // Standard input is read once: a load of it cannot be repeated.
-    reloadFiles_ = files.contains(QLatin1String(kStandardInputName)) ? QStringList() : files;
-    request.Options = loadOptions_;
-    request.Loader = loader_;
-    request.View = view_;
-    request.Locale = QLocale::system();
-
-    loadStart_ = std::chrono::steady_clock::now();
     statusBar()->clearMessage();
     // The load clears the table, so the list and the span's table that
     // refer into it go first; a new load shows all dates.
-    model_->Reset([this] { visibleList_.Clear(); });
+    Model()->Reset([this] { visibleList_.Clear(); });
     dayPart_.Clear();
     dayRange_.reset();
+    loads_->Start(files, view_);
+
+    loadingTitle_ = TitleWithFiles(title_, loads_->LoadingFiles());
+    if (std::string folder = LastFileFolder(FileSetOf(loads_->LoadingFiles())); !folder.empty())
+        lastFolder_ = std::move(folder);
     ShowDayRangeText();
     setWindowTitle(loadingTitle_);
     progressPanel_->ShowProgress(-1);
-
-    load_ = std::make_unique<TLoadThread>(ranges_, std::move(request));
-    connect(load_.get(), &TLoadThread::ProgressChanged, this, &TMainForm::ShowLoadProgress, Qt::QueuedConnection);
-    connect(load_.get(), &TLoadThread::Finished, this, &TMainForm::FinishLoad, Qt::QueuedConnection);
-    load_->Start();
     UpdateActions();
 }
 
-void TMainForm::RequestStop()
-{
-    if (load_) load_->RequestStop();
-}
+void TMainForm::RequestStop() { loads_->RequestStop(); }
 
 void TMainForm::ShowLoadProgress()
 {
-    const TLoadProgress progress = load_->Progress();
+    const TLoadProgress progress = loads_->Progress();
     switch (progress.Stage) {
     case TLoadStage::Starting:
         break;
@@ -112,37 +100,31 @@ void TMainForm::ShowLoadProgress()
 
 void TMainForm::FinishLoad()
 {
-    TLoadOutcome outcome = load_->TakeOutcome();
-    const std::int32_t permille = load_->Progress().Permille;  // the last figure
-    load_.reset();
+    TFinishedLoad finished = loads_->Finish();
+    TLoadOutcome& outcome = finished.Outcome;
 
     statusLabel_->clear();
     progressPanel_->ShowText();
     // A load that failed leaves no table, and so no file, to name.
     loadedTitle_ = outcome.Result ? loadingTitle_ : title_;
-    loadedFiles_ = outcome.Result ? loadingFiles_ : QStringList();
-    savableLoad_.reset();
     if (outcome.Result) {
         // Standard input cannot be opened again.
-        if (!loadedFiles_.contains(QLatin1String(kStandardInputName))) {
-            TFileSet set;
-            for (const QString& file : loadedFiles_) set.push_back(QFile::encodeName(file).toStdString());
-            AddRecentSet(recentFiles_, set);
+        if (const QStringList& loaded = loads_->LoadedFiles(); !loaded.contains(QLatin1String(kStandardInputName))) {
+            AddRecentSet(recentFiles_, FileSetOf(loaded));
             ShowRecentFiles();
         }
-        if (!outcome.Result->Stopped) savableLoad_ = outcome.Result;
         // A new table: nothing of the old selection applies to it.
-        model_->Reset([&] { visibleList_ = std::move(outcome.List); });
+        Model()->Reset([&] { visibleList_ = std::move(outcome.List); });
         if (outcome.Result->Stopped) {
             // The partial table stays, as asked; the status bar and the title say
             // that it is partial.
-            const QString stopped = FormatStoppedSummary(outcome.Result->Lines, permille, QLocale());
+            const QString stopped = FormatStoppedSummary(outcome.Result->Lines, finished.Permille, QLocale());
             statusLabel_->setText(WithLoadWarnings(
                 WithLinesWithoutDate(stopped, outcome.Result->LinesWithoutDate, QLocale()), outcome.Warnings));
             loadedTitle_ = stopped.trimmed() + QStringLiteral(" - ") + loadingTitle_;
         } else {
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart_).count();
-            const QString summary = FormatLoadSummary(outcome.Result->Lines, seconds, QLocale(), ":");
+            const QString summary =
+                FormatLoadSummary(outcome.Result->Lines, loads_->SecondsSinceStart(), QLocale(), ":");
             statusLabel_->setText(WithLoadWarnings(
                 WithLinesWithoutDate(summary, outcome.Result->LinesWithoutDate, QLocale()), outcome.Warnings));
         }

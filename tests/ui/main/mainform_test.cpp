@@ -1,4 +1,5 @@
 #include "formtesting.h"
+#include "ui/main/mainactions.h"
 #include "ui/main/mainform.h"
 #include "ui/main/progresswidget.h"
 #include "ui/main/resultsmodel.h"
@@ -44,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace velliqor;
 
@@ -168,80 +170,59 @@ private slots:
         }
     }
 
-    void actionDefinitions_data()
+    // Every command has its row in the table the window makes its actions
+    // from, and no key is shared by two commands (Qt would start neither).
+    void actionTableHoldsEachCommandOnce()
     {
-        QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("category");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QKeySequence>("shortcut");
-        QTest::addColumn<bool>("hasImage");
-        QTest::addColumn<QString>("hint");
-        auto row = [](TMainAction a, const char* name, const char* category, const char* caption, QKeySequence key,
-                      bool image, const char* hint) {
-            QTest::newRow(name) << static_cast<int>(a) << name << category << caption << key << image << hint;
-        };
-        row(TMainAction::Open, "OpenAction", "File", "Open...", QKeySequence("Ctrl+O"), true, "Open the log files");
-        row(TMainAction::Reload, "ReloadAction", "File", "&Reload", QKeySequence("F5"), false,
-            "Read the same files again");
-        row(TMainAction::Stop, "StopAction", "File", "Sto&p loading", QKeySequence("Esc"), true,
-            "Stop the load and show what it has read");
-        row(TMainAction::Export, "ExportAction", "File", "Export...", QKeySequence("Ctrl+E"), false,
-            "Write the list to a CSV or TSV file");
-        row(TMainAction::SaveResults, "SaveResultsAction", "File", "&Save Results...", {}, false,
-            "Keep the table in a results file, to open later with new logs");
-        row(TMainAction::Filter, "FilterAction", "File", "&Filter...", {}, true, "");
-        row(TMainAction::Engines, "EnginesAction", "File", "E&ngines...", {}, false,
-            "Choose the search engines that loads read");
-        row(TMainAction::Exit, "ExitAction", "File", "Exit...", QKeySequence("Alt+X"), true, "Quit program");
-        row(TMainAction::Copy, "CopyAction", "Edit", "Copy", QKeySequence("Ctrl+C"), true,
-            "Copy selected lines into clipboard");
-        row(TMainAction::SelectAll, "SelectAllAction", "Edit", "Select &all", QKeySequence("Ctrl+A"), true,
-            "Select all lines");
-        row(TMainAction::Find, "FindAction", "Edit", "Find...", QKeySequence("Ctrl+F"), true, "Find text");
-        row(TMainAction::More, "MoreAction", "Edit", "Find again...", QKeySequence("Ctrl+G"), true,
-            "Find next occurrence");
-        row(TMainAction::Word, "WordAction", "View", "&Hide single words", {}, true, "Hide one word search phrases");
-        row(TMainAction::Perc, "PercAction", "View", "Sho&w percents", {}, true, "Show hits as percent");
-        row(TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", {}, false, "Sort by Phrase");
-        row(TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", {}, false, "Sort by Hits");
-        row(TMainAction::ByPos, "ByPosAction", "View", "Sort by &Position", {}, false, "Sort by Position");
-        row(TMainAction::ByRat, "ByRatAction", "View", "Sort by &Rating", {}, false,
-            "Sort by Perspectivity rating factor");
-        row(TMainAction::ByEng, "ByEngAction", "View", "Sort by &Engine", {}, false, "Sort by Engine");
-        row(TMainAction::ByRev, "ByRevAction", "View", "Reverse &order", {}, false, "Sort by reverse order");
-        row(TMainAction::DateRange, "DateRangeAction", "View", "&Date range...", {}, false,
-            "Show only the hits between two dates");
-        row(TMainAction::SaveChart, "SaveChartAction", "File", "Save C&hart...", {}, false,
-            "Write the charts to a PNG or SVG file");
-        row(TMainAction::Chart, "ChartAction", "View", "&Chart", QKeySequence("F7"), false,
-            "Show where the phrases rank and when they were searched");
-        row(TMainAction::EveryPosition, "EveryPositionAction", "Edit", "Show every &position of this phrase", {}, false,
-            "Select the phrase at every position");
-        row(TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", {}, false, "");
-        row(TMainAction::About, "AboutAction", "Help", "About...", QKeySequence("Ctrl+I"), true, "About program");
+        std::set<int> commands;
+        for (const TActionDefinition& definition : MainActionDefinitions())
+            commands.insert(static_cast<int>(definition.Action));
+        QCOMPARE(commands.size(), static_cast<std::size_t>(kMainActionCount));
+
+        auto form = MakeForm();
+        QMap<QString, QStringList> byKey;
+        for (int command = 0; command < kMainActionCount; ++command) {
+            QAction* action = form->Action(static_cast<TMainAction>(command));
+            QVERIFY(action);
+            for (const QKeySequence& key : action->shortcuts()) byKey[key.toString()] << action->objectName();
+        }
+        QStringList shared;
+        for (auto key = byKey.cbegin(); key != byKey.cend(); ++key)
+            if (key.value().size() > 1) shared << key.key() + ": " + key.value().join(' ');
+        QCOMPARE(shared, QStringList());
     }
 
+    void actionDefinitions_data()
+    {
+        QTest::addColumn<int>("row");
+        const auto& definitions = MainActionDefinitions();
+        for (std::size_t row = 0; row < definitions.size(); ++row)
+            QTest::newRow(definitions[row].Name) << static_cast<int>(row);
+    }
+
+    // Each action as its row of the table has it.
     void actionDefinitions()
     {
-        QFETCH(int, action);
-        QFETCH(QString, name);
-        QFETCH(QString, category);
-        QFETCH(QString, caption);
-        QFETCH(QKeySequence, shortcut);
-        QFETCH(bool, hasImage);
-        QFETCH(QString, hint);
+        QFETCH(int, row);
+        const TActionDefinition& definition = MainActionDefinitions()[static_cast<std::size_t>(row)];
+        const QString name = QString::fromLatin1(definition.Name);
+        const QString caption = QString::fromLatin1(definition.Caption);
+        const QString hint = QString::fromLatin1(definition.Hint);
+        const bool hasImage = definition.Image.has_value();
         auto form = MakeForm();
-        QAction* a = form->Action(static_cast<TMainAction>(action));
+        QAction* a = form->Action(definition.Action);
         QCOMPARE(a, form->findChild<QAction*>(name));
-        QCOMPARE(a->property("category").toString(), category);
+        QCOMPARE(a->property("category").toString(), QString::fromLatin1(definition.Category));
         QCOMPARE(a->text(), caption);
-        QCOMPARE(a->shortcut(), shortcut);
+        QCOMPARE(a->shortcut(), definition.Shortcut);
+        QCOMPARE(a->isCheckable(), definition.Checkable);
         QCOMPARE(!a->icon().isNull(), hasImage);
         if (hasImage) QVERIFY(!a->icon().pixmap(20, 20).isNull());
-        // The system's own texts, slips included; the filter hint follows
-        // the filters and is checked with them.
-        if (name != QLatin1String("FilterAction")) QCOMPARE(a->statusTip(), hint);
+        // The filter hint follows the filters and is checked with them.
+        if (definition.Action != TMainAction::Filter) {
+            QCOMPARE(a->statusTip(), hint);
+            QCOMPARE(a->toolTip(), hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+        }
     }
 
     void toolBarAndMenus()
