@@ -3,55 +3,31 @@
 #include "engine/referrers/enginerow.h"
 #include "results/text/enginetexts.h"
 #include "results/text/richtext.h"
-#include "ui/common/actionbutton.h"
 #include "ui/common/messageboxes.h"
 #include "ui/engines/engineeditform.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace velliqor {
 
 TEnginesForm::TEnginesForm(QWidget* owner, std::vector<TSearchEngine> rows)
-    : QDialog(owner),
+    : TListDialog(
+          owner, QStringLiteral("EnginesForm"), QStringLiteral("Engines"),
+          {{{QStringLiteral("Add..."), QStringLiteral("Add")},
+            {QStringLiteral("Edit..."), QStringLiteral("Edit")},
+            {QStringLiteral("Delete..."), QStringLiteral("Del")}},
+           {{QStringLiteral("Move up"), QStringLiteral("Up")}, {QStringLiteral("Move down"), QStringLiteral("Down")}},
+           {{QStringLiteral("Reset..."), QStringLiteral("Reset")}}}),
       rows_(std::move(rows)),
-      ListBox(new QListWidget(this)),
-      AddAction(new QAction(QStringLiteral("Add..."), this)),
-      EditAction(new QAction(QStringLiteral("Edit..."), this)),
-      DelAction(new QAction(QStringLiteral("Delete..."), this)),
-      UpAction(new QAction(QStringLiteral("Move up"), this)),
-      DownAction(new QAction(QStringLiteral("Move down"), this)),
-      ResetAction(new QAction(QStringLiteral("Reset..."), this)),
-      AddButton(ActionButton(AddAction, QStringLiteral("AddButton"), this)),
-      EditButton(ActionButton(EditAction, QStringLiteral("EditButton"), this)),
-      DelButton(ActionButton(DelAction, QStringLiteral("DelButton"), this)),
-      UpButton(ActionButton(UpAction, QStringLiteral("UpButton"), this)),
-      DownButton(ActionButton(DownAction, QStringLiteral("DownButton"), this)),
-      ResetButton(ActionButton(ResetAction, QStringLiteral("ResetButton"), this)),
-      OKButton(new QPushButton(QStringLiteral("OK"), this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+      AddAction(Command(QStringLiteral("Add"))),
+      EditAction(Command(QStringLiteral("Edit"))),
+      DelAction(Command(QStringLiteral("Del"))),
+      UpAction(Command(QStringLiteral("Up"))),
+      DownAction(Command(QStringLiteral("Down"))),
+      ResetAction(Command(QStringLiteral("Reset")))
 {
-    setObjectName(QStringLiteral("EnginesForm"));
-    setWindowTitle(QStringLiteral("Engines"));
-    ListBox->setObjectName(QStringLiteral("ListBox"));
-    AddAction->setObjectName(QStringLiteral("AddAction"));
-    EditAction->setObjectName(QStringLiteral("EditAction"));
-    DelAction->setObjectName(QStringLiteral("DelAction"));
-    UpAction->setObjectName(QStringLiteral("UpAction"));
-    DownAction->setObjectName(QStringLiteral("DownAction"));
-    ResetAction->setObjectName(QStringLiteral("ResetAction"));
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-
-    ListBox->setMinimumSize(281, 281);
-    ListBox->setUniformItemSizes(true);
-    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AddAction, &QAction::triggered, this, &TEnginesForm::AddActionExecute);
     connect(EditAction, &QAction::triggered, this, &TEnginesForm::EditActionExecute);
     connect(DelAction, &QAction::triggered, this, &TEnginesForm::DelActionExecute);
@@ -63,27 +39,10 @@ TEnginesForm::TEnginesForm(QWidget* owner, std::vector<TSearchEngine> rows)
     connect(ListBox, &QListWidget::itemChanged, this, &TEnginesForm::ItemChanged);
     connect(ListBox, &QListWidget::itemDoubleClicked, EditAction, &QAction::trigger);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(AddButton);
-    side->addWidget(EditButton);
-    side->addWidget(DelButton);
-    side->addSpacing(6);
-    side->addWidget(UpButton);
-    side->addWidget(DownButton);
-    side->addSpacing(6);
-    side->addWidget(ResetButton);
-    side->addStretch(1);
-    side->addWidget(OKButton);
-    side->addWidget(CancelButton);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(ListBox, 1);
-    layout->addLayout(side);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
     // As in the filter list: no row is current at first, and the focus
     // starts on OK so that the list does not make its first row current.
     ShowRows(-1);
-    OKButton->setFocus();
+    OkButton->setFocus();
 }
 
 TEnginesForm::~TEnginesForm() = default;

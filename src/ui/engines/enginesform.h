@@ -4,22 +4,19 @@
 // The caller takes Rows() only after OK.
 
 #include "engine/referrers/searchengines.h"
-
-#include <QDialog>
+#include "ui/common/listdialog.h"
 
 #include <vector>
 
 class QAction;
-class QListWidget;
 class QListWidgetItem;
-class QPushButton;
 
 namespace velliqor {
 
 inline constexpr char kDeleteEngineQuestion[] = "You really want to remove current engine?";
 inline constexpr char kResetEnginesQuestion[] = "You really want to replace ALL engines with the built-in ones?";
 
-class TEnginesForm : public QDialog {
+class TEnginesForm : public TListDialog {
     Q_OBJECT
 
 public:
@@ -47,21 +44,12 @@ private:
 
     std::vector<TSearchEngine> rows_;
     bool showing_ = false;  // ShowRows sets the check boxes, not the user
-    QListWidget* ListBox;
     QAction* AddAction;
     QAction* EditAction;
     QAction* DelAction;
     QAction* UpAction;
     QAction* DownAction;
     QAction* ResetAction;
-    QPushButton* AddButton;
-    QPushButton* EditButton;
-    QPushButton* DelButton;
-    QPushButton* UpButton;
-    QPushButton* DownButton;
-    QPushButton* ResetButton;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
 };
 
 }  // namespace velliqor

@@ -1,15 +1,12 @@
 #include "ui/filter/filterform.h"
 
 #include "results/text/phrasetext.h"
-#include "ui/common/actionbutton.h"
 #include "ui/common/messageboxes.h"
 #include "ui/filteredit/filtereditform.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace velliqor {
 
@@ -24,36 +21,17 @@ QString FilterRowText(const TFilter& filter)
 }
 
 TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
-    : QDialog(owner),
+    : TListDialog(owner, QStringLiteral("FilterForm"), QStringLiteral("Filters"),
+                  {{{QStringLiteral("Add..."), QStringLiteral("Add")},
+                    {QStringLiteral("Edit..."), QStringLiteral("Edit")},
+                    {QStringLiteral("Delete..."), QStringLiteral("Del")},
+                    {QStringLiteral("Clear all..."), QStringLiteral("Clr")}}}),
       filters_(filters),
-      ListBox(new QListWidget(this)),
-      AddAction(new QAction(QStringLiteral("Add..."), this)),
-      EditAction(new QAction(QStringLiteral("Edit..."), this)),
-      DelAction(new QAction(QStringLiteral("Delete..."), this)),
-      ClrAction(new QAction(QStringLiteral("Clear all..."), this)),
-      AddButton(ActionButton(AddAction, QStringLiteral("AddButton"), this)),
-      EditButton(ActionButton(EditAction, QStringLiteral("EditButton"), this)),
-      DelButton(ActionButton(DelAction, QStringLiteral("DelButton"), this)),
-      ClrButton(ActionButton(ClrAction, QStringLiteral("ClrButton"), this)),
-      OKButton(new QPushButton(QStringLiteral("OK"), this)),
-      CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
+      AddAction(Command(QStringLiteral("Add"))),
+      EditAction(Command(QStringLiteral("Edit"))),
+      DelAction(Command(QStringLiteral("Del"))),
+      ClrAction(Command(QStringLiteral("Clr")))
 {
-    setObjectName(QStringLiteral("FilterForm"));
-    setWindowTitle(QStringLiteral("Filters"));
-    ListBox->setObjectName(QStringLiteral("ListBox"));
-    AddAction->setObjectName(QStringLiteral("AddAction"));
-    EditAction->setObjectName(QStringLiteral("EditAction"));
-    DelAction->setObjectName(QStringLiteral("DelAction"));
-    ClrAction->setObjectName(QStringLiteral("ClrAction"));
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-
-    ListBox->setMinimumSize(281, 281);
-    ListBox->setUniformItemSizes(true);
-    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AddAction, &QAction::triggered, this, &TFilterForm::AddActionExecute);
     connect(EditAction, &QAction::triggered, this, &TFilterForm::EditActionExecute);
     connect(DelAction, &QAction::triggered, this, &TFilterForm::DelActionExecute);
@@ -62,24 +40,11 @@ TFilterForm::TFilterForm(QWidget* owner, const TFilterList& filters)
     connect(ListBox, &QListWidget::itemSelectionChanged, this, &TFilterForm::UpdateActions);
     connect(ListBox, &QListWidget::itemDoubleClicked, EditAction, &QAction::trigger);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(AddButton);
-    side->addWidget(EditButton);
-    side->addWidget(DelButton);
-    side->addWidget(ClrButton);
-    side->addStretch(1);
-    side->addWidget(OKButton);
-    side->addWidget(CancelButton);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(ListBox, 1);
-    layout->addLayout(side);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
     ShowRows();
     // No row is current when the dialog opens; the focus starts on OK so that
     // the list does not make its first row current on its own.
     ListBox->setCurrentRow(-1);
-    OKButton->setFocus();
+    OkButton->setFocus();
     UpdateActions();
 }
 

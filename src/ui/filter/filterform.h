@@ -3,13 +3,11 @@
 // Delete and Clear all change. The caller takes Filters() only after OK.
 
 #include "results/view/filter.h"
+#include "ui/common/listdialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QAction;
-class QListWidget;
-class QPushButton;
 
 namespace velliqor {
 
@@ -20,7 +18,7 @@ inline constexpr char kClearFiltersQuestion[] = "You really want to remove ALL f
 // sensitive: free"; the text follows as it was typed, blanks included.
 QString FilterRowText(const TFilter& filter);
 
-class TFilterForm : public QDialog {
+class TFilterForm : public TListDialog {
     Q_OBJECT
 
 public:
@@ -41,17 +39,10 @@ private:
     void ShowRows();
 
     TFilterList filters_;
-    QListWidget* ListBox;
     QAction* AddAction;
     QAction* EditAction;
     QAction* DelAction;
     QAction* ClrAction;
-    QPushButton* AddButton;
-    QPushButton* EditButton;
-    QPushButton* DelButton;
-    QPushButton* ClrButton;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
 };
 
 }  // namespace velliqor

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace velliqor::test {
@@ -150,6 +151,31 @@ bool FocusIsIn(const QWidget* widget)
 {
     const QWidget* focus = widget->window()->focusWidget();
     return focus != nullptr && (focus == widget || widget->isAncestorOf(focus) || widget->focusProxy() == focus);
+}
+
+QStringList ButtonsBesideList(const QWidget& dialog)
+{
+    const auto* list = dialog.findChild<QWidget*>(QStringLiteral("ListBox"));
+    QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    buttons.removeIf([list](const QPushButton* button) { return button->x() <= list->geometry().right(); });
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QPushButton* a, const QPushButton* b) { return a->y() < b->y(); });
+    QStringList names;
+    for (const QPushButton* button : buttons) names << button->objectName();
+    return names;
+}
+
+QStringList TabStopsFromList(const QWidget& dialog)
+{
+    auto* list = dialog.findChild<QWidget*>(QStringLiteral("ListBox"));
+    list->setFocus();
+    QStringList names{list->objectName()};
+    for (int tabs = 0; tabs < 20; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == list) break;
+        names << QApplication::focusWidget()->objectName();
+    }
+    return names;
 }
 
 }  // namespace velliqor::test

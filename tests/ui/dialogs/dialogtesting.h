@@ -75,4 +75,10 @@ void AddAndEditRows(const QString& addTitle, const QString& editTitle);
 // True when the focus of the widget's window lies in `widget` or its children.
 bool FocusIsIn(const QWidget* widget);
 
+// A list dialog's widgets by object name: the buttons beside its list
+// ("ListBox"), top down, and what Tab reaches from the list, in turn, until
+// it comes back to it. Its window must be active.
+QStringList ButtonsBesideList(const QWidget& dialog);
+QStringList TabStopsFromList(const QWidget& dialog);
+
 }  // namespace velliqor::test

@@ -99,6 +99,20 @@ private slots:
         QCOMPARE(form.Rows(), expected);
     }
 
+    // The commands beside the list in their groups, OK and Cancel at the
+    // foot; Tab takes them in that order.
+    void ButtonsBesideTheListInTabOrder()
+    {
+        TEnginesForm form(nullptr, kThree);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        List(form)->setCurrentRow(1);  // every button on
+        const QStringList buttons = {"AddButton",  "EditButton",  "DelButton", "UpButton",
+                                     "DownButton", "ResetButton", "OKButton",  "CancelButton"};
+        QCOMPARE(ButtonsBesideList(form), buttons);
+        QCOMPARE(TabStopsFromList(form), QStringList{"ListBox"} + buttons);
+    }
+
     void MoveEnablesByPlace_data()
     {
         QTest::addColumn<int>("row");

@@ -93,6 +93,19 @@ private slots:
         QVERIFY(!Enabled(empty, "ClrButton"));
     }
 
+    // The commands beside the list, OK and Cancel at the foot; Tab takes
+    // them in that order.
+    void ButtonsBesideTheListInTabOrder()
+    {
+        TFilterForm form(nullptr, kThree);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.findChild<QListWidget*>(QStringLiteral("ListBox"))->setCurrentRow(1);  // every button on
+        const QStringList buttons = {"AddButton", "EditButton", "DelButton", "ClrButton", "OKButton", "CancelButton"};
+        QCOMPARE(ButtonsBesideList(form), buttons);
+        QCOMPARE(TabStopsFromList(form), QStringList{"ListBox"} + buttons);
+    }
+
     // Tabbing into the list shows a focus on its first row without choosing
     // it: Edit and Delete wait for a row the user chooses.
     void TabbingIntoTheListChoosesNoRow()
