@@ -86,7 +86,12 @@ TResultsPane::TResultsPane(TVisibleList& list, TViewState& view, QWidget* parent
     connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TResultsPane::ScheduleChart);
 }
 
-TResultsPane::~TResultsPane() = default;
+TResultsPane::~TResultsPane()
+{
+    // The view and the model signal the pane's slots: they go while it is whole.
+    delete listView_;
+    delete model_;
+}
 
 QTableView* TResultsPane::ListView() const { return listView_; }
 
