@@ -1,5 +1,7 @@
 #include "reportchart.h"
 
+#include "ui/chart/chartmodule.h"
+
 #include <QLibrary>
 
 #include <unistd.h>
@@ -29,7 +31,7 @@ QString ProgramFolder()
 }  // namespace
 
 std::string WriteReportChart(const std::string& path, const TVisibleList& list, const TRanges& whole,
-                             const std::optional<TDayRange>& days, const TSearchEngines& engines)
+                             const std::optional<TDaySpan>& days, const TSearchEngines& engines)
 {
     const TChartData data = BuildChart(list, {}, {whole.DaysSeen(), days, EnginePageSizes(whole, engines.Rows())});
     QLibrary module(ModulePath(ProgramFolder()));

@@ -15,16 +15,11 @@
 
 namespace velliqor {
 
-// The module's one entry: draws `data` into the file at `path` (local 8-bit
-// bytes); an empty text on success, otherwise the message for the user.
-using TDrawChartFile = std::string(const char* path, const TChartData& data);
-inline constexpr char kDrawChartFileSymbol[] = "VelliqorDrawChartFile";
-
 // Counts the charts of `list`, rows of a table drawn from `whole` (its days
 // span the time axis; `days`, the span asked for, is marked on it; the pages
 // are those of the `engines` that read it), and has the module draw them. An
 // empty text on success; otherwise the message for the user.
 std::string WriteReportChart(const std::string& path, const TVisibleList& list, const TRanges& whole,
-                             const std::optional<TDayRange>& days, const TSearchEngines& engines);
+                             const std::optional<TDaySpan>& days, const TSearchEngines& engines);
 
 }  // namespace velliqor

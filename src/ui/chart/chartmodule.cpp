@@ -1,7 +1,7 @@
 // The module that velliqor-report loads for --chart: Qt's GUI on the
 // offscreen platform, and the picture the window's Save Chart writes.
 
-#include "reportchart.h"
+#include "ui/chart/chartmodule.h"
 
 #include "results/files/savefile.h"
 #include "ui/chart/picture.h"
@@ -21,8 +21,7 @@ void KeepFaultsOnly(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) std::string VelliqorDrawChartFile(const char* path,
-                                                                                    const velliqor::TChartData& data)
+std::string VelliqorDrawChartFile(const char* path, const velliqor::TChartData& data)
 {
     using namespace velliqor;
     // The offscreen platform whatever the environment names: no window is
