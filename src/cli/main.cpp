@@ -105,10 +105,10 @@ bool WriteOutput(const TRanges& whole, const TViewState& view, const TReportOpti
     TVisibleList list;
     TRanges part;
     if (!options.By) {
-        view.Rebuild(list, whole, options.DayRange(), part);
+        view.Rebuild(list, whole, options.DaySpan(), part);
         return writer.Write(list) && writer.Finish() && std::fflush(stdout) == 0;
     }
-    for (const TPeriodPart& period : SplitByPeriod(whole, *options.By, options.DayRange())) {
+    for (const TPeriodPart& period : SplitByPeriod(whole, *options.By, options.DaySpan())) {
         list.Clear();
         part.FillFromDays(whole, period.Days, period.Entries);
         view.Rebuild(list, part);
@@ -168,8 +168,8 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     if (!options.Chart.empty()) {
         TVisibleList list;
         TRanges part;
-        view.Rebuild(list, ranges, options.DayRange(), part);
-        if (const std::string error = WriteReportChart(options.Chart, list, ranges, options.DayRange(), engines);
+        view.Rebuild(list, ranges, options.DaySpan(), part);
+        if (const std::string error = WriteReportChart(options.Chart, list, ranges, options.DaySpan(), engines);
             !error.empty()) {
             PrintMessage(error);
             return 1;

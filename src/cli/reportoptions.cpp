@@ -251,10 +251,10 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
     return options;
 }
 
-std::optional<TDayRange> TReportOptions::DayRange() const
+std::optional<TDaySpan> TReportOptions::DaySpan() const
 {
     if (!Since && !Until) return std::nullopt;
-    return TDayRange{Since.value_or(kAllDays.First), Until.value_or(kAllDays.Last)};
+    return TDaySpan{Since.value_or(kAllDays.First), Until.value_or(kAllDays.Last)};
 }
 
 std::vector<TSearchEngine> EnginesInForce(const TReportOptions& options, std::vector<TSearchEngine> base)

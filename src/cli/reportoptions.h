@@ -40,7 +40,7 @@ struct TReportOptions {
     std::string Chart;  // --chart: the picture file of the charts; empty: none
 
     // The span of days that --since and --until leave; none without them.
-    std::optional<TDayRange> DayRange() const;
+    std::optional<TDaySpan> DaySpan() const;
     // The report and its summary are written: always, but with --save alone.
     bool ReportWanted() const { return !SaveFile || FormatGiven; }
 };

@@ -92,16 +92,16 @@ TEST(DayCounts, RunsHoldWhatWasAddedWhereverTheLogWasSettled)
             for (const auto& [day, count] : byDay) expected.push_back({day, count});
             EXPECT_EQ(counts.DaysOf(entry), expected) << entry;
 
-            std::vector<TDayRange> ranges = {{first + 2, first + 3}, {first + 4, first + 9}, kAllDays};
-            for (TDay day = first; day < first + 6; ++day) ranges.push_back({day, day});
-            for (const TDayRange range : ranges) {
+            std::vector<TDaySpan> spans = {{first + 2, first + 3}, {first + 4, first + 9}, kAllDays};
+            for (TDay day = first; day < first + 6; ++day) spans.push_back({day, day});
+            for (const TDaySpan span : spans) {
                 std::int64_t inRange = 0;
                 std::string firstSpelling;
                 for (const THit& hit : hits) {
-                    if (hit.entry != entry || !range.Holds(hit.day)) continue;
+                    if (hit.entry != entry || !span.Holds(hit.day)) continue;
                     if (inRange++ == 0) firstSpelling = spellings[entry][hit.spelling];
                 }
-                const TDayCounts::TWithin within = counts.Within(entry, range, phraseOf(entry));
+                const TDayCounts::TWithin within = counts.Within(entry, span, phraseOf(entry));
                 EXPECT_EQ(within.Hits, inRange) << entry;
                 EXPECT_EQ(within.Spelling, firstSpelling) << entry;
             }

@@ -57,7 +57,7 @@ TEST(Days, PeriodsAndTheirNames)
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(FormatPeriod(c.day, c.period), c.name) << FormatDay(c.day);
-        EXPECT_EQ(PeriodOf(c.day, c.period), (TDayRange{c.first, c.last})) << c.name;
+        EXPECT_EQ(PeriodOf(c.day, c.period), (TDaySpan{c.first, c.last})) << c.name;
     }
 }
 

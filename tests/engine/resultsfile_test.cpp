@@ -110,7 +110,7 @@ struct TImage {
     std::int32_t MaxHits = 0;
     std::int32_t MaxPosition = 0;
     bool SeveralEngines = false;
-    std::optional<TDayRange> DaysSeen;
+    std::optional<TDaySpan> DaysSeen;
     std::int64_t HitsWithoutDay = 0;
     std::vector<std::vector<TRow>> Spans;
     bool operator==(const TImage&) const = default;
@@ -136,11 +136,11 @@ TImage ImageOf(const TRanges& table)
                  table.DaysSeen(),
                  table.HitsWithoutDay(),
                  {}};
-    std::vector<TDayRange> spans{kAllDays};
+    std::vector<TDaySpan> spans{kAllDays};
     if (const auto seen = table.DaysSeen()) {
         for (TDay day = seen->First; day <= seen->Last; ++day) spans.push_back({day, day});
     }
-    for (const TDayRange span : spans) {
+    for (const TDaySpan span : spans) {
         TRanges part;
         part.FillFromDays(table, span);
         image.Spans.push_back(RowsOf(part));

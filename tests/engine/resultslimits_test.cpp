@@ -334,7 +334,7 @@ TEST(ResultsLimits, AnEntryOfMoreRunsThanABatchIsReadWhole)
         EXPECT_EQ(read.Get(0).Hits, expected.Get(0).Hits);
         EXPECT_EQ(read.DaysOf(read.Get(0)), expected.DaysOf(expected.Get(0)));
         EXPECT_EQ(read.HitsWithoutDay(), expected.HitsWithoutDay());
-        for (const TDayRange span : {TDayRange{first, first}, TDayRange{first + 1, first + 2}, kAllDays}) {
+        for (const TDaySpan span : {TDaySpan{first, first}, TDaySpan{first + 1, first + 2}, kAllDays}) {
             TRanges readPart, expectedPart;
             readPart.FillFromDays(read, span);
             expectedPart.FillFromDays(expected, span);

@@ -99,7 +99,7 @@ TEST(RankBinOf, PutsOffsetsOnTheirPageAndTheRestInTheLastBars)
 TEST(TimeAxisFor, TakesTheFinestPeriodWithAtMost200Points)
 {
     const struct {
-        TDayRange Span;
+        TDaySpan Span;
         TPeriod Period;
         std::int32_t Points;
         TDay First;
@@ -132,9 +132,9 @@ TEST(TimeAxis, MonthsAcrossYearEndsAreWholeMonths)
 {
     const TTimeAxis axis = TimeAxisFor({DayOf(2008, 11, 20), DayOf(2024, 2, 10)});
     ASSERT_EQ(axis.Period, TPeriod::Month);
-    EXPECT_EQ(axis.PeriodAt(1), (TDayRange{DayOf(2008, 12, 1), DayOf(2008, 12, 31)}));
-    EXPECT_EQ(axis.PeriodAt(2), (TDayRange{DayOf(2009, 1, 1), DayOf(2009, 1, 31)}));
-    EXPECT_EQ(axis.PeriodAt(axis.PointOf(DayOf(2024, 2, 29))), (TDayRange{DayOf(2024, 2, 1), DayOf(2024, 2, 29)}));
+    EXPECT_EQ(axis.PeriodAt(1), (TDaySpan{DayOf(2008, 12, 1), DayOf(2008, 12, 31)}));
+    EXPECT_EQ(axis.PeriodAt(2), (TDaySpan{DayOf(2009, 1, 1), DayOf(2009, 1, 31)}));
+    EXPECT_EQ(axis.PeriodAt(axis.PointOf(DayOf(2024, 2, 29))), (TDaySpan{DayOf(2024, 2, 1), DayOf(2024, 2, 29)}));
 }
 
 TEST_F(ChartData, CountsTheWholeListByPageAndDay)
@@ -347,7 +347,7 @@ TEST_F(ChartData, SelectionAndBarsPickTheirRows)
 TEST_F(ChartData, ASpanOfDaysCountsOnlyItsHitsOnTheWholeAxis)
 {
     Load({{"red shoes", 0, -1, kMarch1, 2}, {"red shoes", 0, -1, kMarch1 + 40, 3}, {"hat", 0, -1, kMarch1 + 1}});
-    const TDayRange april{kMarch1 + 31, kMarch1 + 60};
+    const TDaySpan april{kMarch1 + 31, kMarch1 + 60};
     TRanges part;
     TViewState view;
     view.Rebuild(list_, ranges_, april, part, kEnglish);
@@ -359,9 +359,9 @@ TEST_F(ChartData, ASpanOfDaysCountsOnlyItsHitsOnTheWholeAxis)
     EXPECT_EQ(chart.TimeHits[0], 0);
     // The span is marked as far as the days seen go; a span open at one end
     // too, and one outside them not at all.
-    EXPECT_EQ(chart.Marked, (TDayRange{april.First, kMarch1 + 40}));
-    EXPECT_EQ(BuildChart(list_, {}, {ranges_.DaysSeen(), TDayRange{april.First, kAllDays.Last}}).Marked, chart.Marked);
-    EXPECT_FALSE(BuildChart(list_, {}, {ranges_.DaysSeen(), TDayRange{kMarch1 + 41, kMarch1 + 50}}).Marked);
+    EXPECT_EQ(chart.Marked, (TDaySpan{april.First, kMarch1 + 40}));
+    EXPECT_EQ(BuildChart(list_, {}, {ranges_.DaysSeen(), TDaySpan{april.First, kAllDays.Last}}).Marked, chart.Marked);
+    EXPECT_FALSE(BuildChart(list_, {}, {ranges_.DaysSeen(), TDaySpan{kMarch1 + 41, kMarch1 + 50}}).Marked);
     list_.Clear();
 }
 

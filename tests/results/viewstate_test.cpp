@@ -49,7 +49,7 @@ TEST(ViewState, RebuildForASpanOfDaysShowsItsHits)
     view.Filters = {{"shoes", 0}};
     TVisibleList list;
     TRanges part;
-    view.Rebuild(list, whole, TDayRange{day + 1, day + 2}, part);
+    view.Rebuild(list, whole, TDaySpan{day + 1, day + 2}, part);
     EXPECT_EQ(Phrases(list), (std::vector<std::string>{"blue shoes", "red shoes"}));
     EXPECT_EQ(list[1].Hits, 1);
     EXPECT_EQ(list[1].Owner, &part);

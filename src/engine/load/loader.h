@@ -57,7 +57,7 @@ public:
 // The name that stands for standard input.
 inline constexpr char kStandardInputName[] = "-";
 
-// Threads that scan a plain file in chunks (TRangeFeed): one per core, up
+// Threads that scan a plain file in chunks (TChunkFeed): one per core, up
 // to four; on a single core, one reading thread beside the caller.
 unsigned DefaultScanThreads();
 

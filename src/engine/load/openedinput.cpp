@@ -1,8 +1,8 @@
 #include "openedinput.h"
 
+#include "chunkfeed.h"
 #include "engine/resultsfile/resultsfile.h"
 #include "linefeed.h"
-#include "rangefeed.h"
 #include "streams/logdecoder.h"
 #include "streams/peekedstream.h"
 
@@ -107,7 +107,7 @@ TLineSource& TOpenedInput::StartFeed(const TLoadOptions& options)
         const auto rest = static_cast<std::uint64_t>(std::max<std::int64_t>(sizeAtOpen_ - start_, 0));
         const auto threads =
             static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
-        feed_ = std::make_unique<TRangeFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength, options.Engines,
+        feed_ = std::make_unique<TChunkFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength, options.Engines,
                                              threads, options.ReadDays);
     } else {
         feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,

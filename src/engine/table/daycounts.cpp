@@ -324,11 +324,11 @@ void TDayCounts::Clear()
     *this = TDayCounts(foldAt_);
 }
 
-TDayCounts::TWithin TDayCounts::Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const
+TDayCounts::TWithin TDayCounts::Within(std::uint32_t entry, TDaySpan span, std::string_view entryPhrase) const
 {
     TWithin within;
     for (std::uint32_t i = starts_[entry]; i < starts_[entry + 1]; ++i) {
-        if (!range.Holds(days_[runs_[i].Day])) continue;
+        if (!span.Holds(days_[runs_[i].Day])) continue;
         if (within.Hits == 0) within.Spelling = RunSpelling(i, entryPhrase);
         within.Hits += runs_[i].Hits & kCountMask;
     }
@@ -344,14 +344,14 @@ void TDayCounts::StartCopyOf(const TDayCounts& source)
     madeSpellings_ = source.madeSpellings_;
 }
 
-void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range,
-                            std::string_view entryPhrase, std::string_view newPhrase)
+void TDayCounts::CopyWithin(const TDayCounts& source, std::uint32_t entry, TDaySpan span, std::string_view entryPhrase,
+                            std::string_view newPhrase)
 {
     std::uint32_t entrySpelling = kNone;
     for (std::uint32_t i = source.starts_[entry]; i < source.starts_[entry + 1]; ++i) {
         TRun run = source.runs_[i];
         const TDay day = days_[run.Day];
-        if (!range.Holds(day)) continue;
+        if (!span.Holds(day)) continue;
         if (first_ == kNoDay || day < first_) first_ = day;
         if (last_ == kNoDay || day > last_) last_ = day;
         const std::string_view spelling = source.RunSpelling(i, entryPhrase);
@@ -394,10 +394,10 @@ std::vector<TDayHits> TDayCounts::DaysOf(std::uint32_t entry) const
     return days;
 }
 
-std::optional<TDayRange> TDayCounts::Seen() const
+std::optional<TDaySpan> TDayCounts::Seen() const
 {
     if (first_ == kNoDay) return std::nullopt;
-    return TDayRange{first_, last_};
+    return TDaySpan{first_, last_};
 }
 
 }  // namespace velliqor

@@ -101,19 +101,19 @@ public:
         std::string_view Spelling;
     };
     // Needs Settle. `entryPhrase` is how the entry is spelled.
-    TWithin Within(std::uint32_t entry, TDayRange range, std::string_view entryPhrase) const;
+    TWithin Within(std::uint32_t entry, TDaySpan span, std::string_view entryPhrase) const;
     // Empties this object to take entries copied from `source` (CopyWithin).
     void StartCopyOf(const TDayCounts& source);
     // Appends the next entry: the runs that `source` holds for its `entry`
-    // on the days of `range`, the new entry spelled `newPhrase` (the first
+    // on the days of `span`, the new entry spelled `newPhrase` (the first
     // of them, TWithin::Spelling). The spellings stay `source`'s bytes.
-    void CopyWithin(const TDayCounts& source, std::uint32_t entry, TDayRange range, std::string_view entryPhrase,
+    void CopyWithin(const TDayCounts& source, std::uint32_t entry, TDaySpan span, std::string_view entryPhrase,
                     std::string_view newPhrase);
 
     // The entry's hits by day, oldest first, each day once. Needs Settle.
     std::vector<TDayHits> DaysOf(std::uint32_t entry) const;
     // The first and last day of any run; nothing before the first dated hit.
-    std::optional<TDayRange> Seen() const;
+    std::optional<TDaySpan> Seen() const;
     // fn(day) for each run of a settled entry, in the order added; a day
     // may come more than once.
     template <class Fn>

@@ -77,7 +77,7 @@ std::optional<TDay> ParseDay(std::string_view text)
     return DayOf(parts[0], month, day);
 }
 
-TDayRange PeriodOf(TDay day, TPeriod period)
+TDaySpan PeriodOf(TDay day, TPeriod period)
 {
     const TDate date = DateOf(day);
     switch (period) {

@@ -27,14 +27,14 @@ TDate DateOf(TDay day);
 unsigned DaysInMonth(int year, unsigned month);
 
 // Both ends included.
-struct TDayRange {
+struct TDaySpan {
     TDay First = 0;
     TDay Last = 0;
     bool Holds(TDay day) const { return day >= First && day <= Last; }
-    bool operator==(const TDayRange&) const = default;
+    bool operator==(const TDaySpan&) const = default;
 };
 // Every day a line can hold.
-inline constexpr TDayRange kAllDays{kNoDay + 1, std::numeric_limits<TDay>::max()};
+inline constexpr TDaySpan kAllDays{kNoDay + 1, std::numeric_limits<TDay>::max()};
 
 // "2024-03-07"; years 0 to 9999.
 std::string FormatDay(TDay day);
@@ -46,7 +46,7 @@ std::optional<TDay> ParseDay(std::string_view text);
 enum class TPeriod { Day, Week, Month, Year };
 
 // The period that holds `day`, as its first and last days.
-TDayRange PeriodOf(TDay day, TPeriod period);
+TDaySpan PeriodOf(TDay day, TPeriod period);
 // How a period stands in a report: "2024-03-07", "2024-W10", "2024-03",
 // "2024", for the period that holds `day`.
 std::string FormatPeriod(TDay day, TPeriod period);

@@ -5,7 +5,7 @@
 
 namespace velliqor {
 
-std::vector<TPeriodPart> SplitByPeriod(const TRanges& whole, TPeriod period, std::optional<TDayRange> within)
+std::vector<TPeriodPart> SplitByPeriod(const TRanges& whole, TPeriod period, std::optional<TDaySpan> within)
 {
     std::map<TDay, TPeriodPart> parts;  // by the period's first day
     TPeriodPart* current = nullptr;     // the last one met: runs of an entry mostly share it
@@ -13,7 +13,7 @@ std::vector<TPeriodPart> SplitByPeriod(const TRanges& whole, TPeriod period, std
         whole.ForEachHitDay(index, [&](TDay day) {
             if (within && !within->Holds(day)) return;
             if (!current || !current->Days.Holds(day)) {
-                TDayRange days = PeriodOf(day, period);
+                TDaySpan days = PeriodOf(day, period);
                 const TDay start = days.First;
                 if (within) days = {std::max(days.First, within->First), std::min(days.Last, within->Last)};
                 current = &parts.try_emplace(start, TPeriodPart{days, {}}).first->second;

@@ -12,7 +12,7 @@
 namespace velliqor {
 
 struct TPeriodPart {
-    TDayRange Days;                     // the period's days (within the span asked for)
+    TDaySpan Days;                      // the period's days (within the span asked for)
     std::vector<std::int32_t> Entries;  // the table's entries with hits on them, by index in key order
 };
 
@@ -21,6 +21,6 @@ struct TPeriodPart {
 // table of its own with TRanges::FillFromDays(whole, part.Days, part.Entries),
 // touching only its own entries. Needs BuildOrder on `whole`.
 std::vector<TPeriodPart> SplitByPeriod(const TRanges& whole, TPeriod period,
-                                       std::optional<TDayRange> within = std::nullopt);
+                                       std::optional<TDaySpan> within = std::nullopt);
 
 }  // namespace velliqor

@@ -414,18 +414,18 @@ std::vector<TDayHits> TRanges::DaysOf(const TRange& entry) const
     return days_.DaysOf(NumberOf(entry));
 }
 
-void TRanges::FillFromDays(const TRanges& whole, TDayRange range)
+void TRanges::FillFromDays(const TRanges& whole, TDaySpan span)
 {
     if (&whole == this) throw std::invalid_argument("A table cannot be filled from itself");
     whole.ThrowUnlessDaysSettled();
     Clear();
     SetEngines(whole.engines_, whole.severalEngines_);
     days_.StartCopyOf(whole.days_);
-    for (const std::uint32_t number : whole.order_) CopyEntryWithin(whole, number, range);
+    for (const std::uint32_t number : whole.order_) CopyEntryWithin(whole, number, span);
     StoreMaxima();
 }
 
-void TRanges::FillFromDays(const TRanges& whole, TDayRange range, std::span<const std::int32_t> keyIndices)
+void TRanges::FillFromDays(const TRanges& whole, TDaySpan span, std::span<const std::int32_t> keyIndices)
 {
     if (&whole == this) throw std::invalid_argument("A table cannot be filled from itself");
     whole.ThrowUnlessDaysSettled();
@@ -433,15 +433,15 @@ void TRanges::FillFromDays(const TRanges& whole, TDayRange range, std::span<cons
     SetEngines(whole.engines_, whole.severalEngines_);
     days_.StartCopyOf(whole.days_);
     for (const std::int32_t index : keyIndices)
-        CopyEntryWithin(whole, whole.order_.at(static_cast<std::size_t>(index)), range);
+        CopyEntryWithin(whole, whole.order_.at(static_cast<std::size_t>(index)), span);
     StoreMaxima();
 }
 
 // Entries come in whole's key order, so they are in key order here too.
-void TRanges::CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range)
+void TRanges::CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDaySpan span)
 {
     const TRange& source = whole.Entry(number);
-    const TDayCounts::TWithin within = whole.days_.Within(number, range, source.Phrase);
+    const TDayCounts::TWithin within = whole.days_.Within(number, span, source.Phrase);
     if (within.Hits == 0) return;
     TRange& entry = NewEntry();
     entry.Phrase = within.Spelling;
@@ -450,7 +450,7 @@ void TRanges::CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRa
         static_cast<std::int32_t>(std::min<std::int64_t>(within.Hits, std::numeric_limits<std::int32_t>::max()));
     entry.Engine = source.Engine;
     entry.SingleWord = source.SingleWord;
-    days_.CopyWithin(whole.days_, number, range, source.Phrase, entry.Phrase);
+    days_.CopyWithin(whole.days_, number, span, source.Phrase, entry.Phrase);
     order_.push_back(static_cast<std::uint32_t>(count_++));
 }
 

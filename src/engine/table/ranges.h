@@ -148,7 +148,7 @@ public:
     // Hits added without a day: counted in their entries, on no day.
     std::int64_t HitsWithoutDay() const { return hitsWithoutDay_; }
     // The first and last day of any hit; nothing when no hit had a day.
-    std::optional<TDayRange> DaysSeen() const { return days_.Seen(); }
+    std::optional<TDaySpan> DaysSeen() const { return days_.Seen(); }
     // The entry's hits by day, oldest first; the days of the hits without
     // one are not among them. Needs BuildOrder.
     std::vector<TDayHits> DaysOf(const TRange& entry) const;
@@ -185,14 +185,14 @@ public:
     }
 
     // Clears this table and fills it with what a load of only the lines of
-    // `whole` dated in `range` would hold: the entries with hits on those
+    // `whole` dated in `span` would hold: the entries with hits on those
     // days, with those hits, spelled as the first of them was, and their
     // maxima; the engines are whole's. The phrases stay whole's bytes, so
     // `whole` must outlive this table's entries and not be cleared or added
     // to meanwhile. Needs BuildOrder on `whole`. With `keyIndices` (indices
     // of `whole` in key order, rising), only those entries are looked at.
-    void FillFromDays(const TRanges& whole, TDayRange range);
-    void FillFromDays(const TRanges& whole, TDayRange range, std::span<const std::int32_t> keyIndices);
+    void FillFromDays(const TRanges& whole, TDaySpan span);
+    void FillFromDays(const TRanges& whole, TDaySpan span, std::span<const std::int32_t> keyIndices);
 
     // The engine rows that the entries' Engine numbers index, as the load
     // that filled the table had them (a later change of the rows leaves a
@@ -232,7 +232,7 @@ private:
     void SettleDaysAhead();
     // Sorts the entries from `ordered` on and merges them into the order.
     void OrderNewEntries(std::size_t ordered);
-    void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDayRange range);
+    void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDaySpan span);
     // The number of an entry of this table, in the order made.
     std::uint32_t NumberOf(const TRange& entry) const;
     void BuildIndex(std::size_t slotCount);

@@ -68,8 +68,8 @@ TChartBuilder::TChartBuilder(const TVisibleList& list, std::vector<std::int32_t>
         data_.TimeHits.assign(static_cast<std::size_t>(data_.Time->Points), 0);
         // A span open at one end (--since alone) is marked up to the days seen.
         if (frame.Marked) {
-            const TDayRange marked{std::max(frame.Marked->First, frame.DaysSeen->First),
-                                   std::min(frame.Marked->Last, frame.DaysSeen->Last)};
+            const TDaySpan marked{std::max(frame.Marked->First, frame.DaysSeen->First),
+                                  std::min(frame.Marked->Last, frame.DaysSeen->Last)};
             if (marked.First <= marked.Last) data_.Marked = marked;
         }
     }

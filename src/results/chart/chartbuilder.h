@@ -23,8 +23,8 @@ namespace velliqor {
 // load saw, whatever entries are counted, and the span in force is marked;
 // each engine row's hits go to its own pages.
 struct TChartFrame {
-    std::optional<TDayRange> DaysSeen;
-    std::optional<TDayRange> Marked;
+    std::optional<TDaySpan> DaysSeen;
+    std::optional<TDaySpan> Marked;
     std::vector<std::int32_t> PageSizes;  // by engine row of the table (EnginePageSizes)
 };
 

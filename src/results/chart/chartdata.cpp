@@ -1,6 +1,6 @@
 #include "chartdata.h"
 
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 #include "results/text/numbertext.h"
 
 #include "engine/referrers/searchengines.h"
@@ -22,7 +22,7 @@ std::int32_t MonthNumber(TDay day)
     return date.Year * 12 + static_cast<std::int32_t>(date.Month) - 1;
 }
 
-TTimeAxis AxisOf(TDayRange span, TPeriod period)
+TTimeAxis AxisOf(TDaySpan span, TPeriod period)
 {
     // Unbounded while the last point is sought.
     TTimeAxis axis{period, PeriodOf(span.First, period).First, std::numeric_limits<std::int32_t>::max()};
@@ -79,7 +79,7 @@ std::int32_t TTimeAxis::PointOf(TDay day) const
     return point < Points ? point : -1;
 }
 
-TDayRange TTimeAxis::PeriodAt(std::int32_t point) const
+TDaySpan TTimeAxis::PeriodAt(std::int32_t point) const
 {
     switch (Period) {
     case TPeriod::Day:
@@ -94,7 +94,7 @@ TDayRange TTimeAxis::PeriodAt(std::int32_t point) const
     return PeriodOf(DayOf(month / 12, static_cast<unsigned>(month % 12 + 1), 1), TPeriod::Month);
 }
 
-TTimeAxis TimeAxisFor(TDayRange span)
+TTimeAxis TimeAxisFor(TDaySpan span)
 {
     for (const TPeriod period : {TPeriod::Day, TPeriod::Week}) {
         const TTimeAxis axis = AxisOf(span, period);
@@ -170,7 +170,7 @@ QString RankBarText(const TChartData& data, std::size_t series, int bin, const Q
 QString TimePointText(const TChartData& data, std::int32_t point, const QLocale& locale)
 {
     if (!data.Time || point < 0 || point >= data.Time->Points) return {};
-    return FormatDayRange(data.Time->PeriodAt(point)) + QStringLiteral(": ") +
+    return FormatDaySpan(data.Time->PeriodAt(point)) + QStringLiteral(": ") +
            HitsText(data.TimeHits[static_cast<std::size_t>(point)], locale);
 }
 

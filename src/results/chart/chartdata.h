@@ -37,12 +37,12 @@ struct TTimeAxis {
 
     // The point whose period holds `day`, or -1 outside the axis.
     std::int32_t PointOf(TDay day) const;
-    TDayRange PeriodAt(std::int32_t point) const;
+    TDaySpan PeriodAt(std::int32_t point) const;
 };
 // The finest of day, week and month that gives at most 200 points, so a
 // span of 20 days to 16 years gets 20 to 200 points; a shorter span one a
 // day, a longer one one a month.
-TTimeAxis TimeAxisFor(TDayRange span);
+TTimeAxis TimeAxisFor(TDaySpan span);
 
 struct TRankSeries {
     std::int32_t Engine = -1;  // the engine row; -1: the hits of every engine
@@ -63,7 +63,7 @@ struct TChartData {
     // None when no line of the load had a date: the time chart is left out.
     std::optional<TTimeAxis> Time;
     std::vector<std::int64_t> TimeHits;  // by point of Time
-    std::optional<TDayRange> Marked;     // the span of days in force, within the axis
+    std::optional<TDaySpan> Marked;      // the span of days in force, within the axis
     // The results on a page, by engine row of the table counted.
     std::vector<std::int32_t> PageSizes;
 };

@@ -9,7 +9,7 @@ void TViewState::Rebuild(TVisibleList& list, const TRanges& ranges, const QLocal
     RebuildVisibleList(list, ranges, Filters, HideSingleWords, Order, locale);
 }
 
-void TViewState::Rebuild(TVisibleList& list, const TRanges& whole, const std::optional<TDayRange>& days, TRanges& part,
+void TViewState::Rebuild(TVisibleList& list, const TRanges& whole, const std::optional<TDaySpan>& days, TRanges& part,
                          const QLocale& locale) const
 {
     list.Clear();

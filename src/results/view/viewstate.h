@@ -43,7 +43,7 @@ struct TViewState {
     // (TRanges::FillFromDays) and the list made from it. With no span, over
     // `whole`, and `part` is emptied. The list then points into `part`, and
     // `part` into `whole`: clear the list before either changes.
-    void Rebuild(TVisibleList& list, const TRanges& whole, const std::optional<TDayRange>& days, TRanges& part,
+    void Rebuild(TVisibleList& list, const TRanges& whole, const std::optional<TDaySpan>& days, TRanges& part,
                  const QLocale& locale = QLocale::system()) const;
 
     // A sort command: Order := order, then the list is sorted by it (even by

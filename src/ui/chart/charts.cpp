@@ -1,6 +1,6 @@
 #include "charts.h"
 
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -134,7 +134,7 @@ std::unique_ptr<QChart> MakeTimeChart(const TChartData& data, const QPalette& pa
         }
         band->setUpperSeries(upper);
         band->setLowerSeries(lower);
-        band->setName(FormatDayRange(*data.Marked));
+        band->setName(FormatDaySpan(*data.Marked));
         QColor shade = palette.color(QPalette::Highlight);
         shade.setAlpha(60);
         band->setBrush(shade);

@@ -1,6 +1,6 @@
 #include "ui/daterange/daterangeform.h"
 
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 #include "ui/common/messageboxes.h"
 #include "ui/daterange/datefield.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The days as FormatDay writes them.
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-void PrepareDateEdit(QDateEdit& edit, TDayRange seen, TDay day)
+void PrepareDateEdit(QDateEdit& edit, TDaySpan seen, TDay day)
 {
     edit.setDisplayFormat(kDateFormat);
     edit.setCalendarPopup(true);
@@ -27,7 +27,7 @@ void PrepareDateEdit(QDateEdit& edit, TDayRange seen, TDay day)
 
 }  // namespace
 
-TDateRangeForm::TDateRangeForm(QWidget* owner, TDayRange seen, const std::optional<TDayRange>& shown)
+TDateRangeForm::TDateRangeForm(QWidget* owner, TDaySpan seen, const std::optional<TDaySpan>& shown)
     : QDialog(owner),
       FromLabel(new QLabel(QStringLiteral("&From"), this)),
       FromEdit(new TDateField(this)),
@@ -47,7 +47,7 @@ TDateRangeForm::TDateRangeForm(QWidget* owner, TDayRange seen, const std::option
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
-    const TDayRange start = shown.value_or(seen);
+    const TDaySpan start = shown.value_or(seen);
     PrepareDateEdit(*FromEdit, seen, start.First);
     PrepareDateEdit(*ToEdit, seen, start.Last);
     FromLabel->setBuddy(FromEdit);
@@ -85,16 +85,16 @@ TDateRangeForm::TDateRangeForm(QWidget* owner, TDayRange seen, const std::option
     FromEdit->setFocus();
 }
 
-std::optional<TDayRange> TDateRangeForm::Range() const
+std::optional<TDaySpan> TDateRangeForm::Range() const
 {
     if (allDates_) return std::nullopt;
-    return TDayRange{DayOfDate(FromEdit->date()), DayOfDate(ToEdit->date())};
+    return TDaySpan{DayOfDate(FromEdit->date()), DayOfDate(ToEdit->date())};
 }
 
 void TDateRangeForm::done(int result)
 {
     if (result == QDialog::Accepted && !allDates_ && FromEdit->date() > ToEdit->date()) {
-        ShowMessage(this, QString::fromLatin1(kDayRangeReversedMessage));
+        ShowMessage(this, QString::fromLatin1(kDaySpanReversedMessage));
         FromEdit->setFocus();
         return;
     }

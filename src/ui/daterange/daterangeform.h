@@ -21,10 +21,10 @@ class TDateRangeForm : public QDialog {
 public:
     // The fields take the days of `seen` and start at `shown`, the span in
     // force, or at all of `seen` when there is none.
-    TDateRangeForm(QWidget* owner, TDayRange seen, const std::optional<TDayRange>& shown);
+    TDateRangeForm(QWidget* owner, TDaySpan seen, const std::optional<TDaySpan>& shown);
 
     // After OK the days in the fields; after All dates none.
-    std::optional<TDayRange> Range() const;
+    std::optional<TDaySpan> Range() const;
 
     // OK refuses a From date after the To date with the plain message box
     // and keeps the dialog open.

@@ -4,7 +4,7 @@
 
 #include "resultsmodel.h"
 
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 #include "results/view/find.h"
 #include "settings/warning.h"
 #include "storedview/storedengines.h"
@@ -74,27 +74,27 @@ void TMainForm::EnginesActionExecute()
 
 void TMainForm::DateRangeActionExecute()
 {
-    const std::optional<TDayRange> seen = Loading() ? std::nullopt : ranges_.DaysSeen();
+    const std::optional<TDaySpan> seen = Loading() ? std::nullopt : ranges_.DaysSeen();
     if (!seen) return;
-    TDateRangeForm form(this, *seen, dayRange_);
-    if (form.exec() != QDialog::Accepted || form.Range() == dayRange_) return;
-    ShowDayRange(form.Range());
+    TDateRangeForm form(this, *seen, daySpan_);
+    if (form.exec() != QDialog::Accepted || form.Range() == daySpan_) return;
+    ShowDaySpan(form.Range());
 }
 
-void TMainForm::ShowDayRange(const std::optional<TDayRange>& range)
+void TMainForm::ShowDaySpan(const std::optional<TDaySpan>& span)
 {
     // The span's own table: nothing of the old selection applies to it.
-    Model()->Reset([&] { view_.Rebuild(visibleList_, ranges_, range, dayPart_); });
-    dayRange_ = range;
-    ShowDayRangeText();
+    Model()->Reset([&] { view_.Rebuild(visibleList_, ranges_, span, dayPart_); });
+    daySpan_ = span;
+    ShowDaySpanText();
     UpdateActions();
 }
 
-void TMainForm::ShowDayRangeText()
+void TMainForm::ShowDaySpanText()
 {
-    setWindowTitle(TitleWithDayRange(loadedTitle_, dayRange_));
-    dayRangeLabel_->setText(DayRangeStatus(dayRange_));
-    dayRangeLabel_->setVisible(dayRange_.has_value());
+    setWindowTitle(TitleWithDaySpan(loadedTitle_, daySpan_));
+    daySpanLabel_->setText(DaySpanStatus(daySpan_));
+    daySpanLabel_->setVisible(daySpan_.has_value());
 }
 
 void TMainForm::AboutActionExecute()

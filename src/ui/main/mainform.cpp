@@ -264,15 +264,15 @@ void TMainForm::CreateStatusBar()
     bar->addWidget(statusLabel_, 1);
     // Beside the load's text and never hidden by a command's hint: the list
     // holds only those days' hits.
-    dayRangeLabel_ = new QLabel(bar);
-    dayRangeLabel_->setObjectName(QStringLiteral("DayRangePanel"));
-    dayRangeLabel_->hide();
-    bar->addPermanentWidget(dayRangeLabel_, 0);
+    daySpanLabel_ = new QLabel(bar);
+    daySpanLabel_->setObjectName(QStringLiteral("DaySpanPanel"));
+    daySpanLabel_->hide();
+    bar->addPermanentWidget(daySpanLabel_, 0);
 }
 
 QString TMainForm::StatusText() const { return statusLabel_->text(); }
 
-QString TMainForm::DayRangeText() const { return dayRangeLabel_->text(); }
+QString TMainForm::DaySpanText() const { return daySpanLabel_->text(); }
 
 void TMainForm::LoadSettings()
 {
@@ -492,7 +492,7 @@ std::optional<TChartFrame> TMainForm::ChartFrame() const
 {
     // The table is the load's until it ends.
     if (Loading()) return std::nullopt;
-    return TChartFrame{ranges_.DaysSeen(), dayRange_, EnginePageSizes(ranges_, loads_->Options().Engines.Rows())};
+    return TChartFrame{ranges_.DaysSeen(), daySpan_, EnginePageSizes(ranges_, loads_->Options().Engines.Rows())};
 }
 
 void TMainForm::CopyActionExecute()
@@ -523,6 +523,6 @@ void TMainForm::EveryPositionActionExecute()
     if (!Loading()) resultsPane_->SelectEveryPosition();
 }
 
-void TMainForm::RebuildVisibleList() { resultsPane_->RebuildVisibleList(dayRange_ ? dayPart_ : ranges_); }
+void TMainForm::RebuildVisibleList() { resultsPane_->RebuildVisibleList(daySpan_ ? dayPart_ : ranges_); }
 
 }  // namespace velliqor

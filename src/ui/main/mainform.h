@@ -73,9 +73,9 @@ public:
     const TVisibleList& VisibleList() const { return visibleList_; }
     const TViewState& View() const { return view_; }
     // The span of days the list shows; none: every hit, dated or not.
-    const std::optional<TDayRange>& DayRange() const { return dayRange_; }
+    const std::optional<TDaySpan>& DaySpan() const { return daySpan_; }
     // The status bar's note of that span; empty without one.
-    QString DayRangeText() const;
+    QString DaySpanText() const;
     bool TabDelimited() const { return tabDelimited_; }
     // From the start of a load until the window has taken its result; every
     // command that reads or changes the table is off meanwhile.
@@ -150,9 +150,9 @@ private:
     void DateRangeActionExecute();
     // Rebuilds the list over the hits of those days (none: all of them) and
     // shows the span in the title and the status bar.
-    void ShowDayRange(const std::optional<TDayRange>& range);
+    void ShowDaySpan(const std::optional<TDaySpan>& span);
     // Title and status bar as the span in force has them.
-    void ShowDayRangeText();
+    void ShowDaySpanText();
     void AboutActionExecute();
     void ChartActionExecute();
     void SaveChartActionExecute();
@@ -171,7 +171,7 @@ private:
     // The hits of the span in force, drawn from ranges_; empty without one.
     // A load clears it first.
     TRanges dayPart_;
-    std::optional<TDayRange> dayRange_;  // not stored: every load shows all dates
+    std::optional<TDaySpan> daySpan_;  // not stored: every load shows all dates
     TViewState view_;
     TVisibleList visibleList_;
     // The loads of ranges_: a running one holds it until FinishLoad takes it
@@ -209,7 +209,7 @@ private:
     TResultsPane* resultsPane_ = nullptr;
     TProgressWidget* progressPanel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
-    QLabel* dayRangeLabel_ = nullptr;
+    QLabel* daySpanLabel_ = nullptr;
 };
 
 }  // namespace velliqor

@@ -60,13 +60,13 @@ void TMainForm::StartLoad(const QStringList& files)
     // refer into it go first; a new load shows all dates.
     Model()->Reset([this] { visibleList_.Clear(); });
     dayPart_.Clear();
-    dayRange_.reset();
+    daySpan_.reset();
     loads_->Start(files, view_);
 
     loadingTitle_ = TitleWithFiles(title_, loads_->LoadingFiles());
     if (std::string folder = LastFileFolder(FileSetOf(loads_->LoadingFiles())); !folder.empty())
         lastFolder_ = std::move(folder);
-    ShowDayRangeText();
+    ShowDaySpanText();
     setWindowTitle(loadingTitle_);
     progressPanel_->ShowProgress(-1);
     UpdateActions();
@@ -129,7 +129,7 @@ void TMainForm::FinishLoad()
                 WithLinesWithoutDate(summary, outcome.Result->LinesWithoutDate, QLocale()), outcome.Warnings));
         }
     }
-    ShowDayRangeText();
+    ShowDaySpanText();
     UpdateActions();
     if (!outcome.Error.isEmpty()) ShowError(this, outcome.Error);
     if (closePending_) {

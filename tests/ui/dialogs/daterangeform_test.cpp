@@ -1,5 +1,5 @@
 #include "dialogtesting.h"
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 #include "ui/daterange/daterangeform.h"
 
 #include <QDateEdit>
@@ -15,7 +15,7 @@ namespace {
 
 const TDay kMarch1 = DayOf(2024, 3, 1);
 const TDay kMarch31 = DayOf(2024, 3, 31);
-const TDayRange kMarch{kMarch1, kMarch31};
+const TDaySpan kMarch{kMarch1, kMarch31};
 
 QDateEdit* FromOf(QDialog& form) { return form.findChild<QDateEdit*>(QStringLiteral("FromEdit")); }
 QDateEdit* ToOf(QDialog& form) { return form.findChild<QDateEdit*>(QStringLiteral("ToEdit")); }
@@ -55,7 +55,7 @@ private slots:
             QCOMPARE(FromOf(form)->date(), QDate(2024, 3, 1));
             QCOMPARE(ToOf(form)->date(), QDate(2024, 3, 31));
         }
-        TDateRangeForm form(nullptr, kMarch, TDayRange{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
+        TDateRangeForm form(nullptr, kMarch, TDaySpan{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
         QCOMPARE(FromOf(form)->date(), QDate(2024, 3, 5));
         QCOMPARE(ToOf(form)->date(), QDate(2024, 3, 9));
     }
@@ -81,7 +81,7 @@ private slots:
         ButtonOf(form, "OKButton")->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(!unexpected.Answered());
-        QCOMPARE(form.Range(), (std::optional<TDayRange>{{DayOfDate(from), DayOfDate(to)}}));
+        QCOMPARE(form.Range(), (std::optional<TDaySpan>{{DayOfDate(from), DayOfDate(to)}}));
     }
 
     void FromAfterToIsRefused()
@@ -95,7 +95,7 @@ private slots:
         TModalAnswer answer(&form, BoxAnswer(QStringLiteral("OK"), &seen));
         ButtonOf(form, "OKButton")->click();
         QVERIFY(answer.Answered());
-        QCOMPARE(seen.Text, QString::fromLatin1(kDayRangeReversedMessage));
+        QCOMPARE(seen.Text, QString::fromLatin1(kDaySpanReversedMessage));
         QCOMPARE(seen.Title, QStringLiteral("Velliqor"));
         QCOMPARE(seen.Icon, int(QMessageBox::NoIcon));
         QVERIFY(form.isVisible());
@@ -104,13 +104,13 @@ private slots:
         ToOf(form)->setDate(QDate(2024, 3, 10));
         ButtonOf(form, "OKButton")->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.Range(), (std::optional<TDayRange>{{DayOf(2024, 3, 10), DayOf(2024, 3, 10)}}));
+        QCOMPARE(form.Range(), (std::optional<TDaySpan>{{DayOf(2024, 3, 10), DayOf(2024, 3, 10)}}));
     }
 
     // One click, whatever the fields hold, a reversed span included.
     void AllDatesClosesWithNoSpan()
     {
-        TDateRangeForm form(nullptr, kMarch, TDayRange{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
+        TDateRangeForm form(nullptr, kMarch, TDaySpan{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
         form.show();
         FromOf(form)->setDate(QDate(2024, 3, 20));
         TModalAnswer unexpected(&form, BoxAnswer(QStringLiteral("OK"), nullptr));
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, result);
         QFETCH(bool, allDates);
-        TDateRangeForm form(nullptr, kMarch, TDayRange{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
+        TDateRangeForm form(nullptr, kMarch, TDaySpan{DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QPushButton* focused = ButtonOf(form, button.toLatin1().constData());
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), result);
         if (result != QDialog::Accepted) return;
-        const std::optional<TDayRange> shown{{DayOf(2024, 3, 5), DayOf(2024, 3, 9)}};
+        const std::optional<TDaySpan> shown{{DayOf(2024, 3, 5), DayOf(2024, 3, 9)}};
         QCOMPARE(form.Range(), allDates ? std::nullopt : shown);
     }
 

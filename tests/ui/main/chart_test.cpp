@@ -369,7 +369,7 @@ private slots:
         TChartData data;
         data.Time = TimeAxisFor({DayOf(2024, 1, 1), DayOf(2024, 4, 30)});
         data.TimeHits.assign(static_cast<std::size_t>(data.Time->Points), 40);
-        data.Marked = TDayRange{DayOf(2024, 2, 1), DayOf(2024, 2, 20)};
+        data.Marked = TDaySpan{DayOf(2024, 2, 1), DayOf(2024, 2, 20)};
         for (const char* name : {"Google", "Bing", "DuckDuckGo", "Shop"}) {
             TRankSeries series{0, QString::fromLatin1(name), {}, 10};
             series.Hits.fill(250);
@@ -455,7 +455,7 @@ private slots:
         TChartData data;
         data.Time = TimeAxisFor({DayOf(2024, 3, 1), DayOf(2024, 3, 10)});
         data.TimeHits.assign(10, 2);
-        data.Marked = TDayRange{DayOf(2024, 3, 3), DayOf(2024, 3, 5)};
+        data.Marked = TDaySpan{DayOf(2024, 3, 3), DayOf(2024, 3, 5)};
         auto pane = std::make_unique<TChartPane>();
         pane->resize(800, 300);
         pane->show();

@@ -7,7 +7,7 @@
 #include "ui/main/resultsmodel.h"
 
 #include "engine/testfiles.h"
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 #include "ui/about/version.h"
 
 #include <QAction>
@@ -62,7 +62,7 @@ std::vector<TDayLines> SpreadLog()
 }
 
 // The log of those days within `range`, with a line without a date when asked.
-std::string LogOf(const std::vector<TDayLines>& days, TDayRange range, bool undated)
+std::string LogOf(const std::vector<TDayLines>& days, TDaySpan range, bool undated)
 {
     std::string bytes = undated ? UndatedSearch("socks&start=50") : std::string();
     for (const TDayLines& day : days)
@@ -131,7 +131,7 @@ private:
         QVERIFY(seen);
     }
 
-    static void ChooseDays(TMainForm& form, TDayRange range)
+    static void ChooseDays(TMainForm& form, TDaySpan range)
     {
         RunDateRange(
             form,
@@ -161,7 +161,7 @@ private slots:
     {
         QFETCH(int, first);
         QFETCH(int, last);
-        const TDayRange range{first, last};
+        const TDaySpan range{first, last};
         const std::vector<TDayLines> days = SpreadLog();
         auto form = LoadedForm(WriteLog("access.log", LogOf(days, kAllDays, true)));
         auto alone = LoadedForm(WriteLog("span.log", LogOf(days, range, false)));
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(wholeRows.size(), 5);  // four phrases of dated lines and the undated one
 
         ChooseDays(*form, range);
-        QCOMPARE(form->DayRange(), std::optional<TDayRange>(range));
+        QCOMPARE(form->DaySpan(), std::optional<TDaySpan>(range));
         QVERIFY(!Rows(*alone).isEmpty());
         QCOMPARE(Rows(*form), Rows(*alone));
         QVERIFY(Rows(*form) != wholeRows);  // the undated line is in no span
@@ -180,7 +180,7 @@ private slots:
             alone->Action(command)->trigger();
             QCOMPARE(Rows(*form), Rows(*alone));
         }
-        QCOMPARE(form->DayRange(), std::optional<TDayRange>(range));
+        QCOMPARE(form->DaySpan(), std::optional<TDaySpan>(range));
     }
 
     // The dialog starts at the days the load saw, then at the span in force;
@@ -194,7 +194,7 @@ private slots:
         const QString summary = form->StatusText();
         QVERIFY2(summary.endsWith(QStringLiteral("; 1 line without a date")), qPrintable(summary));
         QCOMPARE(form->windowTitle(), kTitle);
-        auto* panel = form->findChild<QLabel*>(QStringLiteral("DayRangePanel"));
+        auto* panel = form->findChild<QLabel*>(QStringLiteral("DaySpanPanel"));
         QVERIFY(panel);
         QVERIFY(!panel->isVisible());
 
@@ -204,11 +204,11 @@ private slots:
             *form, [](TDateRangeForm& dialog) { dialog.reject(); }, &from, &to);
         QCOMPARE(from, QDate(2024, 3, 1));
         QCOMPARE(to, QDate(2024, 3, 9));
-        QCOMPARE(form->DayRange(), std::nullopt);
+        QCOMPARE(form->DaySpan(), std::nullopt);
 
         ChooseDays(*form, {DayOf(2024, 3, 5), DayOf(2024, 3, 9)});
         QCOMPARE(form->windowTitle(), kTitle + QStringLiteral(" - 2024-03-05 to 2024-03-09"));
-        QCOMPARE(form->DayRangeText(), QStringLiteral("Dates: 2024-03-05 to 2024-03-09"));
+        QCOMPARE(form->DaySpanText(), QStringLiteral("Dates: 2024-03-05 to 2024-03-09"));
         QVERIFY(panel->isVisible());
         QCOMPARE(form->StatusText(), summary);
 
@@ -217,7 +217,7 @@ private slots:
             &from, &to);
         QCOMPARE(from, QDate(2024, 3, 5));
         QCOMPARE(to, QDate(2024, 3, 9));
-        QCOMPARE(form->DayRange(), std::nullopt);
+        QCOMPARE(form->DaySpan(), std::nullopt);
         QCOMPARE(Rows(*form), wholeRows);
         QCOMPARE(form->windowTitle(), kTitle);
         QVERIFY(!panel->isVisible());
@@ -234,10 +234,10 @@ private slots:
 
         form->Action(TMainAction::Reload)->trigger();
         QVERIFY(RunEventsUntil([&] { return !form->Loading(); }));
-        QCOMPARE(form->DayRange(), std::nullopt);
+        QCOMPARE(form->DaySpan(), std::nullopt);
         QCOMPARE(Rows(*form), wholeRows);
         QCOMPARE(form->windowTitle(), kTitle);
-        QCOMPARE(form->DayRangeText(), QString());
+        QCOMPARE(form->DaySpanText(), QString());
         // Today's summary, with no word of dates when every line had one.
         QVERIFY2(!form->StatusText().contains(QStringLiteral("date")), qPrintable(form->StatusText()));
     }

@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
     edit.hide();
 
     TDateRangeForm dateRange(&window, {DayOf(2024, 3, 1), DayOf(2024, 3, 31)},
-                             TDayRange{DayOf(2024, 3, 4), DayOf(2024, 3, 17)});
+                             TDaySpan{DayOf(2024, 3, 4), DayOf(2024, 3, 17)});
     ok = Save(dateRange, folder.filePath("date-range-dialog.png")) && ok;
     dateRange.hide();
 

@@ -12,7 +12,7 @@
 
 namespace velliqor {
 
-inline constexpr char kDayRangeReversedMessage[] = "Please choose a From date on or before the To date";
+inline constexpr char kDaySpanReversedMessage[] = "Please choose a From date on or before the To date";
 
 // The date of a day and back: DayOfDate(DateOfDay(day)) == day for every day.
 QDate DateOfDay(TDay day);
@@ -20,14 +20,14 @@ QDate DateOfDay(TDay day);
 TDay DayOfDate(const QDate& date);
 
 // "2024-03-01 to 2024-03-31"; a span of one day is that day alone.
-QString FormatDayRange(TDayRange range);
+QString FormatDaySpan(TDaySpan span);
 
 // The window's title with the span after it ("Velliqor 0.1.0 - 2024-03-01 to
 // 2024-03-31"); without a span the title as it is.
-QString TitleWithDayRange(const QString& title, const std::optional<TDayRange>& range);
+QString TitleWithDaySpan(const QString& title, const std::optional<TDaySpan>& span);
 
 // The status bar's note of the span ("Dates: 2024-03-01 to 2024-03-31");
 // empty without one.
-QString DayRangeStatus(const std::optional<TDayRange>& range);
+QString DaySpanStatus(const std::optional<TDaySpan>& span);
 
 }  // namespace velliqor

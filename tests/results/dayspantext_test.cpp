@@ -1,4 +1,4 @@
-#include "results/text/dayrangetext.h"
+#include "results/text/dayspantext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +22,21 @@ TEST(DateOfDay, MatchesTheCalendarDayBothWays)
     }
 }
 
-TEST(FormatDayRange, NamesBothEndsOrTheOneDay)
+TEST(FormatDaySpan, NamesBothEndsOrTheOneDay)
 {
     const TDay march1 = DayOf(2024, 3, 1);
-    EXPECT_EQ(FormatDayRange({march1, DayOf(2024, 3, 31)}), QStringLiteral("2024-03-01 to 2024-03-31"));
-    EXPECT_EQ(FormatDayRange({march1, march1}), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(FormatDaySpan({march1, DayOf(2024, 3, 31)}), QStringLiteral("2024-03-01 to 2024-03-31"));
+    EXPECT_EQ(FormatDaySpan({march1, march1}), QStringLiteral("2024-03-01"));
 }
 
-TEST(DayRangeTexts, ShowTheSpanInForceAndNothingWithoutOne)
+TEST(DaySpanTexts, ShowTheSpanInForceAndNothingWithoutOne)
 {
     const QString title = QStringLiteral("Velliqor 0.1.0");
-    const TDayRange range{DayOf(2023, 12, 30), DayOf(2024, 1, 2)};
-    EXPECT_EQ(TitleWithDayRange(title, range), QStringLiteral("Velliqor 0.1.0 - 2023-12-30 to 2024-01-02"));
-    EXPECT_EQ(TitleWithDayRange(title, std::nullopt), title);
-    EXPECT_EQ(DayRangeStatus(range), QStringLiteral("Dates: 2023-12-30 to 2024-01-02"));
-    EXPECT_EQ(DayRangeStatus(std::nullopt), QString());
+    const TDaySpan span{DayOf(2023, 12, 30), DayOf(2024, 1, 2)};
+    EXPECT_EQ(TitleWithDaySpan(title, span), QStringLiteral("Velliqor 0.1.0 - 2023-12-30 to 2024-01-02"));
+    EXPECT_EQ(TitleWithDaySpan(title, std::nullopt), title);
+    EXPECT_EQ(DaySpanStatus(span), QStringLiteral("Dates: 2023-12-30 to 2024-01-02"));
+    EXPECT_EQ(DaySpanStatus(std::nullopt), QString());
 }
 
 }  // namespace

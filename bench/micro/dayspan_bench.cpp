@@ -61,11 +61,11 @@ const TRanges& YearOfMillionEntries()
     return *ranges;
 }
 
-void BM_DayRangeRebuild_1M(benchmark::State& state)
+void BM_DaySpanRebuild_1M(benchmark::State& state)
 {
     const TRanges& whole = YearOfMillionEntries();
     const auto days = static_cast<TDay>(state.range(0));
-    const TDayRange range{kFirstDay + 100, kFirstDay + 100 + days - 1};
+    const TDaySpan range{kFirstDay + 100, kFirstDay + 100 + days - 1};
     const TViewState view;
     TVisibleList list;
     TRanges part;
@@ -114,5 +114,5 @@ void BM_ChartWholeList_1M(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ChartWholeList_1M)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DayRangeRebuild_1M)->ArgName("days")->Arg(1)->Arg(31)->Arg(366)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaySpanRebuild_1M)->ArgName("days")->Arg(1)->Arg(31)->Arg(366)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByPeriod_1M)->ArgName("period")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-#include "rangefeed.h"
+#include "chunkfeed.h"
 
 #include "engine/scan/linesplitter.h"
 #include "engine/scan/textsearch.h"
@@ -22,7 +22,7 @@ bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
 
 }  // namespace
 
-TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength,
+TChunkFeed::TChunkFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength,
                        const TSearchEngines& engines, unsigned threads, bool readDays)
     : file_(file),
       origin_(file.Position()),
@@ -38,7 +38,7 @@ TRangeFeed::TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
     for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
-TRangeFeed::~TRangeFeed()
+TChunkFeed::~TChunkFeed()
 {
     {
         std::lock_guard lock(mutex_);
@@ -49,10 +49,10 @@ TRangeFeed::~TRangeFeed()
     for (std::thread& worker : workers_) worker.join();
 }
 
-const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
+const TLineBatch* TChunkFeed::TryNext(std::chrono::milliseconds wait)
 {
     std::unique_lock lock(mutex_);
-    if (taken_ > lastChunk_) throw std::logic_error("TRangeFeed::TryNext after the last batch");
+    if (taken_ > lastChunk_) throw std::logic_error("TChunkFeed::TryNext after the last batch");
     TSlot& slot = slots_[taken_ % slots_.size()];
     if (!batchReady_.wait_for(lock, wait, [&] { return slot.ready; })) return nullptr;
     slot.ready = false;
@@ -69,7 +69,7 @@ const TLineBatch* TRangeFeed::TryNext(std::chrono::milliseconds wait)
     return &slot.batch;
 }
 
-void TRangeFeed::Work()
+void TChunkFeed::Work()
 {
     std::vector<char> buffer(kLookBack + chunkSize_ + kLookAhead);
     for (;;) {
@@ -118,7 +118,7 @@ void TRangeFeed::Work()
 // Whether a line starts at the first text byte at or after `at`: the bytes
 // before it, back to the last text byte, hold a line break, or the data
 // begins there. Read back in large steps: the blanks may run for gigabytes.
-bool TRangeFeed::StartsBetweenLines(std::int64_t at) const
+bool TChunkFeed::StartsBetweenLines(std::int64_t at) const
 {
     std::vector<char> before(kReadBackStep);
     while (at > origin_) {
@@ -130,7 +130,7 @@ bool TRangeFeed::StartsBetweenLines(std::int64_t at) const
     return true;
 }
 
-void TRangeFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot& slot) const
+void TChunkFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot& slot) const
 {
     const std::int64_t begin = origin_ + static_cast<std::int64_t>(number * chunkSize_);
     const auto back = static_cast<std::size_t>(std::min<std::int64_t>(kLookBack, begin - origin_));

@@ -2,7 +2,7 @@
 // same lines in the same order, and count the same, as one reader that sees
 // the whole file at once.
 
-#include "engine/load/rangefeed.h"
+#include "engine/load/chunkfeed.h"
 #include "engine/referrers/extract.h"
 #include "engine/scan/linesplitter.h"
 #include "testfiles.h"
@@ -68,7 +68,7 @@ TCut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLin
               std::vector<std::int64_t>* positions = nullptr)
 {
     TFileStream file(path);
-    TRangeFeed feed(file, chunkSize, maxLineLength, DefaultSearchEngines(), threads);
+    TChunkFeed feed(file, chunkSize, maxLineLength, DefaultSearchEngines(), threads);
     TCut cut;
     for (;;) {
         const TLineBatch* batch = feed.TryNext(10s);
@@ -86,7 +86,7 @@ TCut InRanges(const std::string& path, std::size_t chunkSize, std::size_t maxLin
     return cut;
 }
 
-TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
+TEST(ChunkFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
 {
     std::string many;
     for (int i = 0; i < 200; ++i) {
@@ -137,7 +137,7 @@ TEST(RangeFeed, CutsTheSameLinesAsOneReaderAtEveryKindOfBoundary)
 // chunk, which starts inside it; and a break that ends one chunk makes the
 // next one begin with a line of its own. Chunks of 24 bytes: the address
 // takes the first 14 of a line.
-TEST(RangeFeed, SplitsExactlyAtTheChunkEdges)
+TEST(ChunkFeed, SplitsExactlyAtTheChunkEdges)
 {
     using Found = std::vector<std::pair<std::string, std::int32_t>>;
     const struct {
@@ -180,7 +180,7 @@ std::int64_t BytesReadByThisProcess()
 // A run of blanks (what a crash or a truncating rotation leaves) must be
 // read back once, not once for every chunk that lies in it: that grew with
 // the square of the run.
-TEST(RangeFeed, ReadsARunOfBlanksBackOnce)
+TEST(ChunkFeed, ReadsARunOfBlanksBackOnce)
 {
     if (BytesReadByThisProcess() < 0) GTEST_SKIP() << "/proc/self/io cannot be read here";
     for (const char blank : {'\0', ' ', '\t'}) {
@@ -196,13 +196,13 @@ TEST(RangeFeed, ReadsARunOfBlanksBackOnce)
     }
 }
 
-TEST(RangeFeed, ReadsFromWhereTheFileStands)
+TEST(ChunkFeed, ReadsFromWhereTheFileStands)
 {
     test::TTempFolder dir;
     const std::string path = dir.Write("log", WithAddresses("skip#me\n#a\n#b\n"));
     TFileStream file(path);
     file.SetPosition(static_cast<std::int64_t>(kAddress.size()) + 7);
-    TRangeFeed feed(file, 3, 1 << 20, DefaultSearchEngines(), 2);
+    TChunkFeed feed(file, 3, 1 << 20, DefaultSearchEngines(), 2);
     std::vector<std::string> phrases;
     for (const TLineBatch* batch = nullptr; !batch || !batch->Last;) {
         batch = feed.TryNext(10s);

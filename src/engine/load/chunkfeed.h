@@ -21,18 +21,18 @@
 
 namespace velliqor {
 
-class TRangeFeed final : public TLineSource {
+class TChunkFeed final : public TLineSource {
 public:
     // Reads `file` from its current position to its end in chunks of
     // `chunkSize` bytes on `threads` threads (at least one). A chunk owns the
     // lines that start in it and reads on past its end for the last one. The
     // lines wanted hold a host text of `engines`, which must outlive this
     // object; their days are read unless `readDays` is off.
-    TRangeFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, const TSearchEngines& engines,
+    TChunkFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, const TSearchEngines& engines,
                unsigned threads, bool readDays = true);
-    ~TRangeFeed() override;
-    TRangeFeed(const TRangeFeed&) = delete;
-    TRangeFeed& operator=(const TRangeFeed&) = delete;
+    ~TChunkFeed() override;
+    TChunkFeed(const TChunkFeed&) = delete;
+    TChunkFeed& operator=(const TChunkFeed&) = delete;
 
     const TLineBatch* TryNext(std::chrono::milliseconds wait) override;
 

@@ -109,7 +109,7 @@ void ExpectSameTable(const TRanges& part, const TRanges& loaded, const std::stri
         EXPECT_EQ(part.DaysOf(part.Get(i)), loaded.DaysOf(loaded.Get(i))) << what << ", row " << i;
 }
 
-TEST(DayRange, TableOfASpanIsALoadOfItsLines)
+TEST(DaySpan, TableOfASpanIsALoadOfItsLines)
 {
     const auto files = MakeFiles();
     TRanges whole;
@@ -120,9 +120,9 @@ TEST(DayRange, TableOfASpanIsALoadOfItsLines)
     }
     EXPECT_EQ(result.LinesWithoutDate, undated);
     EXPECT_GT(undated, 0);
-    EXPECT_EQ(whole.DaysSeen(), (TDayRange{DayOf(2024, 2, 20), DayOf(2024, 3, 30)}));
+    EXPECT_EQ(whole.DaysSeen(), (TDaySpan{DayOf(2024, 2, 20), DayOf(2024, 3, 30)}));
 
-    const TDayRange cases[] = {
+    const TDaySpan cases[] = {
         {DayOf(2024, 2, 20), DayOf(2024, 3, 30)},  // every dated line
         {DayOf(2024, 1, 1), DayOf(2024, 12, 31)},  // more than the load saw
         {DayOf(2024, 3, 1), DayOf(2024, 3, 1)},    // one day
@@ -131,27 +131,27 @@ TEST(DayRange, TableOfASpanIsALoadOfItsLines)
         {DayOf(2023, 1, 1), DayOf(2023, 12, 31)},  // none
     };
     TRanges part;
-    for (const TDayRange& range : cases) {
-        const std::string what = FormatDay(range.First) + ".." + FormatDay(range.Last);
-        part.FillFromDays(whole, range);
+    for (const TDaySpan& span : cases) {
+        const std::string what = FormatDay(span.First) + ".." + FormatDay(span.Last);
+        part.FillFromDays(whole, span);
         TRanges loaded;
-        LoadLines(files, loaded, [&](TDay day) { return day != kNoDay && range.Holds(day); });
+        LoadLines(files, loaded, [&](TDay day) { return day != kNoDay && span.Holds(day); });
         ExpectSameTable(part, loaded, what);
         // A span of a span is the span of the whole.
         TRanges inner;
-        inner.FillFromDays(part, {range.First + 2, range.Last - 2});
+        inner.FillFromDays(part, {span.First + 2, span.Last - 2});
         TRanges direct;
-        direct.FillFromDays(whole, {range.First + 2, range.Last - 2});
+        direct.FillFromDays(whole, {span.First + 2, span.Last - 2});
         EXPECT_EQ(Rows(inner), Rows(direct)) << what;
     }
 }
 
-TEST(DayRange, EachPeriodIsALoadOfItsLines)
+TEST(DaySpan, EachPeriodIsALoadOfItsLines)
 {
     const auto files = MakeFiles();
     TRanges whole;
     LoadLines(files, whole, [](TDay) { return true; });
-    const std::optional<TDayRange> withins[] = {std::nullopt, TDayRange{DayOf(2024, 2, 28), DayOf(2024, 3, 4)}};
+    const std::optional<TDaySpan> withins[] = {std::nullopt, TDaySpan{DayOf(2024, 2, 28), DayOf(2024, 3, 4)}};
     for (const TPeriod period : {TPeriod::Day, TPeriod::Week, TPeriod::Month, TPeriod::Year}) {
         for (const auto& within : withins) {
             const std::vector<TPeriodPart> parts = SplitByPeriod(whole, period, within);
@@ -173,7 +173,7 @@ TEST(DayRange, EachPeriodIsALoadOfItsLines)
                 ExpectSameTable(table, loaded, what);
             }
             // The parts hold every hit of a dated line.
-            const TDayRange seen = within ? *within : *whole.DaysSeen();
+            const TDaySpan seen = within ? *within : *whole.DaysSeen();
             TRanges all;
             all.FillFromDays(whole, seen);
             std::int64_t hits = 0;
@@ -189,7 +189,7 @@ TEST(DayRange, EachPeriodIsALoadOfItsLines)
     }
 }
 
-TEST(DayRange, DaysOfAnEntryAddUpOverSpellingsAndFiles)
+TEST(DaySpan, DaysOfAnEntryAddUpOverSpellingsAndFiles)
 {
     TRanges table;
     const TDay d = DayOf(2024, 3, 7);
@@ -207,18 +207,18 @@ TEST(DayRange, DaysOfAnEntryAddUpOverSpellingsAndFiles)
     EXPECT_EQ(table.Get(0).Hits, 6);
     EXPECT_EQ(table.HitsWithoutDay(), 1);
     EXPECT_EQ(table.DaysOf(table.Get(0)), (std::vector<TDayHits>{{d - 1, 1}, {d, 2}, {d + 1, 2}}));
-    EXPECT_EQ(table.DaysSeen(), (TDayRange{d - 1, d + 1}));
+    EXPECT_EQ(table.DaysSeen(), (TDaySpan{d - 1, d + 1}));
 
     // The first hit of a span names the entry as a load of it would.
     TRanges part;
     const struct {
-        TDayRange range;
+        TDaySpan span;
         std::string phrase;
         int hits;
     } cases[] = {
         {{d, d}, "red", 2}, {{d + 1, d + 1}, "Red", 2}, {{d - 1, d + 1}, "Red", 5}, {{d - 1, d - 1}, "red", 1}};
     for (const auto& c : cases) {
-        part.FillFromDays(table, c.range);
+        part.FillFromDays(table, c.span);
         ASSERT_EQ(part.Count(), 1);
         EXPECT_EQ(part.Get(0).Phrase, c.phrase);
         EXPECT_EQ(part.Get(0).Hits, c.hits);
@@ -230,7 +230,7 @@ TEST(DayRange, DaysOfAnEntryAddUpOverSpellingsAndFiles)
 // A run holds up to 32,767 hits and a table 65,535 different days: more
 // hits on a day go on in another run, a hit on a day beyond is refused and
 // not counted, never taken for a hit without a day.
-TEST(DayRange, ManyHitsOnADayAndManyDays)
+TEST(DaySpan, ManyHitsOnADayAndManyDays)
 {
     TRanges table;
     const TDay d = DayOf(1900, 1, 1);
@@ -242,7 +242,7 @@ TEST(DayRange, ManyHitsOnADayAndManyDays)
     table.StoreMaxima();
     EXPECT_EQ(table.HitsWithoutDay(), 0);
     EXPECT_EQ(table.Count(), 2);
-    EXPECT_EQ(table.DaysSeen(), (TDayRange{d, d + 65534}));
+    EXPECT_EQ(table.DaysSeen(), (TDaySpan{d, d + 65534}));
     std::int32_t index = -1;
     ASSERT_TRUE(table.Find("many", 1, index));
     EXPECT_EQ(table.DaysOf(table.Get(index)), (std::vector<TDayHits>{{d, 70000}}));
@@ -258,7 +258,7 @@ TEST(DayRange, ManyHitsOnADayAndManyDays)
 // A load that meets more different days than a table keeps fails, naming
 // the file where the day beyond came, whether logs or results files bring
 // the days.
-TEST(DayRange, ALoadOfMoreDaysThanATableKeepsFails)
+TEST(DaySpan, ALoadOfMoreDaysThanATableKeepsFails)
 {
     TTempFolder folder;
     const TDay d = DayOf(1840, 1, 1);
@@ -295,7 +295,7 @@ TEST(DayRange, ALoadOfMoreDaysThanATableKeepsFails)
             const TLoadResult result = LoadLogs(c.names, table, observer);
             EXPECT_EQ(c.failing, "");
             EXPECT_EQ(result.LinesWithoutDate, 0);
-            EXPECT_EQ(table.DaysSeen(), (TDayRange{d, d + 65534}));
+            EXPECT_EQ(table.DaysSeen(), (TDaySpan{d, d + 65534}));
         } catch (const ELoadError& e) {
             EXPECT_EQ(e.what(), "Cannot read file \"" + c.failing + "\": More than 65,535 different days");
             EXPECT_EQ(table.Count(), 0);
