@@ -73,5 +73,16 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/velliqor-report" --chart "$root/char
   fail "velliqor-report --chart failed"
 grep -q '<svg' "$root/chart.svg" 2>/dev/null || fail "velliqor-report --chart wrote no SVG"
 
+# The Dask driver is installed beside velliqor-report and runs that one, with
+# none on the PATH: its table is the report's.
+if [ -x "$usr/bin/velliqor-dask.py" ]; then
+  reported=$("$usr/bin/velliqor-report" "$log" 2> /dev/null) || fail "velliqor-report failed"
+  counted=$(env PATH=/nonexistent "$usr/bin/velliqor-dask.py" --workers 1 "$log" 2> /dev/null) ||
+    fail "velliqor-dask.py failed"
+  [ "$counted" = "$reported" ] || fail "velliqor-dask.py gave '$counted', velliqor-report '$reported'"
+else
+  fail "bin/velliqor-dask.py is not installed"
+fi
+
 [ "$failures" -eq 0 ] && echo "installed tree: all checks passed"
 exit $((failures > 0))
