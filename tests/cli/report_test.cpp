@@ -1,6 +1,7 @@
 // velliqor-report as a whole program: its output, summary and exit codes.
 
 #include "buildversion.h"
+#include "engine/golden.h"
 #include "engine/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -260,7 +261,7 @@ TEST(Report, WritesEachFormat)
     for (const auto& c : cases) {
         const TReportRun run = Report(c.options + " '" + fixtures + c.log + "'", dir);
         EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
-        EXPECT_EQ(run.out, ReadFile(fixtures + c.expected)) << c.options << " " << c.log;
+        EXPECT_EQ(run.out, velliqor::test::Golden(fixtures + c.expected, run.out)) << c.options << " " << c.log;
     }
 }
 
@@ -419,9 +420,8 @@ TEST(Report, WritesEachFormatToATerminal)
         {"json", "hostile.json"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReportOnTerminal(fixtures + "hostile.log", dir, {"--format", c.format}),
-                  ReadFile(fixtures + c.expected))
-            << c.format;
+        const std::string out = ReportOnTerminal(fixtures + "hostile.log", dir, {"--format", c.format});
+        EXPECT_EQ(out, velliqor::test::Golden(fixtures + c.expected, out)) << c.format;
     }
 }
 }  // namespace
@@ -507,6 +507,7 @@ std::vector<std::string> Counts(const std::string& report)
 
 const std::string kShop = "'Shop;shop.example/search;q=,query=;page=;page1;20'";
 const std::string kGoogleRow = "Google;google.;q=;start=;offset;10;on";
+const std::string kSiteShopRow = "Shop;shop.example/search;q=,query=;page=;page1;20;on;;site";
 
 // The rows --list-engines prints for `options`, one a line.
 std::vector<std::string> Listed(const std::string& options, const velliqor::test::TTempFolder& dir)
@@ -540,6 +541,8 @@ TEST(Report, EngineOptionsChooseTheRowsInForce)
         {"--engines none --engine " + kShop, {shopRow}},
         {"--engines google --engine " + kShop + " --engine 'Docs; docs.example/find ; s= ;;offset;1;off'",
          {kGoogleRow, shopRow, "Docs;docs.example/find;s=;;offset;1;off"}},
+        {"--engines none --engine '" + kSiteShopRow + "' --engine 'Blog;blog.example/;s=;/page/;page1;10;off; ;SITE'",
+         {kSiteShopRow, "Blog;blog.example/;s=;/page/;page1;10;off;;site"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Listed(c.options, dir), c.rows) << c.options;
 
@@ -563,7 +566,9 @@ TEST(Report, EngineOptionsChooseTheRowsInForce)
 TEST(Report, ListedRowsAreGivenBackAsTheyWere)
 {
     velliqor::test::TTempFolder dir;
-    const std::vector<std::string> rows = Listed("--engines bing,google --engine " + kShop, dir);
+    const std::vector<std::string> rows =
+        Listed("--engines bing,google --engine " + kShop + " --engine 'Site" + kSiteShopRow.substr(4) + "'", dir);
+    ASSERT_EQ(rows.size(), 4u);
     std::string options = "--engines none";
     for (const std::string& row : rows) options += " --engine '" + row + "'";
     EXPECT_EQ(Listed(options, dir), rows);
@@ -644,6 +649,40 @@ TEST(Report, CountsTheSitesOwnSearch)
     }
 }
 
+// A site's own search counts the clicks on its results alone, not what the
+// results page loads, asks its scripts for or pages to, and reads a results
+// address without a page key as the first page. As an engine row, the same
+// row counts every line, as it always did.
+TEST(Report, ASiteRowCountsClicksOnItsResults)
+{
+    velliqor::test::TTempFolder dir;
+    const auto line = [](const std::string& request, const std::string& referrer) {
+        return "10.0.0.9 - - [12/Dec/2026:10:18:00 +0000] \"" + request + " HTTP/1.1\" 200 512 \"" + referrer +
+               "\" \"Mozilla/5.0\"\n";
+    };
+    const std::string page3 = "https://shop.example/search?q=blue+hat&page=3";
+    const std::string scarf = "https://shop.example/search?query=red%20scarf";
+    const std::string log = dir.Write(
+        "shop.log", line("GET /product/77", page3) + line("GET /static/app.css?v=2", page3) +
+                        line("GET /img/HAT.JPG", page3) + line("GET /search?q=blue+hat&page=4", page3) +
+                        line("POST /cart/add", page3) + line("GET /product/12", scarf) +
+                        line("GET /api/stock?id=12", scarf) + line("GET /search?sort=price&query=red+scarf", scarf) +
+                        // A line without a request field counts as any line.
+                        "2026-12-12 10:18:00 10.0.0.9 GET /product/5 200 https://shop.example/search?q=wool+socks\n");
+    const struct {
+        std::string row;
+        std::vector<std::string> counts;
+    } cases[] = {
+        {kShop, {"blue hat 5 40", "red scarf 3 -1", "wool socks 1 -1"}},
+        {"'" + kSiteShopRow + "'", {"blue hat 1 40", "red scarf 1 0", "wool socks 1 0"}},
+    };
+    for (const auto& c : cases) {
+        const TReportRun run = Report("--engines none --engine " + c.row + " --sort phrase '" + log + "'", dir);
+        EXPECT_EQ(run.status, 0) << c.row << ": " << run.err;
+        EXPECT_EQ(Counts(run.out), c.counts) << c.row;
+    }
+}
+
 // The window's engines are read, as its view is, only when asked for; the
 // options replace them (--engines) or add to them (--engine).
 TEST(Report, StartsFromTheStoredEnginesWhenAsked)
@@ -704,7 +743,7 @@ TEST(Report, HelpTellsOfTheEnginesAndASiteSearch)
     EXPECT_EQ(help.status, 0);
     for (const char* mention :
          {"--engines LIST", "--engine ROW", "--list-engines", "NAME;HOST;KEYS;POSKEY;MEANING;SIZE",
-          "--engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log"})
+          "site makes the row", "--engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log"})
         EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
 }
 

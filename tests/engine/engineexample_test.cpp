@@ -35,6 +35,10 @@ TEST(EngineExample, AddressFromTheRow)
         {Row("docs.example/?lang=en&", {"search="}, ""), "https://docs.example/?lang=en&search=blue+hat"},
         {Row("http://intranet/find", {"q="}, ""), "http://intranet/find?q=blue+hat"},
         {Row("shop.example", {}, ""), "https://shop.example/search?blue+hat"},
+        // A position key of the path stands in the path, where the host text leaves room for it.
+        {Row("blog.example/", {"s="}, "/page/"), "https://blog.example/page/2/?s=blue+hat"},
+        {Row("shop.example", {"q="}, "/p"), "https://shop.example/search/p2?q=blue+hat"},
+        {Row("shop.example/?", {"q="}, "/page/"), "https://shop.example/?q=blue+hat"},
         {Row("", {"q="}, "p="), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ExampleAddress(c.row), c.address) << c.row.Host;
@@ -77,6 +81,31 @@ TEST(EngineExample, ReadsWhatTheLoadWouldRead)
         SCOPED_TRACE(c.address);
         const TExampleReading reading = ReadExampleAddress(shop, c.address);
         EXPECT_EQ(reading.Outcome, c.outcome);
+        EXPECT_EQ(reading.Phrase, c.phrase);
+        EXPECT_EQ(reading.Position, c.position);
+    }
+}
+
+// A site's own search reads its example as the click on a result that it
+// is, though its results page is the home page; an address without the
+// page is the first page.
+TEST(EngineExample, ASiteRowReadsItsExampleAsAClick)
+{
+    TSearchEngine blog = Row("blog.example/", {"s="}, "/page/", M::Page1, 10);
+    blog.Kind = TRowKind::Site;
+    const struct {
+        std::string address;
+        std::string phrase;
+        std::int32_t position;
+    } cases[] = {
+        {ExampleAddress(blog), "blue hat", 10},
+        {"https://blog.example/?s=tea", "tea", 0},
+        {"https://blog.example/page/x/?s=tea", "tea", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const TExampleReading reading = ReadExampleAddress(blog, c.address);
+        EXPECT_EQ(reading.Outcome, TOutcome::Read);
         EXPECT_EQ(reading.Phrase, c.phrase);
         EXPECT_EQ(reading.Position, c.position);
     }

@@ -15,7 +15,8 @@ namespace {
 auto Fields(const TSearchEngine& row)
 {
     return std::make_tuple(row.Name, row.Host, row.PhraseKeys, row.PositionKey,
-                           std::string(MeaningName(row.PositionMeaning)), row.PageSize, row.On, row.Charset);
+                           std::string(MeaningName(row.PositionMeaning)), row.PageSize, row.On, row.Charset,
+                           std::string(KindName(row.Kind)));
 }
 
 // What ParseEngineRow throws, or "" when it reads the text.
@@ -41,6 +42,21 @@ TEST(EngineRow, EveryBuiltInRowComesBackFromItsText)
     EXPECT_EQ(FormatEngineRow(SearchEngineTable()[8]), "Seznam;search.seznam.cz;q=;;offset;10;off");
 }
 
+// A site row's text holds its kind, after on or off and a charset, even an
+// empty one, so that no kind is read as a charset.
+TEST(EngineRow, ASiteRowsTextCarriesItsKind)
+{
+    TSearchEngine shop = {"Shop", "shop.example/search", {"q=", "query="}, "/page/", TPositionMeaning::Page1, 20,
+                          false};
+    EXPECT_EQ(FormatEngineRow(shop), "Shop;shop.example/search;q=,query=;/page/;page1;20;off");
+    shop.Kind = TRowKind::Site;
+    EXPECT_EQ(FormatEngineRow(shop), "Shop;shop.example/search;q=,query=;/page/;page1;20;off;;site");
+    EXPECT_EQ(ParseEngineRow(FormatEngineRow(shop)), shop);
+    shop.Charset = "Shift_JIS";
+    EXPECT_EQ(FormatEngineRow(shop), "Shop;shop.example/search;q=,query=;/page/;page1;20;off;Shift_JIS;site");
+    EXPECT_EQ(ParseEngineRow(FormatEngineRow(shop)), shop);
+}
+
 TEST(EngineRow, ReadsWhatPeopleType)
 {
     using M = TPositionMeaning;
@@ -64,6 +80,16 @@ TEST(EngineRow, ReadsWhatPeopleType)
          {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, true, "GB18030"}},
         {"Shop;shop.example;q=;p=;page1;10;on;Windows-1252",
          {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, true, ""}},
+        // A site's own search: its kind after on or off and the charset.
+        {"Shop;shop.example/search;q=;page=;page1;20;on;;site",
+         {"Shop", "shop.example/search", {"q="}, "page=", M::Page1, 20, true, "", TRowKind::Site}},
+        {"Shop;shop.example;q=;p=;page1;10; off ; GB18030 ; SITE ",
+         {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, false, "GB18030", TRowKind::Site}},
+        {"Shop;shop.example;q=;p=;page1;10;on;;engine", {"Shop", "shop.example", {"q="}, "p=", M::Page1, 10, true}},
+        // A position key that is a text of the path.
+        {"Blog;blog.example/;s=;/page/;page1;10;on;;site",
+         {"Blog", "blog.example/", {"s="}, "/page/", M::Page1, 10, true, "", TRowKind::Site}},
+        {"Docs;docs.example;q=;/p;offset;10", {"Docs", "docs.example", {"q="}, "/p", M::Offset, 10, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -83,8 +109,14 @@ TEST(EngineRow, RefusesARowThatBreaksARule)
          "it has 1 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
         {"Shop;shop.example;q=;p=;page1",
          "it has 5 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
-        {"Shop;shop.example;q=;p=;page1;10;on;GB18030;x",
-         "it has 9 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
+        {"Shop;shop.example;q=;p=;page1;10;on;GB18030;x", "the kind 'x' is not engine or site"},
+        {"Shop;shop.example;q=;p=;page1;10;on;;site;x",
+         "it has 10 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted"},
+        {"Shop;shop.example;q=;p=;page1;10;on;;", "the kind '' is not engine or site"},
+        {"Shop;shop.example;q=;p=;page1;10;;;site", "the field '' is not on or off"},
+        {"Shop;shop.example;q=;/page?;page1;10", "the position key '/page?' begins with '/' but holds '?'"},
+        {"Shop;shop.example;q=;/pa ge/;page1;10",
+         "the position key '/pa ge/' holds a blank, a control character, ',' or ';'"},
         {";shop.example;q=;p=;page1;10", "the name is empty"},
         {"Sh\top;shop.example;q=;p=;page1;10", "the name 'Sh\top' holds a control character or ';'"},
         {"Shop;;q=;p=;page1;10", "the host text is empty"},
@@ -130,6 +162,13 @@ TEST(EngineRow, ARowThatCannotBeWrittenAsTextIsAFault)
          "a phrase key 'a,b=' holds a blank, a control character, ',' or ';'"},
         {[](TSearchEngine& r) { r.PositionKey = "p;="; },
          "the position key 'p;=' holds a blank, a control character, ',' or ';'"},
+        {[](TSearchEngine& r) { r.PositionKey = "/page/"; }, ""},
+        {[](TSearchEngine& r) { r.PositionKey = "/page/,"; },
+         "the position key '/page/,' holds a blank, a control character, ',' or ';'"},
+        {[](TSearchEngine& r) { r.PositionKey = "/page/?p="; },
+         "the position key '/page/?p=' begins with '/' but holds '?'"},
+        {[](TSearchEngine& r) { r.PositionKey = "page/"; }, "the position key 'page/' does not end in '='"},
+        {[](TSearchEngine& r) { r.Kind = TRowKind::Site; }, ""},
         {[](TSearchEngine& r) { r.PageSize = 0; }, "the page size 0 is not a number from 1 to 1000"},
         {[](TSearchEngine& r) { r.PageSize = 1001; }, "the page size 1001 is not a number from 1 to 1000"},
         {[](TSearchEngine& r) { r.Charset = "GB18030;x"; }, "the charset 'GB18030;x' is not a charset name"},

@@ -187,6 +187,132 @@ TEST(ExtractPhrase, ALineRepeatingTheHostIsReadOnce)
     }
 }
 
+// What one row adds for each line: nullopt, nothing.
+std::optional<TAdded> ExtractWith(const TSearchEngine& row, const std::string& line)
+{
+    TRanges ranges;
+    ExtractPhrase(line, ranges, TSearchEngines({row}));
+    if (ranges.Count() == 0) return std::nullopt;
+    return Entries(ranges)[0];
+}
+
+std::int32_t PositionWith(const TSearchEngine& row, const std::string& referrer)
+{
+    const auto added = ExtractWith(row, Combined(referrer));
+    EXPECT_TRUE(added.has_value()) << referrer;
+    return added ? added->position : -2;
+}
+
+// A position key that begins with '/' is a text of the path, the number
+// right after it the position. A site's own search addresses its first page
+// without the key; an engine's address without it tells no position.
+TEST(ExtractPhrase, APositionKeyOfThePathReadsTheNumberAfterIt)
+{
+    TSearchEngine blog = {"Blog", "blog.example/", {"s="}, "/page/", TPositionMeaning::Page1, 10, true};
+    TSearchEngine siteBlog = blog;
+    siteBlog.Kind = TRowKind::Site;
+    const struct {
+        std::string referrer;
+        std::int32_t engine;
+        std::int32_t site;
+    } cases[] = {
+        {"https://blog.example/page/3/?s=apple", 20, 20},
+        {"https://blog.example/page/3?s=apple", 20, 20},
+        {"https://blog.example/shop/page/3/all/?s=apple", 20, 20},
+        {"https://blog.example/page/03/?s=apple", 20, 20},
+        {"https://blog.example/page/1/?s=apple&paged=5", 0, 0},
+        {"https://blog.example/page/?s=apple", -1, -1},  // the key at the path's end
+        {"https://blog.example/page//?s=apple", -1, -1},
+        {"https://blog.example/page/3a/?s=apple", -1, -1},
+        {"https://blog.example/page/+3/?s=apple", -1, -1},
+        {"https://blog.example/page/-3/?s=apple", -1, -1},
+        {"https://blog.example/page/0/?s=apple", -1, -1},  // before the first page
+        {"https://blog.example/page/2147483648/?s=apple", -1, -1},
+        {"https://blog.example/page/99999999999/?s=apple", -1, -1},
+        // Without the key in the path: the first page of a site's search.
+        {"https://blog.example/?s=apple", -1, 0},
+        {"https://blog.example/?s=apple&from=/page/3/", -1, 0},
+        {"https://blog.example/pages/3/?s=apple", -1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PositionWith(blog, c.referrer), c.engine) << c.referrer;
+        EXPECT_EQ(PositionWith(siteBlog, c.referrer), c.site) << c.referrer;
+    }
+
+    // The same for a key of the query; a row without a key tells no position.
+    TSearchEngine shop = {"Shop", "shop.example/search", {"q="}, "page=", TPositionMeaning::Page1, 20, true};
+    TSearchEngine siteShop = shop;
+    siteShop.Kind = TRowKind::Site;
+    const struct {
+        std::string referrer;
+        std::int32_t engine;
+        std::int32_t site;
+    } queryCases[] = {
+        {"https://shop.example/search?q=hat&page=2", 20, 20},
+        {"https://shop.example/search?q=hat", -1, 0},
+        {"https://shop.example/search?q=hat&page=", -1, -1},
+        {"https://shop.example/search?q=hat&page=x", -1, -1},
+    };
+    for (const auto& c : queryCases) {
+        EXPECT_EQ(PositionWith(shop, c.referrer), c.engine) << c.referrer;
+        EXPECT_EQ(PositionWith(siteShop, c.referrer), c.site) << c.referrer;
+    }
+    shop.PositionKey = siteShop.PositionKey = "";
+    EXPECT_EQ(PositionWith(shop, "https://shop.example/search?q=hat"), -1);
+    EXPECT_EQ(PositionWith(siteShop, "https://shop.example/search?q=hat"), -1);
+}
+
+// A site's own search counts a line only when its request is a click on a
+// result; an engine row with the same keys counts every line.
+TEST(ExtractPhrase, ASiteRowCountsOnlyClicksOnItsResults)
+{
+    TSearchEngine shop = {"Shop", "shop.example/search", {"q=", "query="}, "page=", TPositionMeaning::Page1, 20, true};
+    TSearchEngine siteShop = shop;
+    siteShop.Kind = TRowKind::Site;
+    const std::string referrer = "\"https://shop.example/search?q=blue+hat&page=2\"";
+    const auto line = [&](const std::string& request) {
+        return "10.0.0.9 - - [12/Dec/2026:10:18:00 +0000] \"" + request + "\" 200 512 " + referrer + " \"Mozilla/5.0\"";
+    };
+    const struct {
+        std::string line;
+        bool click;
+    } cases[] = {
+        {line("GET /product/77 HTTP/1.1"), true},
+        {line("GET /static/site.CSS HTTP/1.1"), false},
+        {line("GET /search?q=blue+hat&page=3 HTTP/1.1"), false},
+        {line("GET /catalog?query=red+hat HTTP/1.1"), false},
+        {line("POST /product/77 HTTP/1.1"), false},
+        {line("GET /wp-json/wc/store/cart HTTP/1.1"), false},
+        {"2026-12-12 10:18:00 GET /product/77 200 https://shop.example/search?q=blue+hat&page=2 Mozilla/5.0", true},
+    };
+    for (const auto& c : cases) {
+        const auto engine = ExtractWith(shop, c.line);
+        ASSERT_TRUE(engine.has_value()) << c.line;
+        EXPECT_EQ(engine->phrase, "blue hat");
+        EXPECT_EQ(engine->position, 20);
+        const auto site = ExtractWith(siteShop, c.line);
+        EXPECT_EQ(site.has_value(), c.click) << c.line;
+        if (site) EXPECT_EQ(site->position, 20);
+    }
+}
+
+TEST(AddressPath, IsThePathBeforeTheQuery)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"https://shop.example/search?q=x", "/search"},
+        {"\"https://shop.example/find/all/?q=x", "/find/all/"},
+        {"\"https://shop.example?q=x", ""},
+        {"\"https://shop.example/?q=x", "/"},
+        {" shop.example/search?q=x", "/search"},
+        {"\"/search?q=x", "/search"},
+        {"GET /search-google.php?q=x", "/search-google.php"},
+        {"?q=x", ""},
+        // The address within another's query: its own path.
+        {"\"https://a.example/out?to=https://shop.example/search?q=x", "/search"},
+    };
+    for (const auto& [text, path] : cases) EXPECT_EQ(AddressPath(text, text.rfind('?')), path) << text;
+}
+
 TEST(DecodeQueryValue, DecodesEscapesAndStopsAtTheFirstBadOne)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velliqor::TSearchEngine back = velliqor::ParseEngineRow(written);
     FUZZ_CHECK(back.Name == row.Name && back.Host == row.Host && back.PhraseKeys == row.PhraseKeys &&
                back.PositionKey == row.PositionKey && back.PositionMeaning == row.PositionMeaning &&
-               back.PageSize == row.PageSize && back.On == row.On);
+               back.PageSize == row.PageSize && back.On == row.On && back.Kind == row.Kind);
     FUZZ_CHECK(velliqor::FormatEngineRow(back) == written);
     return 0;
 }

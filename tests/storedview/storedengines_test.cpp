@@ -37,15 +37,20 @@ TEST(StoredEngines, WhatIsSavedComesBackInOrder)
     rows[3].On = true;
     rows.push_back({"Shop", "shop.example/search", {"q=", "query="}, "page=", TPositionMeaning::Page1, 20, true});
     rows.push_back({"Old shop", "old.example/find", {"s="}, "", TPositionMeaning::Offset, 1, false});
+    rows.push_back({"Blog", "blog.example/", {"s="}, "/page/", TPositionMeaning::Page1, 10, true, "", TRowKind::Site});
     ASSERT_TRUE(SaveStoredEngines(rows));
 
     TWarningCollector warnings;
     const TSearchEngines engines(EngineRowsOf(LoadEngineList()));
     EXPECT_EQ(Texts(engines.Rows()), Texts(rows));
-    EXPECT_EQ(engines.InUse().size(), 4u);
+    EXPECT_EQ(engines.Rows(), rows);
+    EXPECT_EQ(engines.InUse().size(), 5u);
     EXPECT_EQ(warnings.Take(), std::vector<std::string>());
     // A file that people can read and mend.
     EXPECT_NE(folders.ReadUser().find("\"16\"=\"Shop;shop.example/search;q=,query=;page=;page1;20;on\"\n"),
+              std::string::npos)
+        << folders.ReadUser();
+    EXPECT_NE(folders.ReadUser().find("\"18\"=\"Blog;blog.example/;s=;/page/;page1;10;on;;site\"\n"),
               std::string::npos)
         << folders.ReadUser();
 }
@@ -68,7 +73,7 @@ TEST(StoredEngines, ARowThatCannotBeReadIsSkippedWithAWarningNamingIt)
         "\"0\"=\"Google;google.;q=;start=;offset;10;on\"",
         "\"1\"=\"Shop;shop.example/search;q=;page=;page1;0\"",  // no page size
         "\"2\"=\"Shop;shop.example/search;q=;page=;page1;20\"",
-        "\"3\"=\"Bing;bing.com;q=;first=;index1;10;off;x;y\"",  // a field too many
+        "\"3\"=\"Bing;bing.com;q=;first=;index1;10;off;x;site;y\"",  // a field too many
         "\"4\"=\"SHOP;shop.example/find;q=;;offset;10\"",       // a name taken
         "\"5\"=dword:00000001",
         "\"6\"=\"Bing;bing.com;q=;first=;index1;10;off\"",
@@ -88,7 +93,7 @@ TEST(StoredEngines, ARowThatCannotBeReadIsSkippedWithAWarningNamingIt)
     const std::vector<std::string> expected = {
         value + "1" + of + " is no engine row (the page size '0' is not a number from 1 to 1000); it is skipped",
         value + "3" + of +
-            " is no engine row (it has 9 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a "
+            " is no engine row (it has 10 fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a "
             "charset after them if wanted); it is skipped",
         value + "4" + of + " is no engine row (an earlier engine has the name 'SHOP'); it is skipped",
         value + "5" + of + " is REG_DWORD, not a string (REG_SZ); it is skipped",

@@ -15,13 +15,21 @@ std::string ExampleAddress(const TSearchEngine& row)
     if (host.back() == '.') address += "com";
     // A path after the scheme's slashes names where the search runs.
     if (address.find('/', address.find("://") + 3) == std::string::npos) address += "/search";
+    // A position key of the path goes before the query, where the host text
+    // leaves the path open.
+    const bool pathKey = !row.PositionKey.empty() && row.PositionKey.front() == '/';
+    if (pathKey && address.find('?') == std::string::npos) {
+        if (address.back() == '/') address.pop_back();
+        address += row.PositionKey + "2";
+        if (row.PositionKey.back() == '/') address += '/';
+    }
     if (address.find('?') == std::string::npos)
         address += '?';
     else if (address.back() != '?' && address.back() != '&')
         address += '&';
     address += row.PhraseKeys.empty() ? std::string() : row.PhraseKeys.front();
     address += "blue+hat";
-    if (!row.PositionKey.empty()) address += "&" + row.PositionKey + "2";
+    if (!row.PositionKey.empty() && !pathKey) address += "&" + row.PositionKey + "2";
     return address;
 }
 
@@ -32,8 +40,9 @@ TExampleReading ReadExampleAddress(const TSearchEngine& row, std::string_view ad
     TSearchEngine alone = row;
     alone.On = true;
     const TSearchEngines engines(std::vector<TSearchEngine>{alone});
-    // The address as the referrer of a log line in the combined format.
-    std::string line = R"(192.0.2.1 - - [01/Jan/2024:00:00:00 +0000] "GET / HTTP/1.1" 200 512 ")";
+    // The address as the referrer of a log line in the combined format, a
+    // click on one of its results, as a site's own search counts.
+    std::string line = R"(192.0.2.1 - - [01/Jan/2024:00:00:00 +0000] "GET /item/blue-hat HTTP/1.1" 200 512 ")";
     line.append(address).append(R"(" "Mozilla/5.0")");
     TRanges ranges;
     ExtractPhrase(line, ranges, engines);

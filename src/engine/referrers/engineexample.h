@@ -16,8 +16,9 @@ inline constexpr std::array<std::string_view, 5> kSiteSearchKeys = {"q=", "query
 
 // An address the row reads: "https://" and the host text (with "com" after
 // a host text that ends in '.', and "/search" when it names no path), then
-// the first phrase key with "blue+hat" and the position key with 2. Empty
-// for a row without a host text.
+// the first phrase key with "blue+hat" and the position key with 2 (a key of
+// the path with 2 in the path: /page/2/?q=blue+hat). Empty for a row
+// without a host text.
 std::string ExampleAddress(const TSearchEngine& row);
 
 struct TExampleReading {

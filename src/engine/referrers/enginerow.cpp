@@ -15,6 +15,11 @@ constexpr std::array<std::pair<TPositionMeaning, std::string_view>, 4> kMeaningN
     {TPositionMeaning::Page1, "page1"},
 }};
 
+constexpr std::array<std::pair<TRowKind, std::string_view>, 2> kKindNames = {{
+    {TRowKind::Engine, "engine"},
+    {TRowKind::Site, "site"},
+}};
+
 constexpr std::size_t kFieldCount = 6;
 constexpr std::size_t kMaxCharsetLength = 40;
 
@@ -52,13 +57,19 @@ std::string Quoted(std::string_view text)
 }
 
 // A key's fault, or empty; `what` names it ("phrase key", "position key").
-std::string KeyFault(std::string_view key, std::string_view what)
+// A position key may also be a text of the path, which begins with '/' and
+// ends before the query.
+std::string KeyFault(std::string_view key, std::string_view what, bool pathText = false)
 {
     const std::string named = std::string(what) + " " + Quoted(key);
     if (key.empty()) return std::string(what) + " is empty";
     if (std::any_of(key.begin(), key.end(), [](char c) { return IsBlank(c) || IsControl(c) || c == ',' || c == ';'; }))
         return named + " holds a blank, a control character, ',' or ';'";
-    if (key.back() != '=') return named + " does not end in '='";
+    if (pathText && key.front() == '/') {
+        if (key.find('?') != std::string_view::npos) return named + " begins with '/' but holds '?'";
+    } else if (key.back() != '=') {
+        return named + " does not end in '='";
+    }
     return {};
 }
 
@@ -88,6 +99,22 @@ std::string_view MeaningName(TPositionMeaning meaning)
 std::optional<TPositionMeaning> MeaningNamed(std::string_view name)
 {
     for (const auto& [value, known] : kMeaningNames) {
+        if (SameEngineName(name, known)) return value;
+    }
+    return std::nullopt;
+}
+
+std::string_view KindName(TRowKind kind)
+{
+    for (const auto& [value, name] : kKindNames) {
+        if (value == kind) return name;
+    }
+    return "engine";
+}
+
+std::optional<TRowKind> KindNamed(std::string_view name)
+{
+    for (const auto& [value, known] : kKindNames) {
         if (SameEngineName(name, known)) return value;
     }
     return std::nullopt;
@@ -125,7 +152,7 @@ std::string EngineRowFault(const TSearchEngine& row)
         if (std::string fault = KeyFault(key, "a phrase key"); !fault.empty()) return fault;
     }
     if (!row.PositionKey.empty()) {
-        if (std::string fault = KeyFault(row.PositionKey, "the position key"); !fault.empty()) return fault;
+        if (std::string fault = KeyFault(row.PositionKey, "the position key", true); !fault.empty()) return fault;
     }
     if (row.PageSize < kMinPageSize || row.PageSize > kMaxPageSize)
         return "the page size " + std::to_string(row.PageSize) + " is not a number from 1 to 1000";
@@ -179,7 +206,7 @@ std::string FormatKeyList(std::span<const std::string> keys)
 TSearchEngine ParseEngineRow(std::string_view text)
 {
     const std::vector<std::string_view> fields = Split(text, ';');
-    if (fields.size() < kFieldCount || fields.size() > kFieldCount + 2)
+    if (fields.size() < kFieldCount || fields.size() > kFieldCount + 3)
         throw EEngineRow(
             "it has " + std::to_string(fields.size()) +
             " fields, not NAME;HOST;KEYS;POSKEY;MEANING;SIZE with on or off and a charset after them if wanted");
@@ -192,17 +219,23 @@ TSearchEngine ParseEngineRow(std::string_view text)
     if (!meaning) throw EEngineRow("the meaning " + Quoted(fields[4]) + " is not offset, index1, page0 or page1");
     row.PositionMeaning = *meaning;
     row.PageSize = PageSizeOf(fields[5]);
-    // After SIZE: on or off, then a charset; either may be left out.
+    // After SIZE: on or off, then a charset; either may be left out, but
+    // both stand before a kind.
     std::size_t next = kFieldCount;
     const auto onOrOff = [&](std::string_view field) {
         return SameEngineName(field, "on") || SameEngineName(field, "off");
     };
-    if (next < fields.size() && (onOrOff(fields[next]) || fields.size() == kFieldCount + 2)) {
+    if (next < fields.size() && (onOrOff(fields[next]) || fields.size() >= kFieldCount + 2)) {
         if (!onOrOff(fields[next])) throw EEngineRow("the field " + Quoted(fields[next]) + " is not on or off");
         row.On = SameEngineName(fields[next], "on");
         ++next;
     }
-    if (next < fields.size()) row.Charset = RowCharset(fields[next]);
+    if (next < fields.size()) row.Charset = RowCharset(fields[next++]);
+    if (next < fields.size()) {
+        const std::optional<TRowKind> kind = KindNamed(fields[next]);
+        if (!kind) throw EEngineRow("the kind " + Quoted(fields[next]) + " is not engine or site");
+        row.Kind = *kind;
+    }
     if (std::string fault = EngineRowFault(row); !fault.empty()) throw EEngineRow(fault);
     return row;
 }
@@ -213,7 +246,8 @@ std::string FormatEngineRow(const TSearchEngine& row)
     for (std::size_t k = 0; k < row.PhraseKeys.size(); ++k) text.append(k == 0 ? "" : ",").append(row.PhraseKeys[k]);
     text.append(";").append(row.PositionKey).append(";").append(MeaningName(row.PositionMeaning));
     text.append(";").append(std::to_string(row.PageSize)).append(row.On ? ";on" : ";off");
-    if (!row.Charset.empty()) text.append(";").append(row.Charset);
+    if (!row.Charset.empty() || row.Kind != TRowKind::Engine) text.append(";").append(row.Charset);
+    if (row.Kind != TRowKind::Engine) text.append(";").append(KindName(row.Kind));
     return text;
 }
 

@@ -5,6 +5,13 @@
 // every row keeps: the settings store rows in this form, velliqor-report
 // takes and prints it, and the window's dialog checks its rows by the same
 // rules.
+//
+// The row of a site's own search has a ninth field, its kind "site", after
+// both of those, the charset maybe empty:
+//   Shop;shop.example/search;q=;page=;page1;20;on;;site
+// The kind stands nowhere else, so it is never taken for a charset; a text
+// without it is an engine row, and an engine row's text is written without
+// it, as it always was ("engine" there is read too).
 
 #include "searchengines.h"
 
@@ -33,6 +40,11 @@ std::string_view MeaningName(TPositionMeaning meaning);
 // The meaning of one of those names, in any letter case.
 std::optional<TPositionMeaning> MeaningNamed(std::string_view name);
 
+// "engine", "site".
+std::string_view KindName(TRowKind kind);
+// The kind of one of those names, in any letter case.
+std::optional<TRowKind> KindNamed(std::string_view name);
+
 // Whether `name` is made like a charset's name (letters, digits and -_.:+,
 // at most 40); empty is the default.
 bool IsCharsetName(std::string_view name);
@@ -52,7 +64,9 @@ std::string HostTextFault(std::string_view host);
 // What is wrong with a row, empty when nothing: a name that EngineNameFault
 // refuses; a host text that HostTextFault refuses; no phrase key, or a key
 // that is empty, does not end in '=' or holds a blank, a control byte, ','
-// or ';' (the position key likewise, though it may be empty); a page size
+// or ';' (the position key likewise, though it may be empty, and it may
+// begin with '/' in place of ending in '=', a text of the path that then
+// holds no '?'); a page size
 // outside 1 to 1000; a charset that is no charset name. The separators are
 // refused so that every row can be written as text. Whether the display
 // knows the charset is for the display to say.

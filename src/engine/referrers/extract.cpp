@@ -2,6 +2,7 @@
 
 #include "engine/scan/textsearch.h"
 #include "engine/table/ranges.h"
+#include "requestline.h"
 #include "timestamp.h"
 
 #include <algorithm>
@@ -38,6 +39,20 @@ int HexDigit(char c)
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+// The decimal number at the start of a path's rest, which ends at its next
+// '/'; nothing for another text or a number beyond 2147483647.
+std::optional<std::int32_t> PathNumber(std::string_view rest)
+{
+    const std::string_view digits = rest.substr(0, rest.find('/'));
+    if (digits.empty()) return std::nullopt;
+    std::int32_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || value > (INT32_MAX - (c - '0')) / 10) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 // Decodes into a stack buffer for ordinary phrases; only a very long value
@@ -108,7 +123,10 @@ private:
 class TRowReader {
 public:
     TRowReader(std::string_view line, const TSearchEngine& row, char* scratch)
-        : line_(line), row_(row), scratch_(scratch)
+        : line_(line),
+          row_(row),
+          scratch_(scratch),
+          pathKey_(!row.PositionKey.empty() && row.PositionKey.front() == '/')
     {
     }
 
@@ -127,9 +145,12 @@ public:
             std::size_t bound = quote_.From(line_, query);
             if (bound == npos) bound = space_.From(line_, query);
             if (bound == npos) bound = line_.size();
-            if (const auto phrase = PhraseAt(query, bound)) {
-                return TReferrer{*phrase, PositionAt(query, bound)};
-            }
+            const auto phrase = PhraseAt(query, bound);
+            if (!phrase) continue;
+            const std::string_view path =
+                pathKey_ || row_.Kind == TRowKind::Site ? AddressPath(line_, query) : std::string_view();
+            if (row_.Kind == TRowKind::Site && !IsClick(path)) return std::nullopt;
+            return TReferrer{*phrase, PositionAt(query, bound, path)};
         }
         return std::nullopt;
     }
@@ -169,14 +190,31 @@ private:
         return Decode(line_.substr(begin, bound - begin), scratch_, true);
     }
 
-    std::int32_t PositionAt(std::size_t query, std::size_t bound) const
+    // A line without a request field counts as any line.
+    bool IsClick(std::string_view resultsPath) const
+    {
+        const std::optional<TRequest> request = FindRequest(line_);
+        return !request || IsResultClick(*request, resultsPath, row_.PhraseKeys);
+    }
+
+    // `path` is the address's when the key is a text of the path or the row
+    // a site's search, whose first page an address without the key is.
+    std::int32_t PositionAt(std::size_t query, std::size_t bound, std::string_view path) const
     {
         const std::string_view key = row_.PositionKey;
         if (key.empty()) return -1;
-        const std::size_t at = FindQueryKey(line_, query, key, bound);
-        if (at == npos) return -1;
-        return ResultOffset(ConvertInteger(CopyQueryValue(line_, at, bound, key.size())), row_.PositionMeaning,
-                            row_.PageSize);
+        const std::int32_t keyless = row_.Kind == TRowKind::Site ? 0 : -1;
+        std::optional<std::int32_t> value;
+        if (pathKey_) {
+            const std::size_t at = path.find(key);
+            if (at == npos) return keyless;
+            value = PathNumber(path.substr(at + key.size()));
+        } else {
+            const std::size_t at = FindQueryKey(line_, query, key, bound);
+            if (at == npos) return keyless;
+            value = ConvertInteger(CopyQueryValue(line_, at, bound, key.size()));
+        }
+        return ResultOffset(value, row_.PositionMeaning, row_.PageSize);
     }
 
     // Beyond this many phrase keys a row's keys are searched afresh at each
@@ -190,6 +228,7 @@ private:
     std::string_view line_;
     const TSearchEngine& row_;
     char* scratch_;
+    bool pathKey_;  // the position key is a text of the path
     TForwardByte quote_{'"'};
     TForwardByte space_{' '};
     TKeySeen seen_[kRemembered];
@@ -268,6 +307,22 @@ std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, 
     const std::size_t begin = keyPosition + keyLength;
     if (begin >= end) return {};
     return line.substr(begin, end - begin);
+}
+
+std::string_view AddressPath(std::string_view line, std::size_t query)
+{
+    // Back from the '?' to the address's start or its scheme's "://".
+    std::size_t start = query;
+    bool scheme = false;
+    for (; start > 0 && line[start - 1] != ' ' && line[start - 1] != '"'; --start) {
+        if (start >= 3 && line.compare(start - 3, 3, "://") == 0) {
+            scheme = true;
+            break;
+        }
+    }
+    std::size_t path = start;
+    if (scheme || start == query || line[start] != '/') path = std::min(line.substr(0, query).find('/', start), query);
+    return line.substr(path, query - path);
 }
 
 std::size_t DecodeQueryValue(std::string_view value, char* out) { return Decode(value, out, false); }

@@ -22,7 +22,9 @@ const char* FindSearchEngineHost(const char* from, const char* end,
 // `scratch`, which must hold line.size() bytes; nothing when the line holds
 // no search address with a phrase. The rows in use are tried in table
 // order, each at every occurrence of its host text from the left, and the
-// first that gives a phrase wins; Engine names its row. The line ends at its
+// first that gives a phrase wins; Engine names its row. A site-search row
+// whose address gives a phrase counts the line only when the line's
+// request, where it has one, is a click on a result (IsResultClick). The line ends at its
 // first zero byte. No host text of a row in use may start before `hostFrom`
 // (where FindSearchEngineHost found the first, so that the line is not
 // searched again up to it).
@@ -48,6 +50,11 @@ std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_v
 // valid as long as the line is.
 std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, std::size_t bound,
                                 std::size_t keyLength);
+// The path of the address whose query starts at the '?' at `query`: from
+// the first '/' after the scheme's "://" (or, without one, from the
+// address's start when it begins with '/', else from its first '/'), where
+// the address starts after a blank or a quote; empty when it has none.
+std::string_view AddressPath(std::string_view line, std::size_t query);
 // URL-decodes %XX escapes and '+' into `out` (which must hold value.size()
 // bytes); stops at the first malformed escape. Returns the decoded length.
 std::size_t DecodeQueryValue(std::string_view value, char* out);

@@ -22,11 +22,24 @@ enum class TPositionMeaning {
     Page1,   // the 1-based page number
 };
 
+// What a row reads: a search engine's results pages, or the site's own
+// search, whose results pages are the site's own pages.
+enum class TRowKind {
+    Engine,
+    // Counts a line only when its request is a click on a result
+    // (IsResultClick), and reads an address without the position key as
+    // the first page.
+    Site,
+};
+
 struct TSearchEngine {
     std::string Name;
     std::string Host;                     // must occur in the line; case-sensitive, anywhere
     std::vector<std::string> PhraseKeys;  // query keys with their "=", tried in order
-    std::string PositionKey;              // with its "="; empty: the address tells no position
+    // With its "=", or a text of the path that the number follows when it
+    // begins with '/' ("/page/": .../page/3/?s=x); empty: the address tells
+    // no position.
+    std::string PositionKey;
     TPositionMeaning PositionMeaning = TPositionMeaning::Offset;
     std::int32_t PageSize = 10;  // results on a page, for the page meanings
     bool On = true;
@@ -34,6 +47,7 @@ struct TSearchEngine {
     // display knows, such as GB18030); empty: Windows-1252. The bytes
     // counted stay as they are.
     std::string Charset;
+    TRowKind Kind = TRowKind::Engine;
 
     bool operator==(const TSearchEngine&) const = default;
 };

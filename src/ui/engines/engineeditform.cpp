@@ -6,6 +6,7 @@
 #include "results/text/phrasetext.h"
 #include "ui/common/messageboxes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
       others_(std::move(others)),
       NameEdit(new QLineEdit(this)),
       HostEdit(new QLineEdit(this)),
+      SiteBox(new QCheckBox(QStringLiteral("&This site's own search"), this)),
       KeysBox(new QComboBox(this)),
       PosKeyEdit(new QLineEdit(this)),
       MeaningBox(new QComboBox(this)),
@@ -42,6 +44,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     setWindowTitle(purpose == TEditPurpose::Add ? QStringLiteral("Add engine") : QStringLiteral("Edit engine"));
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     HostEdit->setObjectName(QStringLiteral("HostEdit"));
+    SiteBox->setObjectName(QStringLiteral("SiteBox"));
     KeysBox->setObjectName(QStringLiteral("KeysBox"));
     PosKeyEdit->setObjectName(QStringLiteral("PosKeyEdit"));
     MeaningBox->setObjectName(QStringLiteral("MeaningBox"));
@@ -78,6 +81,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Name"), NameEdit);
     fields->addRow(QStringLiteral("&Host text"), HostEdit);
+    fields->addRow(QString(), SiteBox);
     fields->addRow(QStringLiteral("Phrase &keys"), KeysBox);
     fields->addRow(QString(), new QLabel(QStringLiteral("Separated by commas, tried in order"), this));
     fields->addRow(QStringLiteral("&Position key"), PosKeyEdit);
@@ -98,6 +102,7 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(HostEdit, &QLineEdit::textChanged, this, &TEngineEditForm::RowChanged);
+    connect(SiteBox, &QCheckBox::toggled, this, &TEngineEditForm::RowChanged);
     connect(KeysBox, &QComboBox::editTextChanged, this, &TEngineEditForm::RowChanged);
     connect(PosKeyEdit, &QLineEdit::textChanged, this, &TEngineEditForm::RowChanged);
     connect(MeaningBox, &QComboBox::currentIndexChanged, this, &TEngineEditForm::RowChanged);
@@ -118,6 +123,7 @@ void TEngineEditForm::SetRow(const TSearchEngine& row)
     exampleTyped_ = false;
     NameEdit->setText(QString::fromStdString(row.Name));
     HostEdit->setText(QString::fromStdString(row.Host));
+    SiteBox->setChecked(row.Kind == TRowKind::Site);
     KeysBox->setEditText(QString::fromStdString(FormatKeyList(row.PhraseKeys)));
     PosKeyEdit->setText(QString::fromStdString(row.PositionKey));
     for (std::size_t i = 0; i < kPositionMeanings.size(); ++i) {
@@ -133,6 +139,7 @@ TSearchEngine TEngineEditForm::Row() const
     TSearchEngine row = row_;
     row.Name = FieldText(NameEdit);
     row.Host = FieldText(HostEdit);
+    row.Kind = SiteBox->isChecked() ? TRowKind::Site : TRowKind::Engine;
     row.PhraseKeys = ParseKeyList(KeysBox->currentText().toStdString());
     row.PositionKey = FieldText(PosKeyEdit);
     const int meaning = MeaningBox->currentIndex();

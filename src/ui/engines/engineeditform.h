@@ -1,7 +1,7 @@
 #pragma once
-// The dialog that edits one engine row: its name, host text, phrase keys,
-// position key, what the position counts, the page size and the fallback
-// charset, with an example
+// The dialog that edits one engine row: its name, host text, whether it is
+// the site's own search, phrase keys, position key, what the position
+// counts, the page size and the fallback charset, with an example
 // address and what the row reads from it, worked out as the user types.
 
 #include "engine/referrers/searchengines.h"
@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,7 @@ private:
     bool exampleTyped_ = false;
     QLineEdit* NameEdit;
     QLineEdit* HostEdit;
+    QCheckBox* SiteBox;
     QComboBox* KeysBox;
     QLineEdit* PosKeyEdit;
     QComboBox* MeaningBox;

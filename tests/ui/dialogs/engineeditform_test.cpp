@@ -3,6 +3,7 @@
 
 #include "engine/referrers/enginerow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,8 @@ QString Example(const TEngineEditForm& form) { return Field<QLineEdit>(form, "Ex
 QString Result(const TEngineEditForm& form) { return Field<QLabel>(form, "ResultLabel")->text(); }
 
 const TSearchEngine kShop = {"Shop", "shop.example/find", {"q=", "s="}, "page=", TPositionMeaning::Page1, 20, false};
+const TSearchEngine kBlog = {"Blog", "blog.example/", {"s="}, "/page/", TPositionMeaning::Page1, 10, true,
+                             "",     TRowKind::Site};
 
 }  // namespace
 
@@ -73,6 +76,40 @@ private slots:
         const TSearchEngine typed = {
             "My shop", "shop.example/find", {"query=", "s="}, "p=", TPositionMeaning::Page0, 50, false};
         QCOMPARE(form.Row(), typed);
+    }
+
+    // The box tells a site's own search from an engine, both ways.
+    void ShowsAndGivesTheRowsKind()
+    {
+        TEngineEditForm form(nullptr, {});
+        auto* site = Field<QCheckBox>(form, "SiteBox");
+        QCOMPARE(site->text(), QStringLiteral("&This site's own search"));
+        form.SetRow(kShop);
+        QVERIFY(!site->isChecked());
+        form.SetRow(kBlog);
+        QVERIFY(site->isChecked());
+        QCOMPARE(form.Row(), kBlog);
+        site->setChecked(false);
+        QCOMPARE(form.Row().Kind, TRowKind::Engine);
+        site->setChecked(true);
+        QCOMPARE(form.Row(), kBlog);
+    }
+
+    // A site's example has its page in the path; an address without the page
+    // is its first page, while an engine's tells no position.
+    void ASiteRowsExample()
+    {
+        TEngineEditForm form(nullptr, {});
+        form.show();
+        form.SetRow(kBlog);
+        QCOMPARE(Example(form), QStringLiteral("https://blog.example/page/2/?s=blue+hat"));
+        QCOMPARE(Result(form), QStringLiteral("Phrase \"blue hat\", position 10"));
+        auto* example = Field<QLineEdit>(form, "ExampleEdit");
+        example->selectAll();
+        QTest::keyClicks(example, QStringLiteral("https://blog.example/?s=tea"));
+        QCOMPARE(Result(form), QStringLiteral("Phrase \"tea\", position 0"));
+        Field<QCheckBox>(form, "SiteBox")->setChecked(false);
+        QCOMPARE(Result(form), QStringLiteral("Phrase \"tea\", no position"));
     }
 
     // The charset field shows Windows-1252 for a row without one, and a
@@ -137,6 +174,10 @@ private slots:
                                        << "shop.example"
                                        << "q=, s"
                                        << "" << QString() << "A phrase key 's' does not end in '='";
+        QTest::newRow("position key of the path") << "Shop"
+                                                  << "blog.example/"
+                                                  << "s="
+                                                  << "/page/" << QString() << QString();
         QTest::newRow("position key without =") << "Shop"
                                                 << "shop.example"
                                                 << "q="
