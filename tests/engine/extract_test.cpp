@@ -171,6 +171,29 @@ TEST(ExtractPhrase, TriesEveryOccurrenceOfTheHostUntilOneGivesAPhrase)
     ExpectExtracted(cases);
 }
 
+// A search engine's link redirect names where the link goes in q=: it is
+// no search, and the next occurrence is tried. One of its own results
+// names the page in url=, and its q= is the search.
+TEST(ExtractPhrase, ALinkRedirectGivesNoPhrase)
+{
+    const std::string head = "10.0.0.1 - - [12/May/2004:10:18:00 +0200] \"GET / HTTP/1.1\" 200 5 ";
+    const TLineCase cases[] = {
+        {Combined("https://www.google.com/url?q=http%3A%2F%2Fx.example%2F&sa=D"), std::nullopt, 0},
+        {Combined("https://www.google.com/url?sa=t&q=https://x.example/&ust=1"), std::nullopt, 0},
+        {Combined("https://www.google.com/search/url?q=x"), std::nullopt, 0},
+        {Combined("https://www.google.com/url?q=x&myurl=y"), std::nullopt, 0},  // no url= key
+        {Combined("https://www.google.com/url?url=https%3A%2F%2Fx.example%2F&q=blue+hat&start=10"), "blue hat", 10},
+        {Combined("https://www.google.com/url?sa=t&q=blue+hat&url=https://x.example/"), "blue hat", -1},
+        {Combined("https://www.google.com/urls?q=x"), "x", -1},
+        {Combined("https://www.google.com/url/?q=x"), "x", -1},
+        // The next occurrence of the host text gives the search.
+        {head + "\"https://www.google.com/url?q=http://x.example/&sa=D\" "
+                "\"https://www.google.com/search?q=real&start=10\"",
+         "real", 10},
+    };
+    ExpectExtracted(cases);
+}
+
 // A line that repeats the host text with a query and nothing to read in it
 // is read in about one pass: each repetition looks at its own bytes only, or
 // such a line of a few megabytes would take hours.

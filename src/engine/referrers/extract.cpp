@@ -146,7 +146,7 @@ public:
             if (bound == npos) bound = space_.From(line_, query);
             if (bound == npos) bound = line_.size();
             const auto phrase = PhraseAt(query, bound);
-            if (!phrase) continue;
+            if (!phrase || IsLinkRedirect(query, bound)) continue;
             const std::string_view path =
                 pathKey_ || row_.Kind == TRowKind::Site ? AddressPath(line_, query) : std::string_view();
             if (row_.Kind == TRowKind::Site && !IsClick(path)) return std::nullopt;
@@ -188,6 +188,17 @@ private:
         const std::size_t begin = at + key.size();
         if (key.find('&') != npos || begin >= bound) return 0;
         return Decode(line_.substr(begin, bound - begin), scratch_, true);
+    }
+
+    // A search engine's redirect of a link in mail, a document or a basic
+    // results page: its q= is where the link goes. One of its own results
+    // names that in url= instead.
+    bool IsLinkRedirect(std::size_t query, std::size_t bound) const
+    {
+        constexpr std::string_view kRedirectPath = "/url";
+        return query >= kRedirectPath.size() &&
+               line_.substr(query - kRedirectPath.size(), kRedirectPath.size()) == kRedirectPath &&
+               FindQueryKey(line_, query, "url=", bound) == npos;
     }
 
     // A line without a request field counts as any line.

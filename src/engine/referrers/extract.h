@@ -22,7 +22,9 @@ const char* FindSearchEngineHost(const char* from, const char* end,
 // `scratch`, which must hold line.size() bytes; nothing when the line holds
 // no search address with a phrase. The rows in use are tried in table
 // order, each at every occurrence of its host text from the left, and the
-// first that gives a phrase wins; Engine names its row. A site-search row
+// first that gives a phrase wins; Engine names its row. An address whose
+// path ends in "/url" without a "url=" in its query is a link redirect,
+// whose q= is where the link goes: it gives no phrase. A site-search row
 // whose address gives a phrase counts the line only when the line's
 // request, where it has one, is a click on a result (IsResultClick). The line ends at its
 // first zero byte. No host text of a row in use may start before `hostFrom`
