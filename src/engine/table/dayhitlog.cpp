@@ -1,6 +1,6 @@
 #include "dayhitlog.h"
 
-#include "ranges.h"
+#include "range.h"
 
 #include <utility>
 

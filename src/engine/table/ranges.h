@@ -14,20 +14,20 @@
 // changes the table.
 
 #include "daycounts.h"
+#include "entryblocks.h"
+#include "phraseindex.h"
+#include "phrasekey.h"
+#include "phrasestore.h"
+#include "range.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace velliqor {
-
-class TRanges;
 
 // A search phrase and the offset of its results page, as a line holds them:
 // the key the table counts.
@@ -67,39 +67,6 @@ struct TCountedKey {
     std::int32_t Engine = -1;
     std::int64_t Hits = 0;
     std::span<const TDayRun> Runs;
-};
-
-struct TRange {
-    std::string_view Phrase;     // as first passed to Add; the bytes are the table's
-    std::int32_t Position = -1;  // -1: the address carried no usable offset
-    std::int32_t Hits = 0;       // Add calls for this key (saturates at INT32_MAX)
-    std::int32_t Engine = -1;    // the engine row that read it (TRanges::EngineName); -1: none
-    bool SingleWord = false;     // no blank or control byte inside the phrase
-    TRanges* Owner = nullptr;    // the table holding the entry; the score reads its maxima
-
-    double ComputeScore() const;
-};
-
-// Ordinal comparison with ASCII letters folded to upper case; every other byte
-// compares by its unsigned value; a prefix sorts first.
-int ComparePhrases(std::string_view a, std::string_view b);
-// ComparePhrases(a, b) == 0, mostly without folding: the folding keeps the
-// length, and a phrase seen again is mostly spelled the same.
-bool SamePhrase(std::string_view a, std::string_view b);
-// What the table files a key under: equal keys, as SamePhrase tells
-// phrases, hash equally.
-std::uint64_t HashKey(std::string_view phrase, std::int32_t position, std::int32_t engine);
-// The key order: the phrase as above, then the smaller position first, then
-// the engine's row.
-int CompareKeys(std::string_view phraseA, std::int32_t positionA, std::string_view phraseB, std::int32_t positionB,
-                std::int32_t engineA = -1, std::int32_t engineB = -1);
-// True when no byte of 0x20 or less stands between the phrase's trimmed ends.
-bool IsSingleWord(std::string_view phrase);
-
-// The table cannot take another entry: its count is a 32-bit number.
-class ETooManyPhrases : public std::length_error {
-public:
-    ETooManyPhrases() : std::length_error("Too many phrases") {}
 };
 
 class TRanges {
@@ -218,7 +185,6 @@ public:
 private:
     void ThrowUnlessOrdered() const;
     void ThrowUnlessDaysSettled() const;
-    std::size_t SlotOf(std::string_view phrase, std::int32_t position, std::int32_t engine, std::uint64_t hash) const;
     // Before a key is looked up: the day log settled when due, and the
     // index grown so that a new entry would fit.
     void MakeRoomForOneMore();
@@ -230,36 +196,22 @@ private:
     void SettleDays();
     // Settles the days on a thread of their own while adding goes on.
     void SettleDaysAhead();
-    // Sorts the entries from `ordered` on and merges them into the order.
-    void OrderNewEntries(std::size_t ordered);
     void CopyEntryWithin(const TRanges& whole, std::uint32_t number, TDaySpan span);
     // The number of an entry of this table, in the order made.
-    std::uint32_t NumberOf(const TRange& entry) const;
-    void BuildIndex(std::size_t slotCount);
+    std::uint32_t NumberOf(const TRange& entry) const { return entries_.NumberOf(entry); }
 
-    TRange& Entry(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
-    const TRange& Entry(std::size_t number) const { return blocks_[number / kBlockSize][number % kBlockSize]; }
+    TRange& Entry(std::size_t number) { return entries_[number]; }
+    const TRange& Entry(std::size_t number) const { return entries_[number]; }
 
-    // Entries in the order they were made, in fixed blocks: they never move
-    // (references hold until Clear), and growing never copies the table.
-    static constexpr std::size_t kBlockSize = 4096;
-    std::vector<std::unique_ptr<TRange[]>> blocks_;
-    std::vector<std::pair<const TRange*, std::size_t>> blocksByAddress_;  // first entry, block number; sorted
+    // Entries in the order they were made, and their phrases' bytes.
+    TEntryBlocks entries_{this};
     std::size_t count_ = 0;
-    // Phrase bytes, packed into blocks that never move.
-    std::string_view StorePhrase(std::string_view phrase);
-    static constexpr std::size_t kPhraseBlockSize = 64 * 1024;
-    std::vector<std::unique_ptr<char[]>> phraseBlocks_;
-    char* phraseBlock_ = nullptr;  // the block that short phrases go to
-    std::size_t phraseRoom_ = 0;   // free bytes at its end
+    TPhraseStore phrases_;
 
-    // Open addressing on the folded key: entry number + 1 in the low half
-    // (0 = empty), the hash's high half as a tag in the high half. The slots
-    // and the hashes are both dropped when the order is built, since a
-    // finished load adds no more; the next Add builds them again.
-    std::vector<std::uint64_t> slots_;
-    std::vector<std::uint64_t> hashes_;  // by entry: growing the index reads no phrase
-    std::vector<std::uint32_t> order_;   // entry numbers in key order
+    // The keys' index, dropped when the order is built, since a finished
+    // load adds no more; the next Add builds it again.
+    TPhraseIndex index_;
+    std::vector<std::uint32_t> order_;  // entry numbers in key order
 
     std::vector<TEngineLabel> engines_;
     bool severalEngines_ = false;
