@@ -50,8 +50,7 @@ TEST(StoredEngines, WhatIsSavedComesBackInOrder)
     EXPECT_NE(folders.ReadUser().find("\"16\"=\"Shop;shop.example/search;q=,query=;page=;page1;20;on\"\n"),
               std::string::npos)
         << folders.ReadUser();
-    EXPECT_NE(folders.ReadUser().find("\"18\"=\"Blog;blog.example/;s=;/page/;page1;10;on;;site\"\n"),
-              std::string::npos)
+    EXPECT_NE(folders.ReadUser().find("\"18\"=\"Blog;blog.example/;s=;/page/;page1;10;on;;site\"\n"), std::string::npos)
         << folders.ReadUser();
 }
 
@@ -74,7 +73,7 @@ TEST(StoredEngines, ARowThatCannotBeReadIsSkippedWithAWarningNamingIt)
         "\"1\"=\"Shop;shop.example/search;q=;page=;page1;0\"",  // no page size
         "\"2\"=\"Shop;shop.example/search;q=;page=;page1;20\"",
         "\"3\"=\"Bing;bing.com;q=;first=;index1;10;off;x;site;y\"",  // a field too many
-        "\"4\"=\"SHOP;shop.example/find;q=;;offset;10\"",       // a name taken
+        "\"4\"=\"SHOP;shop.example/find;q=;;offset;10\"",            // a name taken
         "\"5\"=dword:00000001",
         "\"6\"=\"Bing;bing.com;q=;first=;index1;10;off\"",
         "\"7\"=\"Old;old.example;q=;;offset;10;on;x-no-such-charset\"",
