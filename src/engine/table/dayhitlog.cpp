@@ -33,12 +33,6 @@ std::uint32_t TDayHitLog::NewDayNumber(TDay day)
     return lastDayNumber_;
 }
 
-std::uint32_t TDayHitLog::NewSpelling(std::string_view kept)
-{
-    spellings_.push_back(kept);
-    return static_cast<std::uint32_t>(spellings_.size() - 1);
-}
-
 std::uint32_t TDayHitLog::LongSpellingNumber(std::string_view spelling)
 {
     if (const auto found = longSpellings_.find(spelling); found != longSpellings_.end()) return found->second;

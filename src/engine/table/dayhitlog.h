@@ -102,7 +102,11 @@ public:
     // A spelling met here, by the number that the log or NewSpelling gave it.
     std::string_view Spelling(std::uint32_t number) const { return spellings_[number]; }
     // A number for these bytes, which must outlive this object.
-    std::uint32_t NewSpelling(std::string_view kept);
+    std::uint32_t NewSpelling(std::string_view kept)
+    {
+        spellings_.push_back(kept);
+        return static_cast<std::uint32_t>(spellings_.size() - 1);
+    }
     // An empty log takes the days and spellings of `source`, by the same
     // numbers, so that its runs can be copied as they are.
     void StartCopyOf(const TDayHitLog& source);
