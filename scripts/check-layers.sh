@@ -1,46 +1,49 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a header of a folder it may not use
 # (a layer above its own, or a peer), by "..." or <...>, or reaches out of
-# its folder by "../", or when the streams or the engine include a Qt
-# header. The build's include roots already refuse a header of a library
+# its folder by "../", or when the base, the streams or the engine include
+# a Qt header. The build's include roots already refuse a header of a library
 # that is not linked; this also catches what linking allows. Usage:
 # check-layers.sh [source root]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}/src"
 
 # What each folder may include besides its own headers, lowest layer first.
-# "version" is the generated buildversion.h. Above the engine, a folder that
-# may use it may use every one of its folders, and so for the results.
-engine="engine/load engine/resultsfile engine/referrers engine/table engine/scan"
+# "base" is below them all and includes nothing of src/. "version" is the
+# generated buildversion.h. Above the engine, a folder that may use it may
+# use every one of its folders, and so for the results.
+engine="engine/load engine/resultsfile engine/sitesearch engine/referrers engine/table engine/scan"
 results="results/files results/rows results/chart results/view results/text"
 declare -A allowed=(
-  [streams]=""
-  [engine/scan]=""
-  [engine/table]=""
-  [engine/referrers]="engine/table engine/scan"
-  [engine/resultsfile]="engine/referrers engine/table engine/scan streams"
-  [engine/load]="engine/resultsfile engine/referrers engine/table engine/scan streams"
-  [results/text]="$engine streams"
-  [results/view]="results/text $engine streams"
-  [results/rows]="results/view results/text $engine streams"
-  [results/files]="results/rows results/view results/text $engine streams"
-  [results/chart]="results/view results/text $engine streams"
-  [settings]=""
-  [storedview]="$results settings $engine streams"
+  [base]=""
+  [streams]="base"
+  [engine/scan]="base"
+  [engine/table]="base"
+  [engine/referrers]="engine/table engine/scan base"
+  [engine/sitesearch]="engine/referrers engine/table engine/scan base"
+  [engine/resultsfile]="engine/referrers engine/table engine/scan streams base"
+  [engine/load]="engine/resultsfile engine/sitesearch engine/referrers engine/table engine/scan streams base"
+  [results/text]="$engine streams base"
+  [results/view]="results/text $engine streams base"
+  [results/rows]="results/view results/text $engine streams base"
+  [results/files]="results/rows results/view results/text $engine streams base"
+  [results/chart]="results/view results/text $engine streams base"
+  [settings]="base"
+  [storedview]="$results settings $engine streams base"
   [version]=""
-  [ui/common]="storedview $results settings $engine streams version"
-  [ui/about]="ui/common storedview $results settings $engine streams version"
-  [ui/filteredit]="ui/common storedview $results settings $engine streams version"
-  [ui/find]="ui/common storedview $results settings $engine streams version"
-  [ui/filter]="ui/filteredit ui/common storedview $results settings $engine streams version"
-  [ui/engines]="ui/common storedview $results settings $engine streams version"
-  [ui/daterange]="ui/common storedview $results settings $engine streams version"
-  [ui/chart]="$results $engine streams"
-  [ui/main]="ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview $results settings $engine streams version"
-  [cli]="ui/chart storedview $results settings $engine streams version"
-  [app]="ui/main ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview $results settings $engine streams version"
+  [ui/common]="storedview $results settings $engine streams version base"
+  [ui/about]="ui/common storedview $results settings $engine streams version base"
+  [ui/filteredit]="ui/common storedview $results settings $engine streams version base"
+  [ui/find]="ui/common storedview $results settings $engine streams version base"
+  [ui/filter]="ui/filteredit ui/common storedview $results settings $engine streams version base"
+  [ui/engines]="ui/common storedview $results settings $engine streams version base"
+  [ui/daterange]="ui/common storedview $results settings $engine streams version base"
+  [ui/chart]="$results $engine streams base"
+  [ui/main]="ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview $results settings $engine streams version base"
+  [cli]="ui/chart storedview $results settings $engine streams version base"
+  [app]="ui/main ui/chart ui/daterange ui/engines ui/filter ui/filteredit ui/find ui/about ui/common storedview $results settings $engine streams version base"
 )
-qtFree=" streams $engine "
+qtFree=" base streams $engine "
 
 faults=0
 fault() {

@@ -1,5 +1,6 @@
 #include "regstore.h"
 
+#include "base/atomicfile.h"
 #include "warning.h"
 
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 namespace velliqor {
 
@@ -86,7 +88,6 @@ struct TRawStore {
     TStoreState State = TStoreState::Missing;
     std::string Bytes;
     std::string Problem;
-    mode_t Mode = 0600;
 };
 
 TRawStore ReadRaw(const std::string& fileName)
@@ -106,7 +107,6 @@ TRawStore ReadRaw(const std::string& fileName)
         ::close(fd);
         return raw;
     }
-    raw.Mode = st.st_mode & 07777;
     char buffer[65536];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -277,36 +277,19 @@ bool KeepAside(const std::string& fileName, const std::string& bytes, std::strin
     return false;
 }
 
-bool ReplaceFile(const std::string& fileName, const std::string& text, mode_t mode, std::string& error)
+// The temporary file is named as RemoveStaleTemporaries looks for it; a new
+// store is the user's alone.
+bool ReplaceFile(const std::string& fileName, const std::string& text, std::string& error)
 {
-    const std::string folder = ParentFolder(fileName);
-    std::string temporary = folder + "/" + TemporaryPrefix(fileName) + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = SystemError(errno);
+    try {
+        TAtomicFile file(fileName, {.TemporaryPrefix = TemporaryPrefix(fileName), .NewFileMode = 0600});
+        file.Write(text.data(), text.size());
+        file.Commit();
+        return true;
+    } catch (const std::runtime_error& e) {
+        error = e.what();
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = SystemError(errno);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = SystemError(errno);
-    }
-    if (ok && ::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        ok = false;
-        error = SystemError(errno);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk before the commit counts as done.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
 }
 
 }  // namespace
@@ -441,7 +424,7 @@ bool CommitStore(const std::string& fileName, const std::vector<TStoreChange>& c
             (whole ? "a new one is written"
                    : std::string("written without ") + (current.Skipped.size() == 1 ? "that line" : "those lines")));
     }
-    if (!ReplaceFile(target, text, raw.Mode, error)) {
+    if (!ReplaceFile(target, text, error)) {
         SettingsWarning(failure + error);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -302,6 +303,70 @@ TEST_F(RegistryTest, AStoreThatIsNoFileIsNeitherReadNorReplaced)
     const std::string warnings = GetCapturedStderr();
     EXPECT_NE(warnings.find(folders.UserFile()), std::string::npos) << warnings;
     EXPECT_TRUE(std::filesystem::is_directory(folders.UserFile()));
+}
+
+// A rename would put a file where the FIFO or the device was, instead of
+// writing to it; through a link too, and when it came after the store was
+// read.
+TEST_F(RegistryTest, AStoreThatIsAFifoOrADeviceIsNeitherReadNorReplaced)
+{
+    namespace fs = std::filesystem;
+    const std::string fifo = folders.Root() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = folders.Root() + "/device";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const struct {
+        const char* what;
+        std::string node;  // what the store's name stands for
+        bool link;
+        bool afterReading;  // a file was read, and the node took its name before the commit
+    } cases[] = {
+        {"a FIFO", fifo, false, false},
+        {"a link to a FIFO", fifo, true, false},
+        {"a FIFO after reading", fifo, false, true},
+        {"a link to a FIFO after reading", fifo, true, true},
+        {"a null device", device, false, false},
+        {"a link to a null device", device, true, false},
+        {"a null device after reading", device, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.node == device && !haveDevice) continue;
+        fs::remove_all(folders.UserFolder());
+        fs::create_directories(folders.UserFolder());
+        const auto putNode = [&] {
+            fs::remove(folders.UserFile());
+            if (c.link) {
+                fs::create_symlink(c.node, folders.UserFile());
+            } else {
+                fs::rename(c.node, folders.UserFile());
+            }
+        };
+        const fs::path node = c.link ? fs::path(c.node) : fs::path(folders.UserFile());
+        CaptureStderr();
+        if (c.afterReading) {
+            folders.WriteUser(RegText({"[" + kUserKey + "]"}));
+            TRegistry registry;
+            EXPECT_TRUE(registry.OpenKey("\\Software\\Velliqor"));
+            putNode();
+            registry.WriteInteger("Top", 1);
+            EXPECT_FALSE(registry.Release());
+        } else {
+            putNode();
+            TRegistry registry;
+            EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Velliqor"));
+            EXPECT_FALSE(registry.OpenKey("\\Software\\Velliqor"));
+        }
+        const fs::file_type type = c.node == fifo ? fs::file_type::fifo : fs::file_type::character;
+        const std::string warnings = GetCapturedStderr();
+        EXPECT_NE(warnings.find("not a regular file"), std::string::npos) << warnings;
+        EXPECT_EQ(fs::symlink_status(node).type(), type);
+        EXPECT_EQ(fs::is_symlink(folders.UserFile()), c.link);
+        for (const std::string& name : folders.UserFolderEntries()) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left behind";
+        }
+        if (!c.link) fs::rename(folders.UserFile(), c.node);
+    }
 }
 
 // Kept aside, whole or for a skipped line: the names of the copies.

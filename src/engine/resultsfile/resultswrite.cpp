@@ -1,7 +1,7 @@
 // Writing a results file: the header, then the body as one zstd frame with
 // its checksum, streamed to a temporary file that is renamed at the end.
 
-#include "atomicfile.h"
+#include "base/atomicfile.h"
 #include "engine/table/ranges.h"
 #include "resultsfile.h"
 #include "resultsformat.h"

@@ -26,7 +26,8 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(const std::string& fileName) : target_(fileName)
+TAtomicFile::TAtomicFile(const std::string& fileName, const TAtomicFileOptions& options)
+    : target_(fileName), newFileMode_(options.NewFileMode)
 {
     if (const std::string reason = ReasonNotToReplace(fileName); !reason.empty()) throw std::runtime_error(reason);
     std::error_code error;
@@ -34,12 +35,15 @@ TAtomicFile::TAtomicFile(const std::string& fileName) : target_(fileName)
         const std::filesystem::path resolved = std::filesystem::weakly_canonical(fileName, error);
         if (!error) target_ = resolved.string();
     }
-    const std::string stem = FolderOf(target_) + "/." + target_.substr(target_.rfind('/') + 1) + ".";
+    const std::string name = target_.substr(target_.rfind('/') + 1);
+    const std::string stem =
+        FolderOf(target_) + "/" + (options.TemporaryPrefix.empty() ? "." + name + "." : options.TemporaryPrefix);
     // O_EXCL on names of our own rather than mkstemp, so that the umask
     // gives a new file its mode.
     for (unsigned attempt = 0;; ++attempt) {
         temporary_ = stem + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd_ =
+            ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, newFileMode_.value_or(0666));
         if (fd_ >= 0) return;
         if (errno != EEXIST || attempt == 1000) ThrowSystemError(errno);
     }
@@ -68,7 +72,10 @@ void TAtomicFile::Write(const void* bytes, std::size_t count)
 void TAtomicFile::Commit()
 {
     struct stat old;
-    if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0) ThrowSystemError(errno);
+    const bool replaces = ::stat(target_.c_str(), &old) == 0;
+    if (replaces && ::fchmod(fd_, old.st_mode & 07777) != 0) ThrowSystemError(errno);
+    // The umask may have taken bits of a mode that is asked for whole.
+    if (!replaces && newFileMode_ && ::fchmod(fd_, *newFileMode_) != 0) ThrowSystemError(errno);
     if (::fsync(fd_) != 0) ThrowSystemError(errno);
     const int closed = ::close(fd_);
     fd_ = -1;
