@@ -41,20 +41,6 @@ int HexDigit(char c)
     return -1;
 }
 
-// The decimal number at the start of a path's rest, which ends at its next
-// '/'; nothing for another text or a number beyond 2147483647.
-std::optional<std::int32_t> PathNumber(std::string_view rest)
-{
-    const std::string_view digits = rest.substr(0, rest.find('/'));
-    if (digits.empty()) return std::nullopt;
-    std::int32_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9' || value > (INT32_MAX - (c - '0')) / 10) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // Decodes into a stack buffer for ordinary phrases; only a very long value
 // needs the heap.
 class TDecodeBuffer {
@@ -294,11 +280,12 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
     return ReferrerIn(line, scratch, engines, hostFrom, &hosts);
 }
 
-void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines, bool readDays)
+bool ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines, bool readDays)
 {
     TDecodeBuffer decoded(line.size());
-    if (const auto found = FindReferrer(line, decoded.data(), engines))
-        ranges.Add(found->Phrase, found->Position, found->Engine, readDays ? FindLineDay(line) : kNoDay);
+    const auto found = FindReferrer(line, decoded.data(), engines);
+    if (found) ranges.Add(found->Phrase, found->Position, found->Engine, readDays ? FindLineDay(line) : kNoDay);
+    return found.has_value();
 }
 
 std::size_t FindQueryKey(std::string_view line, std::size_t start, std::string_view key, std::size_t bound)
@@ -334,6 +321,18 @@ std::string_view AddressPath(std::string_view line, std::size_t query)
     std::size_t path = start;
     if (scheme || start == query || line[start] != '/') path = std::min(line.substr(0, query).find('/', start), query);
     return line.substr(path, query - path);
+}
+
+std::optional<std::int32_t> PathNumber(std::string_view rest)
+{
+    const std::string_view digits = rest.substr(0, rest.find('/'));
+    if (digits.empty()) return std::nullopt;
+    std::int32_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || value > (INT32_MAX - (c - '0')) / 10) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 std::size_t DecodeQueryValue(std::string_view value, char* out) { return Decode(value, out, false); }

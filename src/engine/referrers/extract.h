@@ -39,8 +39,9 @@ std::optional<TReferrer> FindReferrer(std::string_view line, char* scratch, cons
 
 // Finds the phrase and position of one line and counts them in `ranges`
 // (at most one Add), on the line's day (FindLineDay) unless `readDays` is
-// off. The line ends at its first zero byte.
-void ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines = DefaultSearchEngines(),
+// off; false when the line gave no phrase. The line ends at its first zero
+// byte.
+bool ExtractPhrase(std::string_view line, TRanges& ranges, const TSearchEngines& engines = DefaultSearchEngines(),
                    bool readDays = true);
 
 // The helpers work on positions in `line`; npos stands for "none".
@@ -57,6 +58,10 @@ std::string_view CopyQueryValue(std::string_view line, std::size_t keyPosition, 
 // address's start when it begins with '/', else from its first '/'), where
 // the address starts after a blank or a quote; empty when it has none.
 std::string_view AddressPath(std::string_view line, std::size_t query);
+// The decimal number at the start of a path's rest (after a position key
+// that is a text of the path), which ends at its next '/'; nothing for
+// another text or a number beyond 2147483647.
+std::optional<std::int32_t> PathNumber(std::string_view rest);
 // URL-decodes %XX escapes and '+' into `out` (which must hold value.size()
 // bytes); stops at the first malformed escape. Returns the decoded length.
 std::size_t DecodeQueryValue(std::string_view value, char* out);

@@ -1,0 +1,33 @@
+#pragma once
+// Clicks from a search engine that carry no phrase. Most engines send only
+// their own address as the referrer now ("https://www.google.com/"), so
+// such a line gives no phrase, yet it is a visitor the engine sent.
+
+#include "engine/table/ranges.h"
+#include "searchengines.h"
+
+#include <optional>
+#include <string_view>
+
+namespace velliqor {
+
+// The referrer of a line in the combined format, without its quotes: the
+// quoted field after the status and the size, as in
+// `"GET / HTTP/1.1" 200 512 "https://www.google.com/" "Mozilla/5.0"`; the
+// size may be "-". Nothing when the line has no such field.
+std::optional<std::string_view> FindReferrerField(std::string_view line);
+
+// The engine click without a phrase of a line that gave no phrase: its
+// referrer is an http:// or https:// address whose host, less a leading
+// "www." or "m.", begins with the host part of an engine row's host text
+// (the text up to its first '/'), case-sensitive as host texts are. A host
+// text that goes on past its host ("so.com/s?") must stand whole in the
+// referrer: the loader reads only the lines that hold a host text, so the
+// host part alone would count a click only where something else in the line
+// happened to hold one. The first such row in use, in table order, is the
+// Engine; the Position is what the row's position key gives in the
+// address, or -1; the Phrase is empty; the Day is left for the caller.
+// Site-search rows give none. The line ends at its first zero byte.
+std::optional<TReferrer> FindClickWithoutPhrase(std::string_view line, const TSearchEngines& engines);
+
+}  // namespace velliqor
