@@ -1,0 +1,164 @@
+#include "sitehost.h"
+
+#include "engine/referrers/requestline.h"
+
+#include <algorithm>
+
+namespace velliqor {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+bool StartsInAnyCase(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() &&
+           std::equal(start.begin(), start.end(), text.begin(), [](char s, char t) { return s == LowerAscii(t); });
+}
+
+// SiteHostOf into `host`, whose room is kept from call to call.
+void HostInto(std::string_view text, std::string& host)
+{
+    host.clear();
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    if (const std::size_t scheme = text.find("://"); scheme != npos) text.remove_prefix(scheme + 3);
+    text = text.substr(0, text.find_first_of("/?#"));
+    if (const std::size_t user = text.rfind('@'); user != npos) text.remove_prefix(user + 1);
+    if (const std::size_t colon = text.find(':'); colon != npos) {
+        const std::string_view port = text.substr(colon + 1);
+        if (!std::all_of(port.begin(), port.end(), IsDigit)) return;
+        text = text.substr(0, colon);
+    }
+    if (StartsInAnyCase(text, "www.")) text.remove_prefix(4);
+    const bool wellMade = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return IsLetter(c) || IsDigit(c) || c == '.' || c == '-' || c == '_';
+    });
+    if (!wellMade || text.front() == '.') return;
+    host.resize(text.size());
+    std::transform(text.begin(), text.end(), host.begin(), LowerAscii);
+}
+
+// The field of a line's blank-separated fields at `index`.
+std::string_view FieldAt(std::string_view line, int index)
+{
+    std::size_t at = 0;
+    for (int i = 0;; ++i) {
+        while (at < line.size() && IsBlank(line[at])) ++at;
+        const std::size_t end = std::min(line.size(), line.find_first_of(" \t", at));
+        if (at >= line.size()) return {};
+        if (i == index) return line.substr(at, end - at);
+        at = end;
+    }
+}
+
+// The request's host where the line's format has one.
+std::string_view RequestHostOf(std::string_view line, int w3cHostField)
+{
+    if (w3cHostField >= 0) return FieldAt(line, w3cHostField);
+    // Apache's combined format with the virtual host: "HOST:PORT client ...".
+    const std::string_view first = FieldAt(line, 0);
+    const std::size_t colon = first.find(':');
+    if (colon != npos && colon + 1 < first.size() && first.size() < line.size()) {
+        const std::string_view name = first.substr(0, colon);
+        const std::string_view port = first.substr(colon + 1);
+        if (std::all_of(port.begin(), port.end(), IsDigit) && name.find('.') != npos &&
+            std::any_of(name.begin(), name.end(), IsLetter))
+            return name;
+    }
+    constexpr std::string_view kJsonHost = "\"host\":\"";
+    if (const std::size_t at = line.find(kJsonHost); at != npos) {
+        const std::size_t begin = at + kJsonHost.size();
+        return line.substr(begin, line.find('"', begin) - begin);
+    }
+    return {};
+}
+
+// The index of the cs-host field of a W3C "#Fields:" line; -1: none.
+int W3cHostField(std::string_view directive)
+{
+    directive.remove_prefix(std::string_view("#Fields:").size());
+    for (int i = 0;; ++i) {
+        const std::string_view name = FieldAt(directive, i);
+        if (name.empty()) return -1;
+        if (name == "cs-host") return i;
+    }
+}
+
+}  // namespace
+
+std::string SiteHostOf(std::string_view text)
+{
+    std::string host;
+    HostInto(text, host);
+    return host;
+}
+
+std::string_view ReferrerAddressOf(std::string_view line)
+{
+    std::size_t from = 0;
+    // An absolute request target ("GET http://host/x") is no referrer.
+    if (const std::optional<TRequest> request = FindRequest(line)) {
+        const auto method = static_cast<std::size_t>(request->Method.data() - line.data());
+        from = std::min(line.size(), line.find('"', method));
+    }
+    for (std::size_t at = line.find("://", from); at != npos; at = line.find("://", at + 3)) {
+        std::size_t start = at;
+        while (start > from && IsLetter(line[start - 1])) --start;
+        const std::string_view scheme = line.substr(start, at - start);
+        const bool fieldStart = start == 0 || line[start - 1] == '"' || IsBlank(line[start - 1]);
+        const bool web = StartsInAnyCase(scheme, "http") &&
+                         (scheme.size() == 4 || (scheme.size() == 5 && LowerAscii(scheme[4]) == 's'));
+        if (!fieldStart || !web) continue;
+        const std::size_t end = std::min(line.size(), line.find_first_of("\" \t", at));
+        return line.substr(start, end - start);
+    }
+    return {};
+}
+
+void TSiteHostVote::Line(std::string_view line)
+{
+    if (line.starts_with('#')) {
+        if (line.starts_with("#Fields:")) w3cHostField_ = W3cHostField(line);
+        return;
+    }
+    ++lines_;
+    if (const std::string_view host = RequestHostOf(line, w3cHostField_); !host.empty()) {
+        Count(requestHosts_, host);
+        ++requests_;
+    }
+    if (const std::string_view referrer = ReferrerAddressOf(line); !referrer.empty()) {
+        Count(referrerHosts_, referrer);
+        ++referrers_;
+    }
+}
+
+void TSiteHostVote::Count(TCounts& counts, std::string_view text)
+{
+    HostInto(text, host_);
+    if (host_.empty()) return;
+    if (const auto known = counts.find(host_); known != counts.end()) {
+        ++known->second.Lines;
+    } else if (counts.size() < kMostHosts) {
+        counts.emplace(host_, TCount{1, lines_});
+    }
+}
+
+std::string TSiteHostVote::Winner() const { return Leader(requests_ * 2 > lines_ ? requestHosts_ : referrerHosts_); }
+
+std::string TSiteHostVote::Leader(const TCounts& counts)
+{
+    const TCounts::value_type* best = nullptr;
+    for (const auto& entry : counts) {
+        if (!best || entry.second.Lines > best->second.Lines ||
+            (entry.second.Lines == best->second.Lines && entry.second.First < best->second.First))
+            best = &entry;
+    }
+    return best ? best->first : std::string();
+}
+
+}  // namespace velliqor

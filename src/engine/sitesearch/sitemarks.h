@@ -1,0 +1,47 @@
+#pragma once
+// The site's host as the loader's scanning threads look for it: one more
+// text of the search over every chunk (a TSearchEngines made with it),
+// whose finds make a line wanted only where the host begins an address
+// with a query. A site's pages refer to each other on most of its lines, so
+// each of those costs a few compares, and a line without the host nothing.
+
+#include "engine/referrers/searchengines.h"
+#include "engine/scan/hostsearch.h"
+
+#include <string>
+#include <vector>
+
+namespace velliqor {
+
+class TSiteMarks {
+public:
+    // `host` as SiteHostOf gives it, not empty; `engines`: the rows of the
+    // load.
+    TSiteMarks(std::string host, const TSearchEngines& engines);
+
+    const std::string& Host() const { return host_; }
+
+    // The first place in [from, end) that makes its line wanted, or `end`:
+    // where a row's host text starts, or the host begins an address with a
+    // query ("//host/path?", "//www.host:8080?"), when `siteQuery` is set.
+    // `hosts` covers the bytes for a search of the rows' host texts and the
+    // host's (TSearchEngines::WithMarkText); `from` is a line's start or
+    // lies before the line that the place is in.
+    const char* NextMark(THostSearch::TAhead& hosts, const char* from, const char* end, bool& siteQuery) const;
+
+private:
+    enum class TPlace {
+        Other,  // the host does not start here
+        Query,  // it begins an address with a query
+        Plain,  // it starts here, otherwise
+    };
+    TPlace PlaceAt(const char* from, const char* at, const char* end) const;
+    bool RowTextAt(const char* at, const char* end) const;
+
+    std::string host_;
+    // The rows' host texts that may start where the host does: those that
+    // it begins or that begin it.
+    std::vector<std::string> rowTexts_;
+};
+
+}  // namespace velliqor
