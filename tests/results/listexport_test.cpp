@@ -1,5 +1,6 @@
 // The export writers against golden files, and the export to a file.
 
+#include "engine/golden.h"
 #include "engine/testfiles.h"
 #include "results/files/exportfile.h"
 #include "results/files/listexport.h"
@@ -21,9 +22,11 @@ namespace {
 // Decimal comma: the TSV lines take the locale's separator, CSV and JSON a point.
 const TNumberSeparators kGerman{".", ","};
 
-std::string Golden(const char* name)
+std::string GoldenPath(const char* name) { return std::string(VELLIQOR_EXPORT_FIXTURES "/") + name; }
+
+std::string ReadGolden(const char* name)
 {
-    QFile file(QStringLiteral(VELLIQOR_EXPORT_FIXTURES "/") + QLatin1String(name));
+    QFile file(QString::fromStdString(GoldenPath(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll().toStdString();
 }
@@ -59,7 +62,10 @@ TEST_F(ExportTable, EachFormatMatchesItsGoldenFile)
         {TExportFormat::Tsv, "table.tsv"},
         {TExportFormat::Json, "table.json"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Written(list, c.format), Golden(c.golden)) << c.golden;
+    for (const auto& c : cases) {
+        const std::string written = Written(list, c.format);
+        EXPECT_EQ(written, test::Golden(GoldenPath(c.golden), written)) << c.golden;
+    }
 }
 
 TEST(ListExport, AnEmptyListWritesItsFrameOnly)
@@ -250,7 +256,7 @@ TEST_F(ExportFile, ReplacesTheFileWithTheWholeText)
     EXPECT_EQ(ExportListToFile(path, list, TExportFormat::Csv, kGerman), QString());
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().toStdString(), Golden("table.csv"));
+    EXPECT_EQ(written.readAll().toStdString(), ReadGolden("table.csv"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("phrases.csv")}) << "no temporary file left";
 }
 
