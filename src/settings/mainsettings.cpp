@@ -112,6 +112,7 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
     LoadInteger(registry, "ChartHeight", settings.ChartHeight);
     if (registry.ValueExists("LastSaveFolder"))
         ReadOrSkip([&] { settings.LastSaveFolder = registry.ReadString("LastSaveFolder"); });
+    if (registry.ValueExists("SiteHost")) ReadOrSkip([&] { settings.SiteHost = registry.ReadString("SiteHost"); });
 }
 
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)
@@ -131,6 +132,7 @@ void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMai
     SaveNewerInteger(registry, "Chart", settings.ChartShown, applied.ChartShown);
     SaveNewerInteger(registry, "ChartHeight", settings.ChartHeight, applied.ChartHeight);
     SaveNewerString(registry, "LastSaveFolder", settings.LastSaveFolder, applied.LastSaveFolder);
+    SaveNewerString(registry, "SiteHost", settings.SiteHost, applied.SiteHost);
 }
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)

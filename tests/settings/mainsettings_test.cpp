@@ -6,7 +6,7 @@
 #include "settings/registry.h"
 #include "settings/screenfit.h"
 #include "settings/warning.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ bool operator==(const TMainSettings& a, const TMainSettings& b)
            a.ColumnWidths == b.ColumnWidths && a.SortCode == b.SortCode && a.HideSingleWords == b.HideSingleWords &&
            a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited &&
            a.LastFolder == b.LastFolder && a.ChartShown == b.ChartShown && a.ChartHeight == b.ChartHeight &&
-           a.LastSaveFolder == b.LastSaveFolder && a.RecentFiles == b.RecentFiles;
+           a.LastSaveFolder == b.LastSaveFolder && a.SiteHost == b.SiteHost && a.RecentFiles == b.RecentFiles;
 }
 
 TEST(ColumnWidths, TokensGoToTheColumnsInOrder)
@@ -371,6 +371,29 @@ TEST_F(MainSettingsTest, TheSaveFolderIsWrittenOnlyOnceChanged)
     LoadMainWindowSettings(next, filters);
     EXPECT_EQ(next.LastSaveFolder, "/home/me/reports");
     EXPECT_EQ(next.LastFolder, "/var/log") << "the Open dialog's folder is another";
+}
+
+// The site's host is newer than the store: a store without it reads as
+// none and keeps without it until the user names one.
+TEST_F(MainSettingsTest, TheSiteHostIsWrittenOnlyOnceNamed)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Sorting\"=dword:00000002"}));
+    TAppliedSettings applied;
+    LoadMainWindowSettings(applied.Settings, applied.Filters);
+    EXPECT_EQ(applied.Settings.SiteHost, "");
+    EXPECT_EQ(applied.Settings.SortCode, 2);
+    ASSERT_TRUE(SaveMainWindowSettings(applied.Settings, applied.Filters, applied));
+    for (const std::string& line : ValueLines(folders.UserDocument(), kUserKey))
+        EXPECT_FALSE(line.starts_with("SiteHost")) << line;
+
+    TMainSettings named = applied.Settings;
+    named.SiteHost = "shop.example";
+    ASSERT_TRUE(SaveMainWindowSettings(named, applied.Filters, applied));
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey).back(), "SiteHost=REG_SZ:shop.example");
+    TMainSettings next;
+    TStoredFilters filters;
+    LoadMainWindowSettings(next, filters);
+    EXPECT_TRUE(next == named);
 }
 
 TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)
