@@ -31,48 +31,23 @@ TParallelBzip2Stream::TParallelBzip2Stream(TStream& source, unsigned threads)
       window_(2 * std::max(threads, 1u)),
       base_(firstStream_),
       bit_(static_cast<std::uint64_t>(firstStream_) * 8),
-      streamStart_(firstStream_)
+      streamStart_(firstStream_),
+      // The window's blocks, and the one being read.
+      decoders_(std::make_unique<TOrderedMap<TJob>>(
+          threads, THandOffQueue<TJob>::TOptions{.Capacity = window_ + 1, .HandedIn = true},
+          [](std::size_t, TJob& job, TNoThreadState&) {
+              Decode(job);
+              return false;
+          }))
 {
-    try {
-        for (unsigned i = 0; i < std::max(threads, 1u); ++i) workers_.emplace_back([this] { Work(); });
-    } catch (...) {
-        StopWorkers();
-        throw;
-    }
 }
 
-TParallelBzip2Stream::~TParallelBzip2Stream() { StopWorkers(); }
-
-void TParallelBzip2Stream::StopWorkers()
-{
-    {
-        const std::lock_guard lock(mutex_);
-        quit_ = true;
-        pending_.clear();
-    }
-    queued_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-    workers_.clear();
-}
-
-void TParallelBzip2Stream::Work()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        queued_.wait(lock, [this] { return quit_ || !pending_.empty(); });
-        if (quit_) return;
-        const std::shared_ptr<TJob> job = std::move(pending_.front());
-        pending_.pop_front();
-        lock.unlock();
-        Decode(*job);
-        lock.lock();
-        job->Done = true;
-        finished_.notify_all();
-    }
-}
+TParallelBzip2Stream::~TParallelBzip2Stream() = default;
 
 void TParallelBzip2Stream::Decode(TJob& job)
 {
+    // The job's slot held an earlier block's.
+    job.Decoded = false;
     bz_stream stream{};
     if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return;
     stream.next_in = job.Input.data();
@@ -115,19 +90,19 @@ bool TParallelBzip2Stream::HaveBits(std::uint64_t bit)
     return have() >= need;
 }
 
+void TParallelBzip2Stream::PushBlock(std::uint32_t crc, std::uint64_t next)
+{
+    const std::uint64_t baseBit = static_cast<std::uint64_t>(base_) * 8;
+    decoders_->HandIn(
+        [&](TJob& job) { bzip2::FrameBlock(buffer_.data(), bit_ - baseBit, next - baseBit, level_, crc, job.Input); });
+    ++blocksAhead_;
+    entries_.push_back({TKind::Block, streamStart_, crc});
+}
+
 void TParallelBzip2Stream::Push(TEntry entry)
 {
-    if (entry.Kind == TKind::Block) {
-        ++blocksAhead_;
-        {
-            const std::lock_guard lock(mutex_);
-            pending_.push_back(entry.Job);
-        }
-        queued_.notify_one();
-    } else if (entry.Kind != TKind::StreamEnd) {
-        scanDone_ = true;
-    }
-    entries_.push_back(std::move(entry));
+    if (entry.Kind != TKind::StreamEnd) scanDone_ = true;
+    entries_.push_back(entry);
 }
 
 void TParallelBzip2Stream::ScanNext()
@@ -171,10 +146,7 @@ void TParallelBzip2Stream::ScanNext()
         from = std::max(from, end - bzip2::kMagicBits + 1);
         HaveBits(end + kReadSize * 8);
     }
-    auto job = std::make_shared<TJob>();
-    const std::uint64_t baseBit = static_cast<std::uint64_t>(base_) * 8;
-    bzip2::FrameBlock(buffer_.data(), bit_ - baseBit, next - baseBit, level_, crc, job->Input);
-    Push({TKind::Block, streamStart_, crc, std::move(job)});
+    PushBlock(crc, next);
     bit_ = next;
 }
 
@@ -189,9 +161,9 @@ void TParallelBzip2Stream::Refill()
 void TParallelBzip2Stream::FallBack(std::int64_t streamStart)
 {
     // The one-core reader needs none of them.
-    StopWorkers();
+    decoders_.reset();
     entries_.clear();
-    current_.reset();
+    current_ = nullptr;
     scanDone_ = true;
     buffer_ = {};
     source_.SetPosition(streamStart);
@@ -223,21 +195,18 @@ std::size_t TParallelBzip2Stream::Read(void* buffer, std::size_t count)
             done += n;
             continue;
         }
-        current_.reset();
+        current_ = nullptr;
         if (ended_) break;
         Refill();
         TEntry& entry = entries_.front();
         bool sure = entry.Kind != TKind::Unsure;
         if (entry.Kind == TKind::Block) {
-            {
-                std::unique_lock lock(mutex_);
-                finished_.wait(lock, [&entry] { return entry.Job->Done; });
-            }
-            sure = entry.Job->Decoded;
+            const TJob& job = *decoders_->Take();
+            sure = job.Decoded;
             if (sure) {
                 combined_ = bzip2::CombineCrc(combined_, entry.Crc);
-                deliveredOfStream_ += entry.Job->Output.size();
-                current_ = std::move(entry.Job);
+                deliveredOfStream_ += job.Output.size();
+                current_ = &job;
                 currentUsed_ = 0;
                 --blocksAhead_;
             }

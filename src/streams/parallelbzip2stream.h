@@ -9,22 +9,21 @@
 // always did.
 //
 // Memory: at most twice as many blocks as threads (and as many stream ends
-// again) are under way, each block held compressed (up to about 2 MiB, by
-// the format) and decoded (about the block size, 100 to 900 kB, for text;
-// long runs of one byte make it up to about 46 MB), with libbz2's state
-// (about 4 MB) on each busy thread.
+// again) are under way, and one more being read, each block held compressed
+// (up to about 2 MiB, by the format) and decoded (about the block size, 100
+// to 900 kB, for text; long runs of one byte make it up to about 46 MB),
+// with libbz2's state (about 4 MB) on each busy thread. A block's buffers
+// serve the blocks after it.
 
+#include "base/orderedmap.h"
 #include "bzip2stream.h"
 #include "decodingstream.h"
 #include "stream.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace velliqor {
@@ -50,19 +49,17 @@ private:
     struct TJob {
         std::vector<char> Input;  // the block as a stream of its own
         std::vector<char> Output;
-        bool Done = false;
         bool Decoded = false;  // ended cleanly, every CRC matching
     };
     enum class TKind { Block, StreamEnd, Unsure, End };
+    // A block's job is handed in to the decoders as its entry is made, and
+    // taken from them in the same order.
     struct TEntry {
         TKind Kind;
         std::int64_t StreamStart;  // where the stream it belongs to begins
         std::uint32_t Crc = 0;     // a block's, or the stream's combined one
-        std::shared_ptr<TJob> Job;
     };
 
-    void Work();
-    void StopWorkers();
     static void Decode(TJob& job);
 
     // Cuts the next block or stream end out of the input, or finds the
@@ -71,6 +68,8 @@ private:
     // Reads until bit `bit` of the file (counted from its start, as `bit_`)
     // is buffered, as far as the file goes; false if it ends first.
     bool HaveBits(std::uint64_t bit);
+    // The block from bit_ up to bit `next`, handed in to the decoders.
+    void PushBlock(std::uint32_t crc, std::uint64_t next);
     void Push(TEntry entry);
     void Refill();
     // The one-core reader from the start of the stream the front entry
@@ -96,7 +95,7 @@ private:
 
     // Delivering, in order.
     std::deque<TEntry> entries_;
-    std::shared_ptr<TJob> current_;
+    const TJob* current_ = nullptr;  // valid until the next job is taken
     std::size_t currentUsed_ = 0;
     std::uint32_t combined_ = 0;
     std::uint64_t deliveredOfStream_ = 0;
@@ -105,12 +104,8 @@ private:
     std::unique_ptr<TBzip2Stream> fallBack_;
     std::uint64_t toSkip_ = 0;  // fallBack_'s output already delivered
 
-    std::mutex mutex_;
-    std::condition_variable queued_;
-    std::condition_variable finished_;
-    std::deque<std::shared_ptr<TJob>> pending_;
-    bool quit_ = false;
-    std::vector<std::thread> workers_;
+    // The blocks decoded on the worker threads; none once fallen back.
+    std::unique_ptr<TOrderedMap<TJob>> decoders_;
 };
 
 }  // namespace velliqor
