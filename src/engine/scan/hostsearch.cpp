@@ -1,14 +1,19 @@
-// THostSearch's search: the way chosen for the processor, a text compared
-// where the tables let a place through, and the passes over the bytes, one
-// per way (plain, AVX2, AVX-512, and AVX-512 VBMI by run-ups of four steps).
+// THostSearch's asks: Find, with the way chosen once for the processor and
+// the plain pass, TAhead's answers from a block's candidates and
+// TFirstPlaces' pass, in one unit so that a line's asks inline the search
+// they make. The vector passes and the test of a block, which they reach
+// through tables of functions, are units of their own, as is the build of
+// the tables.
 
 #include "hostsearch.h"
 #include "hostsearchlanes.h"
+#include "hostsearchmatch.h"
 #include "simdlevel.h"
 #include "textsearch.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <vector>
 
 namespace velliqor {
 
@@ -23,62 +28,6 @@ THostSearch::TMethod THostSearch::BestMethod()
 #endif
     // SSE2 has no byte shuffle over a register's width; the pair bitmap does as well.
     return level == TSimdLevel::Avx2 ? TMethod::Avx2 : TMethod::Scalar;
-}
-
-bool THostSearch::Matches(const char* at, const char* end, std::uint16_t text) const
-{
-    const std::string& t = texts_[text];
-    const auto left = static_cast<std::size_t>(end - at);
-    if (left < t.size()) return false;
-    if (left < 8) return std::memcmp(at, t.data(), t.size()) == 0;
-    const TWords& words = words_[text];
-    if (((LittleEndianWord(at) ^ words.Head) & words.HeadMask) != 0) return false;
-    if (t.size() <= 8) return true;
-    if (t.size() <= 16) return LittleEndianWord(at + t.size() - 8) == words.Tail;
-    return std::memcmp(at + 8, t.data() + 8, t.size() - 8) == 0;
-}
-
-bool THostSearch::BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const
-{
-    for (; bits != 0; bits &= bits - 1) {
-        for (const std::uint16_t text : texts[static_cast<std::size_t>(__builtin_ctz(bits))]) {
-            if (Matches(at, end, text)) return true;
-        }
-    }
-    return false;
-}
-
-bool THostSearch::StartsAt(const char* at, const char* end) const
-{
-    if (end - at < static_cast<std::ptrdiff_t>(kFingerprint)) {
-        const auto first = static_cast<unsigned char>(*at);
-        for (std::size_t i = firstBegin_[first]; i < firstBegin_[first + 1]; ++i) {
-            if (Matches(at, end, byFirst_[i])) return true;
-        }
-        return false;
-    }
-    for (const TByteGroup& group : byteGroups_) {
-        unsigned bits = 0xFF;
-        for (std::size_t k = 0; k < kFingerprint; ++k) bits &= group.Bits[k][static_cast<unsigned char>(at[k]) & 63u];
-        if (bits != 0 && BucketMatches(at, end, group.Texts, bits)) return true;
-    }
-    return false;
-}
-
-const char* THostSearch::FirstMatchIn(const char* p, const char* end, std::uint64_t lanes) const
-{
-    for (; lanes != 0; lanes &= lanes - 1) {
-        const char* at = p + __builtin_ctzll(lanes);
-        for (const TNibbleGroup& group : nibbleGroups_) {
-            unsigned bits = 0xFF;
-            for (std::size_t k = 0; k < kFingerprint; ++k) {
-                const auto byte = static_cast<unsigned char>(at[k]);
-                bits &= static_cast<unsigned>(group.Low[k][byte & 15u] & group.High[k][byte >> 4]);
-            }
-            if (bits != 0 && BucketMatches(at, end, group.Texts, bits)) return at;
-        }
-    }
-    return nullptr;
 }
 
 const char* THostSearch::FindScalar(const char* p, const char* end) const
@@ -98,227 +47,74 @@ const char* THostSearch::FindScalar(const char* p, const char* end) const
 
 #if defined(__x86_64__)
 
-// The vector loops only test; a lane that some bucket admits is looked at
-// outside them (FirstMatchIn), so that no call stands in the loop and its
-// tables stay in registers.
-
-template <std::size_t Groups>
-[[gnu::target("avx2")]] const char* THostSearch::FindAvx2(const char* p, const char* end) const
+// Whether one of `fours` starts at `at` and ends by `end`, compared at once:
+// the bytes past `end` read as zeros, which no text holds.
+[[gnu::target("avx512bw"), gnu::always_inline]] inline bool
+StartsAtOneOf(const std::vector<THostSearch::TFourTexts>& fours, const char* at, const char* end)
 {
-    constexpr std::ptrdiff_t kWidth = 32;
-    constexpr auto kStep = kWidth + static_cast<std::ptrdiff_t>(kFingerprint) - 1;
-    while (end - p >= kStep) {
-        const __m256i nibble = _mm256_set1_epi8(0x0f);
-        __m256i low[Groups][kFingerprint];
-        __m256i high[Groups][kFingerprint];
-        for (std::size_t g = 0; g < Groups; ++g) {
-            for (std::size_t k = 0; k < kFingerprint; ++k) {
-                low[g][k] = _mm256_broadcastsi128_si256(
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].Low[k])));
-                high[g][k] = _mm256_broadcastsi128_si256(
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].High[k])));
-            }
-        }
-        std::uint64_t lanes = 0;
-        for (; end - p >= kStep; p += kWidth) {
-            __m256i any = _mm256_setzero_si256();
-            __m256i lo[kFingerprint];
-            __m256i hi[kFingerprint];
-            for (std::size_t k = 0; k < kFingerprint; ++k) {
-                const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
-                lo[k] = _mm256_and_si256(v, nibble);
-                hi[k] = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-            }
-            for (std::size_t g = 0; g < Groups; ++g) {
-                __m256i b = _mm256_set1_epi8(-1);
-                for (std::size_t k = 0; k < kFingerprint; ++k) {
-                    b = _mm256_and_si256(b, _mm256_and_si256(_mm256_shuffle_epi8(low[g][k], lo[k]),
-                                                             _mm256_shuffle_epi8(high[g][k], hi[k])));
-                }
-                any = _mm256_or_si256(any, b);
-            }
-            lanes = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(any, _mm256_setzero_si256())));
-            if (lanes != 0) break;
-        }
-        if (lanes == 0) break;
-        if (const char* hit = FirstMatchIn(p, end, lanes)) return hit;
-        p += kWidth;
+    const __m512i bytes =
+        _mm512_maskz_loadu_epi8(FirstLanes(std::min<std::uint64_t>(16, static_cast<std::uint64_t>(end - at))), at);
+    // The sixteen bytes in every lane.
+    const __m512i window = _mm512_maskz_shuffle_i32x4(0xFFFF, bytes, bytes, 0);
+    for (const THostSearch::TFourTexts& four : fours) {
+        const __m512i differ =
+            _mm512_and_si512(_mm512_xor_si512(window, _mm512_load_si512(four.Bytes)), _mm512_load_si512(four.Mask));
+        // Two bits a text, for its two halves: both clear where it matches.
+        const unsigned halves = _mm512_test_epi64_mask(differ, differ);
+        if ((~(halves | halves >> 1) & four.InUse) != 0) return true;
     }
-    return FindScalar(p, end);
+    return false;
 }
 
-// A 16-byte table in every lane. (The unmasked broadcast leaves GCC 12
-// warning of an undefined source.)
-[[gnu::target("avx512bw")]] inline __m512i Broadcast512(__m128i table)
+void THostSearch::TAhead::TestBlock(const char* from)
 {
-    return _mm512_maskz_broadcast_i32x4(0xFFFF, table);
+    using TTester = std::uint64_t (*)(const std::vector<TByteGroup>&, const char*, std::size_t, const char*,
+                                      const char*, std::uint64_t*);
+    static constexpr TTester kTesters[] = {&TestBlockSteps<1>, &TestBlockSteps<2>, &TestBlockSteps<3>,
+                                           &TestBlockSteps<4>};
+    base_ = from - static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(from) % 64);
+    tested_ = from;
+    const auto steps = std::min<std::size_t>(kSteps, static_cast<std::size_t>((end_ - base_ + 63) / 64));
+    stop_ = std::min(base_ + 64 * static_cast<std::ptrdiff_t>(steps), end_);
+    steps_ = kTesters[search_->byteGroups_.size() - 1](search_->byteGroups_, base_, steps, from, end_, lanes_);
 }
 
-template <std::size_t Groups>
-[[gnu::target("avx512bw")]] const char* THostSearch::FindAvx512(const char* p, const char* end) const
+[[gnu::target("avx512bw")]] const char* THostSearch::TAhead::FirstInBlock(const char* from, const char* end) const
 {
-    constexpr std::ptrdiff_t kWidth = 64;
-    constexpr auto kStep = kWidth + static_cast<std::ptrdiff_t>(kFingerprint) - 1;
-    while (end - p >= kStep) {
-        const __m512i nibble = _mm512_set1_epi8(0x0f);
-        __m512i low[Groups][kFingerprint];
-        __m512i high[Groups][kFingerprint];
-        for (std::size_t g = 0; g < Groups; ++g) {
-            for (std::size_t k = 0; k < kFingerprint; ++k) {
-                low[g][k] = Broadcast512(_mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].Low[k])));
-                high[g][k] = Broadcast512(_mm_load_si128(reinterpret_cast<const __m128i*>(nibbleGroups_[g].High[k])));
-            }
-        }
-        std::uint64_t lanes = 0;
-        for (; end - p >= kStep; p += kWidth) {
-            __m512i any = _mm512_setzero_si512();
-            __m512i lo[kFingerprint];
-            __m512i hi[kFingerprint];
-            for (std::size_t k = 0; k < kFingerprint; ++k) {
-                const __m512i v = _mm512_loadu_si512(p + k);
-                lo[k] = _mm512_and_si512(v, nibble);
-                hi[k] = _mm512_and_si512(_mm512_srli_epi16(v, 4), nibble);
-            }
-            for (std::size_t g = 0; g < Groups; ++g) {
-                __m512i b = _mm512_set1_epi8(-1);
-                for (std::size_t k = 0; k < kFingerprint; ++k) {
-                    b = _mm512_and_si512(b, _mm512_and_si512(_mm512_shuffle_epi8(low[g][k], lo[k]),
-                                                             _mm512_shuffle_epi8(high[g][k], hi[k])));
-                }
-                any = _mm512_or_si512(any, b);
-            }
-            lanes = _mm512_test_epi8_mask(any, any);
-            if (lanes != 0) break;
-        }
-        if (lanes == 0) break;
-        if (const char* hit = FirstMatchIn(p, end, lanes)) return hit;
-        p += kWidth;
-    }
-    // The rest is shorter than a step: the narrower level finishes it.
-    return FindAvx2<Groups>(p, end);
-}
-
-// The 64 lanes from `p` on: the buckets that each lane's fingerprint is
-// admitted to, group by group, and the lanes that any bucket admits. A
-// step that ends the data (`Last`) reads only the `left` bytes that are
-// there, the rest as zeros.
-template <std::size_t Groups, bool Last>
-[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline std::uint64_t
-AdmittedLanes(const char* p, std::uint64_t left, const __m512i (&tables)[Groups][THostSearch::kFingerprint],
-              __m512i (&bits)[Groups])
-{
-    __m512i v[THostSearch::kFingerprint];
-    for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) {
-        v[k] = Last ? _mm512_maskz_loadu_epi8(left > k ? FirstLanes(left - k) : 0, p + k) : _mm512_loadu_si512(p + k);
-    }
-    return LookUpGroups(v, tables, bits);
-}
-
-// The steps that the run-up tests at once, and those taken one by one
-// before the first run-up (about two lines of a log).
-constexpr std::size_t kRunUpSteps = 4;
-constexpr std::size_t kFirstSteps = 8;
-
-// The kRunUpSteps steps from `p` on, their lookups independent of each
-// other: each step's buckets group by group, as AdmittedLanes gives them,
-// and whether any lane of them is admitted, by one test (most of a log
-// admits none, and the test shares its port with the lookups, which bound
-// the speed).
-template <std::size_t Groups>
-[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline bool
-RunUp(const char* p, const __m512i (&tables)[Groups][THostSearch::kFingerprint], __m512i (&bits)[kRunUpSteps][Groups])
-{
-    constexpr __mmask64 kAll = ~__mmask64{0};
-    __m512i any = _mm512_setzero_si512();
-    for (std::size_t step = 0; step < kRunUpSteps; ++step) {
-        __m512i v[THostSearch::kFingerprint];
-        for (std::size_t k = 0; k < THostSearch::kFingerprint; ++k) v[k] = _mm512_loadu_si512(p + 64 * step + k);
-        for (std::size_t g = 0; g < Groups; ++g) {
-            __m512i b = _mm512_maskz_permutexvar_epi8(kAll, v[0], tables[g][0]);
-            for (std::size_t k = 1; k < THostSearch::kFingerprint; ++k) {
-                b = _mm512_and_si512(b, _mm512_maskz_permutexvar_epi8(kAll, v[k], tables[g][k]));
-            }
-            bits[step][g] = b;
-            any = _mm512_or_si512(any, b);
-        }
-    }
-    return _mm512_test_epi8_mask(any, any) != 0;
-}
-
-// The admitted lanes of one step's buckets.
-template <std::size_t Groups>
-[[gnu::target("avx512bw,avx512vbmi"), gnu::always_inline]] inline std::uint64_t LanesOf(const __m512i (&bits)[Groups])
-{
-    __m512i any = bits[0];
-    for (std::size_t g = 1; g < Groups; ++g) any = _mm512_or_si512(any, bits[g]);
-    return _mm512_test_epi8_mask(any, any);
-}
-
-// The last step reads only up to `end`: its loads are masked (the bytes
-// past the end read as zero) and only the lanes that start before the end
-// count, so no separate narrower search is needed for the rest.
-template <std::size_t Groups>
-[[gnu::target("avx512bw,avx512vbmi")]] const char* THostSearch::FindVbmi(const char* p, const char* end) const
-{
-    constexpr std::ptrdiff_t kWidth = 64;
-    constexpr auto kStep = kWidth + static_cast<std::ptrdiff_t>(kFingerprint) - 1;
-    constexpr auto kRunUp = static_cast<std::ptrdiff_t>(kRunUpSteps) * kWidth;
-    __m512i tables[Groups][kFingerprint];
-    for (std::size_t g = 0; g < Groups; ++g) {
-        for (std::size_t k = 0; k < kFingerprint; ++k) {
-            tables[g][k] = _mm512_load_si512(byteGroups_[g].Bits[k]);
-        }
-    }
-    __m512i runUp[kRunUpSteps][Groups];
-    __m512i bits[Groups];
+    const auto offset = static_cast<std::size_t>(from - base_);
+    std::size_t step = offset / 64;
+    std::uint64_t lanes = lanes_[step] & ~FirstLanes(offset % 64);
+    const bool atOnce = !search_->fourTexts_.empty();
     for (;;) {
-        std::uint64_t lanes = 0;
-        const __m512i* stepBits = bits;
-        // The first steps alone: where host texts are dense (a log of search
-        // referrers, searched from the end of the last line that held one)
-        // the next is often near, and a run-up would test past it first.
-        for (std::size_t single = 0; single < kFirstSteps && end - p >= kStep; ++single, p += kWidth) {
-            lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
-            if (lanes != 0) break;
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const char* at = base_ + 64 * static_cast<std::ptrdiff_t>(step) + __builtin_ctzll(lanes);
+            if (at >= end) return end;
+            if (atOnce ? StartsAtOneOf(search_->fourTexts_, at, end) : search_->StartsAt(at, end)) return at;
         }
-        // A run-up that finds a candidate hands on the first of its steps
-        // that holds one, whose lookups it has made.
-        for (; lanes == 0 && end - p >= kRunUp - kWidth + kStep; p += kRunUp) {
-            if (!RunUp<Groups>(p, tables, runUp)) continue;
-            for (std::size_t step = 0;; ++step, p += kWidth) {
-                lanes = LanesOf<Groups>(runUp[step]);
-                if (lanes != 0) {
-                    stepBits = runUp[step];
-                    break;
-                }
-            }
-            break;
-        }
-        for (; lanes == 0 && end - p >= kStep; p += kWidth) {
-            lanes = AdmittedLanes<Groups, false>(p, 0, tables, bits);
-            if (lanes != 0) break;
-        }
-        const bool last = lanes == 0;
-        if (last) {
-            if (p >= end) return end;
-            const auto left = static_cast<std::uint64_t>(end - p);
-            lanes = AdmittedLanes<Groups, true>(p, left, tables, bits) & FirstLanes(left);
-        }
-        if (lanes != 0) {
-            alignas(64) std::uint8_t admitted[Groups][kWidth];
-            for (std::size_t g = 0; g < Groups; ++g) _mm512_store_si512(admitted[g], stepBits[g]);
-            for (; lanes != 0; lanes &= lanes - 1) {
-                const auto lane = static_cast<std::size_t>(__builtin_ctzll(lanes));
-                for (std::size_t g = 0; g < Groups; ++g) {
-                    const unsigned b = admitted[g][lane];
-                    if (b != 0 && BucketMatches(p + lane, end, byteGroups_[g].Texts, b)) return p + lane;
-                }
-            }
-        }
-        if (last && end - p <= kWidth) return end;
-        p += kWidth;
+        const std::uint64_t later = step + 1 < kSteps ? steps_ & ~FirstLanes(step + 1) : 0;
+        if (later == 0) break;
+        step = static_cast<std::size_t>(__builtin_ctzll(later));
+        lanes = lanes_[step];
+    }
+    return stop_ >= end ? end : nullptr;
+}
+
+const char* THostSearch::TAhead::FindTested(const char* from, const char* end)
+{
+    for (;;) {
+        const bool tested = from >= tested_ && from < stop_;
+        if (!tested) TestBlock(from);
+        if (const char* found = FirstInBlock(from, end)) return found;
+        // A block tested for this ask with nothing from `from` on: a stretch
+        // without host texts, which Find's run-ups pass over faster.
+        if (!tested) return search_->Find(stop_, end);
+        from = stop_;
     }
 }
+
+#else
+
+const char* THostSearch::TAhead::FindTested(const char* from, const char* end) { return search_->Find(from, end); }
 
 #endif
 
@@ -326,6 +122,32 @@ const char* THostSearch::Find(const char* from, const char* end) const
 {
     static const TMethod best = BestMethod();
     return FindBy(best, from, end);
+}
+
+const char* THostSearch::TFirstPlaces::Scan(std::uint16_t text)
+{
+    if (text >= kKept) return FindText(from_, end_, search_.texts_[text]);
+    while ((found_ >> text & 1) == 0) {
+        if (scanned_ == end_) return end_;
+        const char* at = scanned_ == from_ ? from_
+                         : ahead_          ? ahead_->Find(scanned_, end_)
+                                           : search_.Find(scanned_, end_);
+        if (at == end_) {
+            scanned_ = end_;
+            return end_;
+        }
+        // Every text that starts here: a later row may ask for another.
+        const auto first = static_cast<unsigned char>(*at);
+        for (std::size_t i = search_.firstBegin_[first]; i < search_.firstBegin_[first + 1]; ++i) {
+            const std::uint16_t other = search_.byFirst_[i];
+            if (other < kKept && (found_ >> other & 1) == 0 && search_.Matches(at, end_, other)) {
+                first_[other] = at;
+                found_ |= std::uint64_t{1} << other;
+            }
+        }
+        scanned_ = at + 1;
+    }
+    return first_[text];
 }
 
 const char* THostSearch::FindBy([[maybe_unused]] TMethod method, const char* from, const char* end) const

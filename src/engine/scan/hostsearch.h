@@ -168,11 +168,12 @@ public:
     };
 
 private:
-    bool Matches(const char* at, const char* end, std::uint16_t text) const;
+    // The compares, inline (hostsearchmatch.h) in each search that makes them.
+    inline bool Matches(const char* at, const char* end, std::uint16_t text) const;
     // Whether a text starts at `at` and ends by `end`, by the byte tables.
-    bool StartsAt(const char* at, const char* end) const;
+    inline bool StartsAt(const char* at, const char* end) const;
     // Whether a text of the buckets `bits` of `texts` starts at `at`.
-    bool BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const;
+    inline bool BucketMatches(const char* at, const char* end, const TBucketTexts& texts, unsigned bits) const;
     // The first of the lanes (bits, from `p` on) where a text starts, if any,
     // by the nibble tables; each lane has kFingerprint bytes to read.
     const char* FirstMatchIn(const char* p, const char* end, std::uint64_t lanes) const;

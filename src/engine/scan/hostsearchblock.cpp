@@ -1,7 +1,8 @@
-// THostSearch::TAhead: the block search. A block starts at the 64-byte
-// boundary at or before the place asked, and only its first step and those
-// that reach the end of the bytes covered read masked, so the other steps'
-// first load is aligned.
+// The block search's test of a block, a vector step at a time: the
+// candidates that TAhead answers its asks from. A block starts at the
+// 64-byte boundary at or before the place asked, and only its first step
+// and those that reach the end of the bytes covered read masked, so the
+// other steps' first load is aligned.
 
 #include "hostsearch.h"
 #include "hostsearchlanes.h"
@@ -73,74 +74,15 @@ TestBlockSteps(const std::vector<THostSearch::TByteGroup>& groups, const char* b
     return held;
 }
 
-// Whether one of `fours` starts at `at` and ends by `end`, compared at once:
-// the bytes past `end` read as zeros, which no text holds.
-[[gnu::target("avx512bw"), gnu::always_inline]] inline bool
-StartsAtOneOf(const std::vector<THostSearch::TFourTexts>& fours, const char* at, const char* end)
-{
-    const __m512i bytes =
-        _mm512_maskz_loadu_epi8(FirstLanes(std::min<std::uint64_t>(16, static_cast<std::uint64_t>(end - at))), at);
-    // The sixteen bytes in every lane.
-    const __m512i window = _mm512_maskz_shuffle_i32x4(0xFFFF, bytes, bytes, 0);
-    for (const THostSearch::TFourTexts& four : fours) {
-        const __m512i differ =
-            _mm512_and_si512(_mm512_xor_si512(window, _mm512_load_si512(four.Bytes)), _mm512_load_si512(four.Mask));
-        // Two bits a text, for its two halves: both clear where it matches.
-        const unsigned halves = _mm512_test_epi64_mask(differ, differ);
-        if ((~(halves | halves >> 1) & four.InUse) != 0) return true;
-    }
-    return false;
-}
-
-void THostSearch::TAhead::TestBlock(const char* from)
-{
-    using TTester = std::uint64_t (*)(const std::vector<TByteGroup>&, const char*, std::size_t, const char*,
-                                      const char*, std::uint64_t*);
-    static constexpr TTester kTesters[] = {&TestBlockSteps<1>, &TestBlockSteps<2>, &TestBlockSteps<3>,
-                                           &TestBlockSteps<4>};
-    base_ = from - static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(from) % 64);
-    tested_ = from;
-    const auto steps = std::min<std::size_t>(kSteps, static_cast<std::size_t>((end_ - base_ + 63) / 64));
-    stop_ = std::min(base_ + 64 * static_cast<std::ptrdiff_t>(steps), end_);
-    steps_ = kTesters[search_->byteGroups_.size() - 1](search_->byteGroups_, base_, steps, from, end_, lanes_);
-}
-
-[[gnu::target("avx512bw")]] const char* THostSearch::TAhead::FirstInBlock(const char* from, const char* end) const
-{
-    const auto offset = static_cast<std::size_t>(from - base_);
-    std::size_t step = offset / 64;
-    std::uint64_t lanes = lanes_[step] & ~FirstLanes(offset % 64);
-    const bool atOnce = !search_->fourTexts_.empty();
-    for (;;) {
-        for (; lanes != 0; lanes &= lanes - 1) {
-            const char* at = base_ + 64 * static_cast<std::ptrdiff_t>(step) + __builtin_ctzll(lanes);
-            if (at >= end) return end;
-            if (atOnce ? StartsAtOneOf(search_->fourTexts_, at, end) : search_->StartsAt(at, end)) return at;
-        }
-        const std::uint64_t later = step + 1 < kSteps ? steps_ & ~FirstLanes(step + 1) : 0;
-        if (later == 0) break;
-        step = static_cast<std::size_t>(__builtin_ctzll(later));
-        lanes = lanes_[step];
-    }
-    return stop_ >= end ? end : nullptr;
-}
-
-const char* THostSearch::TAhead::FindTested(const char* from, const char* end)
-{
-    for (;;) {
-        const bool tested = from >= tested_ && from < stop_;
-        if (!tested) TestBlock(from);
-        if (const char* found = FirstInBlock(from, end)) return found;
-        // A block tested for this ask with nothing from `from` on: a stretch
-        // without host texts, which Find's run-ups pass over faster.
-        if (!tested) return search_->Find(stop_, end);
-        from = stop_;
-    }
-}
-
-#else
-
-const char* THostSearch::TAhead::FindTested(const char* from, const char* end) { return search_->Find(from, end); }
+// For each count of groups that TAhead::TestBlock chooses among.
+template std::uint64_t TestBlockSteps<1>(const std::vector<THostSearch::TByteGroup>&, const char*, std::size_t,
+                                         const char*, const char*, std::uint64_t*);
+template std::uint64_t TestBlockSteps<2>(const std::vector<THostSearch::TByteGroup>&, const char*, std::size_t,
+                                         const char*, const char*, std::uint64_t*);
+template std::uint64_t TestBlockSteps<3>(const std::vector<THostSearch::TByteGroup>&, const char*, std::size_t,
+                                         const char*, const char*, std::uint64_t*);
+template std::uint64_t TestBlockSteps<4>(const std::vector<THostSearch::TByteGroup>&, const char*, std::size_t,
+                                         const char*, const char*, std::uint64_t*);
 
 #endif
 

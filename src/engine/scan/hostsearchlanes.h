@@ -1,8 +1,8 @@
 #pragma once
 // What the parts of THostSearch share: a text's bytes read as words, how
-// many groups of buckets the vector searches hold in registers, and the
-// lookup of 64 lanes in the groups' tables by bytes, which the run-up
-// search and the block search each take a step at a time.
+// many groups of buckets the vector searches hold in registers, the lookup
+// of 64 lanes in the groups' tables by bytes, which the run-up search and
+// the block search each take a step at a time, and the test of a block.
 
 #include "hostsearch.h"
 
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -55,6 +56,13 @@ LookUpGroups(const __m512i (&v)[THostSearch::kFingerprint], const __m512i (&tabl
     }
     return _mm512_test_epi8_mask(any, any);
 }
+
+// The candidates of a block's steps for TAhead (hostsearchblock.cpp), one
+// for each count of groups up to kMaxVectorGroups.
+template <std::size_t Groups>
+[[gnu::target("avx512bw,avx512vbmi")]] std::uint64_t
+TestBlockSteps(const std::vector<THostSearch::TByteGroup>& groups, const char* base, std::size_t steps,
+               const char* from, const char* end, std::uint64_t* lanes);
 
 #endif
 
