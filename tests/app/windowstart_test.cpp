@@ -5,10 +5,10 @@
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/testfiles.h"
 #include "results/rows/rowtexts.h"
+#include "support/formtesting.h"
+#include "support/testfiles.h"
 #include "ui/about/version.h"
-#include "ui/main/formtesting.h"
 
 #include <QApplication>
 #include <QImage>

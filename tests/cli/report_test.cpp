@@ -1,8 +1,8 @@
 // velliqor-report as a whole program: its output, summary and exit codes.
 
 #include "buildversion.h"
-#include "engine/golden.h"
-#include "engine/testfiles.h"
+#include "support/golden.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

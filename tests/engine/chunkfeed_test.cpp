@@ -5,7 +5,7 @@
 #include "engine/load/chunkfeed.h"
 #include "engine/referrers/extract.h"
 #include "engine/scan/linesplitter.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

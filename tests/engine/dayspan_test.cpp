@@ -7,7 +7,7 @@
 #include "engine/table/periods.h"
 #include "engine/table/ranges.h"
 #include "randomlog.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "engine/load/loader.h"
 #include "engine/table/ranges.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

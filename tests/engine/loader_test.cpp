@@ -1,7 +1,7 @@
 #include "engine/load/loader.h"
 #include "engine/table/ranges.h"
-#include "standardinput.h"
-#include "testfiles.h"
+#include "support/standardinput.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

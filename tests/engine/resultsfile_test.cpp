@@ -10,7 +10,7 @@
 #include "randomlog.h"
 #include "resultsbody.h"
 #include "streams/filestream.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 #include <zstd.h>

@@ -6,7 +6,7 @@
 #include "engine/resultsfile/resultsfile.h"
 #include "engine/table/ranges.h"
 #include "resultsbody.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The export writers against golden files, and the export to a file.
 
-#include "engine/golden.h"
-#include "engine/testfiles.h"
 #include "results/files/exportfile.h"
 #include "results/files/listexport.h"
 #include "results/view/visiblelist.h"
+#include "support/golden.h"
+#include "support/testfiles.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>

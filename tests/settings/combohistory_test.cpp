@@ -2,7 +2,7 @@
 
 #include "settings/combohistory.h"
 #include "settings/registry.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "settings/enginelist.h"
 #include "settings/mainsettings.h"
 #include "settings/warning.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "settings/filterlist.h"
 #include "settings/registry.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

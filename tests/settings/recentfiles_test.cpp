@@ -4,7 +4,7 @@
 #include "settings/mainsettings.h"
 #include "settings/recentfiles.h"
 #include "settings/registry.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

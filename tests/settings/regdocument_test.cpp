@@ -2,7 +2,7 @@
 // that writing what was read and reading it again changes nothing.
 
 #include "settings/regdocument.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and what it does with files it cannot use.
 
 #include "settings/registry.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // writers killed at any moment.
 
 #include "settings/registry.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "settings/mainsettings.h"
 #include "settings/windowframe.h"
-#include "storefolders.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // that row alone.
 
 #include "engine/referrers/enginerow.h"
-#include "settings/storefolders.h"
 #include "settings/warning.h"
 #include "storedview/storedengines.h"
+#include "support/storefolders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // streams or frames, an empty one, a damaged and a cut-short file, read
 // whole and in odd sizes; and the choice of reader by the first bytes.
 
-#include "engine/testfiles.h"
 #include "streams/decodingstream.h"
 #include "streams/logdecoder.h"
 #include "streams/zlibstream.h"
+#include "support/testfiles.h"
 #include "teststreams.h"
 
 #include <gtest/gtest.h>

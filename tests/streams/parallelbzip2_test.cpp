@@ -4,11 +4,11 @@
 // a damage: the same start), end with the same error and count the same
 // trailing bytes, whatever the number of threads and the sizes of the reads.
 
-#include "engine/testfiles.h"
 #include "streams/bzip2blocks.h"
 #include "streams/bzip2stream.h"
 #include "streams/decodingstream.h"
 #include "streams/parallelbzip2stream.h"
+#include "support/testfiles.h"
 #include "teststreams.h"
 
 #include <gtest/gtest.h>

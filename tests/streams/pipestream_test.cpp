@@ -1,11 +1,11 @@
 // Standard input as a stream: a pipe read in order, with the look back at
 // its first bytes that telling the format needs.
 
-#include "engine/standardinput.h"
-#include "engine/testfiles.h"
 #include "streams/filestream.h"
 #include "streams/logdecoder.h"
 #include "streams/pipestream.h"
+#include "support/standardinput.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 

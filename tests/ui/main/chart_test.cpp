@@ -2,14 +2,14 @@
 // keeps for it, the charts following the selection and the list, the rows
 // behind a rank bar and a phrase, and Save Chart's PNG and SVG files.
 
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
 #include "engine/referrers/enginerow.h"
-#include "engine/testfiles.h"
 #include "results/chart/chartbuilder.h"
 #include "settings/windowframe.h"
+#include "support/testfiles.h"
 #include "ui/chart/chartpane.h"
 #include "ui/chart/picture.h"
 

@@ -1,13 +1,13 @@
 // The Date range command: its dialog from the window, the list, title and
 // status bar under a span of days, and the span's end at the next load.
 
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/daterange/daterangeform.h"
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/testfiles.h"
 #include "results/text/dayspantext.h"
+#include "support/testfiles.h"
 #include "ui/about/version.h"
 
 #include <QAction>

@@ -2,16 +2,16 @@
 // and offers to read the files again, Reload, and the order and column of
 // the engines while more than one is on.
 
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/engines/enginesform.h"
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/testfiles.h"
 #include "results/rows/rowtexts.h"
 #include "settings/enginelist.h"
 #include "settings/mainsettings.h"
 #include "storedview/storedengines.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>

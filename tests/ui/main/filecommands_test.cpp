@@ -2,12 +2,12 @@
 // manager, the folder the Open dialog starts in, Export and Save Results. Run as root, the
 // tests drop to "nobody" first, so that a read-only folder refuses the export.
 
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/main/mainform.h"
 #include "unprivileged.h"
 
-#include "engine/testfiles.h"
 #include "results/rows/rowtexts.h"
+#include "support/testfiles.h"
 #include "ui/main/resultsmodel.h"
 
 #include <QAbstractButton>

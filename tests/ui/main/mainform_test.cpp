@@ -1,14 +1,14 @@
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/main/mainactions.h"
 #include "ui/main/mainform.h"
 #include "ui/main/progresswidget.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/standardinput.h"
 #include "engine/table/ranges.h"
-#include "engine/testfiles.h"
 #include "results/rows/copytext.h"
 #include "results/rows/rowtexts.h"
+#include "support/standardinput.h"
+#include "support/testfiles.h"
 #include "ui/about/version.h"
 #include "ui/find/findform.h"
 

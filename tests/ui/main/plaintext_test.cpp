@@ -3,7 +3,7 @@
 // shows them, however much they look like markup: the chart's legend, tool
 // tips and picture, the status bar, message boxes, the engines' list.
 
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/main/mainform.h"
 
 #include "engine/referrers/enginerow.h"

@@ -5,14 +5,14 @@
 // out of range are mended in the store too; a store that cannot be written is
 // named in a message at the close; loads read with the stored engines.
 
-#include "formtesting.h"
+#include "support/formtesting.h"
 #include "ui/filter/filterform.h"
 #include "ui/main/mainform.h"
 #include "ui/main/resultsmodel.h"
 
-#include "engine/testfiles.h"
 #include "settings/mainsettings.h"
 #include "settings/screenfit.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // of a day, answering modal dialogs, serving events as the program's loop
 // does, and holding a load while a test acts.
 
-#include "engine/testfiles.h"
+#include "testfiles.h"
 #include "ui/main/loadthread.h"
 #include "ui/main/mainform.h"
 
