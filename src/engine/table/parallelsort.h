@@ -4,9 +4,10 @@
 // is made. The table and the view sort 100,000s of entries once a load is
 // done, when the other core has nothing left to do.
 
+#include "base/sidetask.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <system_error>
 #include <thread>
 
 namespace velliqor {
@@ -20,17 +21,13 @@ void SortAndHandOn(Iterator begin, Iterator end, Before before, Put put)
     constexpr std::ptrdiff_t kTwoThreadsFrom = 1 << 15;
     const std::ptrdiff_t size = end - begin;
     Iterator middle = end;
-    if (size >= kTwoThreadsFrom && std::thread::hardware_concurrency() >= 2) {
+    if (size >= kTwoThreadsFrom && std::jthread::hardware_concurrency() >= 2) {
         middle = begin + size / 2;
-        std::thread other;
-        try {
-            other = std::thread([=] { std::sort(begin, middle, before); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one sorts that half too.
-            std::sort(begin, middle, before);
-        }
+        TSideTask other;
+        // No thread to be had: this one sorts that half too.
+        if (!other.TryStart([=] { std::sort(begin, middle, before); })) std::sort(begin, middle, before);
         std::sort(middle, end, before);
-        if (other.joinable()) other.join();
+        other.Wait();
     } else {
         std::sort(begin, end, before);
     }
