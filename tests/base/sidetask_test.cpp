@@ -53,6 +53,30 @@ TEST(SideTask, StartingAgainRaisesWhatTheTaskBeforeRaised)
     EXPECT_TRUE(secondRan.load());
 }
 
+// Moved while it runs, as a table that holds one is reset: the task's error
+// goes along, and one moved over waits for the task it held.
+TEST(SideTask, AMovedTaskRaisesWhatItRaisedWhereItWent)
+{
+    TSideTask first;
+    ASSERT_TRUE(first.TryStart([] { throw std::runtime_error("moved"); }));
+    TSideTask second(std::move(first));
+    EXPECT_FALSE(first.Pending());
+    EXPECT_NO_THROW(first.Wait());
+    EXPECT_THROW(second.Wait(), std::runtime_error);
+
+    std::atomic<bool> ended = false;
+    TSideTask held;
+    ASSERT_TRUE(held.TryStart([&] {
+        for (int i = 0; i < 100000; ++i) std::atomic_signal_fence(std::memory_order_seq_cst);
+        ended = true;
+        throw std::runtime_error("dropped");
+    }));
+    held = TSideTask();
+    EXPECT_TRUE(ended.load());
+    EXPECT_FALSE(held.Pending());
+    EXPECT_NO_THROW(held.Wait());
+}
+
 // Its end waits for the task, which may use what the caller holds.
 TEST(SideTask, ItsEndWaitsForTheTask)
 {

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <system_error>
-#include <utility>
+#include <thread>
 
 namespace velliqor {
 
 void TDayCounts::FinishSettling()
 {
-    if (!settling_.joinable()) return;
-    settling_.join();
+    if (!settling_.Pending()) return;
+    // Only this thread counts them.
     settlingHits_ = 0;
-    if (settleFailed_) std::rethrow_exception(std::exchange(settleFailed_, nullptr));
+    settling_.Wait();
 }
 
 bool TDayCounts::TakeLogToSettle(std::uint32_t entries)
@@ -40,21 +39,11 @@ void TDayCounts::Settle(std::uint32_t entries, const TPhraseOf& phraseOf)
 void TDayCounts::SettleAhead(std::uint32_t entries, TPhraseOf phraseOf)
 {
     if (!TakeLogToSettle(entries)) return;
-    if (std::thread::hardware_concurrency() >= 2) {
+    if (std::jthread::hardware_concurrency() >= 2) {
         settlingHits_ = settlingLog_.Hits;
-        try {
-            settling_ = std::jthread([this, entries, phraseOf] {
-                try {
-                    SettleLog(entries, phraseOf);
-                } catch (...) {
-                    settleFailed_ = std::current_exception();
-                }
-            });
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: settled here, now.
-            settlingHits_ = 0;
-        }
+        if (settling_.TryStart([this, entries, phraseOf] { SettleLog(entries, phraseOf); })) return;
+        // No thread to be had: settled here, now.
+        settlingHits_ = 0;
     }
     SettleLog(entries, phraseOf);
 }
@@ -62,7 +51,7 @@ void TDayCounts::SettleAhead(std::uint32_t entries, TPhraseOf phraseOf)
 void TDayCounts::Clear()
 {
     // What was under way is dropped with its error, if any.
-    if (settling_.joinable()) settling_.join();
+    settling_.Join();
     *this = TDayCounts(foldAt_);
 }
 

@@ -11,15 +11,14 @@
 // (WantsSettling), so it never holds more than a share of the runs;
 // SettleAhead does that on a thread of its own while the load adds on.
 
+#include "base/sidetask.h"
 #include "dayhitlog.h"
 #include "dayruns.h"
 #include "days.h"
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace velliqor {
@@ -67,7 +66,7 @@ public:
     // No run waits for Settle, which has seen all `entries`.
     bool Settled(std::uint32_t entries) const
     {
-        return !settling_.joinable() && added_.Log().Hits == 0 && runs_.Entries() == std::size_t{entries};
+        return !settling_.Pending() && added_.Log().Hits == 0 && runs_.Entries() == std::size_t{entries};
     }
     void Clear();
 
@@ -145,8 +144,7 @@ private:
     // spellings they made, and settlingLog_.
     THitLog settlingLog_;
     std::uint32_t settlingHits_ = 0;
-    std::exception_ptr settleFailed_;
-    std::jthread settling_;
+    TSideTask settling_;
 };
 
 }  // namespace velliqor
