@@ -54,12 +54,13 @@ TLoadThread::TLoadThread(TRanges& ranges, TLoadRequest request) : ranges_(ranges
 TLoadThread::~TLoadThread()
 {
     RequestStop();
+    // Here, while the whole object is there for the signals it sends.
     if (thread_.joinable()) thread_.join();
 }
 
 void TLoadThread::Start()
 {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::jthread([this] { Run(); });
 }
 
 TLoadProgress TLoadThread::Progress() const

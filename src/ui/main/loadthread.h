@@ -98,7 +98,7 @@ private:
     // A ProgressChanged is on its way that Progress() has not answered yet.
     mutable std::atomic<bool> newsPending_ = false;
     TLoadOutcome outcome_;  // the thread's until it has ended
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 }  // namespace velliqor
