@@ -57,7 +57,7 @@ public:
     THandOffQueue(const TOptions& options, Prepare prepare)
         : capacity_(options.Capacity),
           wakeInPairs_(options.WakeInPairs),
-          spin_(options.Spin && std::thread::hardware_concurrency() > 1),
+          spin_(options.Spin && std::jthread::hardware_concurrency() > 1),
           slots_(std::make_unique<TSlot[]>(capacity_)),
           handedIn_(options.HandedIn ? 0 : kNone)
     {

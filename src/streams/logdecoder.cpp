@@ -96,7 +96,7 @@ std::unique_ptr<TStream> OpenLogDecoder(TStream& file)
     case TFormat::Bzip2:
         // Blocks on every core where the reader can go back to a stream's
         // start when something is amiss; else, and on one core, in turn.
-        if (const unsigned cores = std::thread::hardware_concurrency(); cores > 1 && file.SeeksAnywhere()) {
+        if (const unsigned cores = std::jthread::hardware_concurrency(); cores > 1 && file.SeeksAnywhere()) {
             return std::make_unique<TParallelBzip2Stream>(file, cores);
         }
         return std::make_unique<TBzip2Stream>(file);

@@ -47,7 +47,7 @@ TXzStream::TXzStream(TStream& source) : TDecodingStream(source)
     // level); liblzma runs fewer threads where more would pass the limit.
     lzma_mt options{};
     options.flags = LZMA_CONCATENATED;
-    options.threads = std::max(1u, std::thread::hardware_concurrency());
+    options.threads = std::max(1u, std::jthread::hardware_concurrency());
     options.memlimit_threading = kMemoryLimit;
     options.memlimit_stop = kMemoryLimit;
     const lzma_ret code = lzma_stream_decoder_mt(&stream_, &options);
