@@ -11,8 +11,8 @@
 
 namespace velliqor::results {
 
-void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
-                  const std::function<TEntryBatch&(TEntryBatch&)>& handOn)
+std::vector<std::int64_t> ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
+                                       const std::function<TEntryBatch&(TEntryBatch&)>& handOn)
 {
     const std::vector<std::int32_t>& engines = head.Engines;
     const std::vector<TDay>& days = head.Days;
@@ -27,6 +27,7 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
     bool saturated = false;
     // A line gives one hit at most, and a count that saturated fewer.
     std::int64_t hitsLeft = head.Lines;
+    std::vector<std::int64_t> clicksWithoutPhrase;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view phrase = batch->Read(body, body.Number(kMaxPhraseSize, "length out of range"));
         const std::int64_t position = body.Signed();
@@ -38,7 +39,12 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
         if (hits == 0) Damaged("an entry without hits");
         if (hits > hitsLeft) Damaged("more hits than lines");
         hitsLeft -= hits;
-        batch->StartKey(phrase, static_cast<std::int32_t>(position), engineRow, hits);
+        // An engine's clicks without a phrase are counted, and added only
+        // where the load keeps them.
+        const bool clicks = phrase.empty();
+        if (clicks && engineRow >= 0) CountClicksWithoutPhrase(clicksWithoutPhrase, engineRow, hits);
+        const bool added = !clicks || head.KeepClicksWithoutPhrase;
+        if (added) batch->StartKey(phrase, static_cast<std::int32_t>(position), engineRow, hits);
         const std::uint64_t runs = body.Number(static_cast<std::uint64_t>(hits), "more runs than hits");
         std::int64_t onDays = 0;
         // The hits of the runs in the batch; those before went on earlier.
@@ -56,6 +62,7 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
                 spelling = batch->Read(body, phrase.size());
                 if (!SamePhrase(spelling, phrase)) Damaged("a spelling of another phrase");
             }
+            if (!added) continue;
             batch->AddRun(day, runHits, spelling);
             if (r + 1 < runs && batch->Filled()) {
                 // An entry of more runs or spellings than a batch holds goes
@@ -76,7 +83,7 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
         saturated = saturated || hits == static_cast<std::int64_t>(kMaxHits);
         // The last part takes the hits on no day; a count that saturated
         // may hold fewer hits than its days.
-        if (onDaysHere != onDays) batch->SetHits(std::max(hits - (onDays - onDaysHere), onDaysHere));
+        if (added && onDaysHere != onDays) batch->SetHits(std::max(hits - (onDays - onDaysHere), onDaysHere));
         if (batch->Full(batchKeys)) {
             batch->Seal();
             batch = &handOn(*batch);
@@ -90,6 +97,7 @@ void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
     if (saturated ? head.LinesWithoutDate < onNoDay : head.LinesWithoutDate != onNoDay) Damaged("lines without a date");
     batch->Seal();
     handOn(*batch);
+    return clicksWithoutPhrase;
 }
 
 }  // namespace velliqor::results

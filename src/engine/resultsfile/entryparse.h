@@ -7,13 +7,17 @@
 #include "entrybatch.h"
 #include "filehead.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace velliqor::results {
 
 // Parses the entries and the end of the body into `first` and the batches
-// that handing on each full one gives, and hands on the last.
-void ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
-                  const std::function<TEntryBatch&(TEntryBatch&)>& handOn);
+// that handing on each full one gives, and hands on the last. An entry of
+// an empty phrase, an engine's clicks without one, goes into no batch
+// unless the head keeps them. Returns their hits by row of the table.
+std::vector<std::int64_t> ParseEntries(TBodyReader& body, const TFileHead& head, TEntryBatch& first,
+                                       const std::function<TEntryBatch&(TEntryBatch&)>& handOn);
 
 }  // namespace velliqor::results

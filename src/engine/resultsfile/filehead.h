@@ -24,6 +24,9 @@ struct TFileHead {
     // The table's row for each of the file's.
     std::vector<std::int32_t> Engines;
     std::vector<TDay> Days;
+    // The entries of an empty phrase, an engine's clicks without one, go to
+    // the table; off, they are only counted.
+    bool KeepClicksWithoutPhrase = true;
 };
 
 // The file's version, from the header at the start of `file`.

@@ -9,8 +9,8 @@
 
 namespace velliqor::results {
 
-void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
-                 const std::function<void(std::int64_t)>& progress)
+std::vector<std::int64_t> ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
+                                      const std::function<void(std::int64_t)>& progress)
 {
     const auto added = [&](TEntryBatch& batch) {
         batch.AddTo(ranges);
@@ -18,17 +18,17 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
     };
     if (std::thread::hardware_concurrency() < 2) {
         TEntryBatch batch;
-        ParseEntries(body, head, batch, [&](TEntryBatch& full) -> TEntryBatch& {
+        return ParseEntries(body, head, batch, [&](TEntryBatch& full) -> TEntryBatch& {
             added(full);
             return full;
         });
-        return;
     }
+    std::vector<std::int64_t> clicksWithoutPhrase;
     TBatchHandOff handOff;
     std::jthread parser([&] {
         try {
-            ParseEntries(body, head, handOff.First(),
-                         [&](TEntryBatch& full) -> TEntryBatch& { return handOff.HandOn(full); });
+            clicksWithoutPhrase = ParseEntries(body, head, handOff.First(),
+                                               [&](TEntryBatch& full) -> TEntryBatch& { return handOff.HandOn(full); });
             handOff.Finish(nullptr);
         } catch (const TBatchHandOff::TStopped&) {
         } catch (...) {
@@ -44,6 +44,8 @@ void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
         handOff.Stop();
         throw;
     }
+    parser.join();
+    return clicksWithoutPhrase;
 }
 
 }  // namespace velliqor::results

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace velliqor {
 
@@ -16,9 +17,10 @@ class TRanges;
 namespace results {
 
 // Reads the entries and the end of the body into `ranges`; `progress` is
-// told the file's bytes read after each batch.
-void ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
-                 const std::function<void(std::int64_t)>& progress);
+// told the file's bytes read after each batch. Returns the hits of the
+// clicks without a phrase by row of the table (ParseEntries).
+std::vector<std::int64_t> ReadEntries(TBodyReader& body, TRanges& ranges, const TFileHead& head,
+                                      const std::function<void(std::int64_t)>& progress);
 
 }  // namespace results
 }  // namespace velliqor

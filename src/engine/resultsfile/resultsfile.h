@@ -66,6 +66,8 @@ public:
 struct TResultsSummary {
     std::int64_t Lines = 0;
     std::vector<TLogRead> Logs;
+    // The hits of its entries of an empty phrase, by row of the table.
+    std::vector<std::int64_t> ClicksWithoutPhrase;
 };
 
 // Adds a results file's entries to `ranges` as though its lines were read
@@ -77,9 +79,12 @@ struct TResultsSummary {
 // text where another engine has its name, and the table shows engines apart
 // when the file did or when a row was appended. `file` stands at the first
 // byte of the magic, and is read once, from there to its end. `progress`
-// is told the bytes of `file` read so far. Throws EResultsFileError; the
+// is told the bytes of `file` read so far. An entry of an empty phrase is
+// an engine's clicks without a phrase: counted in the summary, and added
+// only with `keepClicksWithoutPhrase`. Throws EResultsFileError; the
 // table may then hold part of the file, and the caller clears it (LoadLogs
 // does).
-TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress = {});
+TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress = {},
+                            bool keepClicksWithoutPhrase = true);
 
 }  // namespace velliqor

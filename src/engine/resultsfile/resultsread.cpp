@@ -26,15 +26,17 @@ bool IsResultsFile(const std::string& fileName)
     }
 }
 
-TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress)
+TResultsSummary ReadResults(TStream& file, TRanges& ranges, const std::function<void(std::int64_t)>& progress,
+                            bool keepClicksWithoutPhrase)
 {
     results::TFileHead head;
+    head.KeepClicksWithoutPhrase = keepClicksWithoutPhrase;
     head.Version = results::ReadHeader(file);
     results::TBodyReader body(file);
     TResultsSummary summary = results::ReadSummary(body, head);
     head.Engines = results::ReadEngines(body, head.Version, ranges);
     head.Days = results::ReadDays(body);
-    results::ReadEntries(body, ranges, head, progress);
+    summary.ClicksWithoutPhrase = results::ReadEntries(body, ranges, head, progress);
     return summary;
 }
 

@@ -18,6 +18,9 @@ struct TRange {
     TRanges* Owner = nullptr;    // the table holding the entry; the score reads its maxima
 
     double ComputeScore() const;
+    // An engine's clicks that gave no phrase, kept as an entry of an empty
+    // phrase (no phrase is empty).
+    bool WithoutPhrase() const { return Phrase.empty(); }
 };
 
 // A large table holds tens of millions of entries: the engine number lives in

@@ -272,6 +272,9 @@ void TRanges::StoreMaxima()
     std::int32_t maxPosition = 0;
     for (std::size_t number = 0; number < count_; ++number) {
         const TRange& entry = Entry(number);
+        // Clicks without a phrase leave every phrase's score as it is
+        // without them.
+        if (entry.WithoutPhrase()) continue;
         maxHits = std::max(maxHits, entry.Hits);
         maxPosition = std::max(maxPosition, entry.Position);
     }

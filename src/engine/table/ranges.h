@@ -174,8 +174,9 @@ public:
     bool SeveralEngines() const { return severalEngines_; }
 
     // The largest hits and the largest positive position over all entries
-    // into MaxHits and MaxPosition, as the score needs them: called at the
-    // end of a completed load.
+    // with a phrase into MaxHits and MaxPosition, as the score needs them:
+    // called at the end of a completed load. An entry of an empty phrase (an
+    // engine's click without one) takes no part.
     void StoreMaxima();
 
     // Written only by StoreMaxima; read by the score.
