@@ -318,6 +318,20 @@ TEST_F(ChartData, TitleNamesTheSelection)
               QStringLiteral("hat: 1 entry, 400 hits"));
 }
 
+// Clicks without a phrase count on their pages, and a title names them as
+// the table shows them.
+TEST_F(ChartData, ClicksWithoutAPhraseCountOnTheirPages)
+{
+    Load({{"", -1, -1, kMarch1, 5}, {"", 10, -1, kMarch1, 2}, {"hat", 0, -1, kMarch1, 3}});
+    const TChartData all = Chart();
+    ASSERT_EQ(all.Rank.size(), 1u);
+    EXPECT_EQ(all.Rank[0].Hits[0], 3);
+    EXPECT_EQ(all.Rank[0].Hits[1], 2);
+    EXPECT_EQ(all.Rank[0].Hits[kNoPositionBin], 5);
+    EXPECT_EQ(Chart({RowOf("", -1)}).Title, QStringLiteral("(not provided): 1 entry, 5 hits"));
+    EXPECT_EQ(Chart({RowOf("", -1), RowOf("", 10)}).Title, QStringLiteral("(not provided): 2 entries, 7 hits"));
+}
+
 TEST_F(ChartData, SelectionAndBarsPickTheirRows)
 {
     Load({{"red shoes", 0, -1, kMarch1},

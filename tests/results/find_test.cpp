@@ -114,6 +114,18 @@ TEST(Find, AccentedLettersInEitherEncoding)
     EXPECT_EQ(FindFirst(list, QString::fromUtf16(u"\U0001F600"), kFindCaseSensitive, c), 2);
 }
 
+// Find reads phrases, and clicks without a phrase show a text of none.
+TEST(Find, NeverMatchesClicksWithoutAPhrase)
+{
+    TRanges ranges;
+    test::Fill(ranges, {{"", -1, 3}, {"not provided", -1, 1}});
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, {});
+    ASSERT_TRUE(list[0].WithoutPhrase());
+    EXPECT_EQ(FindFirst(list, QStringLiteral("not provided"), 0), 1);
+    EXPECT_EQ(FindFirst(list, QStringLiteral("("), 0), std::nullopt);
+}
+
 TEST(Find, EmptyListFindsNothing)
 {
     TVisibleList list;

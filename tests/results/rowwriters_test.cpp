@@ -364,6 +364,52 @@ TEST_P(RowForms, AZeroByteEndsNoPhrase)
                                         "byte");
 }
 
+// Clicks without a phrase: the window shows "(not provided)", every form
+// writes an empty phrase, and JSON says "provided": false of them alone.
+TEST(RowFormsWithoutPhrase, WriteAnEmptyPhrase)
+{
+    TRanges ranges;
+    ranges.SetEngines({{"Google", ""}, {"Bing", ""}}, true);
+    test::Fill(ranges, {{"", -1, 4, 0}, {"hat", 20, 2, 1}});
+    TVisibleList list;
+    RebuildVisibleList(list, ranges, {}, false, {TSortKey::Phrase});
+    ASSERT_TRUE(list[0].WithoutPhrase());
+    EXPECT_EQ(RowTexts(list, 0, false).Cells[kColumnPhrase], QStringLiteral("(not provided)"));
+    EXPECT_EQ(CellToolTip(list, 0, kColumnPhrase), QStringLiteral("(not provided)"));
+
+    const std::string score = FormatCopyScore(list[0].ComputeScore(), ".");
+    const TRowSpan first{0, 0};
+    const auto line = [&](const TDelimitedForm& form) {
+        std::string text;
+        AppendDelimitedLine(text, 0, list[0], form);
+        return text;
+    };
+    std::string csv;
+    AppendCsvRecord(csv, 0, list[0], TTextTarget::File);
+    std::string json;
+    AppendJsonObject(json, list[0]);
+    std::string phraseJson;
+    AppendJsonObject(phraseJson, list[1]);
+    const struct {
+        const char* form;
+        std::string got;
+        std::string expected;
+    } cases[] = {
+        {"report TSV", line(ReportTsvForm(TTextTarget::File)), "0\t\t4\t-1\t" + score + "\tGoogle\n"},
+        {"Export TSV", line(ExportTsvForm(".")), "0\t\t4\t-1\t" + score + "\tGoogle\r\n"},
+        {"copy, TABs", CopyTextUtf8(list, {&first, 1}, true, {}), "0\t\t4\t-1\t" + score + "\tGoogle\r\n"},
+        {"copy, blanks", CopyTextUtf8(list, {&first, 1}, false, {}), "0 \"\" 4 -1 " + score + " \"Google\"\r\n"},
+        {"CSV", csv, "1,,4,," + score + ",Google\r\n"},
+        {"JSON", json,
+         "{\"phrase\":\"\",\"provided\":false,\"hits\":4,\"position\":null,\"score\":" + score +
+             ",\"engine\":\"Google\"}"},
+        {"JSON of a phrase", phraseJson,
+         "{\"phrase\":\"hat\",\"hits\":2,\"position\":20,\"score\":" + FormatCopyScore(list[1].ComputeScore(), ".") +
+             ",\"engine\":\"Bing\"}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.form;
+}
+
 // A spreadsheet runs a field that begins like a formula: guarded, it gets a
 // leading ' (and is quoted when it must be); raw, it stays as it is.
 TEST(CsvRecord, GuardsWhatASpreadsheetWouldRun)

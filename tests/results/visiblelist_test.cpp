@@ -148,6 +148,31 @@ TEST_F(VisibleListFilters, IncludeThenExcludeInListOrder)
     }
 }
 
+// Clicks without a phrase have no phrase of several words, and no filter
+// matches them, not even one of the text the window shows for them.
+TEST(VisibleListWithoutPhrase, HiddenWithSingleWordsAndMatchedByNoFilter)
+{
+    TRanges ranges;
+    Fill(ranges, {{"", -1, 7}, {"hat", -1, 2}, {"red shoes", 10, 1}});
+    const struct {
+        const char* what;
+        TFilterList filters;
+        bool hideSingleWords;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"single words hidden", {}, true, {"red shoes"}},
+        {"an include filter", {{"e", kIgnoreCase}}, false, {"red shoes"}},
+        {"an include filter of the text shown", {{"not provided", kIgnoreCase}}, false, {}},
+        {"an exclude filter", {{"e", kExcludeIgnoreCase}}, false, {"", "hat"}},
+        {"an exclude filter of the text shown", {{"(", kExcludeIgnoreCase}}, false, {"", "hat", "red shoes"}},
+    };
+    for (const auto& c : cases) {
+        TVisibleList list;
+        RebuildVisibleList(list, ranges, c.filters, c.hideSingleWords, {});
+        EXPECT_EQ(Phrases(list), c.shown) << c.what;
+    }
+}
+
 TEST(VisibleListText, FiltersMatchBothEncodingsOfAccentedLetters)
 {
     TRanges ranges;

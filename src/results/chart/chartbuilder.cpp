@@ -138,7 +138,7 @@ TChartData TChartBuilder::Finish()
                           .arg(FormatNumber(data_.Entries, 0, locale_),
                                data_.Entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"), hits);
     else if (samePhrase_ && !phrasesDiffer_)
-        data_.Title = PhraseText(samePhrase_->Phrase, PhraseCharset(*samePhrase_)) + QStringLiteral(": ") + counts;
+        data_.Title = ShownPhraseText(*samePhrase_) + QStringLiteral(": ") + counts;
     else
         data_.Title = QStringLiteral("Selected: ") + counts;
     return std::move(data_);

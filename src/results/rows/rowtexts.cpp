@@ -35,7 +35,7 @@ QString CellText(const TVisibleList& list, std::int32_t row, int column, bool sh
     if (!entry) return {};
     switch (column) {
     case kColumnPhrase:
-        return PhraseText(entry->Phrase, PhraseCharset(*entry));
+        return ShownPhraseText(*entry);
     case kColumnHits:
         if (showPercent && list.TotalHits() > 0) {
             // The quotient first, then times 100, as a double.
@@ -68,7 +68,7 @@ QString CellToolTip(const TVisibleList& list, std::int32_t row, int column)
     if (column != kColumnPhrase) return {};
     const TRange* entry = list.At(row);
     if (!entry) return {};
-    QString text = PhraseText(entry->Phrase, PhraseCharset(*entry));
+    QString text = ShownPhraseText(*entry);
     if (text.size() > kToolTipLength) {
         // Not between the two halves of a surrogate pair.
         qsizetype length = kToolTipLength - 1;

@@ -175,6 +175,12 @@ std::string_view PhraseCharset(const TRange& entry)
     return entry.Owner ? entry.Owner->EngineCharset(entry.Engine) : std::string_view();
 }
 
+QString ShownPhraseText(const TRange& entry)
+{
+    if (entry.WithoutPhrase()) return QString::fromLatin1(kWithoutPhraseText);
+    return PhraseText(entry.Phrase, PhraseCharset(entry));
+}
+
 bool KnownCharset(std::string_view charset)
 {
     return charset.empty() || QStringDecoder(std::string(charset).c_str()).isValid();

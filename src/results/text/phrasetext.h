@@ -54,6 +54,13 @@ std::string_view PhraseCharset(const TRange& entry);
 // read it (empty or unknown: Windows-1252).
 QString PhraseText(std::string_view bytes, std::string_view charset = {});
 
+// What the window shows in place of the phrase of an engine's clicks
+// without one.
+inline constexpr char kWithoutPhraseText[] = "(not provided)";
+// The text the window shows for the entry's phrase: its PhraseText, or
+// kWithoutPhraseText for clicks without a phrase.
+QString ShownPhraseText(const TRange& entry);
+
 // Appends the UTF-8 form of PhraseText(bytes, charset): valid UTF-8 is
 // copied as is.
 void AppendPhraseUtf8(std::string& out, std::string_view bytes, std::string_view charset = {});

@@ -202,7 +202,8 @@ void AppendJsonObject(std::string& out, const TRange& entry, std::string_view pe
     }
     out += "\"phrase\":\"";
     AppendJsonText(out, entry.Phrase, PhraseCharset(entry));
-    out += "\",\"hits\":";
+    // Only clicks without a phrase say so: every other object stays as it was.
+    out += entry.WithoutPhrase() ? "\",\"provided\":false,\"hits\":" : "\",\"hits\":";
     AppendInteger(out, entry.Hits);
     out += ",\"position\":";
     if (entry.Position >= 0) {

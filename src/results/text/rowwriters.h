@@ -80,7 +80,9 @@ void AppendCsvRecord(std::string& out, std::int32_t row, const TRange& entry, TT
                      TCsvFormulas formulas = TCsvFormulas::Guarded, std::string_view period = {});
 
 // A JSON object: "period" (when not empty), "phrase" (the text, every
-// control character escaped), "hits", "position" (null when none), "score"
+// control character escaped; empty for an engine's clicks without a
+// phrase, which alone have "provided": false after it), "hits", "position"
+// (null when none), "score"
 // (four decimals), "engine" (the name, escaped as the phrase) and, with
 // `withDays`, "days": the entry's hits by day, oldest first
 // ({"2024-03-07":2,...}; hits without a day are on none).

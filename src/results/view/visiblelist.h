@@ -22,8 +22,10 @@ namespace velliqor {
 class TVisibleList;
 
 // Fills the list from the table, in table order: entries with SingleWord set
-// are skipped when hideSingleWords is, then those that pass no include filter
-// (when there is one) or any exclude filter; then sorts by order.
+// (clicks without a phrase among them: they have no phrase of several
+// words) are skipped when hideSingleWords is, then those that pass no
+// include filter (when there is one) or any exclude filter, which never
+// match clicks without a phrase; then sorts by order.
 void RebuildVisibleList(TVisibleList& list, const TRanges& ranges, std::span<const TFilter> filters,
                         bool hideSingleWords, TSortOrder order, const QLocale& locale = QLocale::system());
 
