@@ -113,6 +113,7 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings)
     if (registry.ValueExists("LastSaveFolder"))
         ReadOrSkip([&] { settings.LastSaveFolder = registry.ReadString("LastSaveFolder"); });
     if (registry.ValueExists("SiteHost")) ReadOrSkip([&] { settings.SiteHost = registry.ReadString("SiteHost"); });
+    LoadBool(registry, "ClicksWithoutPhrase", settings.ClicksWithoutPhrase);
 }
 
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied)
@@ -133,6 +134,7 @@ void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMai
     SaveNewerInteger(registry, "ChartHeight", settings.ChartHeight, applied.ChartHeight);
     SaveNewerString(registry, "LastSaveFolder", settings.LastSaveFolder, applied.LastSaveFolder);
     SaveNewerString(registry, "SiteHost", settings.SiteHost, applied.SiteHost);
+    SaveNewerInteger(registry, "ClicksWithoutPhrase", settings.ClicksWithoutPhrase, applied.ClicksWithoutPhrase);
 }
 
 void LoadMainWindowSettings(TMainSettings& settings, TStoredFilters& filters)

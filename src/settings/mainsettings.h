@@ -59,6 +59,9 @@ struct TMainSettings {
     // The host of the site whose own search every load looks for, as the
     // user named it; empty: each load finds it.
     std::string SiteHost;
+    // View > Clicks without a phrase: the engines' clicks that gave no
+    // phrase are rows of the table too.
+    bool ClicksWithoutPhrase = false;
     // The sets of files opened last, newest first (the key of their own,
     // see recentfiles.h).
     std::vector<TFileSet> RecentFiles;
@@ -73,8 +76,9 @@ void LoadSettings(TRegistry& registry, TMainSettings& settings);
 // `applied` or that the open key lacks or holds with another type; a value
 // already in the key keeps its place there. The chart pane's two values and
 // the save dialogs' folder, newer than the others, are written only when
-// they differ from `applied` or are held with another type, and so is the
-// site's host, so a store keeps its values as they were until they change. The recent files have a key of
+// they differ from `applied` or are held with another type, and so are the
+// site's host and the clicks without a phrase, so a store keeps its values
+// as they were until they change. The recent files have a key of
 // their own, which the two calls below read and write.
 void SaveSettings(TRegistry& registry, const TMainSettings& settings, const TMainSettings& applied);
 

@@ -37,7 +37,8 @@ bool operator==(const TMainSettings& a, const TMainSettings& b)
            a.ColumnWidths == b.ColumnWidths && a.SortCode == b.SortCode && a.HideSingleWords == b.HideSingleWords &&
            a.ShowPercent == b.ShowPercent && a.FindFlags == b.FindFlags && a.TabDelimited == b.TabDelimited &&
            a.LastFolder == b.LastFolder && a.ChartShown == b.ChartShown && a.ChartHeight == b.ChartHeight &&
-           a.LastSaveFolder == b.LastSaveFolder && a.SiteHost == b.SiteHost && a.RecentFiles == b.RecentFiles;
+           a.LastSaveFolder == b.LastSaveFolder && a.SiteHost == b.SiteHost && a.RecentFiles == b.RecentFiles &&
+           a.ClicksWithoutPhrase == b.ClicksWithoutPhrase;
 }
 
 TEST(ColumnWidths, TokensGoToTheColumnsInOrder)
@@ -394,6 +395,29 @@ TEST_F(MainSettingsTest, TheSiteHostIsWrittenOnlyOnceNamed)
     TStoredFilters filters;
     LoadMainWindowSettings(next, filters);
     EXPECT_TRUE(next == named);
+}
+
+// View > Clicks without a phrase is newer than the store: a store without
+// it reads as off and keeps without it until it is turned on.
+TEST_F(MainSettingsTest, ClicksWithoutAPhraseAreWrittenOnlyOnceTurnedOn)
+{
+    folders.WriteUser(RegText({"[" + kUserKey + "]", "\"Hidding\"=dword:00000001"}));
+    TAppliedSettings applied;
+    LoadMainWindowSettings(applied.Settings, applied.Filters);
+    EXPECT_FALSE(applied.Settings.ClicksWithoutPhrase);
+    EXPECT_TRUE(applied.Settings.HideSingleWords);
+    ASSERT_TRUE(SaveMainWindowSettings(applied.Settings, applied.Filters, applied));
+    for (const std::string& line : ValueLines(folders.UserDocument(), kUserKey))
+        EXPECT_FALSE(line.starts_with("ClicksWithoutPhrase")) << line;
+
+    TMainSettings on = applied.Settings;
+    on.ClicksWithoutPhrase = true;
+    ASSERT_TRUE(SaveMainWindowSettings(on, applied.Filters, applied));
+    EXPECT_EQ(ValueLines(folders.UserDocument(), kUserKey).back(), "ClicksWithoutPhrase=REG_DWORD:1");
+    TMainSettings next;
+    TStoredFilters filters;
+    LoadMainWindowSettings(next, filters);
+    EXPECT_TRUE(next == on);
 }
 
 TEST_F(MainSettingsTest, TheFilterListIsWrittenWhenChangedOrMissing)
