@@ -1,13 +1,12 @@
 #include "ranges.h"
 
+#include "base/sidetask.h"
 #include "keyorder.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -302,29 +301,16 @@ void TRanges::BuildOrder()
     // a load's hits by day takes about as long as sorting its keys, and both
     // only read the entries: the days settle on a thread of their own.
     constexpr std::uint32_t kHitsWorthAThread = 1 << 16;
-    if (ordered == count_ || days_.Unsettled() < kHitsWorthAThread || std::thread::hardware_concurrency() < 2) {
+    if (ordered == count_ || days_.Unsettled() < kHitsWorthAThread || std::jthread::hardware_concurrency() < 2) {
         SettleDays();
         if (ordered != count_) OrderNewEntries(entries_, count_, order_);
         return;
     }
-    std::exception_ptr daysFailed;
-    {
-        std::jthread days;
-        try {
-            days = std::jthread([this, &daysFailed] {
-                try {
-                    SettleDays();
-                } catch (...) {
-                    daysFailed = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one settles them first.
-            SettleDays();
-        }
-        OrderNewEntries(entries_, count_, order_);
-    }
-    if (daysFailed) std::rethrow_exception(daysFailed);
+    TSideTask days;
+    // No thread to be had: this one settles them first.
+    if (!days.TryStart([this] { SettleDays(); })) SettleDays();
+    OrderNewEntries(entries_, count_, order_);
+    days.Wait();
 }
 
 }  // namespace velliqor
