@@ -2,8 +2,10 @@
 
 #include "engine/referrers/engineexample.h"
 #include "engine/referrers/enginerow.h"
+#include "engine/sitesearch/platforms.h"
 #include "results/text/enginetexts.h"
 #include "results/text/phrasetext.h"
+#include "results/text/sitesearchtext.h"
 #include "ui/common/messageboxes.h"
 
 #include <QCheckBox>
@@ -79,6 +81,14 @@ TEngineEditForm::TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> othe
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* fields = new QFormLayout;
+    if (purpose == TEditPurpose::Add) {
+        StartBox = new QComboBox(this);
+        StartBox->setObjectName(QStringLiteral("StartBox"));
+        StartBox->addItem(QStringLiteral("Empty row"));
+        for (const TSitePlatform& platform : SitePlatforms()) StartBox->addItem(PlatformCaption(platform));
+        connect(StartBox, &QComboBox::activated, this, &TEngineEditForm::StartFrom);
+        fields->addRow(QStringLiteral("Start &from"), StartBox);
+    }
     fields->addRow(QStringLiteral("&Name"), NameEdit);
     fields->addRow(QStringLiteral("&Host text"), HostEdit);
     fields->addRow(QString(), SiteBox);
@@ -147,6 +157,16 @@ TSearchEngine TEngineEditForm::Row() const
     row.PageSize = SizeBox->value();
     row.Charset = RowCharset(CharsetBox->currentText().toStdString());
     return row;
+}
+
+void TEngineEditForm::StartFrom(int choice)
+{
+    const std::span<const TSitePlatform> platforms = SitePlatforms();
+    if (choice <= 0 || choice > static_cast<int>(platforms.size())) {
+        SetRow(TSearchEngine{});
+    } else {
+        SetRow(PlatformRow(platforms[static_cast<std::size_t>(choice - 1)]));
+    }
 }
 
 void TEngineEditForm::RowChanged()

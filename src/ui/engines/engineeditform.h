@@ -2,7 +2,8 @@
 // The dialog that edits one engine row: its name, host text, whether it is
 // the site's own search, phrase keys, position key, what the position
 // counts, the page size and the fallback charset, with an example
-// address and what the row reads from it, worked out as the user types.
+// address and what the row reads from it, worked out as the user types. A
+// new row may start from the search of a platform that sites run.
 
 #include "engine/referrers/searchengines.h"
 #include "ui/common/editpurpose.h"
@@ -25,6 +26,7 @@ class TEngineEditForm : public QDialog {
 
 public:
     // `others`: the table's other rows, whose names the row may not take.
+    // Adding, the dialog offers to start from a platform's row.
     TEngineEditForm(QWidget* owner, std::vector<TSearchEngine> others, TEditPurpose purpose = TEditPurpose::Edit);
     ~TEngineEditForm() override;
 
@@ -43,9 +45,13 @@ private:
     void RowChanged();
     void ShowResult();
 
+    // Fills the fields from the row the Start from box chose.
+    void StartFrom(int choice);
+
     std::vector<TSearchEngine> others_;
     TSearchEngine row_;
     bool exampleTyped_ = false;
+    QComboBox* StartBox = nullptr;  // adding only: an empty row, then each platform
     QLineEdit* NameEdit;
     QLineEdit* HostEdit;
     QCheckBox* SiteBox;

@@ -1,7 +1,10 @@
 #include "dialogtesting.h"
 #include "ui/engines/engineeditform.h"
 
+#include "engine/referrers/engineexample.h"
 #include "engine/referrers/enginerow.h"
+#include "engine/sitesearch/platforms.h"
+#include "results/text/sitesearchtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,6 +244,34 @@ private slots:
         Field<QPushButton>(form, "OkButton")->click();
         QVERIFY(!unexpected.Answered());
         QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    // A new row may start from a platform's search, on a stand-in host, or
+    // from nothing again; a row edited starts from itself.
+    void AddingStartsFromAPlatform()
+    {
+        TEngineEditForm form(nullptr, {}, TEditPurpose::Add);
+        form.show();
+        auto* start = Field<QComboBox>(form, "StartBox");
+        QVERIFY(start);
+        const std::span<const TSitePlatform> platforms = SitePlatforms();
+        QCOMPARE(start->count(), static_cast<int>(platforms.size()) + 1);
+        QCOMPARE(start->itemText(0), QStringLiteral("Empty row"));
+        const TSearchEngine empty = form.Row();
+        for (std::size_t i = 0; i < platforms.size(); ++i) {
+            const int choice = static_cast<int>(i) + 1;
+            QCOMPARE(start->itemText(choice), PlatformCaption(platforms[i]));
+            start->setCurrentIndex(choice);
+            emit start->activated(choice);
+            QCOMPARE(form.Row(), PlatformRow(platforms[i]));
+        }
+        QCOMPARE(Example(form), QString::fromStdString(ExampleAddress(form.Row())));
+        start->setCurrentIndex(0);
+        emit start->activated(0);
+        QCOMPARE(form.Row(), empty);
+
+        TEngineEditForm edit(nullptr, {});
+        QVERIFY(!Field<QComboBox>(edit, "StartBox"));
     }
 
     // The example follows the fields, and what it gives follows the example.

@@ -2,8 +2,11 @@
 #include "ui/engines/engineeditform.h"
 #include "ui/engines/enginesform.h"
 
+#include "engine/referrers/enginerow.h"
 #include "results/text/enginetexts.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -181,6 +184,31 @@ private slots:
         expected.push_back(kWiki);
         QCOMPARE(form.Rows(), expected);
         QCOMPARE(Shown(form), Expected(expected));
+    }
+
+    // Add offers the platforms' searches: one chosen, with the site's host
+    // given, is the row appended.
+    void AddStartsFromAPlatform()
+    {
+        TEnginesForm form(nullptr, kThree);
+        form.show();
+        TModalAnswer answer(&form, [](QWidget* modal) {
+            auto* start = modal->findChild<QComboBox*>(QStringLiteral("StartBox"));
+            if (start == nullptr) {
+                qobject_cast<QDialog*>(modal)->reject();
+                return;
+            }
+            const int magento = start->findText(QStringLiteral("Magento 2: /catalogsearch/result/, q="));
+            start->setCurrentIndex(magento);
+            emit start->activated(magento);
+            modal->findChild<QLineEdit*>(QStringLiteral("HostEdit"))
+                ->setText(QStringLiteral("shop.example/catalogsearch/result/"));
+            modal->findChild<QPushButton*>(QStringLiteral("OkButton"))->click();
+        });
+        Button(form, "AddButton")->click();
+        QVERIFY(answer.Answered());
+        QCOMPARE(QString::fromStdString(FormatEngineRow(form.Rows().back())),
+                 QStringLiteral("Magento 2;shop.example/catalogsearch/result/;q=;p=;page1;12;on;;site"));
     }
 
     // The editor starts from the row and may keep its name; the row stays
