@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 namespace velliqor {
@@ -74,8 +75,8 @@ public:
         // A producer that finds room takes the next number, not every n-th
         // one: a thread that shares its core with the consumer would
         // otherwise hold the others back by the ring's length.
-        roomMade_.wait(lock, [&] { return stopped_ || claimed_ > last_ || (claimed_ < handedIn_ && Room(claimed_)); });
-        if (stopped_ || claimed_ > last_) return {};
+        roomMade_.wait(lock, [&] { return stopped_ || claimed_ >= end_ || (claimed_ < handedIn_ && Room(claimed_)); });
+        if (stopped_ || claimed_ >= end_) return {};
         const std::size_t number = claimed_++;
         TSlot& slot = slots_[number % capacity_];
         slot.Error = nullptr;
@@ -89,22 +90,16 @@ public:
         TSlot& slot = slots_[number % capacity_];
         if (spin_) slot.ReadyAt = Clock::now();
         bool wake;
-        bool ended = false;
         {
             const std::lock_guard lock(mutex_);
             slot.Ready.store(true, std::memory_order_release);
-            if (last && number < last_) {
-                last_ = number;
-                ended = true;
-            }
+            if (last) EndAt(number + 1);
             const TSlot& next = slots_[taken_ % capacity_];
             wake = next.Ready.load(std::memory_order_relaxed) &&
-                   (!wakeInPairs_ || taken_ >= last_ ||
+                   (!wakeInPairs_ || taken_ + 1 >= end_ ||
                     slots_[(taken_ + 1) % capacity_].Ready.load(std::memory_order_relaxed));
         }
         if (wake) itemReady_.notify_one();
-        // The producers waiting for room wait for nothing now.
-        if (ended) roomMade_.notify_all();
     }
 
     // A producer: item `number` raised `error`, which the consumer meets in
@@ -113,6 +108,23 @@ public:
     {
         slots_[number % capacity_].Error = std::move(error);
         Publish(number, true);
+    }
+
+    // A producer that claimed `number` leaves it unfilled: the items end
+    // before it (a producer that always holds the slot of its next item
+    // ends this way).
+    void EndBefore(std::size_t number)
+    {
+        const std::lock_guard lock(mutex_);
+        EndAt(number);
+        itemReady_.notify_one();
+    }
+
+    // Stops the queue once `token` is asked to stop, as a producer's jthread
+    // asks it as it goes: producers waiting for room then return.
+    auto StopOn(std::stop_token token)
+    {
+        return std::stop_callback(std::move(token), [this] { Stop(); });
     }
 
     // The consumer, with HandedIn: fills the next number's slot with
@@ -148,7 +160,7 @@ public:
     bool Finished() const
     {
         const std::lock_guard lock(mutex_);
-        return taken_ > last_;
+        return taken_ >= end_;
     }
 
     // The consumer gives up: no number is claimed from now on, and the
@@ -177,6 +189,15 @@ private:
     // Under the lock: whether item `number` may take its slot.
     bool Room(std::size_t number) const { return number + 1 < taken_ + capacity_; }
 
+    // Under the lock: no item from `end` on.
+    void EndAt(std::size_t end)
+    {
+        if (end >= end_) return;
+        end_ = end;
+        // The producers waiting for room wait for nothing now.
+        roomMade_.notify_all();
+    }
+
     // Eases a spin on the core and on its sibling thread.
     static void CpuRelax()
     {
@@ -197,13 +218,13 @@ private:
             }
         }
         std::unique_lock lock(mutex_);
-        const auto came = [&] { return slot.Ready.load(std::memory_order_relaxed) || taken_ > last_; };
+        const auto came = [&] { return slot.Ready.load(std::memory_order_relaxed) || taken_ >= end_; };
         if (!wait) {
             itemReady_.wait(lock, came);
         } else if (!itemReady_.wait_for(lock, *wait, came)) {
             return nullptr;
         }
-        if (taken_ > last_) return nullptr;
+        if (taken_ >= end_) return nullptr;
         // Timed by when the item was published, not by when a sleeping
         // consumer woke (a producer waking in pairs may wake it an item later).
         if (waits) lastWait_ = slot.ReadyAt - start;
@@ -228,7 +249,7 @@ private:
     std::size_t claimed_ = 0;            // numbers claimed by the producers
     std::size_t handedIn_;               // numbers that may be claimed
     std::size_t taken_ = 0;              // items handed to the consumer
-    std::size_t last_ = kNone;           // the number of the last item, once one is published as that
+    std::size_t end_ = kNone;            // the count of all items, once the last is known
     bool stopped_ = false;
     Clock::duration lastWait_{};  // how long the consumer last had to wait, when it spins
 };

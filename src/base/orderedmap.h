@@ -64,7 +64,7 @@ public:
 private:
     void Work(std::stop_token stop)
     {
-        const std::stop_callback stopQueue(stop, [this] { queue_.Stop(); });
+        const auto stopQueue = queue_.StopOn(std::move(stop));
         TThreadState state;
         for (;;) {
             const typename THandOffQueue<T>::TClaim claim = queue_.Claim();

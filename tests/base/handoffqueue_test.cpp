@@ -131,6 +131,52 @@ TEST(HandOffQueue, AStoppedQueueGivesItsProducersNoMoreRoom)
     EXPECT_EQ(queue.Claim().Item, nullptr);
 }
 
+// A producer that always holds the slot of its next item, as one that
+// hands each full item on and goes on in a fresh one, ends with that slot
+// unfilled.
+TEST(HandOffQueue, AProducerEndsTheItemsBeforeTheSlotItHolds)
+{
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{25}}) {
+        TQueue queue({.Capacity = 3});
+        std::jthread producer([&] {
+            TQueue::TClaim claim = queue.Claim();
+            for (std::size_t n = 0; n < count; ++n) {
+                *claim.Item = n * 3;
+                queue.Publish(claim.Number);
+                claim = queue.Claim();
+            }
+            queue.EndBefore(claim.Number);
+        });
+        std::vector<std::size_t> taken;
+        while (const std::size_t* item = queue.Take()) taken.push_back(*item);
+        std::vector<std::size_t> expected(count);
+        for (std::size_t i = 0; i < count; ++i) expected[i] = i * 3;
+        EXPECT_EQ(taken, expected) << count;
+        EXPECT_TRUE(queue.Finished()) << count;
+    }
+}
+
+// A producer's jthread that goes, as the consumer leaves on an error, stops
+// the queue, so that the producer waiting for room returns and the thread
+// can end.
+TEST(HandOffQueue, AProducersThreadStopsTheQueueAsItGoes)
+{
+    TQueue queue({.Capacity = 2});
+    std::atomic<bool> waiting = false;
+    std::atomic<bool> gotRoom = true;
+    {
+        std::jthread producer([&](std::stop_token stop) {
+            const auto stopQueue = queue.StopOn(std::move(stop));
+            const TQueue::TClaim first = queue.Claim();
+            queue.Publish(first.Number);
+            waiting = true;
+            gotRoom = queue.Claim().Item != nullptr;
+        });
+        while (!waiting.load()) std::this_thread::yield();
+    }
+    EXPECT_FALSE(gotRoom.load());
+}
+
 struct TFailCase {
     const char* Name;
     std::size_t Capacity;
