@@ -120,7 +120,22 @@ TEST(FindClickWithoutPhrase, ReadsTheReferrerFieldAlone)
     zero += " \"GET / HTTP/1.1\" 200 5 \"https://www.google.com/\"";
     EXPECT_FALSE(FindClickWithoutPhrase(zero, engines));
     EXPECT_FALSE(FindClickWithoutPhrase("2026-12-12 10:18:00 GET / 200 https://www.google.com/ Mozilla", engines));
-    EXPECT_TRUE(FindClickWithoutPhrase(Combined("https://www.google.com/"), engines));
+    EXPECT_FALSE(FindClickWithoutPhrase(
+        "1.2.3.4 - - [x] \"GET / HTTP/1.1\" 200 5 \"-\" \"Googlebot/2.1 (+http://www.google.com/bot.html)\"", engines));
+    // A host text in the request, before the referrer, or in a referrer of
+    // another host.
+    const std::string request =
+        "1.2.3.4 - - [x] \"GET /?from=google.com HTTP/1.1\" 200 5 \"https://www.bing.com/\" \"UA\"";
+    const std::optional<TReferrer> bing = FindClickWithoutPhrase(request, engines);
+    ASSERT_TRUE(bing);
+    EXPECT_EQ(bing->Engine, 1);
+    EXPECT_FALSE(FindClickWithoutPhrase(Combined("https://example.com/?u=https://www.google.com/"), engines));
+    // From where the host search found the first host text, as the loader
+    // asks.
+    const std::string line = Combined("https://www.google.com/");
+    const std::optional<TReferrer> google = FindClickWithoutPhrase(line, engines, line.find("google."));
+    ASSERT_TRUE(google);
+    EXPECT_EQ(google->Engine, 0);
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ std::optional<std::string_view> FindReferrerField(std::string_view line);
 // happened to hold one. The first such row in use, in table order, is the
 // Engine; the Position is what the row's position key gives in the
 // address, or -1; the Phrase is empty; the Day is left for the caller.
-// Site-search rows give none. The line ends at its first zero byte.
-std::optional<TReferrer> FindClickWithoutPhrase(std::string_view line, const TSearchEngines& engines);
+// Site-search rows give none. The line ends at its first zero byte. No host
+// text of a row in use may start before `hostFrom` (as for FindReferrer).
+// The referrer is found from the line's first host text: the field whose
+// host that is, else the first after it (so a line of several such fields
+// is read at the one that holds or follows the first host text).
+std::optional<TReferrer> FindClickWithoutPhrase(std::string_view line, const TSearchEngines& engines,
+                                                std::size_t hostFrom = 0);
 
 }  // namespace velliqor
