@@ -188,6 +188,24 @@ TEST(TSiteSearchFinder, APhraseCountStopsAtItsBound)
     EXPECT_LT(found[0].Phrases, 200000);
 }
 
+TEST(WithFoundRow, AppendsTheRowNamedApartFromTheOthers)
+{
+    const auto names = [](const std::vector<TSearchEngine>& rows) {
+        std::vector<std::string> out;
+        for (const TSearchEngine& row : rows) out.push_back(row.Name);
+        return out;
+    };
+    TSearchEngine shopify = ParseEngineRow("Shopify;shop.example/search;q=;page=;page1;24;on;;site");
+    std::vector<TSearchEngine> rows = WithFoundRow(SearchEngineTable(), shopify);
+    EXPECT_EQ(rows.back(), shopify);
+    rows.back().Name = "SHOPIFY";  // names are told apart in any letter case
+    rows = WithFoundRow(WithFoundRow(rows, shopify), shopify);
+    const std::vector<std::string> all = names(rows);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
+              (std::vector<std::string>{"SHOPIFY", "Shopify 2", "Shopify 3"}));
+    EXPECT_EQ(EngineTableFault(rows), "");
+}
+
 TEST(ReadByRows, WhetherARowInUseReadsTheSearchFound)
 {
     TSiteSearchFinder finder("shop.example");

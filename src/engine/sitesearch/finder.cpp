@@ -222,6 +222,18 @@ TFoundSiteSearch TSiteSearchFinder::RowOf(const TCandidate& candidate) const
     return found;
 }
 
+std::vector<TSearchEngine> WithFoundRow(std::vector<TSearchEngine> rows, TSearchEngine row)
+{
+    const auto taken = [&](const std::string& name) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const TSearchEngine& other) { return SameEngineName(other.Name, name); });
+    };
+    const std::string name = row.Name;
+    for (int number = 2; taken(row.Name); ++number) row.Name = name + " " + std::to_string(number);
+    rows.push_back(std::move(row));
+    return rows;
+}
+
 bool ReadByRows(const TFoundSiteSearch& found, const TSearchEngines& engines)
 {
     // A click from the results page for a phrase, in the combined format.

@@ -120,4 +120,8 @@ private:
 // of its results pages gives one of them a phrase.
 bool ReadByRows(const TFoundSiteSearch& found, const TSearchEngines& engines);
 
+// The table with the row of a search found after its rows, named apart from
+// them where one has its name ("Shopify 2" beside a row named Shopify).
+std::vector<TSearchEngine> WithFoundRow(std::vector<TSearchEngine> rows, TSearchEngine row);
+
 }  // namespace velliqor

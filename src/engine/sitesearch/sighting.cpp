@@ -84,19 +84,44 @@ void TSiteSightings::Read(std::string_view line, std::string_view host)
     const std::size_t end = std::min(referrer.size(), referrer.find('#', pathStart));
     const std::size_t mark = referrer.find('?', pathStart);
     if (mark >= end) return;
-    const auto offset = static_cast<std::size_t>(referrer.data() - line.data());
-    const std::size_t bound = offset + end;
-    const std::size_t query = offset + mark;
+    const std::string_view path = referrer.substr(pathStart, mark - pathStart);
 
+    // One pass over the query's pairs: each key's first value.
     TSiteSighting sighting;
+    std::array<std::optional<std::string_view>, kSitePhraseKeys.size()> phraseValues;
+    std::array<std::int32_t, kSitePageSizeKeys.size()> sizes{};
+    const std::string_view query = referrer.substr(mark + 1, end - mark - 1);
+    for (std::size_t at = 0; at <= query.size();) {
+        const std::size_t pairEnd = std::min(query.size(), query.find('&', at));
+        const std::string_view pair = query.substr(at, pairEnd - at);
+        at = pairEnd + 1;
+        const std::size_t equals = pair.find('=');
+        if (equals == npos) continue;
+        const std::string_view key = pair.substr(0, equals + 1);
+        const std::string_view value = pair.substr(equals + 1);
+        for (std::size_t k = 0; k < kSitePhraseKeys.size(); ++k) {
+            if (key == kSitePhraseKeys[k] && !phraseValues[k]) phraseValues[k] = value;
+        }
+        for (std::size_t k = 0; k < kPathPageKey; ++k) {
+            if (key != kSitePageKeys[k] || (sighting.PageKeys >> k & 1) != 0) continue;
+            if (const auto number = DecimalOf(value)) {
+                sighting.PageKeys = static_cast<std::uint16_t>(sighting.PageKeys | 1u << k);
+                sighting.PageValues[k] = *number;
+            }
+        }
+        for (std::size_t k = 0; k < kSitePageSizeKeys.size(); ++k) {
+            const auto number = key == kSitePageSizeKeys[k] && sizes[k] == 0 ? DecimalOf(value) : std::nullopt;
+            if (number && *number >= 1 && *number <= 1000) sizes[k] = *number;
+        }
+        for (std::size_t r = 0; r < kSiteRoutes.size(); ++r) {
+            if (pair == kSiteRoutes[r]) sighting.Routes = static_cast<std::uint8_t>(sighting.Routes | 1u << r);
+        }
+    }
     bool found = false;
     for (std::size_t k = 0; k < kSitePhraseKeys.size() && !found; ++k) {
-        const std::string_view key = kSitePhraseKeys[k];
-        const std::size_t at = FindQueryKey(line, query, key, bound);
-        if (at == npos) continue;
-        const std::string_view value = CopyQueryValue(line, at, bound, key.size());
-        decoded_.resize(value.size());
-        decoded_.resize(DecodeQueryValue(value, decoded_.data()));
+        if (!phraseValues[k]) continue;
+        decoded_.resize(phraseValues[k]->size());
+        decoded_.resize(DecodeQueryValue(*phraseValues[k], decoded_.data()));
         const std::string_view phrase = TrimBlanks(decoded_);
         if (!IsPhrase(phrase)) continue;
         sighting.Key = static_cast<std::uint8_t>(k);
@@ -104,37 +129,13 @@ void TSiteSightings::Read(std::string_view line, std::string_view host)
         found = true;
     }
     if (!found) return;
+    if (const auto size = std::find_if(sizes.begin(), sizes.end(), [](std::int32_t s) { return s != 0; });
+        size != sizes.end())
+        sighting.PageSize = *size;
 
-    const std::string_view path = line.substr(offset + pathStart, query - offset - pathStart);
-    const std::optional<TRequest> request = FindRequest(line);
-    if (request) {
+    if (const std::optional<TRequest> request = FindRequest(line)) {
         if (!IsResultClick(*request, path, std::span(&PhraseKeyStrings()[sighting.Key], 1))) return;
         sighting.Page = FoldedHash(request->Path) | 1;
-    }
-
-    for (std::size_t k = 0; k < kPathPageKey; ++k) {
-        const std::string_view key = kSitePageKeys[k];
-        const std::size_t at = FindQueryKey(line, query, key, bound);
-        if (at == npos) continue;
-        if (const auto value = DecimalOf(CopyQueryValue(line, at, bound, key.size()))) {
-            sighting.PageKeys = static_cast<std::uint16_t>(sighting.PageKeys | 1u << k);
-            sighting.PageValues[k] = *value;
-        }
-    }
-    for (const std::string_view key : kSitePageSizeKeys) {
-        const std::size_t at = FindQueryKey(line, query, key, bound);
-        if (at == npos) continue;
-        if (const auto value = DecimalOf(CopyQueryValue(line, at, bound, key.size()));
-            value && *value >= 1 && *value <= 1000) {
-            sighting.PageSize = *value;
-            break;
-        }
-    }
-    for (std::size_t r = 0; r < kSiteRoutes.size(); ++r) {
-        const std::string_view route = kSiteRoutes[r];
-        const std::size_t at = FindQueryKey(line, query, route, bound);
-        if (at != npos && (at + route.size() == bound || line[at + route.size()] == '&'))
-            sighting.Routes = static_cast<std::uint8_t>(sighting.Routes | 1u << r);
     }
 
     // WordPress's later pages: /page/3/ after the results path.

@@ -1,7 +1,5 @@
 #include "sitehost.h"
 
-#include "engine/referrers/requestline.h"
-
 #include <algorithm>
 
 namespace velliqor {
@@ -70,8 +68,9 @@ std::string_view RequestHostOf(std::string_view line, int w3cHostField)
             std::any_of(name.begin(), name.end(), IsLetter))
             return name;
     }
+    // A JSON line, an object.
     constexpr std::string_view kJsonHost = "\"host\":\"";
-    if (const std::size_t at = line.find(kJsonHost); at != npos) {
+    if (const std::size_t at = line.starts_with('{') ? line.find(kJsonHost) : npos; at != npos) {
         const std::size_t begin = at + kJsonHost.size();
         return line.substr(begin, line.find('"', begin) - begin);
     }
@@ -100,22 +99,15 @@ std::string SiteHostOf(std::string_view text)
 
 std::string_view ReferrerAddressOf(std::string_view line)
 {
-    std::size_t from = 0;
-    // An absolute request target ("GET http://host/x") is no referrer.
-    if (const std::optional<TRequest> request = FindRequest(line)) {
-        const auto method = static_cast<std::size_t>(request->Method.data() - line.data());
-        from = std::min(line.size(), line.find('"', method));
-    }
-    for (std::size_t at = line.find("://", from); at != npos; at = line.find("://", at + 3)) {
-        std::size_t start = at;
-        while (start > from && IsLetter(line[start - 1])) --start;
-        const std::string_view scheme = line.substr(start, at - start);
-        const bool fieldStart = start == 0 || line[start - 1] == '"' || IsBlank(line[start - 1]);
-        const bool web = StartsInAnyCase(scheme, "http") &&
-                         (scheme.size() == 4 || (scheme.size() == 5 && LowerAscii(scheme[4]) == 's'));
-        if (!fieldStart || !web) continue;
-        const std::size_t end = std::min(line.size(), line.find_first_of("\" \t", at));
-        return line.substr(start, end - start);
+    // A request's target ("GET http://host/x") follows its method, never
+    // the field's quote.
+    const char opener = line.find('"') != npos ? '"' : ' ';
+    for (std::size_t at = line.find(opener); at != npos; at = line.find(opener, at + 1)) {
+        const std::string_view rest = line.substr(at + 1);
+        if (!StartsInAnyCase(rest, "http://") && !StartsInAnyCase(rest, "https://")) continue;
+        std::size_t end = 0;
+        while (end < rest.size() && rest[end] != '"' && !IsBlank(rest[end])) ++end;
+        return rest.substr(0, end);
     }
     return {};
 }

@@ -18,9 +18,9 @@ namespace velliqor {
 // first '/', or a blank in it).
 std::string SiteHostOf(std::string_view text);
 
-// The line's referrer: the first address (http:// or https://) that starts a
-// field (after a quote, a blank or the line's start) past the line's
-// request field; empty when there is none.
+// The line's referrer: the first address (http:// or https://) that opens a
+// quoted value where the line has quotes (the combined format, JSON), or
+// else that follows a blank (W3C); empty when there is none.
 std::string_view ReferrerAddressOf(std::string_view line);
 
 // Counts, over the lines it is given, the host of each line's referrer and

@@ -1,5 +1,7 @@
 #include "sitemarks.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace velliqor {
@@ -11,10 +13,43 @@ bool Holds(const char* at, const char* end, std::string_view text)
     return static_cast<std::size_t>(end - at) >= text.size() && std::memcmp(at, text.data(), text.size()) == 0;
 }
 
+bool EndsPath(char c) { return c == '?' || c == '"' || c == '#' || static_cast<unsigned char>(c) <= 0x20; }
+
+// The first byte of [p, end) that ends an address's path or begins its
+// query: '?', '"', '#', a blank or a control byte; `end` when none does.
+// Eight bytes at a time: a path is some dozens of bytes, and most marks in
+// a site's log are its own pages' plain addresses.
+const char* PathEnd(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        // The lowest byte flagged is the first that matches; a byte after
+        // it may be flagged wrongly.
+        const auto equal = [](std::uint64_t word, unsigned char byte) {
+            const std::uint64_t x = word ^ (kOnes * byte);
+            return (x - kOnes) & ~x & kHighs;
+        };
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t flagged =
+                equal(word, '?') | equal(word, '"') | equal(word, '#') | ((word - kOnes * 0x21) & ~word & kHighs);
+            if (flagged != 0) return p + std::countr_zero(flagged) / 8;
+        }
+    }
+    while (p < end && !EndsPath(*p)) ++p;
+    return p;
+}
+
 }  // namespace
 
 TSiteMarks::TSiteMarks(std::string host, const TSearchEngines& engines) : host_(std::move(host))
 {
+    if (host_.size() >= 8) {
+        std::memcpy(&hostHead_, host_.data(), sizeof hostHead_);
+        std::memcpy(&hostTail_, host_.data() + host_.size() - 8, sizeof hostTail_);
+    }
     for (const std::int32_t index : engines.InUse()) {
         const std::string& text = engines.Rows()[static_cast<std::size_t>(index)].Host;
         if (text.starts_with(host_) || host_.starts_with(text)) rowTexts_.push_back(text);
@@ -41,9 +76,18 @@ const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, c
     }
 }
 
+const char* TSiteMarks::NextRowText(THostSearch::TAhead& hosts, const char* from, const char* end) const
+{
+    for (const char* at = from;;) {
+        const char* mark = hosts.Find(at, end);
+        if (mark == end || !HostAt(mark, end) || RowTextAt(mark, end)) return mark;
+        at = mark + 1;
+    }
+}
+
 TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const char* end) const
 {
-    if (!Holds(at, end, host_)) return TPlace::Other;
+    if (!HostAt(at, end)) return TPlace::Other;
     const bool address =
         (at - from >= 2 && Holds(at - 2, end, "//")) || (at - from >= 6 && Holds(at - 6, end, "//www."));
     if (!address) return TPlace::Plain;
@@ -52,13 +96,20 @@ TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const c
         ++p;
         while (p < end && *p >= '0' && *p <= '9') ++p;
     }
-    if (p < end && *p == '?') return TPlace::Query;
-    if (p == end || *p != '/') return TPlace::Plain;
-    for (; p < end; ++p) {
-        if (*p == '?') return TPlace::Query;
-        if (*p == '"' || *p == '#' || static_cast<unsigned char>(*p) <= 0x20) return TPlace::Plain;
-    }
-    return TPlace::Plain;
+    if (p < end && *p == '/') p = PathEnd(p, end);
+    return p < end && *p == '?' ? TPlace::Query : TPlace::Plain;
+}
+
+bool TSiteMarks::HostAt(const char* at, const char* end) const
+{
+    const std::size_t size = host_.size();
+    if (size < 8 || size > 16) return Holds(at, end, host_);
+    if (static_cast<std::size_t>(end - at) < size) return false;
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, at, sizeof head);
+    std::memcpy(&tail, at + size - 8, sizeof tail);
+    return head == hostHead_ && tail == hostTail_;
 }
 
 bool TSiteMarks::RowTextAt(const char* at, const char* end) const

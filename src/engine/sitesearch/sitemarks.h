@@ -8,6 +8,7 @@
 #include "engine/referrers/searchengines.h"
 #include "engine/scan/hostsearch.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     // host's (TSearchEngines::WithMarkText); `from` is a line's start or
     // lies before the line that the place is in.
     const char* NextMark(THostSearch::TAhead& hosts, const char* from, const char* end, bool& siteQuery) const;
+    // The first place in [from, end) where a row's host text starts, or
+    // `end`: a line that NextMark wanted for the host alone holds none from
+    // its mark on, and is read for the site's search alone.
+    const char* NextRowText(THostSearch::TAhead& hosts, const char* from, const char* end) const;
 
 private:
     enum class TPlace {
@@ -36,9 +41,14 @@ private:
         Plain,  // it starts here, otherwise
     };
     TPlace PlaceAt(const char* from, const char* at, const char* end) const;
+    bool HostAt(const char* at, const char* end) const;
     bool RowTextAt(const char* at, const char* end) const;
 
     std::string host_;
+    // A host of 8 to 16 bytes, as its first and last eight: two loads
+    // compare it.
+    std::uint64_t hostHead_ = 0;
+    std::uint64_t hostTail_ = 0;
     // The rows' host texts that may start where the host does: those that
     // it begins or that begin it.
     std::vector<std::string> rowTexts_;
