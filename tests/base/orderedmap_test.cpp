@@ -60,17 +60,21 @@ TEST(OrderedMap, ResultsComeInTheItemsOrder)
         std::mutex mutex;
         std::map<const TPerThread*, std::thread::id> owners;
         bool shared = false;
-        TOrderedMap<std::size_t, TPerThread> map(c.Threads, {.Capacity = c.Capacity, .WakeInPairs = c.WakeInPairs},
-                                                 [&](std::size_t number, std::size_t& item, TPerThread& state) {
-                                                     item = number * 10 + Churn(number) % 10;
-                                                     ++state.Items;
-                                                     const std::lock_guard lock(mutex);
-                                                     const auto [at, added] =
-                                                         owners.emplace(&state, std::this_thread::get_id());
-                                                     shared = shared || at->second != std::this_thread::get_id();
-                                                     return number + 1 == c.Count;
-                                                 });
-        const std::vector<std::size_t> taken = TakeAll(map);
+        std::vector<std::size_t> taken;
+        {
+            // Threads may go on with items past the last until the map goes.
+            TOrderedMap<std::size_t, TPerThread> map(c.Threads, {.Capacity = c.Capacity, .WakeInPairs = c.WakeInPairs},
+                                                     [&](std::size_t number, std::size_t& item, TPerThread& state) {
+                                                         item = number * 10 + Churn(number) % 10;
+                                                         ++state.Items;
+                                                         const std::lock_guard lock(mutex);
+                                                         const auto [at, added] =
+                                                             owners.emplace(&state, std::this_thread::get_id());
+                                                         shared = shared || at->second != std::this_thread::get_id();
+                                                         return number + 1 == c.Count;
+                                                     });
+            taken = TakeAll(map);
+        }
         std::vector<std::size_t> expected(c.Count);
         for (std::size_t i = 0; i < c.Count; ++i) expected[i] = i * 10 + Churn(i) % 10;
         EXPECT_EQ(taken, expected) << c.Name;
