@@ -23,7 +23,8 @@ bool IsText(char c) { return static_cast<unsigned char>(c) > 0x20; }
 }  // namespace
 
 TChunkFeed::TChunkFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength,
-                       const TSearchEngines& engines, unsigned threads, bool readDays)
+                       const TSearchEngines& engines, unsigned threads, bool readDays, bool keepClicksWithoutPhrase,
+                       const TSiteMarks* site)
     : file_(file),
       origin_(file.Position()),
       chunkSize_(chunkSize),
@@ -34,6 +35,9 @@ TChunkFeed::TChunkFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
     for (TSlot& slot : slots_) {
         slot.found.Engines = &engines;
         slot.found.ReadDays = readDays;
+        slot.found.KeepClicksWithoutPhrase = keepClicksWithoutPhrase;
+        slot.found.Site = site;
+        slot.batch.Sightings = &slot.found.Sightings;
     }
     for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -65,7 +69,7 @@ const TLineBatch* TChunkFeed::TryNext(std::chrono::milliseconds wait)
     if (slot.error) std::rethrow_exception(slot.error);
     linesSeen_ += slot.lineStarts;
     slot.batch.LinesSeen = linesSeen_;
-    slot.found.ViewsInto(slot.batch.Found);
+    slot.found.HandOn(slot.batch);
     return &slot.batch;
 }
 

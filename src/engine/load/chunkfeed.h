@@ -27,9 +27,14 @@ public:
     // `chunkSize` bytes on `threads` threads (at least one). A chunk owns the
     // lines that start in it and reads on past its end for the last one. The
     // lines wanted hold a host text of `engines`, which must outlive this
-    // object; their days are read unless `readDays` is off.
+    // object; their days are read unless `readDays` is off, and their
+    // engine clicks without a phrase are handed on with the referrers when
+    // `keepClicksWithoutPhrase` is on (counted either way). Where `site` is
+    // given (its host among the host texts of `engines`), the lines with a
+    // site search's address are read for it too; it must outlive this object.
     TChunkFeed(TFileStream& file, std::size_t chunkSize, std::size_t maxLineLength, const TSearchEngines& engines,
-               unsigned threads, bool readDays = true);
+               unsigned threads, bool readDays = true, bool keepClicksWithoutPhrase = false,
+               const TSiteMarks* site = nullptr);
     ~TChunkFeed() override;
     TChunkFeed(const TChunkFeed&) = delete;
     TChunkFeed& operator=(const TChunkFeed&) = delete;

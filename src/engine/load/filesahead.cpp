@@ -22,7 +22,7 @@ std::size_t HeldBytes(const TFoundReferrers& found)
 {
     constexpr std::size_t kPerEntry =
         sizeof(std::pair<std::size_t, std::size_t>) + sizeof(std::int32_t) * 2 + sizeof(TDay) + sizeof(TReferrer);
-    return found.Bytes.capacity() + found.Spans.capacity() * kPerEntry;
+    return found.Bytes.capacity() + found.Spans.capacity() * kPerEntry + found.Sightings.HeldBytes();
 }
 
 // Cuts the next `size` bytes of a file into `found`, its lines ended after
@@ -42,8 +42,9 @@ void Cut(TLineSplitter& splitter, const char* data, std::size_t size, std::vecto
 
 }  // namespace
 
-TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer)
-    : names_(names), options_(options), observer_(observer), files_(names.size())
+TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer,
+                         const TSiteMarks* site)
+    : names_(names), options_(options), observer_(observer), site_(site), files_(names.size())
 {
     const auto files = static_cast<std::size_t>(
         std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != kStandardInputName; }));
@@ -104,7 +105,7 @@ const TLineBatch* TFilesAhead::TryNextBatch(std::chrono::milliseconds wait)
     lock.unlock();
     if (!taken_->cut)
         Cut(*file.splitter, taken_->chunk.data(), taken_->chunkSize, loaderScratch_, taken_->found, taken_->batch);
-    taken_->found.ViewsInto(taken_->batch.Found);
+    taken_->found.HandOn(taken_->batch);
     return &taken_->batch;
 }
 
@@ -122,6 +123,9 @@ std::unique_ptr<TFilesAhead::TBatch> TFilesAhead::FreeBatch()
         auto batch = std::make_unique<TBatch>();
         batch->found.Engines = &options_.Engines;
         batch->found.ReadDays = options_.ReadDays;
+        batch->found.KeepClicksWithoutPhrase = options_.KeepClicksWithoutPhrase;
+        batch->found.Site = site_;
+        batch->batch.Sightings = &batch->found.Sightings;
         return batch;
     }
     auto batch = std::move(free_.back());

@@ -36,9 +36,11 @@ class TFilesAhead {
 public:
     // Reads the files of `names` (standard input aside: the loader reads it)
     // on up to `options.FilesAtOnce` threads; the batches waiting hold up to
-    // about `options.HeldAhead` bytes. `names`, `options` and `observer` must
-    // outlive this object; `observer` is never called.
-    TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer);
+    // about `options.HeldAhead` bytes. Where `site` is given, the lines are
+    // read for a site search too. `names`, `options`, `observer` and `site`
+    // must outlive this object; `observer` is never called.
+    TFilesAhead(const std::vector<std::string>& names, const TLoadOptions& options, TLoadObserver& observer,
+                const TSiteMarks* site = nullptr);
     ~TFilesAhead();
     TFilesAhead(const TFilesAhead&) = delete;
     TFilesAhead& operator=(const TFilesAhead&) = delete;
@@ -99,6 +101,7 @@ private:
     const std::vector<std::string>& names_;
     const TLoadOptions& options_;
     TLoadObserver& observer_;
+    const TSiteMarks* site_;
     std::vector<TFile> files_;
     TBatches batches_{*this};
 

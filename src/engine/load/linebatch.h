@@ -3,7 +3,11 @@
 // wanted lines cut out of it, the line count so far and the file position.
 
 #include "engine/referrers/extract.h"
+#include "engine/referrers/notprovided.h"
 #include "engine/referrers/timestamp.h"
+#include "engine/sitesearch/sighting.h"
+#include "engine/sitesearch/sitemarks.h"
+#include "engine/table/loadresult.h"
 
 #include <chrono>
 #include <cstddef>
@@ -20,6 +24,12 @@ struct TLineBatch {
     // scanning threads already read them, as the referrers they hold (Found).
     std::vector<std::string_view> Lines;
     std::vector<TReferrer> Found;
+    // The engine clicks without a phrase among the lines read for Found, by
+    // engine row, whether Found holds them or not.
+    std::vector<std::int64_t> ClicksWithoutPhrase;
+    // What the lines tell of the site's own search, where the load looks
+    // for it; the sink's, valid as long as the batch.
+    const TSiteSightings* Sightings = nullptr;
     std::int64_t LinesSeen = 0;     // lines of the file so far, the unfinished one included
     bool EndsInLine = false;        // the data so far ends inside a line not yet handed on
     std::int64_t FilePosition = 0;  // of the file right after the chunk, for progress
@@ -40,14 +50,28 @@ public:
 // once. Serves as the line splitter's sink.
 struct TCutLines {
     const TSearchEngines* Engines = nullptr;                 // a line is wanted when it holds a host text of theirs
+    const TSiteMarks* Site = nullptr;                        // or, where given, a site search's address
+    bool SiteQuery = false;                                  // NextMark found one last
+    const char* LastMark = nullptr;                          // where NextMark found it
     std::string Bytes;                                       // the wanted lines, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
+    TSiteSightings Sightings;                                // of the lines that hold a site search's address
     THostSearch::TAhead Hosts;                               // the search of the bytes being cut
 
     void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
-    const char* NextMark(const char* from, const char* end) { return Hosts.Find(from, end); }
+    const char* NextMark(const char* from, const char* end)
+    {
+        return LastMark = Site ? Site->NextMark(Hosts, from, end, SiteQuery) : Hosts.Find(from, end);
+    }
+    // A line wanted for the site's search alone is read for it here, and
+    // not cut out.
     void Line(std::string_view line)
     {
+        if (SiteQuery) {
+            Sightings.Read(line, Site->Host());
+            const char* end = line.data() + line.size();
+            if (Site->NextRowText(Hosts, LastMark, end) == end) return;
+        }
         Spans.emplace_back(Bytes.size(), line.size());
         Bytes.append(line);
     }
@@ -55,6 +79,7 @@ struct TCutLines {
     {
         Bytes.clear();
         Spans.clear();
+        Sightings.Clear();
     }
     // Views into Bytes, valid while it is left alone.
     void ViewsInto(std::vector<std::string_view>& lines) const
@@ -69,27 +94,43 @@ struct TCutLines {
 // splitter's sink.
 struct TFoundReferrers {
     const TSearchEngines* Engines = nullptr;
+    const TSiteMarks* Site = nullptr;                        // where given, a site search's address is wanted too
+    bool SiteQuery = false;                                  // NextMark found one last
     const char* LastMark = nullptr;                          // where NextMark found a host text last
     bool ReadDays = true;                                    // each line's day (FindLineDay) goes with its referrer
+    bool KeepClicksWithoutPhrase = false;                    // they go with the referrers, their phrase empty
     std::string Bytes;                                       // the phrases, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
     std::vector<std::int32_t> Positions;
     std::vector<std::int32_t> EngineRows;
     std::vector<TDay> Days;
-    std::vector<char> Scratch;  // for decoding a phrase
-    THostSearch::TAhead Hosts;  // the search of the bytes being cut, which the lines lie in
+    std::vector<std::int64_t> ClicksWithoutPhrase;  // by engine row
+    TSiteSightings Sightings;                       // of the lines that hold a site search's address
+    std::vector<char> Scratch;                      // for decoding a phrase
+    THostSearch::TAhead Hosts;                      // the search of the bytes being cut, which the lines lie in
 
     void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
-    const char* NextMark(const char* from, const char* end) { return LastMark = Hosts.Find(from, end); }
+    const char* NextMark(const char* from, const char* end)
+    {
+        return LastMark = Site ? Site->NextMark(Hosts, from, end, SiteQuery) : Hosts.Find(from, end);
+    }
     // The line's host texts are read from the mark on: the splitter found
-    // none before it in the line.
+    // none before it in the line. A line wanted for the site's search alone
+    // is read for it alone.
     void Line(std::string_view line)
     {
+        const char* rowText = LastMark;
+        if (SiteQuery) {
+            Sightings.Read(line, Site->Host());
+            const char* end = line.data() + line.size();
+            if ((rowText = Site->NextRowText(Hosts, LastMark, end)) == end) return;
+        }
         if (Scratch.size() < line.size()) Scratch.resize(line.size());
-        const std::size_t hostFrom = LastMark >= line.data() && LastMark < line.data() + line.size()
-                                         ? static_cast<std::size_t>(LastMark - line.data())
+        const std::size_t hostFrom = rowText >= line.data() && rowText < line.data() + line.size()
+                                         ? static_cast<std::size_t>(rowText - line.data())
                                          : 0;
-        const auto found = FindReferrer(line, Scratch.data(), *Engines, hostFrom, Hosts);
+        auto found = FindReferrer(line, Scratch.data(), *Engines, hostFrom, Hosts);
+        if (!found) found = ClickWithoutPhrase(line, hostFrom);
         if (!found) return;
         Spans.emplace_back(Bytes.size(), found->Phrase.size());
         Positions.push_back(found->Position);
@@ -104,6 +145,8 @@ struct TFoundReferrers {
         Positions.clear();
         EngineRows.clear();
         Days.clear();
+        ClicksWithoutPhrase.clear();
+        Sightings.Clear();
     }
     // Views into Bytes, valid while it is left alone.
     void ViewsInto(std::vector<TReferrer>& found) const
@@ -113,6 +156,24 @@ struct TFoundReferrers {
             found.push_back({std::string_view(Bytes.data() + Spans[i].first, Spans[i].second), Positions[i],
                              EngineRows[i], Days[i]});
         }
+    }
+    // The views into Bytes and the clicks without a phrase counted.
+    void HandOn(TLineBatch& batch) const
+    {
+        ViewsInto(batch.Found);
+        batch.ClicksWithoutPhrase = ClicksWithoutPhrase;
+    }
+
+private:
+    // A line that gave no phrase may be an engine's click all the same:
+    // counted, and handed on with its empty phrase where it is kept.
+    std::optional<TReferrer> ClickWithoutPhrase(std::string_view line, std::size_t hostFrom)
+    {
+        const std::optional<TReferrer> click = FindClickWithoutPhrase(line, *Engines, hostFrom);
+        if (!click) return std::nullopt;
+        CountClicksWithoutPhrase(ClicksWithoutPhrase, click->Engine);
+        if (!KeepClicksWithoutPhrase) return std::nullopt;
+        return click;
     }
 };
 

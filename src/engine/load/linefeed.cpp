@@ -28,7 +28,7 @@ std::size_t ReadChunk(TStream& input, char* target, std::size_t size)
 }
 
 TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
-                     const TSearchEngines& engines, TScanSide scanSide)
+                     const TSearchEngines& engines, TScanSide scanSide, const TSiteMarks* site)
     : input_(input),
       file_(file),
       chunkSize_(chunkSize),
@@ -41,6 +41,8 @@ TLineFeed::TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::
 {
     for (TSlot& slot : slots_) {
         slot.cut.Engines = &engines_;
+        slot.cut.Site = site;
+        slot.batch.Sightings = &slot.cut.Sightings;
         if (scanSide_ == TScanSide::Caller) slot.data.resize(chunkSize_);
     }
     worker_ = std::thread([this] { Work(); });

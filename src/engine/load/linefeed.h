@@ -39,9 +39,10 @@ public:
     // Reads `input` in chunks of `chunkSize` bytes until a short read; `file`
     // is the file under it. Neither may be touched by anyone else until this
     // object is gone. The lines wanted hold a host text of `engines`, which
-    // must outlive this object.
+    // must outlive this object, or, where `site` is given (its host among
+    // those texts), a site search's address, which is read for it too.
     TLineFeed(TStream& input, TStream& file, std::size_t chunkSize, std::size_t maxLineLength,
-              const TSearchEngines& engines, TScanSide scanSide);
+              const TSearchEngines& engines, TScanSide scanSide, const TSiteMarks* site = nullptr);
     ~TLineFeed() override;
     TLineFeed(const TLineFeed&) = delete;
     TLineFeed& operator=(const TLineFeed&) = delete;

@@ -1,10 +1,13 @@
 #include "loader.h"
 
 #include "engine/referrers/extract.h"
+#include "engine/referrers/notprovided.h"
+#include "engine/referrers/timestamp.h"
 #include "engine/resultsfile/resultsfile.h"
 #include "engine/table/ranges.h"
 #include "filesahead.h"
 #include "openedinput.h"
+#include "sitescan.h"
 #include "streams/filestream.h"
 #include "streams/streamerror.h"
 
@@ -33,6 +36,19 @@ std::string BecameShorterWarning(const std::string& name)
 
 std::string NotTextWarning(const std::string& name) { return FileTitle(name, true) + " does not look like text"; }
 
+// A line cut out on the calling thread: its phrase, or else the engine
+// click without a phrase that it may be, counted and, where the table keeps
+// them, added with its empty phrase.
+void ReadLine(std::string_view line, TRanges& ranges, const TLoadOptions& options, TLoadResult& result)
+{
+    if (ExtractPhrase(line, ranges, options.Engines, options.ReadDays)) return;
+    const std::optional<TReferrer> click = FindClickWithoutPhrase(line, options.Engines);
+    if (!click) return;
+    CountClicksWithoutPhrase(result.ClicksWithoutPhrase, click->Engine);
+    if (options.KeepClicksWithoutPhrase)
+        ranges.Add(click->Phrase, click->Position, click->Engine, options.ReadDays ? FindLineDay(line) : kNoDay);
+}
+
 // The sizes for the progress, each file checked to open on the way: a file
 // that cannot be read fails the load before any is read, not after the
 // others were. Standard input has no size to tell.
@@ -48,10 +64,12 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
 }
 
 TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                    const TLoadOptions& options)
+                    const TLoadOptions& loadOptions)
 {
     observer.Preparing();
     const std::int64_t total = SumSizesCheckingEachOpens(fileNames);
+    const TSiteScan site(fileNames, loadOptions);
+    const TLoadOptions& options = site.Options();
 
     std::int64_t consumed = 0;
     std::int32_t permille = -1;
@@ -75,7 +93,7 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
     // up to one per core, while the loader takes the batches in order.
     std::unique_ptr<TFilesAhead> ahead;
     if (fileNames.size() > 1 && options.FilesAtOnce > 1) {
-        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer);
+        ahead = std::make_unique<TFilesAhead>(fileNames, options, observer, site.Marks());
     }
 
     for (std::size_t index = 0; index < fileNames.size(); ++index) {
@@ -106,12 +124,16 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
             TOpenedInput& input = *opened;
             if (input.ResultsFile()) {
                 const std::int64_t before = consumed;
-                TResultsSummary kept = ReadResults(input.Decoded(), ranges, [&](std::int64_t read) {
-                    if (!sized) return;
-                    consumed = before + read;
-                    reportProgress();
-                });
+                TResultsSummary kept = ReadResults(
+                    input.Decoded(), ranges,
+                    [&](std::int64_t read) {
+                        if (!sized) return;
+                        consumed = before + read;
+                        reportProgress();
+                    },
+                    options.KeepClicksWithoutPhrase);
                 countLines(name, kept.Lines);
+                AddClicksWithoutPhrase(result.ClicksWithoutPhrase, kept.ClicksWithoutPhrase);
                 result.Logs.insert(result.Logs.end(), kept.Logs.begin(), kept.Logs.end());
                 if (observer.StopRequested()) {
                     result.Stopped = true;
@@ -120,7 +142,8 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                 continue;
             }
             if (!input.LooksLikeText()) observer.Warning(displayName, NotTextWarning(name));
-            TLineSource& feed = ahead && input.CompressedFile() ? ahead->Batches() : input.StartFeed(options);
+            TLineSource& feed =
+                ahead && input.CompressedFile() ? ahead->Batches() : input.StartFeed(options, site.Marks());
             // Progress counts the bytes of the file as stored, by the
             // positions the batches report.
             std::int64_t position = input.Start();
@@ -145,9 +168,10 @@ TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, 
                     break;
                 }
                 const TLineBatch& batch = *waited;
-                for (const std::string_view line : batch.Lines)
-                    ExtractPhrase(line, ranges, options.Engines, options.ReadDays);
+                for (const std::string_view line : batch.Lines) ReadLine(line, ranges, options, result);
                 ranges.AddAll(batch.Found);
+                site.Add(batch);
+                AddClicksWithoutPhrase(result.ClicksWithoutPhrase, batch.ClicksWithoutPhrase);
                 linesSeen = batch.LinesSeen;
                 endsInLine = batch.EndsInLine;
 
@@ -209,6 +233,9 @@ TLoadResult LoadLogs(const std::vector<std::string>& fileNames, TRanges& ranges,
     ranges.BuildOrder();
     ranges.StoreMaxima();
     result.LinesWithoutDate = ranges.HitsWithoutDay();
+    // One count for each of the table's rows, those a results file added
+    // included.
+    result.ClicksWithoutPhrase.resize(ranges.Engines().size());
     // The reading threads' memory went back to their own heaps, where the
     // caller's next allocations (the view over the table) cannot reuse it.
     ::malloc_trim(0);

@@ -14,6 +14,7 @@
 namespace velliqor {
 
 class TRanges;
+class TSiteSearchFinder;
 
 // What the caller sees of a running load. Every hook runs on the loading
 // thread, between chunks.
@@ -80,6 +81,10 @@ struct TLoadOptions {
     // Each line with a phrase is dated by its timestamp; off, every hit is
     // without a day (which only a measure of the dating's cost wants).
     bool ReadDays = true;
+    // An engine row's click that gives no phrase (FindClickWithoutPhrase)
+    // is an entry of the table too, its phrase empty; off, such clicks are
+    // only counted (TLoadResult::ClicksWithoutPhrase).
+    bool KeepClicksWithoutPhrase = false;
     // Compressed files of a list decoded at once, each on a thread of its
     // own; the table still receives their lines in file order. One: each
     // file in turn.
@@ -87,6 +92,11 @@ struct TLoadOptions {
     // What the files read ahead of the one the table takes in may hold of
     // the phrases found, in bytes, before they wait for their turn.
     std::size_t HeldAhead = 16 * 1024 * 1024;
+    // Where given, the load looks for the site's own search on the host the
+    // finder names, or else on the one its first lines name (SampleSiteHost),
+    // and adds what the lines tell to the finder, in their order. The lines
+    // whose referrer is not on that host pay nothing for it.
+    TSiteSearchFinder* SiteSearch = nullptr;
 };
 
 // Clears `ranges`, reads every file in order and, unless an error ends the

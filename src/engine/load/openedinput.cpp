@@ -94,13 +94,13 @@ TOpenedInput::~TOpenedInput()
     if (pipe_) pipe_->Cancel();
 }
 
-TLineSource& TOpenedInput::StartFeed(const TLoadOptions& options)
+TLineSource& TOpenedInput::StartFeed(const TLoadOptions& options, const TSiteMarks* site)
 {
     if (decoder_) {
         // Decoding is the slow part: scanning beside it, on the calling
         // thread, lets the two overlap.
         feed_ = std::make_unique<TLineFeed>(*decoder_, *source_, options.ChunkSize, options.MaxLineLength,
-                                            options.Engines, TLineFeed::TScanSide::Caller);
+                                            options.Engines, TLineFeed::TScanSide::Caller, site);
     } else if (regularFile_ && options.ScanThreads > 1) {
         // No more threads than the file has chunks: most logs of a large
         // set are small, and a thread costs more to start than one chunk.
@@ -108,10 +108,10 @@ TLineSource& TOpenedInput::StartFeed(const TLoadOptions& options)
         const auto threads =
             static_cast<unsigned>(std::min<std::uint64_t>(rest / options.ChunkSize + 1, options.ScanThreads));
         feed_ = std::make_unique<TChunkFeed>(*regularFile_, options.ChunkSize, options.MaxLineLength, options.Engines,
-                                             threads, options.ReadDays);
+                                             threads, options.ReadDays, options.KeepClicksWithoutPhrase, site);
     } else {
         feed_ = std::make_unique<TLineFeed>(*source_, *source_, options.ChunkSize, options.MaxLineLength,
-                                            options.Engines, TLineFeed::TScanSide::Worker);
+                                            options.Engines, TLineFeed::TScanSide::Worker, site);
     }
     return *feed_;
 }

@@ -53,8 +53,9 @@ public:
     // Where the reading starts.
     std::int64_t Start() const { return start_; }
     // The line source for the calling thread's turn; once only, and not for
-    // a results file.
-    TLineSource& StartFeed(const TLoadOptions& options);
+    // a results file. Where `site` is given, the lines are read for a site
+    // search too.
+    TLineSource& StartFeed(const TLoadOptions& options, const TSiteMarks* site = nullptr);
     // A plain file or standard input that holds a zero byte in its first
     // block is no log: a binary file, or an archive such as a zip file.
     bool LooksLikeText() const { return looksLikeText_; }
