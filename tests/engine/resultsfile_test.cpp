@@ -333,6 +333,50 @@ TEST(ResultsFile, ADaysHitsBeyondOneRunMergeExactly)
     EXPECT_EQ(merged.Image.Rows[0].Days, (std::vector<TDayHits>{{DayOf(2024, 3, 1), 70001}}));
 }
 
+// Engine clicks without a phrase are entries of an empty phrase in a file
+// saved with them: read back where the load keeps them, counted either
+// way. A file saved without them holds none.
+TEST(ResultsFile, ClicksWithoutAPhraseReadBackAsTheLoadAsks)
+{
+    TTempFolder folder;
+    std::mt19937 random(5);
+    std::string log = MakeLog();
+    for (int i = 0; i < 300; ++i) {
+        const char* const referrers[] = {"https://www.google.com/", "https://www.google.de/?start=10",
+                                         "https://www.bing.com/"};
+        const bool dated = i % 7 != 0;
+        log += "10.0.0.1 - - " + (dated ? Stamp(DayOf(2024, 3, 1) + i % 9) : std::string("-")) +
+               " \"GET / HTTP/1.1\" 200 5 \"" + referrers[random() % 3] + "\" \"Mozilla/5.0\"\n";
+    }
+    const std::string name = folder.Write("access.log", log);
+    const auto options = [](bool keep) {
+        TLoadOptions options = WithEngines({"Google", "Bing", "Shop"});
+        options.KeepClicksWithoutPhrase = keep;
+        return options;
+    };
+    const TLoaded without = Load({name}, options(false));
+    const TLoaded with = Load({name}, options(true));
+    ASSERT_NE(with.Image.Rows.front().Phrase, without.Image.Rows.front().Phrase);
+    ASSERT_EQ(with.Image.Rows.front().Phrase, "");
+    const std::vector<std::int64_t> none(without.Result.ClicksWithoutPhrase.size());
+    ASSERT_NE(without.Result.ClicksWithoutPhrase, none);
+    for (const bool saved : {false, true}) {
+        const std::string file = folder.Path() + (saved ? "/with.vqr" : "/without.vqr");
+        Save({name}, options(saved), file);
+        for (const bool merged : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "saved " << saved << ", merged " << merged);
+            const TLoaded read = Load({file}, options(merged));
+            ExpectSameLoad(read, saved && merged ? with : without);
+            EXPECT_EQ(read.Result.ClicksWithoutPhrase, saved ? without.Result.ClicksWithoutPhrase : none);
+        }
+    }
+    // Beside a log, a file's clicks add up with the log's.
+    const TLoaded twice = Load({name, name}, options(true));
+    const TLoaded beside = Load({folder.Path() + "/with.vqr", name}, options(true));
+    ExpectSameLoad(beside, twice);
+    EXPECT_EQ(beside.Result.ClicksWithoutPhrase, twice.Result.ClicksWithoutPhrase);
+}
+
 TEST(ResultsFile, AnEngineRowTheLoadLacksIsAddedByName)
 {
     TTempFolder folder;
