@@ -10,6 +10,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   xz-utils bzip2 zstd
   libgtest-dev libbenchmark-dev
+  # the layout check of the sources
+  clang-format
   # the install test's validators of the desktop entry, metainfo and manual pages
   desktop-file-utils appstream man-db groff-base shared-mime-info
   # the Dask driver's test: Debian's Python with Dask on a local cluster
