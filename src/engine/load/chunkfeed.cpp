@@ -29,94 +29,35 @@ TChunkFeed::TChunkFeed(TFileStream& file, std::size_t chunkSize, std::size_t max
       origin_(file.Position()),
       chunkSize_(chunkSize),
       maxLineLength_(maxLineLength),
-      threads_(std::max(threads, 1u)),
-      slots_(8 * threads_ + 2)
+      // The caller is woken once its next two batches are in (or its next
+      // is the last): each wake-up takes a core from a thread, and fewer,
+      // longer turns cost less.
+      chunks_(
+          std::max(threads, 1u), {.Capacity = 8 * std::max(threads, 1u) + 2, .WakeInPairs = true},
+          [this](std::size_t number, TSlot& slot, TBuffer& buffer) { return ScanChunk(number, buffer, slot); },
+          [&](TSlot& slot) {
+              slot.found.Engines = &engines;
+              slot.found.ReadDays = readDays;
+              slot.found.KeepClicksWithoutPhrase = keepClicksWithoutPhrase;
+              slot.found.Site = site;
+              slot.batch.Sightings = &slot.found.Sightings;
+          })
 {
-    for (TSlot& slot : slots_) {
-        slot.found.Engines = &engines;
-        slot.found.ReadDays = readDays;
-        slot.found.KeepClicksWithoutPhrase = keepClicksWithoutPhrase;
-        slot.found.Site = site;
-        slot.batch.Sightings = &slot.found.Sightings;
-    }
-    for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
 }
 
-TChunkFeed::~TChunkFeed()
-{
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    roomMade_.notify_all();
-    batchReady_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-}
+TChunkFeed::~TChunkFeed() = default;
 
 const TLineBatch* TChunkFeed::TryNext(std::chrono::milliseconds wait)
 {
-    std::unique_lock lock(mutex_);
-    if (taken_ > lastChunk_) throw std::logic_error("TChunkFeed::TryNext after the last batch");
-    TSlot& slot = slots_[taken_ % slots_.size()];
-    if (!batchReady_.wait_for(lock, wait, [&] { return slot.ready; })) return nullptr;
-    slot.ready = false;
-    ++taken_;
-    lock.unlock();
-    // The batch handed out before this one goes back to the threads: one
-    // slot, one thread. Waking them all would wake them onto one core.
-    roomMade_.notify_one();
-
-    if (slot.error) std::rethrow_exception(slot.error);
-    linesSeen_ += slot.lineStarts;
-    slot.batch.LinesSeen = linesSeen_;
-    slot.found.HandOn(slot.batch);
-    return &slot.batch;
-}
-
-void TChunkFeed::Work()
-{
-    std::vector<char> buffer(kLookBack + chunkSize_ + kLookAhead);
-    for (;;) {
-        std::size_t number;
-        TSlot* slot;
-        {
-            std::unique_lock lock(mutex_);
-            // Batch taken_ - 1 is still in the caller's hands. A thread that
-            // finds room takes the next chunk, not every n-th one: a thread
-            // that shares its core with the caller would otherwise hold the
-            // others back by the ring's length.
-            roomMade_.wait(lock,
-                           [&] { return stop_ || claimed_ > lastChunk_ || claimed_ + 1 < taken_ + slots_.size(); });
-            if (stop_ || claimed_ > lastChunk_) return;
-            number = claimed_++;
-            slot = &slots_[number % slots_.size()];
-        }
-        slot->error = nullptr;
-        try {
-            ScanChunk(number, buffer, *slot);
-        } catch (...) {
-            slot->error = std::current_exception();
-            slot->batch.Last = true;
-        }
-        // The caller is woken once its next two batches are in (or its
-        // next is the last): each wake-up takes a core from a thread, and
-        // fewer, longer turns cost less.
-        bool wake;
-        bool ended = false;
-        {
-            std::lock_guard lock(mutex_);
-            slot->ready = true;
-            if (slot->batch.Last && number < lastChunk_) {
-                lastChunk_ = number;
-                ended = true;
-            }
-            wake = slots_[taken_ % slots_.size()].ready &&
-                   (taken_ >= lastChunk_ || slots_[(taken_ + 1) % slots_.size()].ready);
-        }
-        if (wake) batchReady_.notify_one();
-        // The threads waiting for room wait for nothing now.
-        if (ended) roomMade_.notify_all();
+    TSlot* slot = chunks_.TryTake(wait);
+    if (!slot) {
+        if (chunks_.Finished()) throw std::logic_error("TChunkFeed::TryNext after the last batch");
+        return nullptr;
     }
+    linesSeen_ += slot->lineStarts;
+    slot->batch.LinesSeen = linesSeen_;
+    slot->found.HandOn(slot->batch);
+    return &slot->batch;
 }
 
 // Whether a line starts at the first text byte at or after `at`: the bytes
@@ -134,8 +75,9 @@ bool TChunkFeed::StartsBetweenLines(std::int64_t at) const
     return true;
 }
 
-void TChunkFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot& slot) const
+bool TChunkFeed::ScanChunk(std::size_t number, TBuffer& buffer, TSlot& slot) const
 {
+    buffer.resize(kLookBack + chunkSize_ + kLookAhead);
     const std::int64_t begin = origin_ + static_cast<std::int64_t>(number * chunkSize_);
     const auto back = static_cast<std::size_t>(std::min<std::int64_t>(kLookBack, begin - origin_));
     const std::size_t read = file_.ReadAt(begin - static_cast<std::int64_t>(back), buffer.data(), buffer.size());
@@ -187,6 +129,7 @@ void TChunkFeed::ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot&
     slot.batch.EndsInLine = false;
     slot.batch.FilePosition = begin + static_cast<std::int64_t>(size);
     slot.batch.Last = size < chunkSize_;
+    return slot.batch.Last;
 }
 
 }  // namespace velliqor

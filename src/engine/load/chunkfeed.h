@@ -6,17 +6,13 @@
 // a thread can read back itself. The batches reach the caller in file order,
 // so the table sees the phrases as a single reader would hand them on.
 
+#include "base/orderedmap.h"
 #include "linebatch.h"
 #include "streams/filestream.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <limits>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace velliqor {
@@ -43,33 +39,24 @@ public:
 
 private:
     struct TSlot {
-        bool ready = false;
         std::int64_t lineStarts = 0;  // lines that start in the chunk
         TFoundReferrers found;
         TLineBatch batch;
-        std::exception_ptr error;
     };
+    // A thread's own: the chunk read with the bytes before and after it.
+    using TBuffer = std::vector<char>;
 
-    void Work();
-    void ScanChunk(std::size_t number, std::vector<char>& buffer, TSlot& slot) const;
+    // Scans chunk `number` into `slot`; whether it is the last.
+    bool ScanChunk(std::size_t number, TBuffer& buffer, TSlot& slot) const;
     bool StartsBetweenLines(std::int64_t at) const;
 
     const TFileStream& file_;
     std::int64_t origin_;
     std::size_t chunkSize_;
     std::size_t maxLineLength_;
-    unsigned threads_;
-    std::vector<TSlot> slots_;
-
-    std::mutex mutex_;
-    std::condition_variable batchReady_;                               // the caller waits for its next batch
-    std::condition_variable roomMade_;                                 // the threads wait for a free slot
-    std::size_t claimed_ = 0;                                          // chunks taken by the threads
-    std::size_t taken_ = 0;                                            // batches handed to the caller
-    std::size_t lastChunk_ = std::numeric_limits<std::size_t>::max();  // the first chunk found short
-    std::int64_t linesSeen_ = 0;                                       // over the batches taken
-    bool stop_ = false;
-    std::vector<std::thread> workers_;
+    std::int64_t linesSeen_ = 0;  // over the batches taken
+    // Last: its threads end before what they read goes.
+    TOrderedMap<TSlot, TBuffer> chunks_;
 };
 
 }  // namespace velliqor
