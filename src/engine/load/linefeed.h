@@ -4,20 +4,16 @@
 // that core's cache, while the caller works on the wanted lines of the
 // chunks before.
 
+#include "base/orderedmap.h"
 #include "engine/scan/linesplitter.h"
 #include "linebatch.h"
 #include "streams/stream.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,19 +47,18 @@ public:
 
 private:
     static constexpr std::size_t kDepth = 4;
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::microseconds kSpin{1000};
 
     struct TSlot {
         std::vector<char> data;  // the chunk read, when the caller scans it
         std::size_t size = 0;
         TCutLines cut;
         TLineBatch batch;
-        Clock::time_point madeAt;  // when the worker had it ready
     };
+    // The worker's own: the chunk read, when it scans it.
+    using TBuffer = std::vector<char>;
 
-    void Work();
-    const TLineBatch& Take(std::unique_lock<std::mutex>& lock);
+    // Reads the next chunk into `slot`; whether it is the last.
+    bool Fill(TSlot& slot, TBuffer& buffer);
     void Scan(TSlot& slot, const char* data, std::size_t size, bool last);
 
     TStream& input_;
@@ -72,18 +67,8 @@ private:
     const TSearchEngines& engines_;
     TScanSide scanSide_;
     TLineSplitter splitter_;  // used by the scanning side alone
-    std::vector<TSlot> slots_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::atomic<std::size_t> produced_ = 0;  // batches made so far; read unlocked by the caller's spin
-    std::size_t taken_ = 0;                  // batches handed to the caller
-    bool stop_ = false;
-    bool done_ = false;  // the worker has made its last batch or failed
-    std::exception_ptr error_;
-    const bool spinning_;
-    Clock::duration lastWait_{};  // how long the caller last had to wait for a batch to be made
-    std::thread worker_;
+    // Last: its worker ends before what it reads goes.
+    TOrderedMap<TSlot, TBuffer> chunks_;
 };
 
 }  // namespace velliqor
