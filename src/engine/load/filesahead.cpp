@@ -1,5 +1,6 @@
 #include "filesahead.h"
 
+#include "base/exceptionof.h"
 #include "linefeed.h"
 
 #include <algorithm>
@@ -49,17 +50,20 @@ TFilesAhead::TFilesAhead(const std::vector<std::string>& names, const TLoadOptio
     const auto files = static_cast<std::size_t>(
         std::count_if(names.begin(), names.end(), [](const std::string& name) { return name != kStandardInputName; }));
     const auto count = static_cast<unsigned>(std::min<std::size_t>(options.FilesAtOnce, files));
-    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this](std::stop_token stop) { Work(stop); });
 }
 
-TFilesAhead::~TFilesAhead()
+// The threads, the last member, are stopped and waited for as they go, and
+// so are those made before one that could not be.
+TFilesAhead::~TFilesAhead() = default;
+
+void TFilesAhead::Stop()
 {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     roomMade_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
 }
 
 TOpenedInput* TFilesAhead::TryOpened(std::size_t index, std::chrono::milliseconds wait)
@@ -141,8 +145,9 @@ bool TFilesAhead::Room(std::size_t index) const
     return stop_ || held_ < options_.HeldAhead || (index == current_ && files_[index].ready.size() < kReadyAtTurn);
 }
 
-void TFilesAhead::Work()
+void TFilesAhead::Work(std::stop_token stop)
 {
+    const std::stop_callback stopAll(std::move(stop), [this] { Stop(); });
     for (;;) {
         std::size_t index;
         {
@@ -161,12 +166,8 @@ void TFilesAhead::Work()
             index = claimed_++;
         }
         std::unique_ptr<TOpenedInput> input;
-        std::exception_ptr error;
-        try {
-            input = std::make_unique<TOpenedInput>(names_[index], observer_);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        const std::exception_ptr error =
+            ExceptionOf([&] { input = std::make_unique<TOpenedInput>(names_[index], observer_); });
         // Decided before the file is handed over: a file left to the loader
         // may be read and closed as soon as the lock is let go.
         TOpenedInput* const readHere = input && input->CompressedFile() ? input.get() : nullptr;
@@ -187,8 +188,7 @@ void TFilesAhead::Work()
 
 void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
 {
-    std::exception_ptr error;
-    try {
+    const std::exception_ptr error = ExceptionOf([&] {
         TStream& decoded = input.Decoded();
         TLineSplitter* splitter;
         {
@@ -237,10 +237,8 @@ void TFilesAhead::Read(std::size_t index, TOpenedInput& input)
             }
             if (wake) changed_.notify_one();
         }
-        return;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    });
+    if (!error) return;
     bool wake;
     {
         std::lock_guard lock(mutex_);

@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,7 +90,9 @@ private:
         TFilesAhead& owner_;
     };
 
-    void Work();
+    void Work(std::stop_token stop);
+    // Every thread ends at its next wait or batch.
+    void Stop();
     void Read(std::size_t index, TOpenedInput& input);
     bool Room(std::size_t index) const;
     const TLineBatch* TryNextBatch(std::chrono::milliseconds wait);
@@ -119,7 +122,7 @@ private:
     bool loaderWaits_ = false;
     unsigned threadsWaiting_ = 0;
     bool stop_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<std::jthread> threads_;  // last: they end before what they use goes
 };
 
 }  // namespace velliqor

@@ -246,11 +246,11 @@ unsigned DefaultScanThreads()
 {
     // Every core counts and searches, up to four; the calling thread, which
     // only adds the phrases found to the table, needs little of one.
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = std::jthread::hardware_concurrency();
     return std::clamp(cores, 1u, 4u);
 }
 
-unsigned DefaultFilesAtOnce() { return std::max(std::thread::hardware_concurrency(), 1u); }
+unsigned DefaultFilesAtOnce() { return std::max(std::jthread::hardware_concurrency(), 1u); }
 
 std::int32_t ProgressPermille(std::int64_t consumed, std::int64_t total)
 {
