@@ -125,7 +125,8 @@ TEST(IsResultClick, NoFileThatAResultsPageLoadsIsAClick)
         std::string upper = ending;
         for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         for (const std::string& path : {"/static/app" + ending, "/IMG/LOGO" + upper, "/x" + ending + "?v=3"}) {
-            const std::optional<TRequest> request = FindRequest(Combined("GET " + path + " HTTP/1.1"));
+            const std::string line = Combined("GET " + path + " HTTP/1.1");  // the request views it
+            const std::optional<TRequest> request = FindRequest(line);
             ASSERT_TRUE(request.has_value()) << path;
             EXPECT_FALSE(IsResultClick(*request, "/search", keys)) << path;
         }
