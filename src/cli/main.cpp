@@ -4,14 +4,17 @@
 #include "engine/load/loader.h"
 #include "engine/referrers/enginerow.h"
 #include "engine/resultsfile/resultsfile.h"
+#include "engine/sitesearch/finder.h"
 #include "engine/table/periods.h"
 #include "engine/table/ranges.h"
 #include "progressbar.h"
 #include "reportchart.h"
 #include "reportoptions.h"
 #include "results/files/listexport.h"
+#include "results/text/emptytabletext.h"
 #include "results/text/escapes.h"
 #include "results/text/loadsummary.h"
+#include "results/text/sitesearchtext.h"
 #include "results/view/viewstate.h"
 #include "results/view/visiblelist.h"
 #include "settings/mainsettings.h"
@@ -127,13 +130,14 @@ TSearchEngines EnginesOf(const TReportOptions& options, const TStored& stored)
     return TSearchEngines(EnginesInForce(options, std::move(base)));
 }
 
-// A stored name may hold any byte but a C0 control: on a terminal, rows are
-// shown escaped as phrases are.
-int ListEngines(const TSearchEngines& engines)
+// Rows one a line, as --engine takes them back. A stored name may hold any
+// byte but a C0 control: on a terminal, rows are shown escaped as phrases
+// are. False when they could not be written.
+bool WriteRows(const std::vector<TSearchEngine>& rows)
 {
     const bool terminal = isatty(STDOUT_FILENO) != 0;
     std::string text;
-    for (const TSearchEngine& row : engines.Rows()) {
+    for (const TSearchEngine& row : rows) {
         if (terminal) {
             AppendEscaped(text, FormatEngineRow(row), TEscapes::Terminal);
         } else {
@@ -141,10 +145,29 @@ int ListEngines(const TSearchEngines& engines)
         }
         text += '\n';
     }
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-        std::perror("velliqor-report: writing the engines failed");
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+int ListEngines(const TSearchEngines& engines)
+{
+    if (WriteRows(engines.Rows())) return 0;
+    std::perror("velliqor-report: writing the engines failed");
+    return 1;
+}
+
+// The rows of the site's own search found, and on standard error what each
+// read, in the same order.
+int PrintSiteSearch(const std::vector<TFoundSiteSearch>& found)
+{
+    std::vector<TSearchEngine> rows;
+    for (const TFoundSiteSearch& search : found) rows.push_back(search.Row);
+    if (!WriteRows(rows)) {
+        std::perror("velliqor-report: writing the rows failed");
         return 1;
     }
+    const QLocale locale = QLocale::system();
+    for (const TFoundSiteSearch& search : found)
+        std::fprintf(stderr, "%s\n", SiteSearchFoundText(search, locale).toLocal8Bit().constData());
     return 0;
 }
 
@@ -155,10 +178,16 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     TTerminalObserver observer(isatty(STDERR_FILENO) != 0);
     TLoadOptions loadOptions;
     loadOptions.Engines = engines;
+    loadOptions.KeepClicksWithoutPhrase =
+        options.ClicksWithoutPhrase || (options.FromSettings && stored.Settings.ClicksWithoutPhrase);
+    // Every load looks for the site's own search, as the window's do.
+    TSiteSearchFinder siteSearch(!options.SiteHost.empty() ? options.SiteHost : stored.Settings.SiteHost);
+    loadOptions.SiteSearch = &siteSearch;
     const auto start = std::chrono::steady_clock::now();
     const TLoadResult result = LoadLogs(options.Files, ranges, observer, loadOptions);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     observer.Done();
+    if (options.FindSiteSearch) return PrintSiteSearch(siteSearch.Found());
 
     if (options.ReportWanted() && !WriteOutput(ranges, view, options)) {
         std::perror("velliqor-report: writing the report failed");
@@ -183,6 +212,16 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
     const QString summary =
         WithLinesWithoutDate(FormatLoadSummary(result.Lines, seconds, locale, ":"), result.LinesWithoutDate, locale);
     std::fprintf(stderr, "%s\n", summary.toLocal8Bit().constData());
+    // No row at all: why, in one line after the summary.
+    if (ranges.Count() == 0) {
+        TEmptyTableFacts facts = EmptyTableFacts(ranges, result);
+        for (const TFoundSiteSearch& found : siteSearch.Found()) {
+            if (ReadByRows(found, engines)) continue;
+            facts.SiteSearch = SiteSearchFoundText(found, locale);
+            break;
+        }
+        std::fprintf(stderr, "%s\n", EmptyReportText(facts, locale).toLocal8Bit().constData());
+    }
     return 0;
 }
 

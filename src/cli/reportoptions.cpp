@@ -2,6 +2,7 @@
 
 #include "engine/load/loader.h"
 #include "engine/referrers/enginerow.h"
+#include "engine/sitesearch/sitehost.h"
 #include "results/files/savefile.h"
 #include "results/text/phrasetext.h"
 
@@ -23,12 +24,16 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "                        engine\n"
                                 "  --reverse             reverse the order\n"
                                 "  --hide-single-words   leave out one-word phrases\n"
+                                "  --not-provided        list the search engines' clicks that came without\n"
+                                "                        a phrase too, an empty phrase at their position\n"
+                                "                        (see below)\n"
                                 "  --include TEXT        show only phrases holding one of the include texts\n"
                                 "  --exclude TEXT        leave out phrases holding TEXT\n"
                                 "  --include-case TEXT   as --include, matching letter case\n"
                                 "  --exclude-case TEXT   as --exclude, matching letter case\n"
                                 "  --settings            start from the window's stored sort, single-word\n"
-                                "                        option and filters; the options above add to them\n"
+                                "                        option, clicks without a phrase and filters; the\n"
+                                "                        options above add to them\n"
                                 "  --engines LIST        the built-in search engines to read, comma-separated\n"
                                 "                        in the order to try them, in any letter case, or\n"
                                 "                        all, or none; by default Google alone (with\n"
@@ -52,6 +57,16 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "  --chart FILE          also draw the hits of the rows by result page and\n"
                                 "                        by day, week or month into FILE, an SVG or PNG\n"
                                 "                        picture by its name (.svg, .png); no display needed\n"
+                                "  --find-site-search    print the rows of the site's own search that the\n"
+                                "                        files show, most clicks first, one a line as\n"
+                                "                        --engine takes them, each one's clicks and phrases\n"
+                                "                        on standard error, and no report; nothing when\n"
+                                "                        there is none\n"
+                                "  --site HOST           the host of the site whose own search is looked\n"
+                                "                        for; by default the host each request was made to,\n"
+                                "                        where the log tells it, else the host the first\n"
+                                "                        lines' referrers name most (with --settings, the\n"
+                                "                        window's stored one)\n"
                                 "  -h, --help            show this text\n"
                                 "  -V, --version         show the program's name and version\n"
                                 "  --                    end of options\n"
@@ -72,6 +87,11 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "POSKEY as the first page. A POSKEY that begins with / is a text of the\n"
                                 "path that the number follows: /page/ in /page/3/?s=blue+hat.\n"
                                 "--list-engines prints rows in this form and --engine takes them back.\n"
+                                "--find-site-search tells whether a log shows a search of the site's own:\n"
+                                "a results path and phrase key of the site whose results got at least 20\n"
+                                "clicks with 5 phrases leading to 3 pages, read as its platform (WordPress,\n"
+                                "Shopify, Magento, ...) or its page numbers tell. Standard input, which\n"
+                                "cannot be read twice, needs --site.\n"
                                 "A site's own search keeps the whole query in the referrers of clicks on\n"
                                 "its results (a browser sends it to the same site), so its phrases and\n"
                                 "pages can be read from the site's log where search engines send none.\n"
@@ -79,6 +99,16 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "https://shop.example/search?q=blue+hat&page=3, 20 results a page:\n"
                                 "  velliqor-report --engines none \\\n"
                                 "      --engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log\n"
+                                "\n"
+                                "Most search engines now send only their own address as the referrer\n"
+                                "(https://www.google.com/): such a click gives no phrase. A line that gives\n"
+                                "none is an engine's click without a phrase when its referrer (the quoted\n"
+                                "field after the status and size) is an http or https address whose host,\n"
+                                "less www. or m., begins with the engine row's HOST up to its first /;\n"
+                                "its position is what POSKEY gives there. They take no part in the\n"
+                                "scores; no filter matches them; JSON marks them \"provided\": false. When\n"
+                                "no row is written, standard error tells how many lines were read and how\n"
+                                "many clicks each engine sent without a phrase.\n"
                                 "\n"
                                 "A line's date is that of its first timestamp, as the server wrote it:\n"
                                 "[07/Mar/2024:10:18:00 +0100], 2024-03-07T10:18:00 or 2024-03-07 10:18:00.\n"
@@ -209,6 +239,8 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.Reverse = true;
         } else if (name == "--hide-single-words") {
             options.HideSingleWords = true;
+        } else if (name == "--not-provided") {
+            options.ClicksWithoutPhrase = true;
         } else if (name == "--settings") {
             options.FromSettings = true;
         } else if (name == "--engines") {
@@ -233,6 +265,13 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
             options.Chart = value();
             if (!PictureTypeOf(QString::fromLocal8Bit(options.Chart)))
                 throw std::invalid_argument("option '--chart' needs a file name ending in .svg or .png");
+        } else if (name == "--find-site-search") {
+            options.FindSiteSearch = true;
+        } else if (name == "--site") {
+            const std::string host = value();
+            options.SiteHost = SiteHostOf(host);
+            if (options.SiteHost.empty())
+                throw std::invalid_argument("option '--site' needs a host name, not '" + host + "'");
         } else if (name == "--include") {
             options.Filters.push_back({FilterText(name, value()), 0});
         } else if (name == "--exclude") {
@@ -253,6 +292,8 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
         throw std::invalid_argument("the day of '--since' comes after the day of '--until'");
     if (options.Days && options.Format != TExportFormat::Json)
         throw std::invalid_argument("option '--days' needs '--format json'");
+    if (options.FindSiteSearch && (options.SaveFile || !options.Chart.empty() || options.FormatGiven))
+        throw std::invalid_argument("option '--find-site-search' cannot go with '--save', '--chart' or '--format'");
     return options;
 }
 

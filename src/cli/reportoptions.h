@@ -22,6 +22,8 @@ struct TReportOptions {
     std::optional<TSortKey> SortKey;
     bool Reverse = false;
     bool HideSingleWords = false;
+    // --not-provided: the engines' clicks that gave no phrase are rows too.
+    bool ClicksWithoutPhrase = false;
     bool FromSettings = false;  // start from the window's stored view
     TFilterList Filters;        // in the order given
     // The built-in rows that --engines names, in the order given; none: the
@@ -38,11 +40,18 @@ struct TReportOptions {
     // --save: the results file to write; the report then only with --format.
     std::optional<std::string> SaveFile;
     std::string Chart;  // --chart: the picture file of the charts; empty: none
+    // --find-site-search: the rows of the site's own search found, in place
+    // of the report.
+    bool FindSiteSearch = false;
+    // --site: the site's host, as SiteHostOf gives it; empty: the load
+    // finds it (or, with --settings, the window's stored one).
+    std::string SiteHost;
 
     // The span of days that --since and --until leave; none without them.
     std::optional<TDaySpan> DaySpan() const;
-    // The report and its summary are written: always, but with --save alone.
-    bool ReportWanted() const { return !SaveFile || FormatGiven; }
+    // The report and its summary are written: always, but with --save alone
+    // and with --find-site-search.
+    bool ReportWanted() const { return !FindSiteSearch && (!SaveFile || FormatGiven); }
 };
 
 // Takes "--option value" and "--option=value". Throws std::invalid_argument

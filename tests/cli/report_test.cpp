@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -683,6 +684,69 @@ TEST(Report, ASiteRowCountsClicksOnItsResults)
     }
 }
 
+// A shop's log whose own search's results, on a host no row names, got 30
+// clicks with 6 phrases; what its results pages load besides is no click.
+std::string ShopSearchLog()
+{
+    const std::vector<std::string> phrases = {"blue+hat", "red+scarf", "boots", "belt", "gloves", "rain+coat"};
+    std::string log;
+    for (int i = 0; i < 30; ++i) {
+        const std::string results = "https://www.shop.example/catalogsearch/result/?q=" +
+                                    phrases[static_cast<std::size_t>(i) % phrases.size()] +
+                                    (i % 3 == 0 ? "" : "&p=" + std::to_string(1 + i % 3));
+        for (const std::string& request : {"GET /product-" + std::to_string(i % 4) + ".html", std::string("GET /a.js")})
+            log += "10.0.0.9 - - [12/Dec/2026:10:18:00 +0000] \"" + request + " HTTP/1.1\" 200 512 \"" + results +
+                   "\" \"Mozilla/5.0\"\n";
+    }
+    return log;
+}
+
+// --find-site-search prints the row of the site's own search, which, given
+// back, reads its clicks on results; nothing where there is none; --site
+// and the window's stored host name the site.
+TEST(Report, FindsTheSitesOwnSearch)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string path = dir.Write("shop.log", ShopSearchLog());
+    const std::string log = "'" + path + "'";
+    const std::string row = "Magento 2;shop.example/catalogsearch/result/;q=;p=;page1;12;on;;site";
+    const TReportRun found = Report("--find-site-search " + log, dir);
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, row + "\n");
+    EXPECT_EQ(found.err,
+              "This site's own search was found: /catalogsearch/result/ (q=, pages of 12): 30 clicks, 6 phrases\n");
+
+    const TReportRun given = Report("--engines none --engine '" + row + "' --sort phrase " + log, dir);
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(Counts(given.out), (std::vector<std::string>{"belt 5 0", "blue hat 5 0", "boots 5 24", "gloves 5 12",
+                                                           "rain coat 5 24", "red scarf 5 12"}));
+
+    const struct {
+        std::string options;
+        std::string out;
+    } cases[] = {
+        {"--find-site-search '" + kSample + "'", ""},
+        {"--find-site-search --site other.example " + log, ""},
+        {"--find-site-search --site=https://WWW.shop.example/ " + log, row + "\n"},
+        {"--find-site-search --settings " + log, ""},
+    };
+    const std::string folder = dir.Path() + "/config/velliqor";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/user.reg") << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Velliqor]\n"
+                                           "\"SiteHost\"=\"other.example\"\n";
+    for (const auto& c : cases) {
+        const TReportRun run = Report(c.options, dir);
+        EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << c.options;
+    }
+    for (const std::string options :
+         {"--site 'shop example'", "--find-site-search --save x.vqr", "--find-site-search --format csv"}) {
+        const TReportRun run = Report(options + " " + log, dir);
+        EXPECT_EQ(run.status, 2) << options;
+        EXPECT_EQ(run.out, "") << options;
+    }
+}
+
 // The window's engines are read, as its view is, only when asked for; the
 // options replace them (--engines) or add to them (--engine).
 TEST(Report, StartsFromTheStoredEnginesWhenAsked)
@@ -1140,6 +1204,131 @@ TEST(Report, ASaveOverWhatIsNoRegularFileIsRefused)
         EXPECT_EQ(save.err, "velliqor-report: Cannot write file \"" + name.Path + "\": " + name.Reason + "\n");
         EXPECT_EQ(velliqor::test::NodeIdentity(name.Path), before) << name.Path;
     }
+}
+
+// Each line of a report that holds `separator`, from it on: without the row
+// number, which the rows before it decide (JSON's objects have none, and
+// its brackets stand on lines of their own).
+std::vector<std::string> WithoutRowNumbers(const std::string& report, char separator)
+{
+    std::vector<std::string> rows;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (const std::size_t at = line.find(separator); at != std::string::npos) rows.push_back(line.substr(at));
+    }
+    return rows;
+}
+
+// A log of Google's and Bing's clicks without a phrase, Google 4 at no
+// position and 1 at 20, Bing 2, and of their phrases where asked for.
+std::string ClicksLog(bool phrases)
+{
+    const auto line = [](const std::string& referrer) {
+        return "10.0.0.9 - - [12/Dec/2026:10:18:00 +0000] \"GET / HTTP/1.1\" 200 512 \"" + referrer +
+               "\" \"Mozilla/5.0\"\n";
+    };
+    std::string log;
+    if (phrases) {
+        for (int i = 0; i < 3; ++i) log += line("https://www.google.com/search?q=red+shoes&start=10");
+        for (int i = 0; i < 2; ++i) log += line("https://www.google.com/search?q=hat");
+        log += line("https://www.bing.com/search?q=boots&first=1");
+    }
+    for (int i = 0; i < 4; ++i) log += line("https://www.google.com/");
+    log += line("https://www.google.de/?start=20");
+    for (int i = 0; i < 2; ++i) log += line("https://www.bing.com/");
+    return log + line("-") + line("https://example.org/");
+}
+
+// Asked for, an engine's clicks without a phrase are rows of an empty phrase
+// beside the phrase rows, which stay exactly as they are without them, in
+// every format; scored by the phrase rows' maxima alone (3 hits, position
+// 10), and marked "provided": false in JSON alone.
+TEST(Report, ClicksWithoutAPhraseBesideTheSamePhraseRows)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string path = dir.Write("access.log", ClicksLog(true));
+    const std::string log = "'" + path + "'";
+    const struct {
+        const char* format;
+        char separator;
+        std::vector<std::string> clicks;  // sorted
+    } cases[] = {
+        {"tsv", '\t', {"\t\t1\t20\t4.0943\tGoogle", "\t\t2\t-1\t0.6931\tBing", "\t\t4\t-1\t1.3863\tGoogle"}},
+        {"csv", ',', {",,1,20,4.0943,Google\r", ",,2,,0.6931,Bing\r", ",,4,,1.3863,Google\r"}},
+        {"json",
+         '{',
+         {"{\"phrase\":\"\",\"provided\":false,\"hits\":1,\"position\":20,\"score\":4.0943,\"engine\":\"Google\"}",
+          "{\"phrase\":\"\",\"provided\":false,\"hits\":2,\"position\":null,\"score\":0.6931,\"engine\":\"Bing\"}",
+          "{\"phrase\":\"\",\"provided\":false,\"hits\":4,\"position\":null,\"score\":1.3863,\"engine\":\"Google\"}"}},
+    };
+    for (const auto& c : cases) {
+        const std::string options = std::string("--engines google,bing --format ") + c.format + " ";
+        const TReportRun without = Report(options + log, dir);
+        const TReportRun with = Report("--not-provided " + options + log, dir);
+        ASSERT_EQ(with.status, 0) << with.err;
+        EXPECT_EQ(with.err.rfind(" Parsed 15 lines for ", 0), 0u) << with.err;
+        EXPECT_EQ(with.err.find("\n"), with.err.size() - 1) << "the summary alone: " << with.err;
+        std::vector<std::string> phraseRows;
+        std::vector<std::string> clickRows;
+        for (std::string row : WithoutRowNumbers(with.out, c.separator)) {
+            // The separator between JSON's objects is no part of them.
+            if (c.separator == '{' && row.ends_with(",")) row.pop_back();
+            const bool click = c.separator == '{' ? row.find("\"provided\"") != std::string::npos
+                                                  : row.starts_with(std::string(2, c.separator));
+            (click ? clickRows : phraseRows).push_back(row);
+        }
+        std::vector<std::string> expected;
+        for (std::string row : WithoutRowNumbers(without.out, c.separator)) {
+            if (c.separator == '{' && row.ends_with(",")) row.pop_back();
+            expected.push_back(row);
+        }
+        EXPECT_EQ(phraseRows, expected) << c.format;
+        std::sort(clickRows.begin(), clickRows.end());
+        EXPECT_EQ(clickRows, c.clicks) << c.format;
+    }
+}
+
+// A report of no row tells why in one line after the summary: the lines
+// read and the clicks each engine sent without a phrase.
+TEST(Report, AReportOfNoRowTellsWhy)
+{
+    velliqor::test::TTempFolder dir;
+    const std::string path = dir.Write("clicks.log", ClicksLog(false));
+    const std::string log = "'" + path + "'";
+    const struct {
+        std::string options;
+        std::string told;  // after the summary; empty: nothing
+    } cases[] = {
+        {"", "No search phrase in 9 lines read. 5 search engine clicks came without a phrase: Google 5. "
+             "--not-provided shows them.\n"},
+        {"--engines bing,google ", "No search phrase in 9 lines read. 7 search engine clicks came without a phrase: "
+                                   "Google 5, Bing 2. --not-provided shows them.\n"},
+        {"--engines none ", "No search phrase in 9 lines read.\n"},
+        {"--not-provided ", ""},
+    };
+    for (const auto& c : cases) {
+        const TReportRun run = Report(c.options + log, dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.empty(), !c.told.empty()) << c.options;
+        EXPECT_EQ(run.err.rfind(" Parsed 9 lines for ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), c.told) << c.options;
+    }
+
+    // The site's own search found, as --find-site-search tells it.
+    std::string shop;
+    const char* const phrases[] = {"blue+hat", "red+scarf", "boots", "belt", "gloves", "rain+coat"};
+    for (int i = 0; i < 30; ++i) {
+        shop += "192.0.2.1 - - [03/Mar/2025:10:00:00 +0000] \"GET /product-" + std::to_string(i % 4) +
+                ".html HTTP/1.1\" 200 5 \"https://www.shop.example/catalogsearch/result/?q=" + phrases[i % 6] +
+                "&p=" + std::to_string(1 + i % 3) + "\" \"Mozilla/5.0\"\n";
+    }
+    const std::string shopPath = dir.Write("shop.log", shop);
+    const std::string shopLog = "'" + shopPath + "'";
+    const TReportRun found = Report("--find-site-search " + shopLog, dir);
+    ASSERT_EQ(found.err.rfind("This site's own search was found: ", 0), 0u) << found.err;
+    const TReportRun run = Report(shopLog, dir);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), "No search phrase in 30 lines read. " + found.err);
 }
 
 }  // namespace
