@@ -29,6 +29,7 @@ void TLoadController::Start(const QStringList& files, const TViewState& view)
     request.Loader = loader_;
     request.View = view;
     request.Locale = QLocale::system();
+    request.SiteHost = siteHost_;
 
     loadStart_ = std::chrono::steady_clock::now();
     load_ = std::make_unique<TLoadThread>(table_, std::move(request));

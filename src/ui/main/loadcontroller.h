@@ -40,8 +40,14 @@ public:
     void SetOptions(const TLoadOptions& options) { options_ = options; }
     // The engine rows that every later load reads.
     void SetEngines(TSearchEngines engines) { options_.Engines = std::move(engines); }
+    // Whether every later load keeps the engines' clicks without a phrase.
+    void SetClicksWithoutPhrase(bool keep) { options_.KeepClicksWithoutPhrase = keep; }
     // LoadLogs unless a test puts a stand-in in its place.
     void SetLoader(TLoader loader) { loader_ = std::move(loader); }
+    // The host of the site whose own search every later load looks for, as
+    // SiteHostOf gives it; empty: each load finds it.
+    const std::string& SiteHost() const { return siteHost_; }
+    void SetSiteHost(std::string host) { siteHost_ = std::move(host); }
 
     bool Loading() const { return load_ != nullptr; }
     // Reads `files` on a worker thread into the table, which nothing may
@@ -84,6 +90,7 @@ signals:
 private:
     TRanges& table_;
     TLoadOptions options_;
+    std::string siteHost_;
     TLoader loader_;
     std::unique_ptr<TLoadThread> load_;
     std::chrono::steady_clock::time_point loadStart_;

@@ -92,8 +92,13 @@ void TLoadThread::Report(Change change)
 void TLoadThread::Run()
 {
     TObserver observer(*this);
+    // Every load looks for the site's own search.
+    TSiteSearchFinder siteSearch(request_.SiteHost);
+    TLoadOptions options = request_.Options;
+    options.SiteSearch = &siteSearch;
     try {
-        outcome_.Result = request_.Loader(request_.FileNames, ranges_, observer, request_.Options);
+        outcome_.Result = request_.Loader(request_.FileNames, ranges_, observer, options);
+        outcome_.SiteSearch = siteSearch.Found();
         // Sorting a big table takes longer than a frame: it is done here too.
         request_.View.Rebuild(outcome_.List, ranges_, request_.Locale);
     } catch (const std::exception& e) {

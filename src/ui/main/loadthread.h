@@ -6,6 +6,7 @@
 // no data, and takes the table and the list only once the thread has ended.
 
 #include "engine/load/loader.h"
+#include "engine/sitesearch/finder.h"
 #include "results/view/viewstate.h"
 #include "results/view/visiblelist.h"
 
@@ -38,6 +39,9 @@ struct TLoadRequest {
     // began (the commands that change it are off while it runs).
     TViewState View;
     QLocale Locale;
+    // The load looks for the site's own search on this host; empty: on the
+    // one its first lines name.
+    std::string SiteHost;
 };
 
 enum class TLoadStage { Starting, Preparing, Reading };
@@ -57,6 +61,8 @@ struct TLoadOutcome {
     QString Error;
     std::vector<std::string> Warnings;  // as the loader told them, in order
     TVisibleList List;                  // over the table, when there is a result
+    // The site's own search found, most clicks first (TSiteSearchFinder).
+    std::vector<TFoundSiteSearch> SiteSearch;
 };
 
 class TLoadThread : public QObject {

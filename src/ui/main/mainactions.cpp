@@ -35,6 +35,8 @@ const std::array<TActionDefinition, kMainActionCount>& MainActionDefinitions()
          TActionImage::HideWords, true},
         {TMainAction::Perc, "PercAction", "View", "Sho&w percents", "Show hits as percent", QKeySequence(),
          TActionImage::ShowPercent, true},
+        {TMainAction::NotProvided, "NotProvidedAction", "View", "Clic&ks without a phrase",
+         "Show the search engines' clicks that came without a phrase", QKeySequence(), std::nullopt, true},
         {TMainAction::ByPh, "ByPhAction", "View", "&Sort by Phrase", "Sort by Phrase", QKeySequence(), std::nullopt,
          true},
         {TMainAction::ByHit, "ByHitAction", "View", "Sort by &Hits", "Sort by Hits", QKeySequence(), std::nullopt,
@@ -55,6 +57,8 @@ const std::array<TActionDefinition, kMainActionCount>& MainActionDefinitions()
          "Select the phrase at every position", QKeySequence(), std::nullopt, false},
         {TMainAction::OptsTabDelim, "OptsTabDelimAction", "Opts", "Copy TAB-delimited", "", QKeySequence(),
          std::nullopt, true},
+        {TMainAction::SiteHost, "SiteHostAction", "Opts", "Site &host...",
+         "Name the site whose own search every load looks for", QKeySequence(), std::nullopt, false},
         {TMainAction::About, "AboutAction", "Help", "About...", "About program", QKeySequence(Qt::CTRL | Qt::Key_I),
          TActionImage::About, false},
     });

@@ -31,6 +31,7 @@ enum class TMainAction {
     More,           // Edit > Find again...: the next match of the last search
     Word,           // View > Hide single words
     Perc,           // View > Show percents: hits as percent of the visible total
+    NotProvided,    // View > Clicks without a phrase: engine clicks that gave none are rows too
     ByPh,           // View > Sort by phrase
     ByHit,          // View > Sort by hits
     ByPos,          // View > Sort by position
@@ -41,6 +42,7 @@ enum class TMainAction {
     Chart,          // View > Chart: show or hide the chart pane below the table
     EveryPosition,  // (context menu) select the rows of the focused row's phrase at every position
     OptsTabDelim,   // Options > Copy TAB-delimited: TABs between the copied fields, not blanks
+    SiteHost,       // Options > Site host...: name the site whose own search every load looks for
     About,          // Help > About
 };
 inline constexpr int kMainActionCount = static_cast<int>(TMainAction::About) + 1;

@@ -3,7 +3,10 @@
 #include "actionicons.h"
 #include "progresswidget.h"
 #include "resultsmodel.h"
+#include "sitesearchbar.h"
 
+#include "engine/referrers/enginerow.h"
+#include "engine/sitesearch/sitehost.h"
 #include "results/view/find.h"
 #include "results/view/sortorder.h"
 #include "settings/mainsettings.h"
@@ -133,6 +136,7 @@ void TMainForm::CreateActions()
     connect(Action(TMainAction::More), &QAction::triggered, this, &TMainForm::MoreActionExecute);
     connect(Action(TMainAction::Word), &QAction::triggered, this, &TMainForm::WordActionExecute);
     connect(Action(TMainAction::Perc), &QAction::triggered, this, &TMainForm::PercActionExecute);
+    connect(Action(TMainAction::NotProvided), &QAction::triggered, this, &TMainForm::ClicksWithoutPhraseActionExecute);
     connect(Action(TMainAction::DateRange), &QAction::triggered, this, &TMainForm::DateRangeActionExecute);
     connect(Action(TMainAction::SaveChart), &QAction::triggered, this, &TMainForm::SaveChartActionExecute);
     connect(Action(TMainAction::Chart), &QAction::triggered, this, &TMainForm::ChartActionExecute);
@@ -144,6 +148,7 @@ void TMainForm::CreateActions()
     connect(Action(TMainAction::ByRev), &QAction::triggered, this,
             [this] { resultsPane_->SetSortOrder(ReversedOrder(view_.Order)); });
     connect(Action(TMainAction::OptsTabDelim), &QAction::triggered, this, [this] { tabDelimited_ = !tabDelimited_; });
+    connect(Action(TMainAction::SiteHost), &QAction::triggered, this, &TMainForm::SiteHostActionExecute);
     connect(Action(TMainAction::About), &QAction::triggered, this, &TMainForm::AboutActionExecute);
     connect(Action(TMainAction::Stop), &QAction::triggered, this, &TMainForm::RequestStop);
 }
@@ -183,6 +188,7 @@ void TMainForm::CreateMenus()
     view->addSeparator();
     view->addAction(Action(TMainAction::Word));
     view->addAction(Action(TMainAction::Perc));
+    view->addAction(Action(TMainAction::NotProvided));
     view->addSeparator();
     view->addAction(Action(TMainAction::DateRange));
     view->addAction(Action(TMainAction::Chart));
@@ -190,6 +196,7 @@ void TMainForm::CreateMenus()
     QMenu* opts = menuBar()->addMenu(QStringLiteral("&Options"));
     opts->setObjectName(QStringLiteral("OptsMenuItem"));
     opts->addAction(Action(TMainAction::OptsTabDelim));
+    opts->addAction(Action(TMainAction::SiteHost));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("HelpMenuItem"));
@@ -235,6 +242,10 @@ void TMainForm::CreateMainPanel()
 
     resultsPane_ = new TResultsPane(visibleList_, view_, panel);
     resultsPane_->SetChartFrameSource([this] { return ChartFrame(); });
+    TSiteSearchBar* siteSearchBar = resultsPane_->SiteSearchBar();
+    connect(siteSearchBar, &TSiteSearchBar::Accepted, this, &TMainForm::AddSiteSearchRow);
+    connect(siteSearchBar, &TSiteSearchBar::Declined, this,
+            [this, siteSearchBar] { declinedSiteSearch_.insert(FormatEngineRow(siteSearchBar->Offered().Row)); });
     connect(resultsPane_, &TResultsPane::ChartRoomChanged, this, &TMainForm::FitLeastSize);
     QTableView* listView = resultsPane_->ListView();
     listView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -300,6 +311,8 @@ void TMainForm::LoadSettings()
     // Every load reads with the stored engines; a broken row is told below
     // with the other settings warnings.
     loads_->SetEngines(TSearchEngines(EngineRowsOf(storedEngines)));
+    loads_->SetClicksWithoutPhrase(shown.ClicksWithoutPhrase);
+    loads_->SetSiteHost(SiteHostOf(shown.SiteHost));
 
     // A size the user leaves as shown is not written back; the place was
     // not applied, so it compares with the stored one.
@@ -332,6 +345,8 @@ TMainSettings TMainForm::CurrentSettings() const
     settings.RecentFiles = recentFiles_;
     settings.ChartShown = resultsPane_->ChartShown();
     settings.ChartHeight = resultsPane_->ChartHeight();
+    settings.ClicksWithoutPhrase = loads_->Options().KeepClicksWithoutPhrase;
+    settings.SiteHost = loads_->SiteHost();
     return settings;
 }
 
@@ -466,6 +481,8 @@ void TMainForm::UpdateActions()
     Action(TMainAction::Word)->setChecked(view_.HideSingleWords);
     Action(TMainAction::Perc)->setEnabled(hasTable);
     Action(TMainAction::Perc)->setChecked(view_.ShowPercent);
+    Action(TMainAction::NotProvided)->setEnabled(idle);
+    Action(TMainAction::NotProvided)->setChecked(loads_->Options().KeepClicksWithoutPhrase);
     // The table is the load's until it ends: its days are read only after.
     Action(TMainAction::DateRange)->setEnabled(idle && ranges_.DaysSeen().has_value());
     for (const TSortKeyAction& entry : kSortKeyActions) {
@@ -514,6 +531,13 @@ void TMainForm::PercActionExecute()
 {
     view_.ShowPercent = !view_.ShowPercent;
     Model()->ShowPercentChanged();
+}
+
+void TMainForm::ClicksWithoutPhraseActionExecute()
+{
+    loads_->SetClicksWithoutPhrase(!loads_->Options().KeepClicksWithoutPhrase);
+    // A table holds them only as it was read.
+    if (loads_->CanReload()) StartLoad(loads_->ReloadFiles());
 }
 
 void TMainForm::ChartActionExecute() { resultsPane_->SetChartShown(!resultsPane_->ChartShown()); }

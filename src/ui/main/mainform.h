@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,15 @@ private:
     // Saves the rows the dialog gives, when they changed, for every later
     // load, and offers to read the last load's files again with them.
     void EnginesActionExecute();
+    // Asks for the host of the site whose own search every later load
+    // looks for; empty: each load finds it.
+    void SiteHostActionExecute();
+    // The bar above the table offers the first search found that no row in
+    // force reads and that the user has not declined; none: no bar.
+    void OfferSiteSearch(const std::vector<TFoundSiteSearch>& found);
+    // Add it: the row offered joins the table in force and the store, and
+    // the last load's files are read again with it.
+    void AddSiteSearchRow();
     void ReloadActionExecute();
     void CopyActionExecute();
     void SelectAllActionExecute();
@@ -147,6 +157,9 @@ private:
     void MoreActionExecute();
     void WordActionExecute();
     void PercActionExecute();
+    // Turns the clicks without a phrase on or off for every later load, and
+    // reads the last load's files again.
+    void ClicksWithoutPhraseActionExecute();
     void DateRangeActionExecute();
     // Rebuilds the list over the hits of those days (none: all of them) and
     // shows the span in the title and the status bar.
@@ -201,6 +214,9 @@ private:
     // force is added to it.
     QString loadedTitle_;
     bool closePending_ = false;
+    // The rows of the searches found that the user declined (Not now), as
+    // text: not offered again while the window lives.
+    std::set<std::string> declinedSiteSearch_;
 
     QAction* actions_[kMainActionCount] = {};
     QActionGroup* sortGroup_ = nullptr;

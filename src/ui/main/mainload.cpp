@@ -6,10 +6,13 @@
 
 #include "progresswidget.h"
 #include "resultsmodel.h"
+#include "sitesearchbar.h"
 
+#include "results/text/emptytabletext.h"
 #include "results/text/filesettext.h"
 #include "results/text/loadsummary.h"
 #include "results/text/progresspanel.h"
+#include "results/text/sitesearchtext.h"
 #include "settings/lastfolder.h"
 #include "ui/common/messageboxes.h"
 
@@ -59,6 +62,8 @@ void TMainForm::StartLoad(const QStringList& files)
     // The load clears the table, so the list and the span's table that
     // refer into it go first; a new load shows all dates.
     Model()->Reset([this] { visibleList_.Clear(); });
+    resultsPane_->SetEmptyTableNote({});
+    resultsPane_->SiteSearchBar()->hide();
     dayPart_.Clear();
     daySpan_.reset();
     loads_->Start(files, view_);
@@ -115,6 +120,13 @@ void TMainForm::FinishLoad()
         }
         // A new table: nothing of the old selection applies to it.
         Model()->Reset([&] { visibleList_ = std::move(outcome.List); });
+        OfferSiteSearch(outcome.SiteSearch);
+        if (ranges_.Count() == 0) {
+            TEmptyTableFacts facts = EmptyTableFacts(ranges_, *outcome.Result);
+            if (const TSiteSearchBar* bar = resultsPane_->SiteSearchBar(); !bar->isHidden())
+                facts.SiteSearch = SiteSearchFoundText(bar->Offered(), QLocale());
+            resultsPane_->SetEmptyTableNote(EmptyTableText(facts, QLocale()));
+        }
         if (outcome.Result->Stopped) {
             // The partial table stays, as asked; the status bar and the title say
             // that it is partial.

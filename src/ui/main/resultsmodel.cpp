@@ -2,6 +2,9 @@
 
 #include "results/rows/rowtexts.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace velliqor {
 
 namespace {
@@ -29,6 +32,11 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const
         return ColumnAlignment(index.column()).toInt();
     case Qt::ToolTipRole:
         if (QString tip = CellToolTip(list_, index.row(), index.column()); !tip.isEmpty()) return tip;
+        return {};
+    case Qt::ForegroundRole:
+        // The text that stands for no phrase is set apart from phrases.
+        if (index.column() == kColumnPhrase && list_[index.row()].WithoutPhrase())
+            return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     default:
         return {};

@@ -1,7 +1,9 @@
 #include "resultspane.h"
 
+#include "emptytablenote.h"
 #include "resultsmodel.h"
 #include "resultsview.h"
+#include "sitesearchbar.h"
 
 #include "results/rows/columnfit.h"
 #include "results/rows/rowtexts.h"
@@ -16,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +42,16 @@ TResultsPane::TResultsPane(TVisibleList& list, TViewState& view, QWidget* parent
     setObjectName(QStringLiteral("ChartSplitter"));
     setChildrenCollapsible(false);
 
-    listView_ = new TResultsView(this);
+    // The table, and above it the bar that offers a site's own search.
+    auto* tableArea = new QWidget(this);
+    tableArea->setObjectName(QStringLiteral("TableArea"));
+    siteSearchBar_ = new TSiteSearchBar(tableArea);
+    listView_ = new TResultsView(tableArea);
+    auto* stack = new QVBoxLayout(tableArea);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    stack->addWidget(siteSearchBar_);
+    stack->addWidget(listView_, 1);
     model_ = new TResultsModel(list_, view_, this);
     listView_->setModel(model_);
     QHeaderView* header = listView_->horizontalHeader();
@@ -59,8 +71,9 @@ TResultsPane::TResultsPane(TVisibleList& list, TViewState& view, QWidget* parent
         header->resizeSection(column, kDefaultColumnWidths[static_cast<std::size_t>(column)]);
     connect(header, &QHeaderView::sectionClicked, this, &TResultsPane::ListViewColumnClick);
     connect(header, &QHeaderView::sectionCountChanged, this, &TResultsPane::ColumnCountChanged);
+    emptyNote_ = new TEmptyTableNote(listView_->viewport());
 
-    addWidget(listView_);
+    addWidget(tableArea);
     chartPane_ = new TChartPane(this);
     addWidget(chartPane_);
     setStretchFactor(0, 1);
@@ -94,6 +107,8 @@ TResultsPane::~TResultsPane()
 }
 
 QTableView* TResultsPane::ListView() const { return listView_; }
+
+void TResultsPane::SetEmptyTableNote(const QString& text) { emptyNote_->SetNote(text); }
 
 std::vector<std::int32_t> TResultsPane::ColumnWidths() const
 {

@@ -25,6 +25,8 @@ class QTimer;
 namespace velliqor {
 
 class TChartPane;
+class TEmptyTableNote;
+class TSiteSearchBar;
 class TRanges;
 class TResultsModel;
 class TResultsView;
@@ -64,6 +66,10 @@ public:
     // The list is built again over `table`: the selected and focused
     // entries that stay visible keep their state on their new rows.
     void RebuildVisibleList(const TRanges& table);
+    // Shown in the table's place: why a load left no row; empty: nothing.
+    void SetEmptyTableNote(const QString& text);
+    // Above the table: the site's own search that a load found.
+    TSiteSearchBar* SiteSearchBar() const { return siteSearchBar_; }
 
     bool ChartShown() const;
     // Shows or hides the chart pane below the table; emits ChartRoomChanged
@@ -115,6 +121,8 @@ private:
     TViewState& view_;
     TResultsView* listView_ = nullptr;
     TResultsModel* model_ = nullptr;
+    TEmptyTableNote* emptyNote_ = nullptr;  // over the table's viewport
+    TSiteSearchBar* siteSearchBar_ = nullptr;
     // The phrase column's width before the Engine column narrowed it, and
     // the width it gave it; none while it is not narrowed.
     std::optional<int> phraseWidthBeforeEngine_;

@@ -249,8 +249,8 @@ private slots:
                                      "ExitAction",
                                      "&Edit: CopyAction - FindAction MoreAction - SelectAllAction",
                                      "&View: ByPhAction ByHitAction ByPosAction ByRatAction ByEngAction ByRevAction - "
-                                     "WordAction PercAction - DateRangeAction ChartAction",
-                                     "&Options: OptsTabDelimAction", "&Help: AboutAction"}));
+                                     "WordAction PercAction NotProvidedAction - DateRangeAction ChartAction",
+                                     "&Options: OptsTabDelimAction SiteHostAction", "&Help: AboutAction"}));
         auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu"));
         QVERIFY(popup);
         QCOMPARE(popup->actions(),
