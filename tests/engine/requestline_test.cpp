@@ -100,9 +100,17 @@ TEST(IsResultClick, OnlyAGetOfAnotherPageIsAClick)
         {"GET http://shop.example/search?sort=new HTTP/1.1", false},
         // A site whose results page is its home page.
         {"GET / HTTP/1.1", false, "/"},
-        {"GET /?s=hat&paged=2 HTTP/1.1", false, "/"},
+        {"GET /?q=hat&paged=2 HTTP/1.1", false, "/"},
         {"GET / HTTP/1.1", false, ""},
         {"GET /2026/01/apple-pie/ HTTP/1.1", true, "/"},
+        // A site whose pages its query routes: another query there is
+        // another page, unless it holds a phrase key.
+        {"GET /?p=123 HTTP/1.1", true, "/"},
+        {"GET /?p=123 HTTP/1.1", true, ""},
+        {"GET /index.php?route=product/product&product_id=42 HTTP/1.1", true, "/index.php"},
+        {"GET /INDEX.PHP?controller=product&id_product=7 HTTP/1.1", true, "/INDEX.PHP"},
+        {"GET /index.php?route=product/search&q=hat&page=2 HTTP/1.1", false, "/index.php"},
+        {"GET /index.php HTTP/1.1", false, "/index.php"},
     };
     for (const auto& c : cases) {
         const std::string line = Combined(c.request);

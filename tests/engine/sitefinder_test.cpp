@@ -27,6 +27,7 @@ struct TClicks {
     int phrases = 5;
     int pages = 3;
     std::vector<std::string> values;  // taken in turn for %V
+    std::string page = "/item/%N";    // the page clicked: %N stands for its number
 };
 
 std::string Replaced(std::string text, const std::string& what, const std::string& with)
@@ -42,7 +43,7 @@ void AddClicks(TSiteSearchFinder& finder, const TClicks& c)
         const auto turn = static_cast<std::size_t>(i);
         std::string results = Replaced(c.address, "%P", "phrase" + std::to_string(i % c.phrases));
         results = Replaced(results, "%V", c.values.empty() ? "" : c.values[turn % c.values.size()]);
-        sightings.Read(Click(results, "/item/" + std::to_string(i % c.pages)), finder.Host());
+        sightings.Read(Click(results, Replaced(c.page, "%N", std::to_string(i % c.pages))), finder.Host());
     }
     finder.Add(sightings);
 }
@@ -132,6 +133,34 @@ TEST(TSiteSearchFinder, WordPressPagesInThePathOrInPaged)
         AddClicks(finder, c.clicks);
         EXPECT_EQ(RowsFound(finder), std::vector<std::string>{c.row}) << c.clicks.address;
     }
+}
+
+// Where one script shows every page, the query tells the pages clicked
+// apart: three of them are three pages.
+TEST(TSiteSearchFinder, PagesThatTheirQueryTellsApart)
+{
+    const struct {
+        TClicks clicks;
+        std::string row;
+    } cases[] = {
+        {{"/?s=%P", 20, 5, 3, {}, "/?p=%N"}, "WordPress;shop.example/;s=;/page/;page1;10;on;;site"},
+        {{"/index.php?route=product/search&search=%P&page=%V",
+          20,
+          5,
+          3,
+          {"1", "2"},
+          "/index.php?route=product/product&product_id=%N"},
+         "OpenCart;shop.example/index.php;search=;page=;page1;15;on;;site"},
+    };
+    for (const auto& c : cases) {
+        TSiteSearchFinder finder("shop.example");
+        AddClicks(finder, c.clicks);
+        EXPECT_EQ(RowsFound(finder), std::vector<std::string>{c.row}) << c.clicks.address;
+    }
+    // A path of its own is one page, whatever its query.
+    TSiteSearchFinder finder("shop.example");
+    AddClicks(finder, {"/find?q=%P", 20, 5, 3, {}, "/item?id=%N"});
+    EXPECT_EQ(RowsFound(finder), std::vector<std::string>{});
 }
 
 TEST(TSiteSearchFinder, MostClicksFirstWithWhatTheyRead)

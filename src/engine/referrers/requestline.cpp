@@ -89,6 +89,8 @@ std::string_view Rooted(std::string_view path) { return path.empty() ? std::stri
 
 }  // namespace
 
+bool IsRoutedByQuery(std::string_view path) { return Rooted(path) == "/" || EndsInAnyCase(path, ".php"); }
+
 std::optional<TRequest> FindRequest(std::string_view line)
 {
     for (std::size_t quote = line.find('"'); quote != npos; quote = line.find('"', quote + 1)) {
@@ -108,7 +110,7 @@ bool IsResultClick(const TRequest& request, std::string_view resultsPath, std::s
         if (StartsInAnyCase(path, start)) return false;
     }
     if (EndsInAnyCase(path, kScriptPathEnding)) return false;
-    if (Rooted(path) == Rooted(resultsPath)) return false;
+    if (Rooted(path) == Rooted(resultsPath) && (request.Query.empty() || !IsRoutedByQuery(path))) return false;
     return std::none_of(phraseKeys.begin(), phraseKeys.end(),
                         [&](const std::string& key) { return !key.empty() && QueryHoldsKey(request.Query, key); });
 }

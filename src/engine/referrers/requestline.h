@@ -23,12 +23,18 @@ struct TRequest {
 // nothing when the line has none (W3C, JSON and other layouts).
 std::optional<TRequest> FindRequest(std::string_view line);
 
+// Whether the pages of `path` are told apart by their query: "/" (or no
+// path) and a .php script ("/?p=123", "/index.php?route=product/product").
+bool IsRoutedByQuery(std::string_view path);
+
 // Whether the request is a click on a result of the results page whose
 // address has the path `resultsPath`: a GET of no file that a page loads
 // (.css, .js, images, fonts, media, ...: the path's ending in any letter
 // case), of nothing a page's scripts fetch (/api/, /wp-json/, /graphql,
 // admin-ajax.php), and of no results page (the same path, or a query that
-// holds one of `phraseKeys`, each with its '=').
+// holds one of `phraseKeys`, each with its '='). On a path that its query
+// routes ("/" or a .php script), the same path with another query is
+// another page: "/?p=123" from "/?s=apple".
 bool IsResultClick(const TRequest& request, std::string_view resultsPath, std::span<const std::string> phraseKeys);
 
 }  // namespace velliqor

@@ -136,6 +136,8 @@ void TSiteSightings::Read(std::string_view line, std::string_view host)
     if (const std::optional<TRequest> request = FindRequest(line)) {
         if (!IsResultClick(*request, path, std::span(&PhraseKeyStrings()[sighting.Key], 1))) return;
         sighting.Page = FoldedHash(request->Path) | 1;
+        // Where the query routes the pages, it tells them apart.
+        if (IsRoutedByQuery(request->Path)) sighting.Page ^= FoldedHash(request->Query) << 1;
     }
 
     // WordPress's later pages: /page/3/ after the results path.
