@@ -76,11 +76,12 @@ TSite Magento()
     return site;
 }
 
-// WordPress, its later pages in the path. Traps: ?p=123 post links, as
-// referrers and as pages asked for from a results page.
+// WordPress, its later pages in the path. Traps: ?p=123 post links as
+// referrers, which hold no search; a post that a results page links as
+// /?p=123 is a click on a result, though it shares the results page's path.
 TSite WordPress()
 {
-    TSite site{"", "WordPress;blog.example/;s=;/page/;page1;10;on;;site", 40, 6, 40};
+    TSite site{"", "WordPress;blog.example/;s=;/page/;page1;10;on;;site", 80, 6, 80};
     for (int i = 0; i < 40; ++i) {
         const std::string phrase = kPhrases[static_cast<std::size_t>(i) % 7];
         const std::string path = i % 4 == 0 ? "/page/" + std::to_string(2 + i % 3) + "/" : "/";
