@@ -182,7 +182,7 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
         options.ClicksWithoutPhrase || (options.FromSettings && stored.Settings.ClicksWithoutPhrase);
     // Every load looks for the site's own search, as the window's do.
     TSiteSearchFinder siteSearch(!options.SiteHost.empty() ? options.SiteHost : stored.Settings.SiteHost);
-    loadOptions.SiteSearch = &siteSearch;
+    if (options.LookForSiteSearch) loadOptions.SiteSearch = &siteSearch;
     const auto start = std::chrono::steady_clock::now();
     const TLoadResult result = LoadLogs(options.Files, ranges, observer, loadOptions);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

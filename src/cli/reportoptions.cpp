@@ -62,6 +62,8 @@ const char* const ReportUsage = "Usage: velliqor-report [options] FILE...\n"
                                 "                        --engine takes them, each one's clicks and phrases\n"
                                 "                        on standard error, and no report; nothing when\n"
                                 "                        there is none\n"
+                                "  --no-site-search      do not look for the site's own search (a report\n"
+                                "                        of no row then offers none)\n"
                                 "  --site HOST           the host of the site whose own search is looked\n"
                                 "                        for; by default the host each request was made to,\n"
                                 "                        where the log tells it, else the host the first\n"
@@ -267,6 +269,8 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
                 throw std::invalid_argument("option '--chart' needs a file name ending in .svg or .png");
         } else if (name == "--find-site-search") {
             options.FindSiteSearch = true;
+        } else if (name == "--no-site-search") {
+            options.LookForSiteSearch = false;
         } else if (name == "--site") {
             const std::string host = value();
             options.SiteHost = SiteHostOf(host);
@@ -292,6 +296,8 @@ TReportOptions ParseReportOptions(int argc, const char* const argv[])
         throw std::invalid_argument("the day of '--since' comes after the day of '--until'");
     if (options.Days && options.Format != TExportFormat::Json)
         throw std::invalid_argument("option '--days' needs '--format json'");
+    if (options.FindSiteSearch && !options.LookForSiteSearch)
+        throw std::invalid_argument("option '--find-site-search' cannot go with '--no-site-search'");
     if (options.FindSiteSearch && (options.SaveFile || !options.Chart.empty() || options.FormatGiven))
         throw std::invalid_argument("option '--find-site-search' cannot go with '--save', '--chart' or '--format'");
     return options;

@@ -43,6 +43,8 @@ struct TReportOptions {
     // --find-site-search: the rows of the site's own search found, in place
     // of the report.
     bool FindSiteSearch = false;
+    // --no-site-search: the load does not look for the site's own search.
+    bool LookForSiteSearch = true;
     // --site: the site's host, as SiteHostOf gives it; empty: the load
     // finds it (or, with --settings, the window's stored one).
     std::string SiteHost;

@@ -739,8 +739,8 @@ TEST(Report, FindsTheSitesOwnSearch)
         EXPECT_EQ(run.status, 0) << c.options << ": " << run.err;
         EXPECT_EQ(run.out, c.out) << c.options;
     }
-    for (const std::string options :
-         {"--site 'shop example'", "--find-site-search --save x.vqr", "--find-site-search --format csv"}) {
+    for (const std::string options : {"--site 'shop example'", "--find-site-search --save x.vqr",
+                                      "--find-site-search --format csv", "--find-site-search --no-site-search"}) {
         const TReportRun run = Report(options + " " + log, dir);
         EXPECT_EQ(run.status, 2) << options;
         EXPECT_EQ(run.out, "") << options;
@@ -1329,6 +1329,10 @@ TEST(Report, AReportOfNoRowTellsWhy)
     const TReportRun run = Report(shopLog, dir);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), "No search phrase in 30 lines read. " + found.err);
+    // Not looked for: not offered.
+    const TReportRun notLooked = Report("--no-site-search " + shopLog, dir);
+    EXPECT_EQ(notLooked.out, "");
+    EXPECT_EQ(notLooked.err.substr(notLooked.err.find('\n') + 1), "No search phrase in 30 lines read.\n");
 }
 
 }  // namespace
