@@ -45,6 +45,9 @@ std::vector<std::vector<std::string>> TextSets()
         {"google."},
         PresetHosts(),
         {"google.", "bing.com"},
+        {"shop.example.com", "google."},
+        {"s", "google."},
+        {"google.", "\xE7"},
         {"search.yahoo.", "search.aol.", "search.naver.com", "se"},
         {"g", "go", "goo", "google.", "o."},
         {"so.com/s?", "sogou.com", "s"},
@@ -100,9 +103,12 @@ TEST(HostSearch, AgreesWithAPlainSearchForEverySetOfTexts)
 // not found though its bytes go on in memory.
 TEST(HostSearch, FindsALoneHostAtEveryPlaceAndNoneCutOffByTheEnd)
 {
-    const THostSearch search(PresetHosts());
+    const THostSearch presets(PresetHosts());
+    // A row's host and a site's, searched as a pair.
+    const THostSearch pair({"google.", "shop.example.com"});
     for (const THostSearch::TMethod method : Methods()) {
-        for (const std::string host : {"google.", "so.com/s?", "search.daum.net"}) {
+        for (const std::string host : {"google.", "so.com/s?", "search.daum.net", "shop.example.com"}) {
+            const THostSearch& search = host == "shop.example.com" ? pair : presets;
             for (std::size_t length = 0; length <= 330; ++length) {
                 for (std::size_t at = 0; at <= length; ++at) {
                     std::string buffer(length, 'x');

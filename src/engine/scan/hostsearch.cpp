@@ -153,6 +153,8 @@ const char* THostSearch::TFirstPlaces::Scan(std::uint16_t text)
 const char* THostSearch::FindBy([[maybe_unused]] TMethod method, const char* from, const char* end) const
 {
     if (texts_.size() == 1) return FindText(from, end, texts_[0]);
+    // A row's host and the site's: two texts cost less in one plain pass.
+    if (texts_.size() == 2) return from < end ? FindEitherText(from, end, texts_[0], texts_[1]) : end;
     if (texts_.empty() || from >= end) return end;
 #if defined(__x86_64__)
     using TFinder = const char* (THostSearch::*)(const char*, const char*) const;

@@ -209,7 +209,7 @@ THostSearch::THostSearch(std::vector<std::string> texts)
 
     nibbleGroups_ = NibbleGroups(texts_);
     byteGroups_ = ByteGroups(texts_);
-    testsAhead_ = BestMethod() == TMethod::Avx512Vbmi && byteGroups_.size() <= kMaxVectorGroups;
+    testsAhead_ = BestMethod() == TMethod::Avx512Vbmi && byteGroups_.size() <= kMaxVectorGroups && texts_.size() > 2;
     fourTexts_ = FourTexts(texts_);
     pairs_.assign(65536 / 64, 0);
     for (const std::string& text : texts_) {

@@ -2,6 +2,7 @@
 
 #include "simdlevel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +65,94 @@ const char* TextScalar(const char* begin, const char* end, std::string_view need
     return ScalarText(begin, end - needle.size(), end, needle);
 }
 
+std::uint64_t WordAt(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Compared in place, eight bytes at a time: a host is some dozen bytes, and
+// a call to memcmp for each candidate cost more than the compare.
+inline bool WholeAt(const char* at, const char* end, std::string_view needle)
+{
+    const std::size_t n = needle.size();
+    if (static_cast<std::size_t>(end - at) < n) return false;
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (at[i] != needle[i]) return false;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (WordAt(at + i) != WordAt(needle.data() + i)) return false;
+    }
+    return WordAt(at + n - 8) == WordAt(needle.data() + n - 8);
+}
+
+// Two needles, not empty, and what FindEitherText asks of a place.
+struct TEither {
+    const char* Begin;
+    std::string_view A;
+    std::string_view B;
+    std::size_t Lag;  // the shorter needle's length less one
+    TPlaceFilter Filter;
+    // The bytes that the steps compare, as values: the needles' own bytes
+    // could change under a filter's call for all the compiler knows.
+    char AFirst = A[0];
+    char AAtLag = A[Lag];
+    char BFirst = B[0];
+    char BAtLag = B[Lag];
+
+    bool At(const char* at, const char* end) const
+    {
+        return WholeAt(at, end, A) ||
+               (WholeAt(at, end, B) && (!Filter.Accepts || Filter.Accepts(Filter.Context, Begin, at, end)));
+    }
+};
+
+const char* EitherScalar(const char* p, const char* end, const TEither& either)
+{
+    for (; p < end; ++p) {
+        if (either.At(p, end)) return p;
+    }
+    return end;
+}
+
+// The first candidate of `mask` (lanes from `at`) that the search stops at.
+inline const char* FirstOfEither(std::uint64_t mask, const char* at, const char* end, const TEither& either)
+{
+    for (; mask != 0; mask &= mask - 1) {
+        const char* candidate = at + __builtin_ctzll(mask);
+        if (either.At(candidate, end)) return candidate;
+    }
+    return nullptr;
+}
+
+// Either of two needles, a step of `Width` lanes at a time: a lane is a
+// candidate where one needle's first byte and its byte at `lag` (the
+// shorter's last) both match, so the two needles share the step's two
+// loads; the last step overlaps and shorter scans go to `Narrower`.
+template <std::ptrdiff_t Width, std::uint64_t (*CandidateMask)(const char*, const TEither&),
+          const char* (*Narrower)(const char*, const char*, const TEither&)>
+inline const char* EitherWide(const char* begin, const char* end, const TEither& given)
+{
+    // A copy of its own, which no filter can reach: the needles' bytes stay
+    // in registers across the filter's calls.
+    const TEither either = given;
+    const std::ptrdiff_t span = Width + static_cast<std::ptrdiff_t>(either.Lag);
+    if (end - begin < span) return Narrower(begin, end, either);
+    const char* p = begin;
+    for (; end - p >= span; p += Width) {
+        if (const char* hit = FirstOfEither(CandidateMask(p, either), p, end, either)) return hit;
+    }
+    if (p == end) return end;
+    // Lanes past the tail step start too late for the shorter needle.
+    const char* const tail = end - span;
+    const char* hit = FirstOfEither(CandidateMask(tail, either) >> (p - tail), p, end, either);
+    return hit ? hit : end;
+}
+
 #if defined(__x86_64__)
 
 // Lines run to a few hundred bytes: each step tests 64 bytes at once and
@@ -110,6 +199,23 @@ inline const char* FirstMatch(std::uint64_t mask, const char* at, std::string_vi
         if (MiddleMatches(candidate, needle)) return candidate;
     }
     return nullptr;
+}
+
+inline std::uint64_t EitherMaskSse2(const char* at, const TEither& either)
+{
+    const std::size_t lag = either.Lag;
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + lag));
+    const __m128i ofA = _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(either.AFirst)),
+                                      _mm_cmpeq_epi8(later, _mm_set1_epi8(either.AAtLag)));
+    const __m128i ofB = _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(either.BFirst)),
+                                      _mm_cmpeq_epi8(later, _mm_set1_epi8(either.BAtLag)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ofA, ofB)));
+}
+
+const char* EitherSse2(const char* begin, const char* end, const TEither& either)
+{
+    return EitherWide<16, EitherMaskSse2, EitherScalar>(begin, end, either);
 }
 
 const char* TextSse2(const char* p, const char* end, std::string_view needle)
@@ -202,6 +308,23 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
     return TextWide<32, CandidateMaskAvx2, TextSse2>(begin, end, needle);
 }
 
+[[gnu::target("avx2")]] inline std::uint64_t EitherMaskAvx2(const char* at, const TEither& either)
+{
+    const std::size_t lag = either.Lag;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i later = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + lag));
+    const __m256i ofA = _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(either.AFirst)),
+                                         _mm256_cmpeq_epi8(later, _mm256_set1_epi8(either.AAtLag)));
+    const __m256i ofB = _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(either.BFirst)),
+                                         _mm256_cmpeq_epi8(later, _mm256_set1_epi8(either.BAtLag)));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(ofA, ofB)));
+}
+
+[[gnu::target("avx2"), gnu::flatten]] const char* EitherAvx2(const char* begin, const char* end, const TEither& either)
+{
+    return EitherWide<32, EitherMaskAvx2, EitherSse2>(begin, end, either);
+}
+
 // The AVX-512 steps compare into masks of all 64 lanes at once.
 
 [[gnu::target("avx512bw")]] inline std::uint64_t BreakMaskAvx512(const char* at)
@@ -245,6 +368,23 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
     return TextWide<64, CandidateMaskAvx512, TextAvx2>(begin, end, needle);
 }
 
+[[gnu::target("avx512bw")]] inline std::uint64_t EitherMaskAvx512(const char* at, const TEither& either)
+{
+    const std::size_t lag = either.Lag;
+    const __m512i first = _mm512_loadu_si512(at);
+    const __m512i later = _mm512_loadu_si512(at + lag);
+    return (_mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(either.AFirst)) &
+            _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.AAtLag))) |
+           (_mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(either.BFirst)) &
+            _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.BAtLag)));
+}
+
+[[gnu::target("avx512bw"), gnu::flatten]] const char* EitherAvx512(const char* begin, const char* end,
+                                                                   const TEither& either)
+{
+    return EitherWide<64, EitherMaskAvx512, EitherAvx2>(begin, end, either);
+}
+
 #endif
 
 // The searches of one level. `text` takes needles of two bytes or more and
@@ -253,16 +393,17 @@ struct TSearches {
     const char* (*lineBreak)(const char* begin, const char* end);
     const char* (*lastLineBreak)(const char* begin, const char* end);
     const char* (*text)(const char* begin, const char* end, std::string_view needle);
+    const char* (*either)(const char* begin, const char* end, const TEither& either);
 };
 
 TSearches SearchesFor([[maybe_unused]] TSimdLevel level)
 {
 #if defined(__x86_64__)
-    if (level == TSimdLevel::Avx512) return {LineBreakAvx512, LastLineBreakAvx512, TextAvx512};
-    if (level == TSimdLevel::Avx2) return {LineBreakAvx2, LastLineBreakAvx2, TextAvx2};
-    if (level == TSimdLevel::Sse2) return {LineBreakSse2, ScalarLastLineBreak, TextSse2};
+    if (level == TSimdLevel::Avx512) return {LineBreakAvx512, LastLineBreakAvx512, TextAvx512, EitherAvx512};
+    if (level == TSimdLevel::Avx2) return {LineBreakAvx2, LastLineBreakAvx2, TextAvx2, EitherAvx2};
+    if (level == TSimdLevel::Sse2) return {LineBreakSse2, ScalarLastLineBreak, TextSse2, EitherSse2};
 #endif
-    return {ScalarLineBreak, ScalarLastLineBreak, TextScalar};
+    return {ScalarLineBreak, ScalarLastLineBreak, TextScalar, EitherScalar};
 }
 
 // Chosen once, so a search costs one indirect call and no test.
@@ -284,6 +425,13 @@ const char* FindText(const char* begin, const char* end, std::string_view needle
         return hit ? static_cast<const char*>(hit) : end;
     }
     return searches.text(begin, end, needle);
+}
+
+const char* FindEitherText(const char* begin, const char* end, std::string_view a, std::string_view b,
+                           TPlaceFilter filter)
+{
+    if (a.empty() || b.empty()) return begin;
+    return searches.either(begin, end, TEither{begin, a, b, std::min(a.size(), b.size()) - 1, filter});
 }
 
 const char* FindTextOrBreak(const char* begin, const char* end)

@@ -22,4 +22,19 @@ const char* FindLastTextOrBreak(const char* begin, const char* end);
 // The first occurrence of `needle` (not empty) in [begin, end), or end.
 const char* FindText(const char* begin, const char* end, std::string_view needle);
 
+// Whether a place where the second text lies whole is one to stop at:
+// asked with the search's `begin` and `end` and the `context` given.
+struct TPlaceFilter {
+    bool (*Accepts)(const void* context, const char* begin, const char* at, const char* end) = nullptr;
+    const void* Context = nullptr;
+};
+
+// The first place in [begin, end) where `a` lies whole, or `b` does and
+// `filter` (none: every place) accepts it; end when there is none, begin
+// when a text is empty. One pass for both: a second text costs a load's
+// compares, not a second search, and a place the filter passes over costs
+// no return to the caller.
+const char* FindEitherText(const char* begin, const char* end, std::string_view a, std::string_view b,
+                           TPlaceFilter filter = {});
+
 }  // namespace velliqor

@@ -1,5 +1,8 @@
 #include "sitemarks.h"
 
+#include "engine/scan/textsearch.h"
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -50,15 +53,29 @@ TSiteMarks::TSiteMarks(std::string host, const TSearchEngines& engines) : host_(
         std::memcpy(&hostHead_, host_.data(), sizeof hostHead_);
         std::memcpy(&hostTail_, host_.data() + host_.size() - 8, sizeof hostTail_);
     }
+    std::vector<std::string> texts;
     for (const std::int32_t index : engines.InUse()) {
         const std::string& text = engines.Rows()[static_cast<std::size_t>(index)].Host;
         if (text.starts_with(host_) || host_.starts_with(text)) rowTexts_.push_back(text);
+        if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
     }
+    if (texts.size() == 1 && !texts[0].empty()) soleRowText_ = texts[0];
+}
+
+bool TSiteMarks::StopsAtHost(const void* marks, const char* from, const char* at, const char* end)
+{
+    const auto& self = *static_cast<const TSiteMarks*>(marks);
+    return self.PlaceAt(from, at, end) == TPlace::Query || self.RowTextAt(at, end);
 }
 
 const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, const char* end, bool& siteQuery) const
 {
     siteQuery = false;
+    if (!soleRowText_.empty()) {
+        const char* mark = FindEitherText(from, end, soleRowText_, host_, {&StopsAtHost, this});
+        siteQuery = mark != end && PlaceAt(from, mark, end) == TPlace::Query;
+        return mark;
+    }
     for (const char* at = from;;) {
         const char* mark = hosts.Find(at, end);
         if (mark == end) return end;
@@ -88,8 +105,11 @@ const char* TSiteMarks::NextRowText(THostSearch::TAhead& hosts, const char* from
 TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const char* end) const
 {
     if (!HostAt(at, end)) return TPlace::Other;
-    const bool address =
-        (at - from >= 2 && Holds(at - 2, end, "//")) || (at - from >= 6 && Holds(at - 6, end, "//www."));
+    // Byte by byte: this is asked at every place of the host in the log.
+    const auto slashes = [&](std::ptrdiff_t back) {
+        return at - from >= back && at[-back] == '/' && at[1 - back] == '/';
+    };
+    const bool address = slashes(2) || (slashes(6) && at[-4] == 'w' && at[-3] == 'w' && at[-2] == 'w' && at[-1] == '.');
     if (!address) return TPlace::Plain;
     const char* p = at + host_.size();
     if (p < end && *p == ':') {

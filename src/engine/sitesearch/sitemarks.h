@@ -41,6 +41,8 @@ private:
         Plain,  // it starts here, otherwise
     };
     TPlace PlaceAt(const char* from, const char* at, const char* end) const;
+    // FindEitherText's filter: a place of the host that NextMark stops at.
+    static bool StopsAtHost(const void* marks, const char* from, const char* at, const char* end);
     bool HostAt(const char* at, const char* end) const;
     bool RowTextAt(const char* at, const char* end) const;
 
@@ -52,6 +54,10 @@ private:
     // The rows' host texts that may start where the host does: those that
     // it begins or that begin it.
     std::vector<std::string> rowTexts_;
+    // The rows' one host text, when they have one (Google alone, say):
+    // NextMark then searches it and the host in one pass that passes over
+    // the host's places without a query itself. Empty otherwise.
+    std::string soleRowText_;
 };
 
 }  // namespace velliqor
