@@ -2,8 +2,9 @@
 # Times velliqor-report on generated logs against the least any reader must
 # do (yardsticks that only count lines or only inflate), against the
 # compression tools' own decoders and against GoAccess, and the cost of
-# every built-in engine row on against Google alone, and prints a table with
-# the ratios we aim for, each with velliqor's peak memory.
+# every built-in engine row on against Google alone and of looking for the
+# site's own search, and prints a table with the ratios we aim for, each with
+# velliqor's peak memory.
 #
 #   bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only]
 #                    [--before BUILD-DIR]
@@ -24,7 +25,8 @@ usage: bench/compare.sh [--lines N] [--runs N] [--skip-goaccess] [--engines-only
   --lines N          lines per generated log (default 10000000)
   --runs N           timed runs per tool, the median kept (default 3)
   --skip-goaccess    leave GoAccess out (it takes minutes on the full log)
-  --engines-only     time only every engine row on against Google alone
+  --engines-only     time only every engine row on against Google alone and
+                     looking for the site's own search against not
   --before DIR       also time DIR's velliqor-report (built there already) in
                      every velliqor case, and print both side by side
 Environment: VELLIQOR_BUILD_DIR (default build), VELLIQOR_BENCH_OUT (default
@@ -303,8 +305,56 @@ engine_ratio() {  # label name target
   }'
 }
 
+# The log with every fourth referrer of the site's own pages turned into a
+# results page of its own search (/search?q=...&page=N), as a shop whose
+# visitors search: each such line is one the finder weighs.
+with_site_search() {  # log -> prints the path
+  local log=$1 path="${1%.log}-sitesearch.log"
+  if [ ! -s "$path" ]; then
+    echo "  turning a fourth of the site's own referrers into its search's: $path" >&2
+    awk 'BEGIN { split("red blue wool rain boots scarf hat coat belt socks gloves linen silk", w, " ") }
+      /"https:\/\/shop\.example\.com/ && ++n % 4 == 0 {
+        q = w[1 + n % 13] "+" w[1 + int(n / 13) % 13]
+        sub(/"https:\/\/shop\.example\.com[^"]*"/, "\"https://shop.example.com/search?q=" q "&page=" 1 + n % 5 "\"")
+      }
+      { print }' "$log" >"$path.partial"
+    mv "$path.partial" "$path"
+  fi
+  echo "$path"
+}
+
+# Looking for the site's own search, as every load does, against a load
+# that does not (--no-site-search): on a log without it, which only the
+# lines with a referrer on the site's host cost anything, and on one with it.
+measure_site_search() {
+  echo "== site search (median of $runs, after one warm-up run each)"
+  local log0 logsite
+  log0=$(make_log 50000 0 0)
+  logsite=$(with_site_search "$log0")
+  printf '  %14s  %s\n' "$(stat -c %s "$logsite")" "$logsite"
+  measure sitesearch-off "$lines" "$(size_of "$log0")" "$report" --no-site-search "$log0"
+  measure sitesearch-on "$lines" "$(size_of "$log0")" "$report" "$log0"
+  measure sitesearch-found-off "$lines" "$(size_of "$logsite")" "$report" --no-site-search "$logsite"
+  measure sitesearch-found-on "$lines" "$(size_of "$logsite")" "$report" "$logsite"
+  echo
+  echo "== site search: wall s and peak MiB without looking for it and with, their ratio and the memory it took"
+  printf '  %-36s %9s %9s %8s %9s\n' log off on ratio "MiB more"
+  site_search_ratio "search-percent 0" sitesearch
+  site_search_ratio "search-percent 0, the site's search in it" sitesearch-found
+}
+
+site_search_ratio() {  # label name
+  awk -v l="$1" -v f="${WALL[$2-off]}" -v n="${WALL[$2-on]}" -v rf="${RSS[$2-off]}" -v rn="${RSS[$2-on]}" 'BEGIN {
+    more = (rn - rf) / 1024
+    ok = n / f <= 1.10 && more <= 8
+    printf "  %-36s %9.3f %9.3f %8.3f %9.1f   target <= 1.10, <= 8 MiB  %s\n", l, f, n, n / f, more, ok ? "met" : "MISSED"
+  }'
+}
+
 if [ "$engines_only" -eq 1 ]; then
   measure_engines
+  echo
+  measure_site_search
   before_table
   exit 0
 fi
@@ -432,6 +482,8 @@ fi
 
 echo
 measure_engines
+echo
+measure_site_search
 
 if [ "$checks_failed" -ne 0 ]; then
   echo "compare.sh: some counts differ from what the generator wrote (see checks)" >&2
