@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -36,6 +38,45 @@ TEST(TextSearch, AgreesWithAPlainSearchAtEveryAlignment)
                       static_cast<std::ptrdiff_t>(at == std::string::npos ? hay.size() : at))
                 << "'" << hay << "' from " << from << " for " << needle;
         }
+    }
+}
+
+// The places of the second text that a filter passes over are no hits: the
+// search goes on past them, in one call, to the first text or to a place
+// it accepts, at every alignment; the filter is asked with the search's
+// own start and end.
+TEST(TextSearch, EitherTextStopsWhereTheFilterSays)
+{
+    struct TAsked {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+    };
+    // Accepts a place of the host followed by '?'.
+    const auto query = [](const void* context, const char* begin, const char* at, const char* end) {
+        auto& asked = *static_cast<TAsked*>(const_cast<void*>(context));
+        EXPECT_EQ(begin, asked.begin);
+        EXPECT_EQ(end, asked.end);
+        const char* after = at + 12;
+        return after < end && *after == '?';
+    };
+    std::mt19937 random(5);
+    const std::string host = "shop.example";
+    const std::string pieces[] = {host + "/a", host + "?q=x", "google.", "goo", "shop.", "xx", "\n"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string hay;
+        const std::size_t length = random() % 260;
+        while (hay.size() < length) hay += pieces[random() % std::size(pieces)];
+        const std::size_t from = random() % (hay.size() + 1);
+        TAsked asked{hay.data() + from, hay.data() + hay.size()};
+        // The obvious way: the first "google." or host followed by '?'.
+        std::size_t expected = std::min(hay.find("google.", from), hay.find(host + "?", from));
+        if (expected == std::string::npos) expected = hay.size();
+        EXPECT_EQ(FindEitherText(asked.begin, asked.end, "google.", host, {query, &asked}) - hay.data(),
+                  static_cast<std::ptrdiff_t>(expected))
+            << "'" << hay << "' from " << from;
+        const std::size_t either = std::min(hay.find("google.", from), hay.find(host, from));
+        EXPECT_EQ(FindEitherText(asked.begin, asked.end, "google.", host) - hay.data(),
+                  static_cast<std::ptrdiff_t>(either == std::string::npos ? hay.size() : either));
     }
 }
 

@@ -12,6 +12,10 @@ const char* FindLineBreak(const char* begin, const char* end);
 // The last CR or LF in [begin, end), or nullptr.
 const char* FindLastLineBreak(const char* begin, const char* end);
 
+// The first byte of [begin, end) that ends an address's path or begins its
+// query: '?', '"', '#', a blank or a control byte; `end` when none does.
+const char* FindPathEnd(const char* begin, const char* end);
+
 // The first byte in [begin, end) that is a line break or above 0x20 (where
 // a run of blanks ends), or end.
 const char* FindTextOrBreak(const char* begin, const char* end);
@@ -27,6 +31,10 @@ const char* FindText(const char* begin, const char* end, std::string_view needle
 struct TPlaceFilter {
     bool (*Accepts)(const void* context, const char* begin, const char* at, const char* end) = nullptr;
     const void* Context = nullptr;
+    // Only places where the second text begins an address's host that a
+    // query follows (FindPathEnd ends at a '?') are asked about; the others
+    // are passed over in the search itself.
+    bool QueryAfter = false;
 };
 
 // The first place in [begin, end) where `a` lies whole, or `b` does and

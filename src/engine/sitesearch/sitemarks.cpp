@@ -3,7 +3,6 @@
 #include "engine/scan/textsearch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,35 +13,6 @@ namespace {
 bool Holds(const char* at, const char* end, std::string_view text)
 {
     return static_cast<std::size_t>(end - at) >= text.size() && std::memcmp(at, text.data(), text.size()) == 0;
-}
-
-bool EndsPath(char c) { return c == '?' || c == '"' || c == '#' || static_cast<unsigned char>(c) <= 0x20; }
-
-// The first byte of [p, end) that ends an address's path or begins its
-// query: '?', '"', '#', a blank or a control byte; `end` when none does.
-// Eight bytes at a time: a path is some dozens of bytes, and most marks in
-// a site's log are its own pages' plain addresses.
-const char* PathEnd(const char* p, const char* end)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kHighs = 0x8080808080808080u;
-        // The lowest byte flagged is the first that matches; a byte after
-        // it may be flagged wrongly.
-        const auto equal = [](std::uint64_t word, unsigned char byte) {
-            const std::uint64_t x = word ^ (kOnes * byte);
-            return (x - kOnes) & ~x & kHighs;
-        };
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t flagged =
-                equal(word, '?') | equal(word, '"') | equal(word, '#') | ((word - kOnes * 0x21) & ~word & kHighs);
-            if (flagged != 0) return p + std::countr_zero(flagged) / 8;
-        }
-    }
-    while (p < end && !EndsPath(*p)) ++p;
-    return p;
 }
 
 }  // namespace
@@ -72,7 +42,9 @@ const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, c
 {
     siteQuery = false;
     if (!soleRowText_.empty()) {
-        const char* mark = FindEitherText(from, end, soleRowText_, host_, {&StopsAtHost, this});
+        // A place of the host that no query follows is passed over in the
+        // search itself, unless a row's text may start there too.
+        const char* mark = FindEitherText(from, end, soleRowText_, host_, {&StopsAtHost, this, rowTexts_.empty()});
         siteQuery = mark != end && PlaceAt(from, mark, end) == TPlace::Query;
         return mark;
     }
@@ -116,7 +88,7 @@ TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const c
         ++p;
         while (p < end && *p >= '0' && *p <= '9') ++p;
     }
-    if (p < end && *p == '/') p = PathEnd(p, end);
+    if (p < end && *p == '/') p = FindPathEnd(p, end);
     return p < end && *p == '?' ? TPlace::Query : TPlace::Plain;
 }
 
