@@ -807,7 +807,7 @@ TEST(Report, HelpTellsOfTheEnginesAndASiteSearch)
     EXPECT_EQ(help.status, 0);
     for (const char* mention :
          {"--engines LIST", "--engine ROW", "--list-engines", "NAME;HOST;KEYS;POSKEY;MEANING;SIZE",
-          "site makes the row", "--engine 'Shop;shop.example/search;q=,query=;page=;page1;20' access.log"})
+          "site makes the row", "--engine 'Shop;shop.example/search;q=,query=;page=;page1;20;on;;site' \\\n"})
         EXPECT_NE(help.out.find(mention), std::string::npos) << mention;
 }
 
