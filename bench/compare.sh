@@ -338,7 +338,7 @@ measure_site_search() {
   measure sitesearch-found-on "$lines" "$(size_of "$logsite")" "$report" "$logsite"
   echo
   echo "== site search: wall s and peak MiB without looking for it and with, their ratio and the memory it took"
-  printf '  %-36s %9s %9s %8s %9s\n' log off on ratio "MiB more"
+  printf '  %-44s %9s %9s %8s %9s\n' log off on ratio "MiB more"
   site_search_ratio "search-percent 0" sitesearch
   site_search_ratio "search-percent 0, the site's search in it" sitesearch-found
 }
@@ -347,7 +347,7 @@ site_search_ratio() {  # label name
   awk -v l="$1" -v f="${WALL[$2-off]}" -v n="${WALL[$2-on]}" -v rf="${RSS[$2-off]}" -v rn="${RSS[$2-on]}" 'BEGIN {
     more = (rn - rf) / 1024
     ok = n / f <= 1.10 && more <= 8
-    printf "  %-36s %9.3f %9.3f %8.3f %9.1f   target <= 1.10, <= 8 MiB  %s\n", l, f, n, n / f, more, ok ? "met" : "MISSED"
+    printf "  %-44s %9.3f %9.3f %8.3f %9.1f   target <= 1.10, <= 8 MiB  %s\n", l, f, n, n / f, more, ok ? "met" : "MISSED"
   }'
 }
 
