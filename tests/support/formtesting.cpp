@@ -143,4 +143,17 @@ void TLoadGate::Wait(TLoadObserver& window)
     }
 }
 
+TLoader Recording(TLoadRecord& record, bool read)
+{
+    return [&record, read](const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
+                           const TLoadOptions& options) {
+        {
+            std::lock_guard lock(record.Mutex);
+            record.Files.push_back(fileNames);
+            record.Engines.push_back(options.Engines.Rows());
+        }
+        return read ? LoadLogs(fileNames, ranges, observer, options) : TLoadResult{};
+    };
+}
+
 }  // namespace velliqor::test

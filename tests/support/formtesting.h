@@ -110,6 +110,23 @@ bool RunEventsUntil(const std::function<bool()>& condition);
 // ends; false when it has not ended after five seconds.
 bool OpenFiles(TMainForm& form, const QStringList& files);
 
+// What each load was asked to read, and with which engine rows.
+struct TLoadRecord {
+    std::mutex Mutex;
+    std::vector<std::vector<std::string>> Files;
+    std::vector<std::vector<TSearchEngine>> Engines;
+
+    std::size_t Count()
+    {
+        std::lock_guard lock(Mutex);
+        return Files.size();
+    }
+};
+
+// LoadLogs that notes its requests in `record` first; with `read` false it
+// reads nothing (standard input, say) and gives an empty table.
+TLoader Recording(TLoadRecord& record, bool read = true);
+
 // Runs the real loader but holds the load at its first progress until
 // released, so that a test acts while the load surely runs. A stop request
 // lets it go too, so a window that stops its load never waits for the test.

@@ -28,37 +28,11 @@
 #include <vector>
 
 using namespace velliqor;
+using test::Recording;
 using test::RunEventsUntil;
+using test::TLoadRecord;
 
 namespace {
-
-// What each load was asked to read, and with which engine rows.
-struct TLoadRecord {
-    std::mutex Mutex;
-    std::vector<std::vector<std::string>> Files;
-    std::vector<std::vector<TSearchEngine>> Engines;
-
-    std::size_t Count()
-    {
-        std::lock_guard lock(Mutex);
-        return Files.size();
-    }
-};
-
-// LoadLogs that notes its requests first; with `read` false it reads nothing
-// (standard input, say) and gives an empty table.
-TLoader Recording(TLoadRecord& record, bool read = true)
-{
-    return [&record, read](const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                           const TLoadOptions& options) {
-        {
-            std::lock_guard lock(record.Mutex);
-            record.Files.push_back(fileNames);
-            record.Engines.push_back(options.Engines.Rows());
-        }
-        return read ? LoadLogs(fileNames, ranges, observer, options) : TLoadResult{};
-    };
-}
 
 std::string Search(const std::string& address) { return test::LogLine(address); }
 

@@ -23,7 +23,9 @@
 #include <vector>
 
 using namespace velliqor;
+using test::Recording;
 using test::RunEventsUntil;
+using test::TLoadRecord;
 
 namespace {
 
@@ -46,32 +48,6 @@ std::string ShopLog()
         log += test::LogLine("https://www.google.com/search?q=shop");
     }
     return log;
-}
-
-// What each load was asked to read, and with which rows.
-struct TLoadRecord {
-    std::mutex Mutex;
-    std::vector<std::vector<std::string>> Files;
-    std::vector<std::vector<TSearchEngine>> Engines;
-
-    std::size_t Count()
-    {
-        std::lock_guard lock(Mutex);
-        return Files.size();
-    }
-};
-
-TLoader Recording(TLoadRecord& record)
-{
-    return [&record](const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                     const TLoadOptions& options) {
-        {
-            std::lock_guard lock(record.Mutex);
-            record.Files.push_back(fileNames);
-            record.Engines.push_back(options.Engines.Rows());
-        }
-        return LoadLogs(fileNames, ranges, observer, options);
-    };
 }
 
 TSiteSearchBar* Bar(const TMainForm& form) { return form.findChild<TSiteSearchBar*>(QStringLiteral("SiteSearchBar")); }
