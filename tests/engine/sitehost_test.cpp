@@ -81,6 +81,26 @@ TEST(TSiteHostVote, TheHostTheMostReferrersName)
               "b.example");
     EXPECT_EQ(WinnerOf({Combined("-"), Combined("-")}), "");
     EXPECT_EQ(WinnerOf({}), "");
+    // A search engine named more often than the site, as in an older log,
+    // is no site: its results are no site's own search.
+    EXPECT_EQ(WinnerOf({Combined("https://www.google.com/search?q=a"), Combined("https://www.google.de/url?q=b"),
+                        Combined("https://news.google.com/"), Combined("https://www.bing.com/search?q=c"),
+                        Combined("https://www.bing.com/search?q=d"), Combined("https://old.example/a")}),
+              "old.example");
+    EXPECT_EQ(WinnerOf({Combined("https://www.google.com/search?q=a")}), "");
+}
+
+TEST(IsSearchEngineHost, TheBuiltInEnginesHostsAndTheirParts)
+{
+    const struct {
+        const char* host;
+        bool engine;
+    } cases[] = {
+        {"google.com", true},       {"google.co.uk", true},  {"images.google.de", true}, {"bing.com", true},
+        {"search.yahoo.com", true}, {"shop.example", false}, {"googler.example", false}, {"mygoogle.example", false},
+        {"bingo.example", false},   {"notbing.com", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsSearchEngineHost(c.host), c.engine) << c.host;
 }
 
 TEST(TSiteHostVote, TheRequestHostWhereMostLinesNameOne)

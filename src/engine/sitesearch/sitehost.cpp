@@ -1,5 +1,7 @@
 #include "sitehost.h"
 
+#include "engine/referrers/searchengines.h"
+
 #include <algorithm>
 
 namespace velliqor {
@@ -140,12 +142,30 @@ void TSiteHostVote::Count(TCounts& counts, std::string_view text)
     }
 }
 
-std::string TSiteHostVote::Winner() const { return Leader(requests_ * 2 > lines_ ? requestHosts_ : referrerHosts_); }
+bool IsSearchEngineHost(std::string_view host)
+{
+    for (const TSearchEngine& row : SearchEngineTable()) {
+        const std::string_view part = std::string_view(row.Host).substr(0, row.Host.find('/'));
+        if (part.empty()) continue;
+        if (host.starts_with(part)) return true;
+        for (std::size_t dot = host.find('.'); dot != npos; dot = host.find('.', dot + 1)) {
+            if (host.substr(dot + 1).starts_with(part)) return true;
+        }
+    }
+    return false;
+}
 
-std::string TSiteHostVote::Leader(const TCounts& counts)
+std::string TSiteHostVote::Winner() const
+{
+    if (requests_ * 2 > lines_) return Leader(requestHosts_, false);
+    return Leader(referrerHosts_, true);
+}
+
+std::string TSiteHostVote::Leader(const TCounts& counts, bool passOverEngines)
 {
     const TCounts::value_type* best = nullptr;
     for (const auto& entry : counts) {
+        if (passOverEngines && IsSearchEngineHost(entry.first)) continue;
         if (!best || entry.second.Lines > best->second.Lines ||
             (entry.second.Lines == best->second.Lines && entry.second.First < best->second.First))
             best = &entry;

@@ -23,6 +23,11 @@ std::string SiteHostOf(std::string_view text);
 // else that follows a blank (W3C); empty when there is none.
 std::string_view ReferrerAddressOf(std::string_view line);
 
+// Whether `host` (as SiteHostOf gives it) is a built-in search engine's:
+// it, or a part of it after a dot, begins with a row's host text up to its
+// first '/' ("google.de", "news.google.com", "bing.com").
+bool IsSearchEngineHost(std::string_view host);
+
 // Counts, over the lines it is given, the host of each line's referrer and
 // the host each request was made to, where the log's format has one: the
 // first field "HOST:PORT" of Apache's combined format with the virtual
@@ -35,7 +40,9 @@ public:
     std::int64_t Referrers() const { return referrers_; }
     // The request host most lines name, when more than half the lines
     // named one; else the host the most referrers name (of two named as
-    // often, the one named first); empty when no line named one.
+    // often, the one named first), a search engine's passed over: an old
+    // log may hold more clicks from an engine's results than from the
+    // site's own pages. Empty when no line named one.
     std::string Winner() const;
 
 private:
@@ -50,7 +57,7 @@ private:
     using TCounts = std::unordered_map<std::string, TCount>;
 
     void Count(TCounts& counts, std::string_view host);
-    static std::string Leader(const TCounts& counts);
+    static std::string Leader(const TCounts& counts, bool passOverEngines);
 
     std::int64_t lines_ = 0;
     std::int64_t referrers_ = 0;
