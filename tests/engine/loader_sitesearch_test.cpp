@@ -78,7 +78,8 @@ TSite Magento()
 
 // WordPress, its later pages in the path. Traps: ?p=123 post links as
 // referrers, which hold no search; a post that a results page links as
-// /?p=123 is a click on a result, though it shares the results page's path.
+// /?p=123 is a click on a result, though it shares the results page's path;
+// the home page asked for from a later page of results is none.
 TSite WordPress()
 {
     TSite site{"", "WordPress;blog.example/;s=;/page/;page1;10;on;;site", 80, 6, 80};
@@ -88,6 +89,7 @@ TSite WordPress()
         site.log += ResultsPage("https://blog.example" + path + "?s=" + phrase,
                                 "/2025/02/post-" + std::to_string(i % 6) + "/", "/page/9/?s=" + phrase);
         site.log += Line("GET /?p=" + std::to_string(120 + i), "https://blog.example/?s=" + phrase);
+        site.log += Line("GET /", "https://blog.example/page/2/?s=" + phrase);  // the home page, no result
         site.log += Line("GET /2025/01/other-" + std::to_string(i % 3) + "/",
                          "https://blog.example/?p=" + std::to_string(123 + i));
         site.log += Line("GET /", "https://www.bing.com/search?q=blog");

@@ -135,7 +135,7 @@ public:
             if (!phrase || IsLinkRedirect(query, bound)) continue;
             const std::string_view path =
                 pathKey_ || row_.Kind == TRowKind::Site ? AddressPath(line_, query) : std::string_view();
-            if (row_.Kind == TRowKind::Site && !IsClick(path)) return std::nullopt;
+            if (row_.Kind == TRowKind::Site && !IsClick(PagedPath(path))) return std::nullopt;
             return TReferrer{*phrase, PositionAt(query, bound, path)};
         }
         return std::nullopt;
@@ -185,6 +185,19 @@ private:
         return query >= kRedirectPath.size() &&
                line_.substr(query - kRedirectPath.size(), kRedirectPath.size()) == kRedirectPath &&
                FindQueryKey(line_, query, "url=", bound) == npos;
+    }
+
+    // The results path of an address whose page is a text of its path:
+    // "/page/3/" shows page 3 of "/", whose other pages are no clicks.
+    std::string_view PagedPath(std::string_view path) const
+    {
+        if (!pathKey_) return path;
+        const std::size_t at = path.find(row_.PositionKey);
+        if (at == npos) return path;
+        const std::string_view rest = path.substr(at + row_.PositionKey.size());
+        const std::size_t slash = rest.find('/');
+        const bool paged = (slash == npos || slash + 1 == rest.size()) && PathNumber(rest).has_value();
+        return paged ? path.substr(0, at + 1) : path;
     }
 
     // A line without a request field counts as any line.

@@ -133,13 +133,6 @@ void TSiteSightings::Read(std::string_view line, std::string_view host)
         size != sizes.end())
         sighting.PageSize = *size;
 
-    if (const std::optional<TRequest> request = FindRequest(line)) {
-        if (!IsResultClick(*request, path, std::span(&PhraseKeyStrings()[sighting.Key], 1))) return;
-        sighting.Page = FoldedHash(request->Path) | 1;
-        // Where the query routes the pages, it tells them apart.
-        if (IsRoutedByQuery(request->Path)) sighting.Page ^= FoldedHash(request->Query) << 1;
-    }
-
     // WordPress's later pages: /page/3/ after the results path.
     std::string_view resultsPath = path.empty() ? std::string_view("/") : path;
     std::string_view afterPage;
@@ -154,6 +147,16 @@ void TSiteSightings::Read(std::string_view line, std::string_view host)
             afterPage = slash == npos ? std::string_view() : rest.substr(slash + 1);
         }
     }
+    // Another page of the same results is no click: "/" from "/page/2/?s=".
+    if (const std::optional<TRequest> request = FindRequest(line)) {
+        if (!IsResultClick(*request, afterPage.empty() ? resultsPath : path,
+                           std::span(&PhraseKeyStrings()[sighting.Key], 1)))
+            return;
+        sighting.Page = FoldedHash(request->Path) | 1;
+        // Where the query routes the pages, it tells them apart.
+        if (IsRoutedByQuery(request->Path)) sighting.Page ^= FoldedHash(request->Query) << 1;
+    }
+
     sighting.PathBegin = paths_.size();
     paths_.append(resultsPath).append(afterPage);
     sighting.PathLength = paths_.size() - sighting.PathBegin;
