@@ -100,15 +100,22 @@ bool EndsPath(char c) { return c == '?' || c == '"' || c == '#' || static_cast<u
 const char* PathEndFrom(const char* p, const char* end)
 {
 #if defined(__SSE2__)
-    // Sixteen at a time where the baseline has them: this is asked at every
-    // place of the host in the log.
-    const __m128i blank = _mm_set1_epi8(0x20);
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i ends = _mm_or_si128(
+    // Thirty-two at a time where the baseline has the steps: this is asked
+    // at every place of the host in the log, and most paths end within
+    // one such step, so its loop is left as foreseen.
+    const auto ends = [](const char* at) {
+        const __m128i blank = _mm_set1_epi8(0x20);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('?')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')), _mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank)));
-        if (const int mask = _mm_movemask_epi8(ends)) return p + std::countr_zero(static_cast<unsigned>(mask));
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('#')), _mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank)))));
+    };
+    for (; end - p >= 32; p += 32) {
+        if (const unsigned mask = ends(p) | ends(p + 16) << 16) return p + std::countr_zero(mask);
+    }
+    if (end - p >= 16) {
+        if (const unsigned mask = ends(p)) return p + std::countr_zero(mask);
+        p += 16;
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
@@ -175,7 +182,9 @@ const char* EitherScalar(const char* p, const char* end, const TEither& either)
 }
 
 // The first candidate of `mask` (lanes from `at`) that the search stops at.
-inline const char* FirstOfEither(std::uint64_t mask, const char* at, const char* end, const TEither& either)
+// Called, not inlined: its compares would take the registers of the step
+// loop, which then kept its bounds on the stack.
+[[gnu::noinline]] const char* FirstOfEither(std::uint64_t mask, const char* at, const char* end, const TEither& either)
 {
     for (; mask != 0; mask &= mask - 1) {
         const char* candidate = at + __builtin_ctzll(mask);
@@ -199,7 +208,9 @@ inline const char* EitherWide(const char* begin, const char* end, const TEither&
     if (end - begin < span) return Narrower(begin, end, either);
     const char* p = begin;
     for (; end - p >= span; p += Width) {
-        if (const char* hit = FirstOfEither(CandidateMask(p, either), p, end, either)) return hit;
+        const std::uint64_t mask = CandidateMask(p, either);
+        if (mask == 0) continue;
+        if (const char* hit = FirstOfEither(mask, p, end, either)) return hit;
     }
     if (p == end) return end;
     // Lanes past the tail step start too late for the shorter needle.
