@@ -212,8 +212,9 @@ inline const char* EitherWide(const char* begin, const char* end, const TEither&
         if (mask == 0) continue;
         if (const char* hit = FirstOfEither(mask, p, end, either)) return hit;
     }
-    if (p == end) return end;
-    // Lanes past the tail step start too late for the shorter needle.
+    // What is left is too short for the shorter needle, or some of it lies
+    // in the tail step, whose lanes past it start too late for that needle.
+    if (end - p <= static_cast<std::ptrdiff_t>(either.Lag)) return end;
     const char* const tail = end - span;
     const char* hit = FirstOfEither(CandidateMask(tail, either) >> (p - tail), p, end, either);
     return hit ? hit : end;
