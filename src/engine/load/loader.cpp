@@ -42,10 +42,8 @@ std::string NotTextWarning(const std::string& name) { return FileTitle(name, tru
 void ReadLine(std::string_view line, TRanges& ranges, const TLoadOptions& options, TLoadResult& result)
 {
     if (ExtractPhrase(line, ranges, options.Engines, options.ReadDays)) return;
-    const std::optional<TReferrer> click = FindClickWithoutPhrase(line, options.Engines);
-    if (!click) return;
-    CountClicksWithoutPhrase(result.ClicksWithoutPhrase, click->Engine);
-    if (options.KeepClicksWithoutPhrase)
+    if (const auto click = TakeClickWithoutPhrase(line, options.Engines, 0, result.ClicksWithoutPhrase,
+                                                  options.KeepClicksWithoutPhrase))
         ranges.Add(click->Phrase, click->Position, click->Engine, options.ReadDays ? FindLineDay(line) : kNoDay);
 }
 

@@ -1,5 +1,6 @@
 #include "notprovided.h"
 
+#include "engine/table/loadresult.h"
 #include "extract.h"
 
 #include <algorithm>
@@ -195,6 +196,16 @@ std::optional<TReferrer> FindClickWithoutPhrase(std::string_view line, const TSe
         return TReferrer{{}, PositionIn(*address, hostEnd, row), index, kNoDay};
     }
     return std::nullopt;
+}
+
+std::optional<TReferrer> TakeClickWithoutPhrase(std::string_view line, const TSearchEngines& engines,
+                                                std::size_t hostFrom, std::vector<std::int64_t>& byRow, bool keep)
+{
+    const std::optional<TReferrer> click = FindClickWithoutPhrase(line, engines, hostFrom);
+    if (!click) return std::nullopt;
+    CountClicksWithoutPhrase(byRow, click->Engine);
+    if (!keep) return std::nullopt;
+    return click;
 }
 
 }  // namespace velliqor

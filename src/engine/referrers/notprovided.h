@@ -6,8 +6,10 @@
 #include "engine/table/ranges.h"
 #include "searchengines.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace velliqor {
 
@@ -34,5 +36,11 @@ std::optional<std::string_view> FindReferrerField(std::string_view line);
 // is read at the one that holds or follows the first host text).
 std::optional<TReferrer> FindClickWithoutPhrase(std::string_view line, const TSearchEngines& engines,
                                                 std::size_t hostFrom = 0);
+
+// FindClickWithoutPhrase for a line that gave no phrase, the click counted
+// in `byRow` (always: the empty table tells them); the click itself only
+// where the table `keep`s them.
+std::optional<TReferrer> TakeClickWithoutPhrase(std::string_view line, const TSearchEngines& engines,
+                                                std::size_t hostFrom, std::vector<std::int64_t>& byRow, bool keep);
 
 }  // namespace velliqor
