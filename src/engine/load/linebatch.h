@@ -46,32 +46,45 @@ public:
     virtual const TLineBatch* TryNext(std::chrono::milliseconds wait) = 0;
 };
 
-// The wanted lines of one chunk, copied out: the read buffer is reused at
-// once. Serves as the line splitter's sink.
-struct TCutLines {
-    const TSearchEngines* Engines = nullptr;                 // a line is wanted when it holds a host text of theirs
-    const TSiteMarks* Site = nullptr;                        // or, where given, a site search's address
-    bool SiteQuery = false;                                  // NextMark found one last
-    const char* LastMark = nullptr;                          // where NextMark found it
-    std::string Bytes;                                       // the wanted lines, one after the other
-    std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
-    TSiteSightings Sightings;                                // of the lines that hold a site search's address
-    THostSearch::TAhead Hosts;                               // the search of the bytes being cut
+// What makes a line of a chunk wanted, for both sinks below: a host text of
+// the rows, or, where the load looks for the site's own search, the site's
+// host beginning an address with a query, whose line is read for the search
+// where it is cut.
+struct TLineMarks {
+    const TSearchEngines* Engines = nullptr;  // a line is wanted when it holds a host text of theirs
+    const TSiteMarks* Site = nullptr;         // or, where given, a site search's address
+    bool SiteQuery = false;                   // NextMark found one last
+    const char* LastMark = nullptr;           // where NextMark found a text last
+    TSiteSightings Sightings;                 // of the lines that hold a site search's address
+    THostSearch::TAhead Hosts;                // the search of the bytes being cut, which the lines lie in
 
     void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
     const char* NextMark(const char* from, const char* end)
     {
         return LastMark = Site ? Site->NextMark(Hosts, from, end, SiteQuery) : Hosts.Find(from, end);
     }
+    // Where the line's row texts begin, from its mark on: a line wanted for
+    // the site's search is read for it first, and holds none when this is
+    // the line's end.
+    const char* RowTextIn(std::string_view line)
+    {
+        if (!SiteQuery) return LastMark;
+        Sightings.Read(line, Site->Host());
+        return Site->NextRowText(Hosts, LastMark, line.data() + line.size());
+    }
+};
+
+// The wanted lines of one chunk, copied out: the read buffer is reused at
+// once. Serves as the line splitter's sink.
+struct TCutLines : TLineMarks {
+    std::string Bytes;                                       // the wanted lines, one after the other
+    std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length in Bytes
+
     // A line wanted for the site's search alone is read for it here, and
     // not cut out.
     void Line(std::string_view line)
     {
-        if (SiteQuery) {
-            Sightings.Read(line, Site->Host());
-            const char* end = line.data() + line.size();
-            if (Site->NextRowText(Hosts, LastMark, end) == end) return;
-        }
+        if (RowTextIn(line) == line.data() + line.size()) return;
         Spans.emplace_back(Bytes.size(), line.size());
         Bytes.append(line);
     }
@@ -92,11 +105,7 @@ struct TCutLines {
 // The referrers of the wanted lines of one chunk, read where the lines are
 // cut, so that the calling thread only counts them. Serves as the line
 // splitter's sink.
-struct TFoundReferrers {
-    const TSearchEngines* Engines = nullptr;
-    const TSiteMarks* Site = nullptr;                        // where given, a site search's address is wanted too
-    bool SiteQuery = false;                                  // NextMark found one last
-    const char* LastMark = nullptr;                          // where NextMark found a host text last
+struct TFoundReferrers : TLineMarks {
     bool ReadDays = true;                                    // each line's day (FindLineDay) goes with its referrer
     bool KeepClicksWithoutPhrase = false;                    // they go with the referrers, their phrase empty
     std::string Bytes;                                       // the phrases, one after the other
@@ -105,32 +114,22 @@ struct TFoundReferrers {
     std::vector<std::int32_t> EngineRows;
     std::vector<TDay> Days;
     std::vector<std::int64_t> ClicksWithoutPhrase;  // by engine row
-    TSiteSightings Sightings;                       // of the lines that hold a site search's address
     std::vector<char> Scratch;                      // for decoding a phrase
-    THostSearch::TAhead Hosts;                      // the search of the bytes being cut, which the lines lie in
 
-    void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
-    const char* NextMark(const char* from, const char* end)
-    {
-        return LastMark = Site ? Site->NextMark(Hosts, from, end, SiteQuery) : Hosts.Find(from, end);
-    }
     // The line's host texts are read from the mark on: the splitter found
     // none before it in the line. A line wanted for the site's search alone
     // is read for it alone.
     void Line(std::string_view line)
     {
-        const char* rowText = LastMark;
-        if (SiteQuery) {
-            Sightings.Read(line, Site->Host());
-            const char* end = line.data() + line.size();
-            if ((rowText = Site->NextRowText(Hosts, LastMark, end)) == end) return;
-        }
+        const char* rowText = RowTextIn(line);
+        if (rowText == line.data() + line.size()) return;
         if (Scratch.size() < line.size()) Scratch.resize(line.size());
         const std::size_t hostFrom = rowText >= line.data() && rowText < line.data() + line.size()
                                          ? static_cast<std::size_t>(rowText - line.data())
                                          : 0;
         auto found = FindReferrer(line, Scratch.data(), *Engines, hostFrom, Hosts);
-        if (!found) found = ClickWithoutPhrase(line, hostFrom);
+        if (!found)
+            found = TakeClickWithoutPhrase(line, *Engines, hostFrom, ClicksWithoutPhrase, KeepClicksWithoutPhrase);
         if (!found) return;
         Spans.emplace_back(Bytes.size(), found->Phrase.size());
         Positions.push_back(found->Position);
@@ -162,18 +161,6 @@ struct TFoundReferrers {
     {
         ViewsInto(batch.Found);
         batch.ClicksWithoutPhrase = ClicksWithoutPhrase;
-    }
-
-private:
-    // A line that gave no phrase may be an engine's click all the same:
-    // counted, and handed on with its empty phrase where it is kept.
-    std::optional<TReferrer> ClickWithoutPhrase(std::string_view line, std::size_t hostFrom)
-    {
-        const std::optional<TReferrer> click = FindClickWithoutPhrase(line, *Engines, hostFrom);
-        if (!click) return std::nullopt;
-        CountClicksWithoutPhrase(ClicksWithoutPhrase, click->Engine);
-        if (!KeepClicksWithoutPhrase) return std::nullopt;
-        return click;
     }
 };
 
