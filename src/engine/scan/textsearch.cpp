@@ -95,14 +95,12 @@ bool EndsPath(char c) { return c == '?' || c == '"' || c == '#' || static_cast<u
 
 // The first byte of [p, end) that ends an address's path or begins its
 // query: '?', '"', '#', a blank or a control byte; `end` when none does.
-// Eight bytes at a time: a path is some dozens of bytes, and most marks in
-// a site's log are its own pages' plain addresses.
-const char* PathEndFrom(const char* p, const char* end)
+const char* PathEnd(const char* p, const char* end)
 {
 #if defined(__SSE2__)
     // Thirty-two at a time where the baseline has the steps: this is asked
-    // at every place of the host in the log, and most paths end within
-    // one such step, so its loop is left as foreseen.
+    // at every place of the site's host in the log, and most paths end
+    // within one such step, so its loop is left as foreseen.
     const auto ends = [](const char* at) {
         const __m128i blank = _mm_set1_epi8(0x20);
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -118,38 +116,23 @@ const char* PathEndFrom(const char* p, const char* end)
         p += 16;
     }
 #endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kHighs = 0x8080808080808080u;
-        // The lowest byte flagged is the first that matches; a byte after
-        // it may be flagged wrongly.
-        const auto equal = [](std::uint64_t word, unsigned char byte) {
-            const std::uint64_t x = word ^ (kOnes * byte);
-            return (x - kOnes) & ~x & kHighs;
-        };
-        for (; end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t flagged =
-                equal(word, '?') | equal(word, '"') | equal(word, '#') | ((word - kOnes * 0x21) & ~word & kHighs);
-            if (flagged != 0) return p + std::countr_zero(flagged) / 8;
-        }
-    }
     while (p < end && !EndsPath(*p)) ++p;
     return p;
 }
 
-// Whether an address's path that begins at `p` (after a host, a ':' and
-// port first if there is one) runs into a query.
-bool QueryFollows(const char* p, const char* end)
+}  // namespace
+
+bool QueryAfterHost(const char* p, const char* end)
 {
     if (p < end && *p == ':') {
         ++p;
         while (p < end && *p >= '0' && *p <= '9') ++p;
     }
-    if (p < end && *p == '/') p = PathEndFrom(p, end);
+    if (p < end && *p == '/') p = PathEnd(p, end);
     return p < end && *p == '?';
 }
+
+namespace {
 
 // Two needles, not empty, and what FindEitherText asks of a place.
 struct TEither {
@@ -168,7 +151,7 @@ struct TEither {
     bool At(const char* at, const char* end) const
     {
         if (WholeAt(at, end, A)) return true;
-        if (!WholeAt(at, end, B) || (Filter.QueryAfter && !QueryFollows(at + B.size(), end))) return false;
+        if (!WholeAt(at, end, B) || (Filter.QueryAfter && !QueryAfterHost(at + B.size(), end))) return false;
         return !Filter.Accepts || Filter.Accepts(Filter.Context, Begin, at, end);
     }
 };
@@ -500,8 +483,6 @@ const char* FindEitherText(const char* begin, const char* end, std::string_view 
     if (a.empty() || b.empty()) return begin;
     return searches.either(begin, end, TEither{begin, a, b, std::min(a.size(), b.size()) - 1, filter});
 }
-
-const char* FindPathEnd(const char* begin, const char* end) { return PathEndFrom(begin, end); }
 
 const char* FindTextOrBreak(const char* begin, const char* end)
 {

@@ -12,9 +12,10 @@ const char* FindLineBreak(const char* begin, const char* end);
 // The last CR or LF in [begin, end), or nullptr.
 const char* FindLastLineBreak(const char* begin, const char* end);
 
-// The first byte of [begin, end) that ends an address's path or begins its
-// query: '?', '"', '#', a blank or a control byte; `end` when none does.
-const char* FindPathEnd(const char* begin, const char* end);
+// Whether the address whose host ends at `afterHost` has a query: after a
+// ':' and port, if there is one, its path runs into a '?' before a '"',
+// '#', blank or control byte ends it.
+bool QueryAfterHost(const char* afterHost, const char* end);
 
 // The first byte in [begin, end) that is a line break or above 0x20 (where
 // a run of blanks ends), or end.
@@ -32,8 +33,8 @@ struct TPlaceFilter {
     bool (*Accepts)(const void* context, const char* begin, const char* at, const char* end) = nullptr;
     const void* Context = nullptr;
     // Only places where the second text begins an address's host that a
-    // query follows (FindPathEnd ends at a '?') are asked about; the others
-    // are passed over in the search itself.
+    // query follows (QueryAfterHost) are asked about; the others are passed
+    // over in the search itself.
     bool QueryAfter = false;
 };
 

@@ -83,13 +83,7 @@ TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const c
     };
     const bool address = slashes(2) || (slashes(6) && at[-4] == 'w' && at[-3] == 'w' && at[-2] == 'w' && at[-1] == '.');
     if (!address) return TPlace::Plain;
-    const char* p = at + host_.size();
-    if (p < end && *p == ':') {
-        ++p;
-        while (p < end && *p >= '0' && *p <= '9') ++p;
-    }
-    if (p < end && *p == '/') p = FindPathEnd(p, end);
-    return p < end && *p == '?' ? TPlace::Query : TPlace::Plain;
+    return QueryAfterHost(at + host_.size(), end) ? TPlace::Query : TPlace::Plain;
 }
 
 bool TSiteMarks::HostAt(const char* at, const char* end) const
