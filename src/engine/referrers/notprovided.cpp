@@ -39,14 +39,6 @@ bool OpensReferrer(std::string_view line, std::size_t quote)
     return at < statusEnd && at >= 2 && line[at - 1] == ' ' && line[at - 2] == '"';
 }
 
-// A host text up to its first '/', searched byte by byte: it is short.
-std::string_view HostPart(std::string_view host)
-{
-    std::size_t end = 0;
-    while (end < host.size() && host[end] != '/') ++end;
-    return host.substr(0, end);
-}
-
 // Where the referrer's text starts when ` STATUS SIZE "` follows the quote
 // at `quote`; npos when something else does.
 std::size_t ReferrerAfter(std::string_view line, std::size_t quote)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velliqor {
@@ -54,6 +55,16 @@ struct TSearchEngine {
 
 // The built-in rows, in the order in which they are tried; only Google is on.
 const std::vector<TSearchEngine>& SearchEngineTable();
+
+// A row's host text up to its first '/': the host part, which a host sent
+// from the engine begins with ("so.com" of "so.com/s?"). Searched byte by
+// byte, inline: it is short, and asked on a line's way.
+inline std::string_view HostPart(std::string_view hostText)
+{
+    std::size_t end = 0;
+    while (end < hostText.size() && hostText[end] != '/') ++end;
+    return hostText.substr(0, end);
+}
 
 // A table of rows as the extraction reads it. The rows in use are those that
 // are on and have a host text without bytes of 0x20 or less (a line is cut

@@ -145,7 +145,7 @@ void TSiteHostVote::Count(TCounts& counts, std::string_view text)
 bool IsSearchEngineHost(std::string_view host)
 {
     for (const TSearchEngine& row : SearchEngineTable()) {
-        const std::string_view part = std::string_view(row.Host).substr(0, row.Host.find('/'));
+        const std::string_view part = HostPart(row.Host);
         if (part.empty()) continue;
         if (host.starts_with(part)) return true;
         for (std::size_t dot = host.find('.'); dot != npos; dot = host.find('.', dot + 1)) {
