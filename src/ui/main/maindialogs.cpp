@@ -61,15 +61,20 @@ void TMainForm::EnginesActionExecute()
     if (form.exec() != QDialog::Accepted || form.Rows() == loads_->Options().Engines.Rows()) return;
     // Unchanged rows are not written: a store without them keeps following
     // the built-in rows.
+    UseEngineRows(form.Rows());
+    if (loads_->CanReload() && Confirm(this, QString::fromLatin1(kReadAgainQuestion))) ReloadActionExecute();
+}
+
+void TMainForm::UseEngineRows(const std::vector<TSearchEngine>& rows)
+{
     std::vector<std::string> notSaved;
     {
         TWarningCollector warnings;
-        if (!SaveStoredEngines(form.Rows())) notSaved = warnings.Take();
+        if (!SaveStoredEngines(rows)) notSaved = warnings.Take();
     }
-    loads_->SetEngines(TSearchEngines(form.Rows()));
+    loads_->SetEngines(TSearchEngines(rows));
     if (const std::string message = NotSavedMessage(notSaved); !message.empty())
         ShowMessage(this, QString::fromStdString(message));
-    if (loads_->CanReload() && Confirm(this, QString::fromLatin1(kReadAgainQuestion))) ReloadActionExecute();
 }
 
 void TMainForm::DateRangeActionExecute()

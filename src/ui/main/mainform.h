@@ -141,6 +141,9 @@ private:
     // Saves the rows the dialog gives, when they changed, for every later
     // load, and offers to read the last load's files again with them.
     void EnginesActionExecute();
+    // The rows every later load reads, stored, with a message when they
+    // could not be.
+    void UseEngineRows(const std::vector<TSearchEngine>& rows);
     // Asks for the host of the site whose own search every later load
     // looks for; empty: each load finds it.
     void SiteHostActionExecute();

@@ -6,8 +6,6 @@
 
 #include "engine/referrers/enginerow.h"
 #include "engine/sitesearch/sitehost.h"
-#include "settings/warning.h"
-#include "storedview/storedengines.h"
 #include "ui/common/messageboxes.h"
 
 #include <QInputDialog>
@@ -28,16 +26,7 @@ void TMainForm::OfferSiteSearch(const std::vector<TFoundSiteSearch>& found)
 
 void TMainForm::AddSiteSearchRow()
 {
-    const std::vector<TSearchEngine> rows =
-        WithFoundRow(loads_->Options().Engines.Rows(), resultsPane_->SiteSearchBar()->Offered().Row);
-    std::vector<std::string> notSaved;
-    {
-        TWarningCollector warnings;
-        if (!SaveStoredEngines(rows)) notSaved = warnings.Take();
-    }
-    loads_->SetEngines(TSearchEngines(rows));
-    if (const std::string message = NotSavedMessage(notSaved); !message.empty())
-        ShowMessage(this, QString::fromStdString(message));
+    UseEngineRows(WithFoundRow(loads_->Options().Engines.Rows(), resultsPane_->SiteSearchBar()->Offered().Row));
     if (loads_->CanReload()) ReloadActionExecute();
 }
 
