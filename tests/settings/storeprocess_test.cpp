@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace velliqor {
 namespace {
@@ -149,15 +151,23 @@ int StoredGeneration(const TStoreFolders& folders)
 
 TEST_F(StoreProcessTest, AKilledWriterLeavesTheOldOrTheNewFile)
 {
+    // The kills land within a few commits' time, measured here, so that some
+    // come before the child's commit and some after on a fast disk as on a
+    // slow one.
+    const auto before = std::chrono::steady_clock::now();
     {
         TRegistry registry;
         WriteGeneration(registry, 0);
         ASSERT_TRUE(registry.Release());
     }
-    std::mt19937 random(20240502);
+    auto window = 4 * (std::chrono::steady_clock::now() - before);
+    std::mt19937_64 random(20240502);
     int last = 0;
     int changed = 0;
     for (int round = 0; round < 300; ++round) {
+        // The child may commit slower than the parent did: widen the window
+        // while no kill has come after a commit.
+        if (changed == 0 && round > 0 && round % 20 == 0) window *= 2;
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
         const int first = last + 1;
@@ -177,8 +187,8 @@ TEST_F(StoreProcessTest, AKilledWriterLeavesTheOldOrTheNewFile)
         // nothing to a few commits' worth, then kill it wherever it is.
         char ready;
         ASSERT_EQ(::read(progress[0], &ready, 1), 1);
-        volatile std::uint64_t spin = 0;
-        for (std::uint32_t n = random() % 2000000; n > 0; --n) spin = spin + n;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(
+            random() % static_cast<std::uint64_t>(std::chrono::nanoseconds(window).count() + 1)));
         ::kill(child, SIGKILL);
         EXPECT_EQ(WaitFor(child), 128 + SIGKILL);
         ::close(progress[0]);
