@@ -80,6 +80,67 @@ TEST(TextSearch, EitherTextStopsWhereTheFilterSays)
     }
 }
 
+// With QueryAfter, only places of the host that begin an address with a
+// query are asked about or found: paths of every length, short and longer
+// than a vector step or two, ports, a '"' or '#' ending them, hosts before
+// them that the filter refuses, and the first text among them, at every
+// alignment.
+TEST(TextSearch, EitherTextWithQueryAfterFindsOnlyAddressesWithAQuery)
+{
+    // Accepts a place of the host that "//" comes before.
+    const auto afterSlashes = [](const void*, const char* begin, const char* at, const char*) {
+        return at - begin >= 2 && at[-1] == '/' && at[-2] == '/';
+    };
+    std::mt19937 random(17);
+    const std::string host = "shop.example.com";
+    const std::string path(70, 'p');
+    const std::string pieces[] = {"\"https://" + host + "/a\"",
+                                  "\"https://" + host + "/s?q=x\"",
+                                  "//" + host + ":8080/x?y",
+                                  "//" + host + "?q",
+                                  "//" + host + "/" + path + "?q",
+                                  "//" + host + "/" + path + path + "?q",
+                                  "//" + host + "/" + path + path + "\"",
+                                  "//" + host + "/a#b?c",
+                                  "//" + host + "/" + host + "/" + host + "/" + host + "/" + host + "?q",
+                                  "x" + host + "/?q",
+                                  host + "/?q",
+                                  "//" + host + ".net/?q",
+                                  "google.",
+                                  "?",
+                                  "\"",
+                                  " ",
+                                  "\n",
+                                  "shop.ex"};
+    for (int round = 0; round < 4000; ++round) {
+        std::string hay;
+        const std::size_t length = random() % 500;
+        while (hay.size() < length) hay += pieces[random() % std::size(pieces)];
+        const std::size_t from = random() % (hay.size() + 1);
+        const char* begin = hay.data() + from;
+        const char* end = hay.data() + hay.size();
+        // The obvious way: every place, one after the other.
+        std::size_t query = hay.size();
+        std::size_t slashed = hay.size();
+        for (std::size_t at = from; at < hay.size(); ++at) {
+            const bool google = hay.compare(at, 7, "google.") == 0;
+            const bool hostQuery =
+                hay.compare(at, host.size(), host) == 0 && QueryAfterHost(hay.data() + at + host.size(), end);
+            if (query == hay.size() && (google || hostQuery)) query = at;
+            if (google || (hostQuery && afterSlashes(nullptr, begin, hay.data() + at, end))) {
+                slashed = at;
+                break;
+            }
+        }
+        EXPECT_EQ(FindEitherText(begin, end, "google.", host, {nullptr, nullptr, true}) - hay.data(),
+                  static_cast<std::ptrdiff_t>(query))
+            << "'" << hay << "' from " << from;
+        EXPECT_EQ(FindEitherText(begin, end, "google.", host, {afterSlashes, nullptr, true}) - hay.data(),
+                  static_cast<std::ptrdiff_t>(slashed))
+            << "'" << hay << "' from " << from;
+    }
+}
+
 // One break, or one hit, alone at every place in data of every length up to
 // a few vectors, from several starts: every block step, block boundary and
 // tail shorter than a vector must find it, and nothing before the start or

@@ -140,7 +140,7 @@ struct TEither {
     std::string_view A;
     std::string_view B;
     std::size_t Lag;  // the shorter needle's length less one
-    TPlaceFilter Filter;
+    const TPlaceFilter& Filter;
     // The bytes that the steps compare, as values: the needles' own bytes
     // could change under a filter's call for all the compiler knows.
     char AFirst = A[0];
@@ -200,6 +200,89 @@ inline const char* EitherWide(const char* begin, const char* end, const TEither&
     if (end - p <= static_cast<std::ptrdiff_t>(either.Lag)) return end;
     const char* const tail = end - span;
     const char* hit = FirstOfEither(CandidateMask(tail, either) >> (p - tail), p, end, either);
+    return hit ? hit : end;
+}
+
+// The lanes of a 64-byte step of a search for either needle where only the
+// second's places that a query follows count: each needle's candidates,
+// and where a '?' stands and where a '?' or '"' does.
+// The bytes that a step compares: each needle's first and its byte at Lag.
+struct TNeedleBytes {
+    std::size_t Lag;
+    char AFirst;
+    char AAtLag;
+    char BFirst;
+    char BAtLag;
+};
+
+struct TStepLanes {
+    std::uint64_t A = 0;
+    std::uint64_t B = 0;
+    std::uint64_t Query = 0;
+    std::uint64_t Stop = 0;
+};
+
+// EitherWide for a filter with QueryAfter. The second needle is a site's
+// host, which most of a log's referrers name without a query: a candidate
+// of it is looked at closer only when the first '?' or '"' from it on is a
+// '?', as it is where the host begins an address with a query (neither a
+// host, a port nor a path holds one). That is told for all of a step's
+// candidates at once, without a branch: the borrow of Stop - B runs from
+// each candidate up to its first stop. A candidate whose path runs past the
+// step waits for the next step's first stop.
+template <TStepLanes (*StepLanes)(const char*, const TNeedleBytes&),
+          const char* (*Narrower)(const char*, const char*, const TEither&)>
+inline const char* EitherQueryWide(const char* begin, const char* end, const TEither& either)
+{
+    // The compared bytes as values of the search's own, which stay in
+    // registers: the filter's calls could change `either` for all the
+    // compiler knows.
+    const TNeedleBytes bytes{either.Lag, either.AFirst, either.AAtLag, either.BFirst, either.BAtLag};
+    const std::ptrdiff_t span = 64 + static_cast<std::ptrdiff_t>(bytes.Lag);
+    if (end - begin < span) return Narrower(begin, end, either);
+    const char* p = begin;
+    std::uint64_t waiting = 0;
+    const char* waitingAt = begin;
+    for (; end - p >= span; p += 64) {
+        const TStepLanes lanes = StepLanes(p, bytes);
+        const std::uint64_t firstStops = lanes.Stop & ~(lanes.Stop - lanes.B);
+        const std::uint64_t firstStop = lanes.Stop & (0 - lanes.Stop);
+        // Waiting candidates are looked at where a query may follow them, or
+        // where this step has candidates of its own and no stop to tell.
+        const bool waitingAsked = waiting != 0 && (lanes.Stop == 0 ? lanes.B != 0 : (firstStop & lanes.Query) != 0);
+        if (lanes.A != 0 || (firstStops & lanes.Query) != 0 || waitingAsked) [[unlikely]] {
+            if (waiting == 0 && lanes.B == 0) {
+                // The first needle's alone, as most of these steps hold:
+                // compared here, without the call's cost.
+                for (std::uint64_t mask = lanes.A; mask != 0; mask &= mask - 1) {
+                    const char* candidate = p + __builtin_ctzll(mask);
+                    if (WholeAt(candidate, end, either.A)) return candidate;
+                }
+                continue;
+            }
+            if (waiting != 0) {
+                if (const char* hit = FirstOfEither(waiting, waitingAt, end, either)) return hit;
+            }
+            if (const char* hit = FirstOfEither(lanes.A | lanes.B, p, end, either)) return hit;
+            waiting = 0;
+            continue;
+        }
+        if (lanes.B > lanes.Stop) {
+            // The last candidate has no stop after it in the step: the
+            // waiting ones, if any, had their first stop, a '"', before it.
+            waiting = lanes.B;
+            waitingAt = p;
+        } else if (lanes.Stop != 0) {
+            waiting = 0;
+        }
+    }
+    if (waiting != 0) {
+        if (const char* hit = FirstOfEither(waiting, waitingAt, end, either)) return hit;
+    }
+    if (end - p <= static_cast<std::ptrdiff_t>(bytes.Lag)) return end;
+    const char* const tail = end - span;
+    const TStepLanes lanes = StepLanes(tail, bytes);
+    const char* hit = FirstOfEither((lanes.A | lanes.B) >> (p - tail), p, end, either);
     return hit ? hit : end;
 }
 
@@ -370,8 +453,35 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
     return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(ofA, ofB)));
 }
 
+// A half's lanes, set where `lanesSet` is, in the place of the half.
+[[gnu::target("avx2")]] inline std::uint64_t HalfBits(__m256i lanesSet, int half)
+{
+    return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(lanesSet))} << (32 * half);
+}
+
+[[gnu::target("avx2")]] inline TStepLanes StepLanesAvx2(const char* at, const TNeedleBytes& either)
+{
+    TStepLanes lanes;
+    for (int half = 0; half < 2; ++half) {
+        const char* from = at + 32 * half;
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i later = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + either.Lag));
+        lanes.A |= HalfBits(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(either.AFirst)),
+                                             _mm256_cmpeq_epi8(later, _mm256_set1_epi8(either.AAtLag))),
+                            half);
+        lanes.B |= HalfBits(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(either.BFirst)),
+                                             _mm256_cmpeq_epi8(later, _mm256_set1_epi8(either.BAtLag))),
+                            half);
+        const __m256i query = _mm256_cmpeq_epi8(first, _mm256_set1_epi8('?'));
+        lanes.Query |= HalfBits(query, half);
+        lanes.Stop |= HalfBits(_mm256_or_si256(query, _mm256_cmpeq_epi8(first, _mm256_set1_epi8('"'))), half);
+    }
+    return lanes;
+}
+
 [[gnu::target("avx2"), gnu::flatten]] const char* EitherAvx2(const char* begin, const char* end, const TEither& either)
 {
+    if (either.Filter.QueryAfter) return EitherQueryWide<StepLanesAvx2, EitherSse2>(begin, end, either);
     return EitherWide<32, EitherMaskAvx2, EitherSse2>(begin, end, either);
 }
 
@@ -429,9 +539,22 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
             _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.BAtLag)));
 }
 
+[[gnu::target("avx512bw")]] inline TStepLanes StepLanesAvx512(const char* at, const TNeedleBytes& either)
+{
+    const __m512i first = _mm512_loadu_si512(at);
+    const __m512i later = _mm512_loadu_si512(at + either.Lag);
+    const std::uint64_t query = _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8('?'));
+    return {_mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(either.AFirst)) &
+                _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.AAtLag)),
+            _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(either.BFirst)) &
+                _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.BAtLag)),
+            query, query | _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8('"'))};
+}
+
 [[gnu::target("avx512bw"), gnu::flatten]] const char* EitherAvx512(const char* begin, const char* end,
                                                                    const TEither& either)
 {
+    if (either.Filter.QueryAfter) return EitherQueryWide<StepLanesAvx512, EitherAvx2>(begin, end, either);
     return EitherWide<64, EitherMaskAvx512, EitherAvx2>(begin, end, either);
 }
 
@@ -478,7 +601,7 @@ const char* FindText(const char* begin, const char* end, std::string_view needle
 }
 
 const char* FindEitherText(const char* begin, const char* end, std::string_view a, std::string_view b,
-                           TPlaceFilter filter)
+                           const TPlaceFilter& filter)
 {
     if (a.empty() || b.empty()) return begin;
     return searches.either(begin, end, TEither{begin, a, b, std::min(a.size(), b.size()) - 1, filter});

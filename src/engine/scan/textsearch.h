@@ -44,6 +44,6 @@ struct TPlaceFilter {
 // compares, not a second search, and a place the filter passes over costs
 // no return to the caller.
 const char* FindEitherText(const char* begin, const char* end, std::string_view a, std::string_view b,
-                           TPlaceFilter filter = {});
+                           const TPlaceFilter& filter = {});
 
 }  // namespace velliqor

@@ -1,7 +1,5 @@
 #include "sitemarks.h"
 
-#include "engine/scan/textsearch.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +28,7 @@ TSiteMarks::TSiteMarks(std::string host, const TSearchEngines& engines) : host_(
         if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
     }
     if (texts.size() == 1 && !texts[0].empty()) soleRowText_ = texts[0];
+    hostFilter_ = {&StopsAtHost, this, rowTexts_.empty()};
 }
 
 bool TSiteMarks::StopsAtHost(const void* marks, const char* from, const char* at, const char* end)
@@ -44,7 +43,7 @@ const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, c
     if (!soleRowText_.empty()) {
         // A place of the host that no query follows is passed over in the
         // search itself, unless a row's text may start there too.
-        const char* mark = FindEitherText(from, end, soleRowText_, host_, {&StopsAtHost, this, rowTexts_.empty()});
+        const char* mark = FindEitherText(from, end, soleRowText_, host_, hostFilter_);
         siteQuery = mark != end && PlaceAt(from, mark, end) == TPlace::Query;
         return mark;
     }

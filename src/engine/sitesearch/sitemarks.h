@@ -7,6 +7,7 @@
 
 #include "engine/referrers/searchengines.h"
 #include "engine/scan/hostsearch.h"
+#include "engine/scan/textsearch.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,9 @@ public:
     // `host` as SiteHostOf gives it, not empty; `engines`: the rows of the
     // load.
     TSiteMarks(std::string host, const TSearchEngines& engines);
+    // The filter made in the constructor points at the object itself.
+    TSiteMarks(const TSiteMarks&) = delete;
+    TSiteMarks& operator=(const TSiteMarks&) = delete;
 
     const std::string& Host() const { return host_; }
 
@@ -58,6 +62,9 @@ private:
     // NextMark then searches it and the host in one pass that passes over
     // the host's places without a query itself. Empty otherwise.
     std::string soleRowText_;
+    // NextMark's filter of the host's places in that pass, made once: a
+    // line's call passes it on as it is.
+    TPlaceFilter hostFilter_;
 };
 
 }  // namespace velliqor
