@@ -218,26 +218,69 @@ measure() {  # name lines bytes command...
   else
     "$@" >"$out/$name.out" 2>"$out/$name.err" </dev/null
   fi
-  local walls=() peak=0 r start end wall rss
+  local walls=() peak=0 r
   for ((r = 1; r <= runs; r++)); do
-    start=$EPOCHREALTIME
-    /usr/bin/time -f '%e %M' -o "$timing_file" "$@" >/dev/null 2>/dev/null </dev/null
-    end=$EPOCHREALTIME
-    wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
-    rss=$(awk '{ v = $2 } END { print v }' "$timing_file")
-    echo "      run $r: ${wall} s, ${rss} KiB"
-    walls+=("$wall")
-    if [ "$rss" -gt "$peak" ]; then peak=$rss; fi
+    time_run "$@"
+    echo "      run $r: ${RUN_WALL} s, ${RUN_RSS} KiB"
+    walls+=("$RUN_WALL")
+    if [ "$RUN_RSS" -gt "$peak" ]; then peak=$RUN_RSS; fi
   done
-  WALL[$name]=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-  RSS[$name]=$peak
-  NLINES[$name]=$nlines
-  NBYTES[$name]=$nbytes
-  CMD[$name]="$*"
-  order+=("$name")
+  record "$name" "$nlines" "$nbytes" "$peak" "$*" "${walls[@]}"
   if [ -n "$before_report" ] && [ "$1" = "$report" ] && [[ "$name" != *@before ]]; then
     shift
     measure "$name@before" "$nlines" "$nbytes" "$before_report" "$@"
+  fi
+}
+
+# One timed run: RUN_WALL in seconds, RUN_RSS in KiB.
+time_run() {  # command...
+  local start end
+  start=$EPOCHREALTIME
+  /usr/bin/time -f '%e %M' -o "$timing_file" "$@" >/dev/null 2>/dev/null </dev/null
+  end=$EPOCHREALTIME
+  RUN_WALL=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
+  RUN_RSS=$(awk '{ v = $2 } END { print v }' "$timing_file")
+}
+
+# A case's median wall time, peak RSS and what the tables print of it.
+record() {  # name lines bytes peak command-text wall...
+  local name=$1
+  WALL[$name]=$(printf '%s\n' "${@:6}" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+  RSS[$name]=$4
+  NLINES[$name]=$2
+  NBYTES[$name]=$3
+  CMD[$name]=$5
+  order+=("$name")
+}
+
+# Two velliqor cases whose ratio is a target, timed in turns: one run of
+# the first, then one of the second, after a warm-up run each. The
+# machine's drift over the minutes then falls on both alike, and their
+# ratio is the change's cost, not the hour's.
+measure_pair() {  # name-a name-b lines bytes words-of-a command-a... command-b...
+  local a=$1 b=$2 nlines=$3 nbytes=$4 words=$5
+  shift 5
+  local first=("${@:1:words}") second=("${@:words+1}")
+  echo "  \$ ${first[*]} > /dev/null"
+  echo "  \$ ${second[*]} > /dev/null"
+  "${first[@]}" >"$out/$a.out" 2>"$out/$a.err" </dev/null
+  "${second[@]}" >"$out/$b.out" 2>"$out/$b.err" </dev/null
+  local walls_a=() walls_b=() peak_a=0 peak_b=0 r
+  for ((r = 1; r <= runs; r++)); do
+    time_run "${first[@]}"
+    walls_a+=("$RUN_WALL")
+    if [ "$RUN_RSS" -gt "$peak_a" ]; then peak_a=$RUN_RSS; fi
+    local line="      run $r: ${RUN_WALL} s, ${RUN_RSS} KiB"
+    time_run "${second[@]}"
+    walls_b+=("$RUN_WALL")
+    if [ "$RUN_RSS" -gt "$peak_b" ]; then peak_b=$RUN_RSS; fi
+    echo "$line; ${RUN_WALL} s, ${RUN_RSS} KiB"
+  done
+  record "$a" "$nlines" "$nbytes" "$peak_a" "${first[*]}" "${walls_a[@]}"
+  record "$b" "$nlines" "$nbytes" "$peak_b" "${second[*]}" "${walls_b[@]}"
+  if [ -n "$before_report" ]; then
+    measure "$a@before" "$nlines" "$nbytes" "$before_report" "${first[@]:1}"
+    measure "$b@before" "$nlines" "$nbytes" "$before_report" "${second[@]:1}"
   fi
 }
 
@@ -277,7 +320,7 @@ without_hosts() {  # log -> prints the path
 # holds no host text of any row), and on a log where a third of the lines
 # carry one, nearly all Google's, which every row's host search must pass.
 measure_engines() {
-  echo "== engine rows (median of $runs, after one warm-up run each)"
+  echo "== engine rows (median of $runs, in turns, after one warm-up run each)"
   local log0 nohosts log33
   log0=$(make_log 50000 0 0)
   nohosts=$(without_hosts "$log0")
@@ -285,12 +328,12 @@ measure_engines() {
   for log in "$log0" "$nohosts" "$log33"; do
     printf '  %14s  %s\n' "$(stat -c %s "$log")" "$log"
   done
-  measure engines-google "$lines" "$(size_of "$log0")" "$report" "$log0"
-  measure engines-all "$lines" "$(size_of "$log0")" "$report" --engines all "$log0"
-  measure nohosts-google "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" "$report" "$nohosts"
-  measure nohosts-all "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" "$report" --engines all "$nohosts"
-  measure search33-google "$lines" "$(size_of "$log33")" "$report" "$log33"
-  measure search33-all "$lines" "$(size_of "$log33")" "$report" --engines all "$log33"
+  measure_pair engines-google engines-all "$lines" "$(size_of "$log0")" 2 \
+    "$report" "$log0" "$report" --engines all "$log0"
+  measure_pair nohosts-google nohosts-all "$(wc -l <"$nohosts")" "$(size_of "$nohosts")" 2 \
+    "$report" "$nohosts" "$report" --engines all "$nohosts"
+  measure_pair search33-google search33-all "$lines" "$(size_of "$log33")" 2 \
+    "$report" "$log33" "$report" --engines all "$log33"
   echo
   echo "== engine rows: wall s with Google alone, with every row on (--engines all), and their ratio"
   printf '  %-36s %9s %9s %8s\n' log google all ratio
@@ -327,15 +370,15 @@ with_site_search() {  # log -> prints the path
 # that does not (--no-site-search): on a log without it, which only the
 # lines with a referrer on the site's host cost anything, and on one with it.
 measure_site_search() {
-  echo "== site search (median of $runs, after one warm-up run each)"
+  echo "== site search (median of $runs, in turns, after one warm-up run each)"
   local log0 logsite
   log0=$(make_log 50000 0 0)
   logsite=$(with_site_search "$log0")
   printf '  %14s  %s\n' "$(stat -c %s "$logsite")" "$logsite"
-  measure sitesearch-off "$lines" "$(size_of "$log0")" "$report" --no-site-search "$log0"
-  measure sitesearch-on "$lines" "$(size_of "$log0")" "$report" "$log0"
-  measure sitesearch-found-off "$lines" "$(size_of "$logsite")" "$report" --no-site-search "$logsite"
-  measure sitesearch-found-on "$lines" "$(size_of "$logsite")" "$report" "$logsite"
+  measure_pair sitesearch-off sitesearch-on "$lines" "$(size_of "$log0")" 3 \
+    "$report" --no-site-search "$log0" "$report" "$log0"
+  measure_pair sitesearch-found-off sitesearch-found-on "$lines" "$(size_of "$logsite")" 3 \
+    "$report" --no-site-search "$logsite" "$report" "$logsite"
   echo
   echo "== site search: wall s and peak MiB without looking for it and with, their ratio and the memory it took"
   printf '  %-44s %9s %9s %8s %9s\n' log off on ratio "MiB more"
