@@ -141,12 +141,6 @@ struct TEither {
     std::string_view B;
     std::size_t Lag;  // the shorter needle's length less one
     const TPlaceFilter& Filter;
-    // The bytes that the steps compare, as values: the needles' own bytes
-    // could change under a filter's call for all the compiler knows.
-    char AFirst = A[0];
-    char AAtLag = A[Lag];
-    char BFirst = B[0];
-    char BAtLag = B[Lag];
 
     bool At(const char* at, const char* end) const
     {
@@ -176,38 +170,15 @@ const char* EitherScalar(const char* p, const char* end, const TEither& either)
     return nullptr;
 }
 
-// Either of two needles, a step of `Width` lanes at a time: a lane is a
-// candidate where one needle's first byte and its byte at `lag` (the
-// shorter's last) both match, so the two needles share the step's two
-// loads; the last step overlaps and shorter scans go to `Narrower`.
-template <std::ptrdiff_t Width, std::uint64_t (*CandidateMask)(const char*, const TEither&),
-          const char* (*Narrower)(const char*, const char*, const TEither&)>
-inline const char* EitherWide(const char* begin, const char* end, const TEither& given)
-{
-    // A copy of its own, which no filter can reach: the needles' bytes stay
-    // in registers across the filter's calls.
-    const TEither either = given;
-    const std::ptrdiff_t span = Width + static_cast<std::ptrdiff_t>(either.Lag);
-    if (end - begin < span) return Narrower(begin, end, either);
-    const char* p = begin;
-    for (; end - p >= span; p += Width) {
-        const std::uint64_t mask = CandidateMask(p, either);
-        if (mask == 0) continue;
-        if (const char* hit = FirstOfEither(mask, p, end, either)) return hit;
-    }
-    // What is left is too short for the shorter needle, or some of it lies
-    // in the tail step, whose lanes past it start too late for that needle.
-    if (end - p <= static_cast<std::ptrdiff_t>(either.Lag)) return end;
-    const char* const tail = end - span;
-    const char* hit = FirstOfEither(CandidateMask(tail, either) >> (p - tail), p, end, either);
-    return hit ? hit : end;
-}
-
-// The lanes of a 64-byte step of a search for either needle where only the
-// second's places that a query follows count: each needle's candidates,
-// and where a '?' stands and where a '?' or '"' does.
-// The bytes that a step compares: each needle's first and its byte at Lag.
+// The bytes that a step compares, each needle's first and its byte at Lag,
+// as values of the search's own, which stay in registers across the
+// filter's calls: those could change the needles for all the compiler
+// knows.
 struct TNeedleBytes {
+    explicit TNeedleBytes(const TEither& either)
+        : Lag(either.Lag), AFirst(either.A[0]), AAtLag(either.A[Lag]), BFirst(either.B[0]), BAtLag(either.B[Lag])
+    {
+    }
     std::size_t Lag;
     char AFirst;
     char AAtLag;
@@ -215,6 +186,34 @@ struct TNeedleBytes {
     char BAtLag;
 };
 
+// Either of two needles, a step of `Width` lanes at a time: a lane is a
+// candidate where one needle's first byte and its byte at `lag` (the
+// shorter's last) both match, so the two needles share the step's two
+// loads; the last step overlaps and shorter scans go to `Narrower`.
+template <std::ptrdiff_t Width, std::uint64_t (*CandidateMask)(const char*, const TNeedleBytes&),
+          const char* (*Narrower)(const char*, const char*, const TEither&)>
+inline const char* EitherWide(const char* begin, const char* end, const TEither& either)
+{
+    const TNeedleBytes bytes(either);
+    const std::ptrdiff_t span = Width + static_cast<std::ptrdiff_t>(bytes.Lag);
+    if (end - begin < span) return Narrower(begin, end, either);
+    const char* p = begin;
+    for (; end - p >= span; p += Width) {
+        const std::uint64_t mask = CandidateMask(p, bytes);
+        if (mask == 0) continue;
+        if (const char* hit = FirstOfEither(mask, p, end, either)) return hit;
+    }
+    // What is left is too short for the shorter needle, or some of it lies
+    // in the tail step, whose lanes past it start too late for that needle.
+    if (end - p <= static_cast<std::ptrdiff_t>(bytes.Lag)) return end;
+    const char* const tail = end - span;
+    const char* hit = FirstOfEither(CandidateMask(tail, bytes) >> (p - tail), p, end, either);
+    return hit ? hit : end;
+}
+
+// The lanes of a 64-byte step of a search for either needle where only the
+// second's places that a query follows count: each needle's candidates,
+// and where a '?' stands and where a '?' or '"' does.
 struct TStepLanes {
     std::uint64_t A = 0;
     std::uint64_t B = 0;
@@ -234,10 +233,7 @@ template <TStepLanes (*StepLanes)(const char*, const TNeedleBytes&),
           const char* (*Narrower)(const char*, const char*, const TEither&)>
 inline const char* EitherQueryWide(const char* begin, const char* end, const TEither& either)
 {
-    // The compared bytes as values of the search's own, which stay in
-    // registers: the filter's calls could change `either` for all the
-    // compiler knows.
-    const TNeedleBytes bytes{either.Lag, either.AFirst, either.AAtLag, either.BFirst, either.BAtLag};
+    const TNeedleBytes bytes(either);
     const std::ptrdiff_t span = 64 + static_cast<std::ptrdiff_t>(bytes.Lag);
     if (end - begin < span) return Narrower(begin, end, either);
     const char* p = begin;
@@ -334,7 +330,7 @@ inline const char* FirstMatch(std::uint64_t mask, const char* at, std::string_vi
     return nullptr;
 }
 
-inline std::uint64_t EitherMaskSse2(const char* at, const TEither& either)
+inline std::uint64_t EitherMaskSse2(const char* at, const TNeedleBytes& either)
 {
     const std::size_t lag = either.Lag;
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -441,7 +437,7 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
     return TextWide<32, CandidateMaskAvx2, TextSse2>(begin, end, needle);
 }
 
-[[gnu::target("avx2")]] inline std::uint64_t EitherMaskAvx2(const char* at, const TEither& either)
+[[gnu::target("avx2")]] inline std::uint64_t EitherMaskAvx2(const char* at, const TNeedleBytes& either)
 {
     const std::size_t lag = either.Lag;
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -528,7 +524,7 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
     return TextWide<64, CandidateMaskAvx512, TextAvx2>(begin, end, needle);
 }
 
-[[gnu::target("avx512bw")]] inline std::uint64_t EitherMaskAvx512(const char* at, const TEither& either)
+[[gnu::target("avx512bw")]] inline std::uint64_t EitherMaskAvx512(const char* at, const TNeedleBytes& either)
 {
     const std::size_t lag = either.Lag;
     const __m512i first = _mm512_loadu_si512(at);

@@ -66,6 +66,9 @@ const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, c
 
 const char* TSiteMarks::NextRowText(THostSearch::TAhead& hosts, const char* from, const char* end) const
 {
+    // The one row's text, searched alone, starts at every place of the host
+    // that a row text does.
+    if (!soleRowText_.empty()) return FindText(from, end, soleRowText_);
     for (const char* at = from;;) {
         const char* mark = hosts.Find(at, end);
         if (mark == end || !HostAt(mark, end) || RowTextAt(mark, end)) return mark;
