@@ -382,15 +382,19 @@ measure_site_search() {
   echo
   echo "== site search: wall s and peak MiB without looking for it and with, their ratio and the memory it took"
   printf '  %-44s %9s %9s %8s %9s\n' log off on ratio "MiB more"
-  site_search_ratio "search-percent 0" sitesearch
+  site_search_ratio "search-percent 0" sitesearch target
   site_search_ratio "search-percent 0, the site's search in it" sitesearch-found
 }
 
-site_search_ratio() {  # label name
-  awk -v l="$1" -v f="${WALL[$2-off]}" -v n="${WALL[$2-on]}" -v rf="${RSS[$2-off]}" -v rn="${RSS[$2-on]}" 'BEGIN {
+# The target is the log's without the site's search; with it, the finder's
+# reading of its clicks is reported only.
+site_search_ratio() {  # label name [target]
+  awk -v l="$1" -v f="${WALL[$2-off]}" -v n="${WALL[$2-on]}" -v rf="${RSS[$2-off]}" -v rn="${RSS[$2-on]}" \
+    -v t="${3:-}" 'BEGIN {
     more = (rn - rf) / 1024
     ok = n / f <= 1.10 && more <= 8
-    printf "  %-44s %9.3f %9.3f %8.3f %9.1f   target <= 1.10, <= 8 MiB  %s\n", l, f, n, n / f, more, ok ? "met" : "MISSED"
+    verdict = t == "" ? "(reported only)" : "target <= 1.10, <= 8 MiB  " (ok ? "met" : "MISSED")
+    printf "  %-44s %9.3f %9.3f %8.3f %9.1f   %s\n", l, f, n, n / f, more, verdict
   }'
 }
 
