@@ -80,8 +80,8 @@ TEST(TextSearch, EitherTextStopsWhereTheFilterSays)
     }
 }
 
-// With QueryAfter, only places of the host that begin an address with a
-// query are asked about or found: paths of every length, short and longer
+// With QueryAfter, and searched alone, only places of the host that begin
+// an address with a query are asked about or found: paths of every length, short and longer
 // than a vector step or two, ports, a '"' or '#' ending them, hosts before
 // them that the filter refuses, and the first text among them, at every
 // alignment.
@@ -119,24 +119,27 @@ TEST(TextSearch, EitherTextWithQueryAfterFindsOnlyAddressesWithAQuery)
         const std::size_t from = random() % (hay.size() + 1);
         const char* begin = hay.data() + from;
         const char* end = hay.data() + hay.size();
-        // The obvious way: every place, one after the other.
+        // The obvious way: every place, the last first.
         std::size_t query = hay.size();
         std::size_t slashed = hay.size();
-        for (std::size_t at = from; at < hay.size(); ++at) {
+        std::size_t hostAlone = hay.size();
+        for (std::size_t at = hay.size(); at-- > from;) {
             const bool google = hay.compare(at, 7, "google.") == 0;
             const bool hostQuery =
                 hay.compare(at, host.size(), host) == 0 && QueryAfterHost(hay.data() + at + host.size(), end);
-            if (query == hay.size() && (google || hostQuery)) query = at;
-            if (google || (hostQuery && afterSlashes(nullptr, begin, hay.data() + at, end))) {
-                slashed = at;
-                break;
-            }
+            const bool hostSlashed = hostQuery && afterSlashes(nullptr, begin, hay.data() + at, end);
+            if (google || hostQuery) query = at;
+            if (google || hostSlashed) slashed = at;
+            if (hostSlashed) hostAlone = at;
         }
         EXPECT_EQ(FindEitherText(begin, end, "google.", host, {nullptr, nullptr, true}) - hay.data(),
                   static_cast<std::ptrdiff_t>(query))
             << "'" << hay << "' from " << from;
         EXPECT_EQ(FindEitherText(begin, end, "google.", host, {afterSlashes, nullptr, true}) - hay.data(),
                   static_cast<std::ptrdiff_t>(slashed))
+            << "'" << hay << "' from " << from;
+        EXPECT_EQ(FindHostWithQuery(begin, end, host, {afterSlashes, nullptr, false}) - hay.data(),
+                  static_cast<std::ptrdiff_t>(hostAlone))
             << "'" << hay << "' from " << from;
     }
 }

@@ -57,11 +57,16 @@ struct TLineMarks {
     const char* LastMark = nullptr;           // where NextMark found a text last
     TSiteSightings Sightings;                 // of the lines that hold a site search's address
     THostSearch::TAhead Hosts;                // the search of the bytes being cut, which the lines lie in
+    TSiteMarks::TAhead SiteAhead;             // and the site host's pass over them
 
-    void Cover(const char* begin, const char* end) { Engines->CoverHosts(Hosts, begin, end); }
+    void Cover(const char* begin, const char* end)
+    {
+        Engines->CoverHosts(Hosts, begin, end);
+        SiteAhead.Cover(begin, end);
+    }
     const char* NextMark(const char* from, const char* end)
     {
-        return LastMark = Site ? Site->NextMark(Hosts, from, end, SiteQuery) : Hosts.Find(from, end);
+        return LastMark = Site ? Site->NextMark(Hosts, SiteAhead, from, end, SiteQuery) : Hosts.Find(from, end);
     }
     // Where the line's row texts begin, from its mark on: a line wanted for
     // the site's search is read for it first, and holds none when this is

@@ -91,7 +91,6 @@ TSiteScan::TSiteScan(const std::vector<std::string>& fileNames, const TLoadOptio
     if (finder->Host().empty()) finder->SetHost(SampleSiteHost(fileNames));
     if (finder->Host().empty()) return;
     marks_.emplace(finder->Host(), options.Engines);
-    options_.Engines = options.Engines.WithMarkText(finder->Host());
 }
 
 void TSiteScan::Add(const TLineBatch& batch) const

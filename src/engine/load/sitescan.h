@@ -31,7 +31,7 @@ public:
     // this object.
     TSiteScan(const std::vector<std::string>& fileNames, const TLoadOptions& options);
 
-    // The load's options, the host among the texts of Engines.
+    // The load's options.
     const TLoadOptions& Options() const { return options_; }
     // For the line sources; none while no host is known.
     const TSiteMarks* Marks() const { return marks_ ? &*marks_ : nullptr; }
@@ -39,7 +39,7 @@ public:
     void Add(const TLineBatch& batch) const;
 
 private:
-    TLoadOptions options_;
+    const TLoadOptions& options_;
     std::optional<TSiteMarks> marks_;
 };
 

@@ -55,15 +55,6 @@ TSearchEngines::TSearchEngines(std::vector<TSearchEngine> rows) : rows_(std::mov
     hosts_ = THostSearch(HostsInUse(rows_, inUse_));
 }
 
-TSearchEngines TSearchEngines::WithMarkText(const std::string& markText) const
-{
-    TSearchEngines marked = *this;
-    std::vector<std::string> texts = HostsInUse(rows_, inUse_);
-    texts.push_back(markText);
-    marked.hosts_ = THostSearch(std::move(texts));
-    return marked;
-}
-
 const TSearchEngines& DefaultSearchEngines()
 {
     static const TSearchEngines engines(SearchEngineTable());

@@ -73,10 +73,6 @@ class TSearchEngines {
 public:
     TSearchEngines() = default;  // no rows: no line holds an address
     explicit TSearchEngines(std::vector<TSearchEngine> rows);
-    // The same rows, their host texts found together with `markText`, which
-    // no row reads, so that a line that holds it is handed on as well (the
-    // site's own host, for its search to be found).
-    TSearchEngines WithMarkText(const std::string& markText) const;
 
     const std::vector<TSearchEngine>& Rows() const { return rows_; }
     // The indexes in Rows() of the rows in use, in table order.

@@ -134,17 +134,20 @@ bool QueryAfterHost(const char* p, const char* end)
 
 namespace {
 
-// Two needles, not empty, and what FindEitherText asks of a place.
+// Two needles, not empty, and what FindEitherText asks of a place. Without
+// HasA the first is the second again and is never looked for: the second
+// is searched alone.
 struct TEither {
     const char* Begin;
     std::string_view A;
     std::string_view B;
     std::size_t Lag;  // the shorter needle's length less one
     const TPlaceFilter& Filter;
+    bool HasA = true;
 
     bool At(const char* at, const char* end) const
     {
-        if (WholeAt(at, end, A)) return true;
+        if (HasA && WholeAt(at, end, A)) return true;
         if (!WholeAt(at, end, B) || (Filter.QueryAfter && !QueryAfterHost(at + B.size(), end))) return false;
         return !Filter.Accepts || Filter.Accepts(Filter.Context, Begin, at, end);
     }
@@ -229,7 +232,7 @@ struct TStepLanes {
 // candidates at once, without a branch: the borrow of Stop - B runs from
 // each candidate up to its first stop. A candidate whose path runs past the
 // step waits for the next step's first stop.
-template <TStepLanes (*StepLanes)(const char*, const TNeedleBytes&),
+template <bool HasA, TStepLanes (*StepLanes)(const char*, const TNeedleBytes&),
           const char* (*Narrower)(const char*, const char*, const TEither&)>
 inline const char* EitherQueryWide(const char* begin, const char* end, const TEither& either)
 {
@@ -240,7 +243,8 @@ inline const char* EitherQueryWide(const char* begin, const char* end, const TEi
     std::uint64_t waiting = 0;
     const char* waitingAt = begin;
     for (; end - p >= span; p += 64) {
-        const TStepLanes lanes = StepLanes(p, bytes);
+        TStepLanes lanes = StepLanes(p, bytes);
+        if constexpr (!HasA) lanes.A = 0;
         const std::uint64_t firstStops = lanes.Stop & ~(lanes.Stop - lanes.B);
         const std::uint64_t firstStop = lanes.Stop & (0 - lanes.Stop);
         // Waiting candidates are looked at where a query may follow them, or
@@ -477,7 +481,10 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
 
 [[gnu::target("avx2"), gnu::flatten]] const char* EitherAvx2(const char* begin, const char* end, const TEither& either)
 {
-    if (either.Filter.QueryAfter) return EitherQueryWide<StepLanesAvx2, EitherSse2>(begin, end, either);
+    if (either.Filter.QueryAfter) {
+        return either.HasA ? EitherQueryWide<true, StepLanesAvx2, EitherSse2>(begin, end, either)
+                           : EitherQueryWide<false, StepLanesAvx2, EitherSse2>(begin, end, either);
+    }
     return EitherWide<32, EitherMaskAvx2, EitherSse2>(begin, end, either);
 }
 
@@ -550,7 +557,10 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
 [[gnu::target("avx512bw"), gnu::flatten]] const char* EitherAvx512(const char* begin, const char* end,
                                                                    const TEither& either)
 {
-    if (either.Filter.QueryAfter) return EitherQueryWide<StepLanesAvx512, EitherAvx2>(begin, end, either);
+    if (either.Filter.QueryAfter) {
+        return either.HasA ? EitherQueryWide<true, StepLanesAvx512, EitherAvx2>(begin, end, either)
+                           : EitherQueryWide<false, StepLanesAvx512, EitherAvx2>(begin, end, either);
+    }
     return EitherWide<64, EitherMaskAvx512, EitherAvx2>(begin, end, either);
 }
 
@@ -601,6 +611,16 @@ const char* FindEitherText(const char* begin, const char* end, std::string_view 
 {
     if (a.empty() || b.empty()) return begin;
     return searches.either(begin, end, TEither{begin, a, b, std::min(a.size(), b.size()) - 1, filter});
+}
+
+const char* FindHostWithQuery(const char* begin, const char* end, std::string_view host, const TPlaceFilter& filter)
+{
+    if (host.empty()) return begin;
+    // Eight bytes apart at most, as a row's text and a host are compared.
+    const std::size_t lag = std::min<std::size_t>(host.size(), 8) - 1;
+    TPlaceFilter withQuery = filter;
+    withQuery.QueryAfter = true;
+    return searches.either(begin, end, TEither{begin, host, host, lag, withQuery, false});
 }
 
 const char* FindTextOrBreak(const char* begin, const char* end)

@@ -46,4 +46,10 @@ struct TPlaceFilter {
 const char* FindEitherText(const char* begin, const char* end, std::string_view a, std::string_view b,
                            const TPlaceFilter& filter = {});
 
+// The first place in [begin, end) where `host` begins an address's host
+// that a query follows (QueryAfterHost) and `filter` accepts it; end when
+// there is none, begin when `host` is empty. The site's search, looked for
+// beside many rows' texts, costs one such pass over a chunk.
+const char* FindHostWithQuery(const char* begin, const char* end, std::string_view host, const TPlaceFilter& filter);
+
 }  // namespace velliqor

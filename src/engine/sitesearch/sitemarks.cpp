@@ -29,6 +29,24 @@ TSiteMarks::TSiteMarks(std::string host, const TSearchEngines& engines) : host_(
     }
     if (texts.size() == 1 && !texts[0].empty()) soleRowText_ = texts[0];
     hostFilter_ = {&StopsAtHost, this, rowTexts_.empty()};
+    queryFilter_ = {&BeginsAddress, this, true};
+}
+
+bool TSiteMarks::BeginsAddress(const void* marks, const char* from, const char* at, const char* end)
+{
+    return static_cast<const TSiteMarks*>(marks)->PlaceAt(from, at, end) == TPlace::Query;
+}
+
+const char* TSiteMarks::NextQuery(TAhead& site, const char* from, const char* end) const
+{
+    if (from < site.begin_ || end > site.end_) return FindHostWithQuery(from, end, host_, queryFilter_);
+    // One pass to the end of the bytes covered serves the asks until its
+    // find: most chunks hold none, and their lines ask again and again.
+    if (!site.searchedFrom_ || from < site.searchedFrom_ || from > site.next_) {
+        site.searchedFrom_ = from;
+        site.next_ = FindHostWithQuery(from, site.end_, host_, queryFilter_);
+    }
+    return std::min(site.next_, end);
 }
 
 bool TSiteMarks::StopsAtHost(const void* marks, const char* from, const char* at, const char* end)
@@ -37,9 +55,9 @@ bool TSiteMarks::StopsAtHost(const void* marks, const char* from, const char* at
     return self.PlaceAt(from, at, end) == TPlace::Query || self.RowTextAt(at, end);
 }
 
-const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, const char* end, bool& siteQuery) const
+const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, TAhead& site, const char* from, const char* end,
+                                 bool& siteQuery) const
 {
-    siteQuery = false;
     if (!soleRowText_.empty()) {
         // A place of the host that no query follows is passed over in the
         // search itself, unless a row's text may start there too.
@@ -47,33 +65,20 @@ const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, const char* from, c
         siteQuery = mark != end && PlaceAt(from, mark, end) == TPlace::Query;
         return mark;
     }
-    for (const char* at = from;;) {
-        const char* mark = hosts.Find(at, end);
-        if (mark == end) return end;
-        switch (PlaceAt(from, mark, end)) {
-        case TPlace::Other:
-            return mark;
-        case TPlace::Query:
-            siteQuery = true;
-            return mark;
-        case TPlace::Plain:
-            if (RowTextAt(mark, end)) return mark;
-            break;
-        }
-        at = mark + 1;
+    const char* rowText = hosts.Find(from, end);
+    const char* query = NextQuery(site, from, rowText);
+    if (query < rowText) {
+        siteQuery = true;
+        return query;
     }
+    // A row's text may start where the host does.
+    siteQuery = rowText != end && PlaceAt(from, rowText, end) == TPlace::Query;
+    return rowText;
 }
 
 const char* TSiteMarks::NextRowText(THostSearch::TAhead& hosts, const char* from, const char* end) const
 {
-    // The one row's text, searched alone, starts at every place of the host
-    // that a row text does.
-    if (!soleRowText_.empty()) return FindText(from, end, soleRowText_);
-    for (const char* at = from;;) {
-        const char* mark = hosts.Find(at, end);
-        if (mark == end || !HostAt(mark, end) || RowTextAt(mark, end)) return mark;
-        at = mark + 1;
-    }
+    return soleRowText_.empty() ? hosts.Find(from, end) : FindText(from, end, soleRowText_);
 }
 
 TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const char* end) const

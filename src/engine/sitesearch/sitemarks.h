@@ -1,9 +1,12 @@
 #pragma once
-// The site's host as the loader's scanning threads look for it: one more
-// text of the search over every chunk (a TSearchEngines made with it),
-// whose finds make a line wanted only where the host begins an address
-// with a query. A site's pages refer to each other on most of its lines, so
-// each of those costs a few compares, and a line without the host nothing.
+// The site's host as the loader's scanning threads look for it: its places
+// make a line wanted only where the host begins an address with a query. A
+// site's pages refer to each other on most of its lines; such a place is
+// passed over within the vector step that finds it, so a line without a
+// search of the site costs no more than a line without the host. With one
+// row, its text and the host are searched in one pass; with more, the rows'
+// texts by their own search and the host by a pass of its own over the
+// chunk, whose next find is kept.
 
 #include "engine/referrers/searchengines.h"
 #include "engine/scan/hostsearch.h"
@@ -20,19 +23,40 @@ public:
     // `host` as SiteHostOf gives it, not empty; `engines`: the rows of the
     // load.
     TSiteMarks(std::string host, const TSearchEngines& engines);
-    // The filter made in the constructor points at the object itself.
+    // The filters made in the constructor point at the object itself.
     TSiteMarks(const TSiteMarks&) = delete;
     TSiteMarks& operator=(const TSiteMarks&) = delete;
 
     const std::string& Host() const { return host_; }
 
+    // The host's pass over the bytes a sink cuts: its last find, kept while
+    // the asks go on from before it.
+    class TAhead {
+    public:
+        // The asks until the next call lie in [begin, end).
+        void Cover(const char* begin, const char* end)
+        {
+            begin_ = begin;
+            end_ = end;
+            searchedFrom_ = next_ = nullptr;
+        }
+
+    private:
+        friend class TSiteMarks;
+        const char* begin_ = nullptr;
+        const char* end_ = nullptr;
+        const char* searchedFrom_ = nullptr;  // the pass began here,
+        const char* next_ = nullptr;          // and found the host here first (end_: nowhere)
+    };
+
     // The first place in [from, end) that makes its line wanted, or `end`:
     // where a row's host text starts, or the host begins an address with a
     // query ("//host/path?", "//www.host:8080?"), when `siteQuery` is set.
-    // `hosts` covers the bytes for a search of the rows' host texts and the
-    // host's (TSearchEngines::WithMarkText); `from` is a line's start or
-    // lies before the line that the place is in.
-    const char* NextMark(THostSearch::TAhead& hosts, const char* from, const char* end, bool& siteQuery) const;
+    // `hosts` covers the bytes for a search of the rows' host texts and
+    // `site` covers them too; `from` is a line's start or lies before the
+    // line that the place is in.
+    const char* NextMark(THostSearch::TAhead& hosts, TAhead& site, const char* from, const char* end,
+                         bool& siteQuery) const;
     // The first place in [from, end) where a row's host text starts, or
     // `end`: a line that NextMark wanted for the host alone holds none from
     // its mark on, and is read for the site's search alone.
@@ -47,6 +71,11 @@ private:
     TPlace PlaceAt(const char* from, const char* at, const char* end) const;
     // FindEitherText's filter: a place of the host that NextMark stops at.
     static bool StopsAtHost(const void* marks, const char* from, const char* at, const char* end);
+    // FindHostWithQuery's: a place where the host begins an address.
+    static bool BeginsAddress(const void* marks, const char* from, const char* at, const char* end);
+    // The first place in [from, end) where the host begins an address with
+    // a query, or `end`, from the pass that `site` keeps where it can.
+    const char* NextQuery(TAhead& site, const char* from, const char* end) const;
     bool HostAt(const char* at, const char* end) const;
     bool RowTextAt(const char* at, const char* end) const;
 
@@ -62,9 +91,10 @@ private:
     // NextMark then searches it and the host in one pass that passes over
     // the host's places without a query itself. Empty otherwise.
     std::string soleRowText_;
-    // NextMark's filter of the host's places in that pass, made once: a
-    // line's call passes it on as it is.
+    // NextMark's filters of the host's places in the passes, made once: a
+    // line's call passes them on as they are.
     TPlaceFilter hostFilter_;
+    TPlaceFilter queryFilter_;
 };
 
 }  // namespace velliqor
