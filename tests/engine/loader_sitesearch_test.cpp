@@ -5,6 +5,7 @@
 
 #include "engine/load/loader.h"
 #include "engine/referrers/enginerow.h"
+#include "engine/referrers/searchengines.h"
 #include "engine/sitesearch/finder.h"
 #include "engine/table/ranges.h"
 #include "support/standardinput.h"
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace velliqor {
@@ -145,6 +147,20 @@ TSite WithoutSearch()
     return site;
 }
 
+// Every built-in row on, or none: beside several rows' texts, and alone,
+// the host is searched on its own.
+TLoadOptions WithRows(bool every)
+{
+    std::vector<TSearchEngine> rows;
+    if (every) {
+        rows = SearchEngineTable();
+        for (TSearchEngine& row : rows) row.On = true;
+    }
+    TLoadOptions options;
+    options.Engines = TSearchEngines(std::move(rows));
+    return options;
+}
+
 std::vector<TFoundSiteSearch> FoundIn(const std::vector<std::string>& files, const TLoadOptions& options,
                                       const std::string& host = {})
 {
@@ -190,6 +206,8 @@ TEST(LoaderSiteSearch, FindsTheSearchOfEachPlatformAndNoneWhereThereIsNone)
     for (const auto& c : cases) {
         const std::string file = dir.Write(c.name, c.site.log);
         const std::vector<TFoundSiteSearch> found = FoundIn({file}, {});
+        EXPECT_EQ(FoundIn({file}, WithRows(true)), found) << c.name << ", every row on";
+        EXPECT_EQ(FoundIn({file}, WithRows(false)), found) << c.name << ", no row on";
         if (c.site.row.empty()) {
             EXPECT_TRUE(found.empty()) << c.name << ": " << FormatEngineRow(found.front().Row);
             continue;
@@ -239,6 +257,10 @@ TEST(LoaderSiteSearch, TheSameOnEveryWayAFileIsRead)
     oneFileAtOnce.FilesAtOnce = 1;
     EXPECT_EQ(FoundIn({plain}, oneThread), expected);
     EXPECT_EQ(FoundIn({plain}, smallChunks), expected);
+    TLoadOptions everyRowSmallChunks = WithRows(true);
+    everyRowSmallChunks.ChunkSize = 1000;
+    everyRowSmallChunks.ScanThreads = 4;
+    EXPECT_EQ(FoundIn({plain}, everyRowSmallChunks), expected);
     EXPECT_EQ(FoundIn({gzipped}, {}), expected);
     EXPECT_EQ(FoundIn({first, second}, {}), expected);
     EXPECT_EQ(FoundIn({first, second}, oneFileAtOnce), expected);
