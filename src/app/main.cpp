@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/displayopening.h"
 #include "app/windowstart.h"
+#include "base/largebuffers.h"
 #include "ui/main/mainform.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[])
 {
     using namespace velliqor;
+    MapLargeBuffersAlone();
     // Help, version and usage errors need no display, and QApplication does:
     // they are answered before it exists.
     TWindowCommandLine commandLine;

@@ -1,5 +1,6 @@
 // velliqor-report: the engine of the window program, run from a shell.
 
+#include "base/largebuffers.h"
 #include "buildversion.h"
 #include "engine/load/loader.h"
 #include "engine/referrers/enginerow.h"
@@ -229,6 +230,7 @@ int Run(const TReportOptions& options, const TStored& stored, const TSearchEngin
 
 int main(int argc, char* argv[])
 {
+    MapLargeBuffersAlone();
     TReportOptions options;
     TStored stored;
     TSearchEngines engines;
