@@ -62,12 +62,11 @@ std::int64_t SumSizesCheckingEachOpens(const std::vector<std::string>& fileNames
 }
 
 TLoadResult ReadAll(const std::vector<std::string>& fileNames, TRanges& ranges, TLoadObserver& observer,
-                    const TLoadOptions& loadOptions)
+                    const TLoadOptions& options)
 {
     observer.Preparing();
     const std::int64_t total = SumSizesCheckingEachOpens(fileNames);
-    const TSiteScan site(fileNames, loadOptions);
-    const TLoadOptions& options = site.Options();
+    const TSiteScan site(fileNames, options);
 
     std::int64_t consumed = 0;
     std::int32_t permille = -1;

@@ -84,18 +84,18 @@ std::string SampleSiteHost(const std::vector<std::string>& fileNames)
     return sample.Winner();
 }
 
-TSiteScan::TSiteScan(const std::vector<std::string>& fileNames, const TLoadOptions& options) : options_(options)
+TSiteScan::TSiteScan(const std::vector<std::string>& fileNames, const TLoadOptions& options)
+    : finder_(options.SiteSearch)
 {
-    TSiteSearchFinder* finder = options.SiteSearch;
-    if (!finder) return;
-    if (finder->Host().empty()) finder->SetHost(SampleSiteHost(fileNames));
-    if (finder->Host().empty()) return;
-    marks_.emplace(finder->Host(), options.Engines);
+    if (!finder_) return;
+    if (finder_->Host().empty()) finder_->SetHost(SampleSiteHost(fileNames));
+    if (finder_->Host().empty()) return;
+    marks_.emplace(finder_->Host(), options.Engines);
 }
 
 void TSiteScan::Add(const TLineBatch& batch) const
 {
-    if (marks_ && batch.Sightings) options_.SiteSearch->Add(*batch.Sightings);
+    if (marks_ && batch.Sightings) finder_->Add(*batch.Sightings);
 }
 
 }  // namespace velliqor

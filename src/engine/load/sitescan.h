@@ -1,9 +1,8 @@
 #pragma once
 // What looking for the site's own search adds to a load: the site's host,
-// from the first lines of the load unless the user named it, among the
-// texts that the chunks are searched for, the marks that tell its results
-// pages' addresses, and the lines' sightings added to the finder in the
-// order of the lines.
+// from the first lines of the load unless the user named it, the marks
+// that find its results pages' addresses in the chunks, and the lines'
+// sightings added to the finder in the order of the lines.
 
 #include "engine/sitesearch/sitemarks.h"
 #include "linebatch.h"
@@ -27,19 +26,17 @@ std::string SampleSiteHost(const std::vector<std::string>& fileNames);
 class TSiteScan {
 public:
     // `options.SiteSearch` none: the load as it is. Otherwise its host, found
-    // by SampleSiteHost unless the finder names one. `options` must outlive
+    // by SampleSiteHost unless the finder names one. The finder must outlive
     // this object.
     TSiteScan(const std::vector<std::string>& fileNames, const TLoadOptions& options);
 
-    // The load's options.
-    const TLoadOptions& Options() const { return options_; }
     // For the line sources; none while no host is known.
     const TSiteMarks* Marks() const { return marks_ ? &*marks_ : nullptr; }
     // What the batch's lines tell, to the finder.
     void Add(const TLineBatch& batch) const;
 
 private:
-    const TLoadOptions& options_;
+    TSiteSearchFinder* finder_;
     std::optional<TSiteMarks> marks_;
 };
 

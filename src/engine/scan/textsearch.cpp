@@ -134,20 +134,18 @@ bool QueryAfterHost(const char* p, const char* end)
 
 namespace {
 
-// Two needles, not empty, and what FindEitherText asks of a place. Without
-// HasA the first is the second again and is never looked for: the second
-// is searched alone.
+// Two needles and what FindEitherText asks of a place. B is not empty; an
+// empty A is none, and B is searched alone.
 struct TEither {
     const char* Begin;
     std::string_view A;
     std::string_view B;
-    std::size_t Lag;  // the shorter needle's length less one
+    std::size_t Lag;  // the shorter needle's length less one (B's alone: at most 7)
     const TPlaceFilter& Filter;
-    bool HasA = true;
 
     bool At(const char* at, const char* end) const
     {
-        if (HasA && WholeAt(at, end, A)) return true;
+        if (!A.empty() && WholeAt(at, end, A)) return true;
         if (!WholeAt(at, end, B) || (Filter.QueryAfter && !QueryAfterHost(at + B.size(), end))) return false;
         return !Filter.Accepts || Filter.Accepts(Filter.Context, Begin, at, end);
     }
@@ -176,17 +174,18 @@ const char* EitherScalar(const char* p, const char* end, const TEither& either)
 // The bytes that a step compares, each needle's first and its byte at Lag,
 // as values of the search's own, which stay in registers across the
 // filter's calls: those could change the needles for all the compiler
-// knows.
+// knows. Without A, B's stand in for it.
 struct TNeedleBytes {
-    explicit TNeedleBytes(const TEither& either)
-        : Lag(either.Lag), AFirst(either.A[0]), AAtLag(either.A[Lag]), BFirst(either.B[0]), BAtLag(either.B[Lag])
+    explicit TNeedleBytes(const TEither& either) : Lag(either.Lag), BFirst(either.B[0]), BAtLag(either.B[Lag])
     {
+        AFirst = either.A.empty() ? BFirst : either.A[0];
+        AAtLag = either.A.empty() ? BAtLag : either.A[Lag];
     }
     std::size_t Lag;
-    char AFirst;
-    char AAtLag;
     char BFirst;
     char BAtLag;
+    char AFirst;
+    char AAtLag;
 };
 
 // Either of two needles, a step of `Width` lanes at a time: a lane is a
@@ -482,8 +481,8 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
 [[gnu::target("avx2"), gnu::flatten]] const char* EitherAvx2(const char* begin, const char* end, const TEither& either)
 {
     if (either.Filter.QueryAfter) {
-        return either.HasA ? EitherQueryWide<true, StepLanesAvx2, EitherSse2>(begin, end, either)
-                           : EitherQueryWide<false, StepLanesAvx2, EitherSse2>(begin, end, either);
+        return either.A.empty() ? EitherQueryWide<false, StepLanesAvx2, EitherSse2>(begin, end, either)
+                                : EitherQueryWide<true, StepLanesAvx2, EitherSse2>(begin, end, either);
     }
     return EitherWide<32, EitherMaskAvx2, EitherSse2>(begin, end, either);
 }
@@ -558,8 +557,8 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
                                                                    const TEither& either)
 {
     if (either.Filter.QueryAfter) {
-        return either.HasA ? EitherQueryWide<true, StepLanesAvx512, EitherAvx2>(begin, end, either)
-                           : EitherQueryWide<false, StepLanesAvx512, EitherAvx2>(begin, end, either);
+        return either.A.empty() ? EitherQueryWide<false, StepLanesAvx512, EitherAvx2>(begin, end, either)
+                                : EitherQueryWide<true, StepLanesAvx512, EitherAvx2>(begin, end, either);
     }
     return EitherWide<64, EitherMaskAvx512, EitherAvx2>(begin, end, either);
 }
@@ -620,7 +619,7 @@ const char* FindHostWithQuery(const char* begin, const char* end, std::string_vi
     const std::size_t lag = std::min<std::size_t>(host.size(), 8) - 1;
     TPlaceFilter withQuery = filter;
     withQuery.QueryAfter = true;
-    return searches.either(begin, end, TEither{begin, host, host, lag, withQuery, false});
+    return searches.either(begin, end, TEither{begin, {}, host, lag, withQuery});
 }
 
 const char* FindTextOrBreak(const char* begin, const char* end)
