@@ -144,6 +144,31 @@ TEST(TextSearch, EitherTextWithQueryAfterFindsOnlyAddressesWithAQuery)
     }
 }
 
+// One address of the host at every place of a few vector steps, its path
+// short, running into the next step, or past it too, and its query there or
+// not: behind another address of the host without a query, which must be
+// passed over, the search finds it exactly where a query follows it.
+TEST(TextSearch, FindsAnAddressWithAQueryWhereverItsPathEnds)
+{
+    const std::string host = "shop.example.com";
+    const std::string passedOver = "\"https://" + host + "/" + std::string(90, 'a') + "\" ";
+    for (const std::size_t pathLength : {0, 30, 60, 100, 150}) {
+        for (const bool withQuery : {true, false}) {
+            for (std::size_t at = 0; at < 200; ++at) {
+                const std::string address =
+                    "//" + host + "/" + std::string(pathLength, 'p') + (withQuery ? "?q" : "\"");
+                const std::string hay = passedOver + std::string(at, 'x') + address + std::string(150, 'x');
+                const char* end = hay.data() + hay.size();
+                const char* expected = withQuery ? hay.data() + passedOver.size() + at + 2 : end;
+                EXPECT_EQ(FindEitherText(hay.data(), end, "google.", host, {nullptr, nullptr, true}), expected)
+                    << "path " << pathLength << " at " << at;
+                EXPECT_EQ(FindHostWithQuery(hay.data(), end, host, {}), expected)
+                    << "path " << pathLength << " at " << at;
+            }
+        }
+    }
+}
+
 // One break, or one hit, alone at every place in data of every length up to
 // a few vectors, from several starts: every block step, block boundary and
 // tail shorter than a vector must find it, and nothing before the start or

@@ -214,11 +214,14 @@ inline const char* EitherWide(const char* begin, const char* end, const TEither&
 }
 
 // The lanes of a 64-byte step of a search for either needle where only the
-// second's places that a query follows count: each needle's candidates,
-// and where a '?' stands and where a '?' or '"' does.
+// second's places that a query follows count: each needle's candidates.
 struct TStepLanes {
     std::uint64_t A = 0;
     std::uint64_t B = 0;
+};
+
+// And where a '?' stands in a step, and where a '?' or '"' does.
+struct TStepStops {
     std::uint64_t Query = 0;
     std::uint64_t Stop = 0;
 };
@@ -228,60 +231,51 @@ struct TStepLanes {
 // of it is looked at closer only when the first '?' or '"' from it on is a
 // '?', as it is where the host begins an address with a query (neither a
 // host, a port nor a path holds one). That is told for all of a step's
-// candidates at once, without a branch: the borrow of Stop - B runs from
-// each candidate up to its first stop. A candidate whose path runs past the
-// step waits for the next step's first stop.
-template <bool HasA, TStepLanes (*StepLanes)(const char*, const TNeedleBytes&),
+// candidates at once: the borrow of Stop - B runs from each candidate up to
+// its first stop, on into the next step's stops where the path runs past
+// the step, so no candidate waits for a later step. Only the steps that
+// hold a candidate find stops at all: most hold none.
+template <bool HasA, TStepLanes (*StepLanes)(const char*, const TNeedleBytes&), TStepStops (*StepStops)(const char*),
           const char* (*Narrower)(const char*, const char*, const TEither&)>
 inline const char* EitherQueryWide(const char* begin, const char* end, const TEither& either)
 {
     const TNeedleBytes bytes(either);
-    const std::ptrdiff_t span = 64 + static_cast<std::ptrdiff_t>(bytes.Lag);
+    const std::ptrdiff_t step = 64 + static_cast<std::ptrdiff_t>(bytes.Lag);
+    // A step reads the next one's stops too.
+    const std::ptrdiff_t span = std::max<std::ptrdiff_t>(step, 128);
     if (end - begin < span) return Narrower(begin, end, either);
     const char* p = begin;
-    std::uint64_t waiting = 0;
-    const char* waitingAt = begin;
-    for (; end - p >= span; p += 64) {
+    for (const char* const last = end - span; p <= last; p += 64) {
         TStepLanes lanes = StepLanes(p, bytes);
         if constexpr (!HasA) lanes.A = 0;
-        const std::uint64_t firstStops = lanes.Stop & ~(lanes.Stop - lanes.B);
-        const std::uint64_t firstStop = lanes.Stop & (0 - lanes.Stop);
-        // Waiting candidates are looked at where a query may follow them, or
-        // where this step has candidates of its own and no stop to tell.
-        const bool waitingAsked = waiting != 0 && (lanes.Stop == 0 ? lanes.B != 0 : (firstStop & lanes.Query) != 0);
-        if (lanes.A != 0 || (firstStops & lanes.Query) != 0 || waitingAsked) [[unlikely]] {
-            if (waiting == 0 && lanes.B == 0) {
-                // The first needle's alone, as most of these steps hold:
-                // compared here, without the call's cost.
-                for (std::uint64_t mask = lanes.A; mask != 0; mask &= mask - 1) {
-                    const char* candidate = p + __builtin_ctzll(mask);
-                    if (WholeAt(candidate, end, either.A)) return candidate;
-                }
+        if (lanes.B != 0) [[unlikely]] {
+            const TStepStops stops = StepStops(p);
+            const TStepStops next = StepStops(p + 64);
+            const std::uint64_t borrow = lanes.B > stops.Stop;
+            const std::uint64_t here = stops.Stop & ~(stops.Stop - lanes.B) & stops.Query;
+            const std::uint64_t there = next.Stop & ~(next.Stop - borrow) & next.Query;
+            // A path that runs past the next step too is looked at whole.
+            const std::uint64_t pastBoth = borrow > next.Stop;
+            if ((here | there | pastBoth) != 0) {
+                if (const char* hit = FirstOfEither(lanes.A | lanes.B, p, end, either)) return hit;
                 continue;
             }
-            if (waiting != 0) {
-                if (const char* hit = FirstOfEither(waiting, waitingAt, end, either)) return hit;
-            }
-            if (const char* hit = FirstOfEither(lanes.A | lanes.B, p, end, either)) return hit;
-            waiting = 0;
-            continue;
         }
-        if (lanes.B > lanes.Stop) {
-            // The last candidate has no stop after it in the step: the
-            // waiting ones, if any, had their first stop, a '"', before it.
-            waiting = lanes.B;
-            waitingAt = p;
-        } else if (lanes.Stop != 0) {
-            waiting = 0;
+        // The first needle's candidates, compared here without the call's cost.
+        for (std::uint64_t mask = lanes.A; mask != 0; mask &= mask - 1) {
+            const char* candidate = p + __builtin_ctzll(mask);
+            if (WholeAt(candidate, end, either.A)) return candidate;
         }
     }
-    if (waiting != 0) {
-        if (const char* hit = FirstOfEither(waiting, waitingAt, end, either)) return hit;
+    // The last bytes, a step at a time, every candidate looked at.
+    for (; end - p >= step; p += 64) {
+        const TStepLanes lanes = StepLanes(p, bytes);
+        if (const char* hit = FirstOfEither((HasA ? lanes.A : 0) | lanes.B, p, end, either)) return hit;
     }
     if (end - p <= static_cast<std::ptrdiff_t>(bytes.Lag)) return end;
-    const char* const tail = end - span;
+    const char* const tail = end - step;
     const TStepLanes lanes = StepLanes(tail, bytes);
-    const char* hit = FirstOfEither((lanes.A | lanes.B) >> (p - tail), p, end, either);
+    const char* hit = FirstOfEither(((HasA ? lanes.A : 0) | lanes.B) >> (p - tail), p, end, either);
     return hit ? hit : end;
 }
 
@@ -471,18 +465,27 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
         lanes.B |= HalfBits(_mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(either.BFirst)),
                                              _mm256_cmpeq_epi8(later, _mm256_set1_epi8(either.BAtLag))),
                             half);
-        const __m256i query = _mm256_cmpeq_epi8(first, _mm256_set1_epi8('?'));
-        lanes.Query |= HalfBits(query, half);
-        lanes.Stop |= HalfBits(_mm256_or_si256(query, _mm256_cmpeq_epi8(first, _mm256_set1_epi8('"'))), half);
     }
     return lanes;
+}
+
+[[gnu::target("avx2")]] inline TStepStops StepStopsAvx2(const char* at)
+{
+    TStepStops stops;
+    for (int half = 0; half < 2; ++half) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * half));
+        const __m256i query = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('?'));
+        stops.Query |= HalfBits(query, half);
+        stops.Stop |= HalfBits(_mm256_or_si256(query, _mm256_cmpeq_epi8(v, _mm256_set1_epi8('"'))), half);
+    }
+    return stops;
 }
 
 [[gnu::target("avx2"), gnu::flatten]] const char* EitherAvx2(const char* begin, const char* end, const TEither& either)
 {
     if (either.Filter.QueryAfter) {
-        return either.A.empty() ? EitherQueryWide<false, StepLanesAvx2, EitherSse2>(begin, end, either)
-                                : EitherQueryWide<true, StepLanesAvx2, EitherSse2>(begin, end, either);
+        return either.A.empty() ? EitherQueryWide<false, StepLanesAvx2, StepStopsAvx2, EitherSse2>(begin, end, either)
+                                : EitherQueryWide<true, StepLanesAvx2, StepStopsAvx2, EitherSse2>(begin, end, either);
     }
     return EitherWide<32, EitherMaskAvx2, EitherSse2>(begin, end, either);
 }
@@ -545,20 +548,26 @@ inline const char* TextWide(const char* begin, const char* end, std::string_view
 {
     const __m512i first = _mm512_loadu_si512(at);
     const __m512i later = _mm512_loadu_si512(at + either.Lag);
-    const std::uint64_t query = _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8('?'));
     return {_mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(either.AFirst)) &
                 _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.AAtLag)),
             _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8(either.BFirst)) &
-                _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.BAtLag)),
-            query, query | _mm512_cmpeq_epi8_mask(first, _mm512_set1_epi8('"'))};
+                _mm512_cmpeq_epi8_mask(later, _mm512_set1_epi8(either.BAtLag))};
+}
+
+[[gnu::target("avx512bw")]] inline TStepStops StepStopsAvx512(const char* at)
+{
+    const __m512i v = _mm512_loadu_si512(at);
+    const std::uint64_t query = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('?'));
+    return {query, query | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'))};
 }
 
 [[gnu::target("avx512bw"), gnu::flatten]] const char* EitherAvx512(const char* begin, const char* end,
                                                                    const TEither& either)
 {
     if (either.Filter.QueryAfter) {
-        return either.A.empty() ? EitherQueryWide<false, StepLanesAvx512, EitherAvx2>(begin, end, either)
-                                : EitherQueryWide<true, StepLanesAvx512, EitherAvx2>(begin, end, either);
+        return either.A.empty()
+                   ? EitherQueryWide<false, StepLanesAvx512, StepStopsAvx512, EitherAvx2>(begin, end, either)
+                   : EitherQueryWide<true, StepLanesAvx512, StepStopsAvx512, EitherAvx2>(begin, end, either);
     }
     return EitherWide<64, EitherMaskAvx512, EitherAvx2>(begin, end, either);
 }
