@@ -27,7 +27,11 @@ void HostInto(std::string_view text, std::string& host)
     host.clear();
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     if (const std::size_t scheme = text.find("://"); scheme != npos) text.remove_prefix(scheme + 3);
-    text = text.substr(0, text.find_first_of("/?#"));
+    // Loops, not find_first_of, which searches its set for each byte: the
+    // vote reads every line of the sample that holds the load up.
+    std::size_t hostEnd = 0;
+    while (hostEnd < text.size() && text[hostEnd] != '/' && text[hostEnd] != '?' && text[hostEnd] != '#') ++hostEnd;
+    text = text.substr(0, hostEnd);
     if (const std::size_t user = text.rfind('@'); user != npos) text.remove_prefix(user + 1);
     if (const std::size_t colon = text.find(':'); colon != npos) {
         const std::string_view port = text.substr(colon + 1);
@@ -49,7 +53,8 @@ std::string_view FieldAt(std::string_view line, int index)
     std::size_t at = 0;
     for (int i = 0;; ++i) {
         while (at < line.size() && IsBlank(line[at])) ++at;
-        const std::size_t end = std::min(line.size(), line.find_first_of(" \t", at));
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
         if (at >= line.size()) return {};
         if (i == index) return line.substr(at, end - at);
         at = end;
