@@ -90,6 +90,32 @@ TEST(TSiteHostVote, TheHostTheMostReferrersName)
     EXPECT_EQ(WinnerOf({Combined("https://www.google.com/search?q=a")}), "");
 }
 
+// Decided once the leader is named on 100 lines and four times as often as
+// the next host, an engine's passed over; never while about half the lines
+// name a request host, as more lines may tip which counts decide.
+TEST(TSiteHostVote, DecidedWhenTheLeaderLeadsByFar)
+{
+    const struct {
+        int site;
+        int other;
+        int engine;
+        int withRequestHost;
+        bool decided;
+    } cases[] = {
+        {100, 25, 0, 0, true},  {99, 0, 0, 0, false}, {100, 26, 0, 0, false}, {100, 0, 400, 0, true},
+        {100, 25, 0, 40, true}, {0, 0, 0, 100, true}, {100, 0, 0, 50, false}, {0, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        TSiteHostVote vote;
+        for (int i = 0; i < c.site; ++i) vote.Line(Combined("https://shop.example/a"));
+        for (int i = 0; i < c.other; ++i) vote.Line(Combined("https://blog.example/"));
+        for (int i = 0; i < c.engine; ++i) vote.Line(Combined("https://www.google.com/"));
+        for (int i = 0; i < c.withRequestHost; ++i) vote.Line(Combined("-", "shop.example:443"));
+        EXPECT_EQ(vote.Decided(), c.decided) << c.site << " site, " << c.other << " other, " << c.engine << " engine, "
+                                             << c.withRequestHost << " with a request host";
+    }
+}
+
 TEST(IsSearchEngineHost, TheBuiltInEnginesHostsAndTheirParts)
 {
     const struct {

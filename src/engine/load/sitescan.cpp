@@ -18,6 +18,9 @@ namespace velliqor {
 namespace {
 
 constexpr std::size_t kSampleBytes = 1024 * 1024;
+// Where the vote is decided after this much, the sample ends there: the
+// load waits for it.
+constexpr std::size_t kDecidingBytes = 256 * 1024;
 constexpr std::int64_t kSampleReferrers = 10000;
 constexpr std::size_t kSampleFiles = 16;
 constexpr std::size_t kPieceSize = 256 * 1024;
@@ -26,7 +29,11 @@ constexpr std::size_t kLongestLine = 64 * 1024;
 
 class TSample {
 public:
-    bool Full() const { return bytes_ >= kSampleBytes || vote_.Referrers() >= kSampleReferrers; }
+    bool Full() const
+    {
+        return bytes_ >= kSampleBytes || vote_.Referrers() >= kSampleReferrers ||
+               (bytes_ >= kDecidingBytes && vote_.Decided());
+    }
     std::string Winner() const { return vote_.Winner(); }
 
     // Reads the file's lines until its end or until the sample is full.

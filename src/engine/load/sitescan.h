@@ -17,7 +17,8 @@ namespace velliqor {
 // The host that the first lines of the files name (TSiteHostVote), read in
 // order up to 10,000 lines with a referrer or 1 MiB of text, whichever
 // comes first, and from 16 files at most; empty when they name none. A
-// site's own host leads any such sample by far, and the load waits for it.
+// site's own host leads any such sample by far, and the load waits for it:
+// where the vote is decided after 256 KiB, the sample ends there.
 // Standard input, which cannot be read twice, and results files, which
 // hold no lines, are passed over. A file that cannot be read ends the
 // sample quietly: the load reads it again and tells what is wrong.

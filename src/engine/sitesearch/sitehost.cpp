@@ -160,22 +160,43 @@ bool IsSearchEngineHost(std::string_view host)
     return false;
 }
 
+bool TSiteHostVote::ByRequests() const { return requests_ * 2 > lines_; }
+
 std::string TSiteHostVote::Winner() const
 {
-    if (requests_ * 2 > lines_) return Leader(requestHosts_, false);
-    return Leader(referrerHosts_, true);
+    const TLeaders leaders = Leaders(ByRequests() ? requestHosts_ : referrerHosts_, !ByRequests());
+    return leaders.First ? leaders.First->first : std::string();
 }
 
-std::string TSiteHostVote::Leader(const TCounts& counts, bool passOverEngines)
+bool TSiteHostVote::Decided() const
 {
-    const TCounts::value_type* best = nullptr;
+    // Requests named on about half the lines leave open which counts decide.
+    if (requests_ * 4 > lines_ && requests_ * 4 < lines_ * 3) return false;
+    const TLeaders leaders = Leaders(ByRequests() ? requestHosts_ : referrerHosts_, !ByRequests());
+    if (!leaders.First) return false;
+    const std::int64_t lead = leaders.First->second.Lines;
+    return lead >= kDecidingLines && (!leaders.Second || lead >= kDecidingLead * leaders.Second->second.Lines);
+}
+
+TSiteHostVote::TLeaders TSiteHostVote::Leaders(const TCounts& counts, bool passOverEngines)
+{
+    // Of two named as often, the one named first leads.
+    const auto ahead = [](const TCounts::value_type& a, const TCounts::value_type& b) {
+        return a.second.Lines > b.second.Lines || (a.second.Lines == b.second.Lines && a.second.First < b.second.First);
+    };
+    TLeaders leaders;
     for (const auto& entry : counts) {
+        // Asked last: most hosts are named too seldom to lead.
+        if (leaders.Second && !ahead(entry, *leaders.Second)) continue;
         if (passOverEngines && IsSearchEngineHost(entry.first)) continue;
-        if (!best || entry.second.Lines > best->second.Lines ||
-            (entry.second.Lines == best->second.Lines && entry.second.First < best->second.First))
-            best = &entry;
+        if (!leaders.First || ahead(entry, *leaders.First)) {
+            leaders.Second = leaders.First;
+            leaders.First = &entry;
+        } else {
+            leaders.Second = &entry;
+        }
     }
-    return best ? best->first : std::string();
+    return leaders;
 }
 
 }  // namespace velliqor

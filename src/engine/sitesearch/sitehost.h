@@ -44,6 +44,10 @@ public:
     // log may hold more clicks from an engine's results than from the
     // site's own pages. Empty when no line named one.
     std::string Winner() const;
+    // Whether the winner leads by far, so that more lines would hardly
+    // change it: named on 100 lines or more, and on four times as many as
+    // the next host.
+    bool Decided() const;
 
 private:
     // Beyond this many hosts, a host not yet seen is not counted: the site's
@@ -56,8 +60,19 @@ private:
     };
     using TCounts = std::unordered_map<std::string, TCount>;
 
+    static constexpr std::int64_t kDecidingLines = 100;
+    static constexpr std::int64_t kDecidingLead = 4;
+
+    // The two hosts named most, the leader first; null where there are fewer.
+    struct TLeaders {
+        const TCounts::value_type* First = nullptr;
+        const TCounts::value_type* Second = nullptr;
+    };
+
     void Count(TCounts& counts, std::string_view host);
-    static std::string Leader(const TCounts& counts, bool passOverEngines);
+    // The request hosts decide, not the referrers'.
+    bool ByRequests() const;
+    static TLeaders Leaders(const TCounts& counts, bool passOverEngines);
 
     std::int64_t lines_ = 0;
     std::int64_t referrers_ = 0;
