@@ -160,11 +160,9 @@ bool IsSearchEngineHost(std::string_view host)
     return false;
 }
 
-bool TSiteHostVote::ByRequests() const { return requests_ * 2 > lines_; }
-
 std::string TSiteHostVote::Winner() const
 {
-    const TLeaders leaders = Leaders(ByRequests() ? requestHosts_ : referrerHosts_, !ByRequests());
+    const TLeaders leaders = Leaders();
     return leaders.First ? leaders.First->first : std::string();
 }
 
@@ -172,14 +170,18 @@ bool TSiteHostVote::Decided() const
 {
     // Requests named on about half the lines leave open which counts decide.
     if (requests_ * 4 > lines_ && requests_ * 4 < lines_ * 3) return false;
-    const TLeaders leaders = Leaders(ByRequests() ? requestHosts_ : referrerHosts_, !ByRequests());
+    const TLeaders leaders = Leaders();
     if (!leaders.First) return false;
     const std::int64_t lead = leaders.First->second.Lines;
     return lead >= kDecidingLines && (!leaders.Second || lead >= kDecidingLead * leaders.Second->second.Lines);
 }
 
-TSiteHostVote::TLeaders TSiteHostVote::Leaders(const TCounts& counts, bool passOverEngines)
+TSiteHostVote::TLeaders TSiteHostVote::Leaders() const
 {
+    // The request hosts decide where more than half the lines name one.
+    const bool byRequests = requests_ * 2 > lines_;
+    const TCounts& counts = byRequests ? requestHosts_ : referrerHosts_;
+    const bool passOverEngines = !byRequests;
     // Of two named as often, the one named first leads.
     const auto ahead = [](const TCounts::value_type& a, const TCounts::value_type& b) {
         return a.second.Lines > b.second.Lines || (a.second.Lines == b.second.Lines && a.second.First < b.second.First);

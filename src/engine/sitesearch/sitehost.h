@@ -63,16 +63,15 @@ private:
     static constexpr std::int64_t kDecidingLines = 100;
     static constexpr std::int64_t kDecidingLead = 4;
 
-    // The two hosts named most, the leader first; null where there are fewer.
+    // The two hosts named most in the counts that decide, the leader first;
+    // null where there are fewer.
     struct TLeaders {
         const TCounts::value_type* First = nullptr;
         const TCounts::value_type* Second = nullptr;
     };
 
     void Count(TCounts& counts, std::string_view host);
-    // The request hosts decide, not the referrers'.
-    bool ByRequests() const;
-    static TLeaders Leaders(const TCounts& counts, bool passOverEngines);
+    TLeaders Leaders() const;
 
     std::int64_t lines_ = 0;
     std::int64_t referrers_ = 0;

@@ -29,12 +29,13 @@ TSiteMarks::TSiteMarks(std::string host, const TSearchEngines& engines) : host_(
     }
     if (texts.size() == 1 && !texts[0].empty()) soleRowText_ = texts[0];
     hostFilter_ = {&StopsAtHost, this, rowTexts_.empty()};
-    queryFilter_ = {&BeginsAddress, this, true};
+    queryFilter_ = {&BeginsAddress};
 }
 
-bool TSiteMarks::BeginsAddress(const void* marks, const char* from, const char* at, const char* end)
+bool TSiteMarks::BeginsAddress(const void*, const char* from, const char* at, const char*)
 {
-    return static_cast<const TSiteMarks*>(marks)->PlaceAt(from, at, end) == TPlace::Query;
+    // The search has seen the host and the query that follows it.
+    return AfterSlashes(from, at);
 }
 
 const char* TSiteMarks::NextQuery(TAhead& site, const char* from, const char* end) const
@@ -71,8 +72,9 @@ const char* TSiteMarks::NextMark(THostSearch::TAhead& hosts, TAhead& site, const
         siteQuery = true;
         return query;
     }
-    // A row's text may start where the host does.
-    siteQuery = rowText != end && PlaceAt(from, rowText, end) == TPlace::Query;
+    // A row's text may start where the host does, if one of them begins the
+    // other; else no row text is asked about the host.
+    siteQuery = !rowTexts_.empty() && rowText != end && PlaceAt(from, rowText, end) == TPlace::Query;
     return rowText;
 }
 
@@ -84,13 +86,17 @@ const char* TSiteMarks::NextRowText(THostSearch::TAhead& hosts, const char* from
 TSiteMarks::TPlace TSiteMarks::PlaceAt(const char* from, const char* at, const char* end) const
 {
     if (!HostAt(at, end)) return TPlace::Other;
+    if (!AfterSlashes(from, at)) return TPlace::Plain;
+    return QueryAfterHost(at + host_.size(), end) ? TPlace::Query : TPlace::Plain;
+}
+
+bool TSiteMarks::AfterSlashes(const char* from, const char* at)
+{
     // Byte by byte: this is asked at every place of the host in the log.
     const auto slashes = [&](std::ptrdiff_t back) {
         return at - from >= back && at[-back] == '/' && at[1 - back] == '/';
     };
-    const bool address = slashes(2) || (slashes(6) && at[-4] == 'w' && at[-3] == 'w' && at[-2] == 'w' && at[-1] == '.');
-    if (!address) return TPlace::Plain;
-    return QueryAfterHost(at + host_.size(), end) ? TPlace::Query : TPlace::Plain;
+    return slashes(2) || (slashes(6) && at[-4] == 'w' && at[-3] == 'w' && at[-2] == 'w' && at[-1] == '.');
 }
 
 bool TSiteMarks::HostAt(const char* at, const char* end) const

@@ -69,9 +69,13 @@ private:
         Plain,  // it starts here, otherwise
     };
     TPlace PlaceAt(const char* from, const char* at, const char* end) const;
+    // Whether "//" or "//www." comes before `at`, as where a host begins an
+    // address.
+    static bool AfterSlashes(const char* from, const char* at);
     // FindEitherText's filter: a place of the host that NextMark stops at.
     static bool StopsAtHost(const void* marks, const char* from, const char* at, const char* end);
-    // FindHostWithQuery's: a place where the host begins an address.
+    // FindHostWithQuery's: a place of the host with a query that begins an
+    // address.
     static bool BeginsAddress(const void* marks, const char* from, const char* at, const char* end);
     // The first place in [from, end) where the host begins an address with
     // a query, or `end`, from the pass that `site` keeps where it can.
